@@ -61,6 +61,13 @@ ReportTable& ReportTable::line(const std::string& definition, Cells cells, const
     return *this;
 }
 
+ReportTable& ReportTable::keepWithNext()
+{
+    if (!lines_.empty())
+        lines_.back().withNext = true;
+    return *this;
+}
+
 void ReportTable::add(Line::Kind kind, const std::string& definition, const std::string& texts, const Cells& cells,
                       int rank)
 {
@@ -106,5 +113,7 @@ void ReportTable::draw(TTableau& tableau) const
             tableau.EcritCellule(++c, cells.suivant());
         if (l.pageTop >= 0)
             tableau.TexteEnHautDePage(1, words_[l.pageTop]);
+        if (l.withNext)
+            tableau.GardeAvecSuivante();
     }
 }

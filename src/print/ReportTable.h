@@ -55,6 +55,9 @@ public:
     ReportTable& closing(const std::string& columns, Cells totals = {}, const std::string& totalColumns = {});
     // A row as written: its definition, its cells, its default texts.
     ReportTable& line(const std::string& definition, Cells cells = {}, const std::string& texts = " ");
+    // The row added last goes on the page of the next one (a sub-heading
+    // with the rows it heads).
+    ReportTable& keepWithNext();
 
     // Starts a new table in `tableau` and defines every row in turn; the
     // table draws on its final row.
@@ -72,6 +75,7 @@ private:
         uint32_t texts = 0; // in words_
         int rank = 0; // body rows
         int32_t pageTop = -1; // in words_; -1: none
+        bool withNext = false; // on the page of the next row
         TextesCompacts cells;
     };
     void add(Line::Kind kind, const std::string& definition, const std::string& texts, const Cells& cells, int rank);

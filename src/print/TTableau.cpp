@@ -853,12 +853,17 @@ bool TTableau::headingFits()
     const int corps = firstBodyRow(finEntete_);
     if (corps < 0)
         return true;
-    const float y = document_.PositionY();
-    const bool sousLimite = LimiteBasPage > 0 && y + rowsHeight(titre_, corps - 1) >= LimiteBasPage;
-    // A body row keeps room for the closing rows, as when it is drawn.
+    // A body row takes the rows held with it, the last of which starts
+    // above the limit, and keeps room for the closing rows, as when they
+    // are drawn.
     const int derniere = static_cast<int>(rangees_.size()) - 1;
-    const float fermeture = premiereFermeture_ > corps ? rowsHeight(premiereFermeture_, derniere) : 0.f;
-    return !sousLimite && fits(titre_, corps, fermeture);
+    int fin = corps;
+    while (fin < derniere && rangees_[fin].avecSuivante)
+        ++fin;
+    const float y = document_.PositionY();
+    const bool sousLimite = LimiteBasPage > 0 && y + rowsHeight(titre_, fin - 1) >= LimiteBasPage;
+    const float fermeture = premiereFermeture_ > fin ? rowsHeight(premiereFermeture_, derniere) : 0.f;
+    return !sousLimite && fits(titre_, fin, fermeture);
 }
 
 struct TTableau::HauteurFermeture {

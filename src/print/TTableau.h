@@ -242,8 +242,8 @@ private:
     // The first body row after line p; -1: none.
     int firstBodyRow(int p) const;
     // Whether the title and heading rows, drawn from here, leave room above the limit
-    // and the page's bottom for the first body row (and the closing rows a
-    // break would draw under it).
+    // and the page's bottom for the first body row, the rows held with it
+    // (and the closing rows a break would draw under them).
     bool headingFits();
     // How far rows de to a (inclusive) move the position down, each row
     // taking at least the line height of the font the row before it left.

@@ -465,8 +465,12 @@ void Timp_rtf_document::DeveloppeChamps(const std::string& texte, std::string& c
         if (nom == "PAGE")
             champ(std::to_string(Canevas.currentPage()), "{\\field{\\*\\fldinst {\\cs17  page}}}");
         else if (dedans == "date") {
+            // The word processor's date in the French order of the page's
+            // ("dd/MM/yy"), not in its reader's locale; the print's date as
+            // the field's last result.
             canevas += Canevas.jobDateText();
-            rtf += "{\\field {\\*\\fldinst {\\cs17  DATE}}}";
+            rtf += "{\\field {\\*\\fldinst {\\cs17  DATE \\\\@ \"dd/MM/yy\"}}{\\fldrslt {"
+                + Canevas.jobDateText() + "}}}";
         } else if (nom == "NBPAGE")
             champ(Canevas.pageCountText(), "{\\field{\\*\\fldinst {\\cs17  NUMPAGES }}}");
         pos = fin + 2;

@@ -283,6 +283,14 @@ bool Tsimpression::estTitre(const std::string& texte) const
     return capitales >= 2;
 }
 
+bool Tsimpression::estIntroduction(const std::string& texte) const
+{
+    if (document_.modeTableau() || document_.blocColonnes() || alignement_ != 1)
+        return false;
+    const std::string t = finSansBlancs(texte);
+    return t.size() > 1 && t.back() == ':';
+}
+
 void Tsimpression::EcritTexte(const std::string& texte, int x, const std::string& style, int genre)
 {
     if (!style.empty())
@@ -291,20 +299,24 @@ void Tsimpression::EcritTexte(const std::string& texte, int x, const std::string
     if (!texte.empty())
         placeLigne();
     // A heading is marked for the reader of the pages, and noted so that it
-    // follows what it heads to a new page.
+    // follows what it heads to a new page; so is a lead-in, which follows
+    // what it introduces.
     std::optional<TitreEcrit> titre;
     const platform::page::TextRole role = canevas.textRole();
-    if (x == 0 && estTitre(texte)) {
+    const bool enTete = x == 0 && estTitre(texte);
+    if (enTete || (x == 0 && estIntroduction(texte))) {
         titre = TitreEcrit{canevas.currentPage(), canevas.opCount(), 0, document_.Rtf.NombreLignes(), canevas.yPos(),
                            etatDocument()};
-        // Right under another heading (blank lines between): both go on.
+        // Right under another heading or lead-in (blank lines between): both
+        // go on.
         if (titre_ && titre_->page == titre->page && titre_->opsApres == titre->opsAvant) {
             titre->opsAvant = titre_->opsAvant;
             titre->lignesRtf = titre_->lignesRtf;
             titre->y = titre_->y;
             titre->etat = titre_->etat;
         }
-        canevas.setTextRole(platform::page::TextRole::Heading);
+        if (enTete)
+            canevas.setTextRole(platform::page::TextRole::Heading);
     }
     if (x != 0) {
         document_.EcritA(x, genre, texte);
@@ -317,11 +329,13 @@ void Tsimpression::EcritTexte(const std::string& texte, int x, const std::string
     } else {
         ecritParagraphe(texte);
     }
-    if (titre) {
+    // A lead-in whose lines went over a page stays where its lines went.
+    if (titre && canevas.currentPage() == titre->page) {
         canevas.setTextRole(role);
         titre->opsApres = canevas.opCount();
         titre_ = titre;
     } else if (!texte.empty()) {
+        canevas.setTextRole(role);
         titre_.reset();
     }
 }

@@ -65,9 +65,9 @@ public:
     // What is written next looks as what was written before.
     void SautDePage(bool reimprime, int orientation) override;
     // A new page because what comes next does not fit on this one: as
-    // SautDePage(true, orientation), and the heading written last (with the
-    // headings right above it) goes to the new page with it when nothing but
-    // blank lines followed it.
+    // SautDePage(true, orientation), and the heading or lead-in written last
+    // (with the headings and lead-ins right above it) goes to the new page
+    // with it when nothing but blank lines followed it.
     void SautAvantSuite(int orientation);
     // Room for `hauteurMm` more under the current line: when they would reach
     // the page's footer, or, with `finitParTableau` (a table ends them, whose
@@ -125,7 +125,7 @@ private:
         int bits = 0, alignement = 1, taille = 0, police = 0;
         std::string style;
     };
-    // A heading as it was written, with the headings right above it: its
+    // A heading or lead-in as it was written, with those right above it: its
     // page, the page's ops and the RTF body's lines before them, the ops
     // after it, the first one's line and the document's state before it.
     struct TitreEcrit {
@@ -142,6 +142,9 @@ private:
     // A single line of text that the reader takes for a heading: in bold, in
     // 12 points or more, or in capitals.
     bool estTitre(const std::string& texte) const;
+    // Running text that ends on its colon and introduces what follows (a
+    // list, a table): left-aligned, outside a table.
+    bool estIntroduction(const std::string& texte) const;
     void appliqueDefinition(const std::string& definition);
     // A text word-wrapped from the current position to the frame's right
     // edge: its lines, and whether the first one starts on a new line (its
@@ -173,7 +176,7 @@ private:
     int taille_ = 0; // in points
     int police_ = 0; // document font number
     bool titreVu_ = false; // a "TITRE" ran: DernierTitre holds its subtitle
-    std::optional<TitreEcrit> titre_; // the heading written last
+    std::optional<TitreEcrit> titre_; // the heading or lead-in written last
     // The page this interpreter set up last and its ops once set up: a
     // heading that starts it stays there.
     int pageDebut_ = 0;

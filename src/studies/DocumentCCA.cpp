@@ -41,8 +41,9 @@ std::string montantEuro(double v)
     return FormatMontant(true, v);
 }
 
-// An amount inside a sentence: "0" ("0 €") where the table cells stay
-// empty, so that no sentence reads "s'élève à .".
+// An amount inside a sentence or a formula: "0" ("0 €") where the table
+// cells stay empty, so that no sentence reads "s'élève à ." nor a formula
+// "X 5.00 % =".
 std::string montantPhrase(double v)
 {
     return FormatMontantPhrase(false, v);
@@ -62,20 +63,18 @@ std::string partRemplacee(double remplace, double compte)
     return montantEuroPhrase(remplace) + " ";
 }
 
-std::string pourcent(double v)
-{
-    return ReelEnPourcentage(true, 2, v);
-}
-
-// A rate inside a sentence: "0.00 %" where the table cells stay empty.
+// A rate inside a sentence, a parameter list or a formula: "0.00 %" where
+// the table cells stay empty.
 std::string pourcentPhrase(double v)
 {
     return ReelEnPourcentagePhrase(true, 2, v);
 }
 
-std::string pourcentSansSigne(double v)
+// A rate of a formula whose " %" the report or the sentence writes: "0.00"
+// at 0.
+std::string pourcentSansSignePhrase(double v)
 {
-    return ReelEnPourcentage(false, 2, v);
+    return ReelEnPourcentagePhrase(false, 2, v);
 }
 
 std::string entier(double v)
@@ -113,14 +112,15 @@ private:
 };
 
 // A computation row of the company side: label, base, rate, result under
-// "CCATAB" + row + 1 to 4.
-void ligneCalcul(const Ecriture& ecrit, const std::string& ligne, const std::string& libelle,
-                 const std::string& base, const std::string& taux, const std::string& resultat)
+// "CCATAB" + row + 1 to 4; each figure written, "0 €" or "0.00 %" at 0, so
+// that the row reads as a whole formula.
+void ligneCalcul(const Ecriture& ecrit, const std::string& ligne, const std::string& libelle, double base,
+                 double taux, double resultat)
 {
     ecrit("CCATAB" + ligne + "1", libelle);
-    ecrit("CCATAB" + ligne + "2", base);
-    ecrit("CCATAB" + ligne + "3", taux);
-    ecrit("CCATAB" + ligne + "4", resultat);
+    ecrit("CCATAB" + ligne + "2", montantEuroPhrase(base));
+    ecrit("CCATAB" + ligne + "3", pourcentPhrase(taux));
+    ecrit("CCATAB" + ligne + "4", montantEuroPhrase(resultat));
 }
 
 // The yearly capitalisation of the net interest: for years 1 to n - 1 the
@@ -218,13 +218,13 @@ void PrepareCCAEntreprise(const std::string& prefixe, const EtudeCCA& etude, con
 
     const std::pair<const char*, std::string> caracteristiques[] = {
         {"Durée de l'étude", ReelEnChaine(1, 0, C[Duree]) + " ans"},
-        {"Taux de rendement du compte courant", pourcent(C[RendementCompte])},
-        {"Taux maximum des intérêts déductibles", pourcent(C[TauxMaxDeductible])},
-        {"Taux de capitalisation des revenus du compte courant", pourcent(C[TauxCapitalisation])},
-        {"Taux de l'emprunt", pourcent(C[TauxEmprunt])},
+        {"Taux de rendement du compte courant", pourcentPhrase(C[RendementCompte])},
+        {"Taux maximum des intérêts déductibles", pourcentPhrase(C[TauxMaxDeductible])},
+        {"Taux de capitalisation des revenus du compte courant", pourcentPhrase(C[TauxCapitalisation])},
+        {"Taux de l'emprunt", pourcentPhrase(C[TauxEmprunt])},
         {"Taux moyen de rendement de l'assurance vie",
          pourcentPhrase(C[RendementAssuranceVie]) + ", soit " + pourcentPhrase(C[RendementAssuranceVie] * C[FacteurNetPrelevements]) + " net de PS"},
-        {"Frais d'entrée de l'assurance vie", pourcent(C[FraisEntreeAssuranceVie])},
+        {"Frais d'entrée de l'assurance vie", pourcentPhrase(C[FraisEntreeAssuranceVie])},
     };
     int ligne = 0;
     for (const auto& [libelle, valeur] : caracteristiques) {
@@ -267,11 +267,9 @@ void PrepareCCAEntreprise(const std::string& prefixe, const EtudeCCA& etude, con
           "ouverts à compter du 01-01-1999, ce taux est calculé par référence au taux effectif moyen pratiqué par "
           "les établissements de crédit pour des prêts à taux variable aux entreprises d'une durée initiale "
           "supérieure à deux ans (Art. 17 - loi n° 98-1267 du 30-12-1998).");
-    ligneCalcul(ecrit, "21", "Montant des intérêts déductibles",
-                montantEuro(BaseDeductibleCCA(C[Comptes], societe.capitalSocial)), pourcent(tauxDeductible),
-                montantEuro(C[Deductibles]));
-    ligneCalcul(ecrit, "22", "Economie d'I.S.", montantEuro(C[Deductibles]), pourcent(societe.tauxImpotSociete),
-                montantEuro(C[EconomieIS]));
+    ligneCalcul(ecrit, "21", "Montant des intérêts déductibles", BaseDeductibleCCA(C[Comptes], societe.capitalSocial),
+                tauxDeductible, C[Deductibles]);
+    ligneCalcul(ecrit, "22", "Economie d'I.S.", C[Deductibles], societe.tauxImpotSociete, C[EconomieIS]);
 
     if (C[MontantRemplace] < C[Comptes]) {
         ecrit("CCATAB23EXISTE", "VRAI");
@@ -282,19 +280,16 @@ void PrepareCCAEntreprise(const std::string& prefixe, const EtudeCCA& etude, con
               "moyen pratiqué par les établissements de crédit pour des prêts à taux variables aux entreprises "
               "d'une durée initiale supérieure à 2 ans. (Article 17, loi n°98-1267 du 30/12/1998).");
         ligneCalcul(ecrit, "23", "Montant des intérêts déductibles",
-                    montantEuro(BaseDeductibleCCA(C[Comptes] - C[MontantRemplace], societe.capitalSocial)), pourcent(tauxDeductible),
-                    montantEuro(C[DeductiblesApres]));
-        ligneCalcul(ecrit, "24", "Economie d'I.S.", montantEuro(C[DeductiblesApres]), pourcent(societe.tauxImpotSociete),
-                    montantEuro(C[EconomieISApres]));
+                    BaseDeductibleCCA(C[Comptes] - C[MontantRemplace], societe.capitalSocial), tauxDeductible,
+                    C[DeductiblesApres]);
+        ligneCalcul(ecrit, "24", "Economie d'I.S.", C[DeductiblesApres], societe.tauxImpotSociete, C[EconomieISApres]);
     }
 
     // The in-fine loan; its heading is the report's own ("CCALIGNE7" is the
     // paragraph above).
     ecrit("CCALIGNE8", "La totalité des intérêts de l'emprunt est déductible du bénéfice imposable.");
-    ligneCalcul(ecrit, "25", "Montant des intérêts déductibles", montantEuro(C[MontantRemplace]), pourcent(C[TauxEmprunt]),
-                montantEuro(C[InteretsInFine]));
-    ligneCalcul(ecrit, "26", "Economie d'I.S.", montantEuro(C[InteretsInFine]), pourcent(societe.tauxImpotSociete),
-                montantEuro(C[EconomieISInFine]));
+    ligneCalcul(ecrit, "25", "Montant des intérêts déductibles", C[MontantRemplace], C[TauxEmprunt], C[InteretsInFine]);
+    ligneCalcul(ecrit, "26", "Economie d'I.S.", C[InteretsInFine], societe.tauxImpotSociete, C[EconomieISInFine]);
     ecrit("CCALIGNE9", "Attention, dans ce cas, l'entreprise n'a pas reconstitué ses fonds propres !");
 
     ecrit("CCALIGNE10", "FISCALITE DE L'EMPRUNT AMORTISSABLE");
@@ -367,20 +362,21 @@ void PrepareCCAAssocie(const std::string& prefixe, const EtudeCCA& etude, const 
               + montantEuro(kPlafondPrelevementLiberatoireCCA) + ". Les intérêts pouvant être soumis au prélèvement libératoire sont répartis entre associés "
                                                                  "au prorata du montant de leur compte-courant.");
     if (C[RendementCompte] > 0)
-        ecrit("ASSLG51", "Pour mémoire, le montant total des intérêts déductibles est calculé comme suit : (" + montantPhrase(parAn(C[DeductiblesPL], C[Duree]) / C[RendementCompte]) + " x " + pourcentSansSigne(C[RendementCompte]) + " %) x " + ReelEnChaine(1, 0, C[Duree]) + " ans = " + montantEuroPhrase(C[DeductiblesPL]) + ".");
+        ecrit("ASSLG51", "Pour mémoire, le montant total des intérêts déductibles est calculé comme suit : (" + montantPhrase(parAn(C[DeductiblesPL], C[Duree]) / C[RendementCompte]) + " x " + pourcentSansSignePhrase(C[RendementCompte]) + " %) x " + ReelEnChaine(1, 0, C[Duree]) + " ans = " + montantEuroPhrase(C[DeductiblesPL]) + ".");
     if (C[Comptes] == 0)
         C[Comptes] = 1;
 
     // The rates shown are those the study taxed with: the flat-rate levy or
     // the associate's income-tax rate, plus the working year's social levies.
-    const std::string tauxPL = pourcentSansSigne(kPrelevementLiberatoireCCA + s);
-    const std::string tauxIR = pourcentSansSigne(associe.tauxIR + s);
+    // Each figure of these formulas is written, "0" at 0.
+    const std::string tauxPL = pourcentSansSignePhrase(kPrelevementLiberatoireCCA + s);
+    const std::string tauxIR = pourcentSansSignePhrase(associe.tauxIR + s);
     tableauImpots(ecrit, "ASSCOL", true,
-                  {{"Intérêts soumis au P.L.", montant(C[DeductiblesPL]), pourcentSansSigne(A[Compte] / C[Comptes]), montantEuro(A[InteretsPL])},
-                   {"Intérêts soumis à l'I.R.", montant(A[InteretsPL] + A[InteretsIR]), montant(A[InteretsPL]), montantEuro(A[InteretsIR])},
-                   {"Impôts dus au titre du P.L.", montant(A[InteretsPL]), tauxPL, montantEuro(A[ImpotsPL])},
-                   {"Impôts dus au titre de l'I.R.", montant(A[InteretsIR]), tauxIR, montantEuro(A[ImpotsIR])}},
-                  "Total impôts payés", montantEuro(A[ImpotsPL] + A[ImpotsIR]));
+                  {{"Intérêts soumis au P.L.", montantPhrase(C[DeductiblesPL]), pourcentSansSignePhrase(A[Compte] / C[Comptes]), montantEuroPhrase(A[InteretsPL])},
+                   {"Intérêts soumis à l'I.R.", montantPhrase(A[InteretsPL] + A[InteretsIR]), montantPhrase(A[InteretsPL]), montantEuroPhrase(A[InteretsIR])},
+                   {"Impôts dus au titre du P.L.", montantPhrase(A[InteretsPL]), tauxPL, montantEuroPhrase(A[ImpotsPL])},
+                   {"Impôts dus au titre de l'I.R.", montantPhrase(A[InteretsIR]), tauxIR, montantEuroPhrase(A[ImpotsIR])}},
+                  "Total impôts payés", montantEuroPhrase(A[ImpotsPL] + A[ImpotsIR]));
 
     const float tauxCapitalisation = static_cast<float>(societe.tauxCapitalisationNet);
     ecrit("ASSLG6", "CAPITALISATION DES INTERETS");
@@ -397,13 +393,15 @@ void PrepareCCAAssocie(const std::string& prefixe, const EtudeCCA& etude, const 
         ecrit("ASSLG8", "FISCALITE DES INTERETS POUR L'ASSOCIE");
         ecrit("ASSLG9", "Après transformation la fiscalité du compte courant de " + nomComplet + " est la suivante :");
         const double restant = C[Comptes] - C[MontantRemplace];
+        // No account left to share the levy's interest (none then goes to
+        // it): a share of 0.
         tableauImpots(ecrit, "ASSTAB1COL", false,
-                      {{"Intérêts soumis au P.L.", montant(C[DeductiblesPLApres]),
-                        restant > 0 ? pourcentSansSigne((A[Compte] - A[Remplace]) / restant) : std::string(), montant(A[InteretsPLApres])},
-                       {"Intérêts soumis à l'I.R.", montant(A[InteretsPLApres] + A[InteretsIRApres]), montant(A[InteretsPLApres]), montant(A[InteretsIRApres])},
-                       {"Impôts dus au titre du P.L.", montant(A[InteretsPLApres]), tauxPL, montant(A[ImpotsPLApres])},
-                       {"Impôts dus au titre de l'I.R.", montant(A[InteretsIRApres]), tauxIR, montant(A[ImpotsIRApres])}},
-                      "Total impôts payés", montant(A[ImpotsPLApres] + A[ImpotsIRApres]));
+                      {{"Intérêts soumis au P.L.", montantPhrase(C[DeductiblesPLApres]),
+                        pourcentSansSignePhrase(restant > 0 ? (A[Compte] - A[Remplace]) / restant : 0), montantPhrase(A[InteretsPLApres])},
+                       {"Intérêts soumis à l'I.R.", montantPhrase(A[InteretsPLApres] + A[InteretsIRApres]), montantPhrase(A[InteretsPLApres]), montantPhrase(A[InteretsIRApres])},
+                       {"Impôts dus au titre du P.L.", montantPhrase(A[InteretsPLApres]), tauxPL, montantPhrase(A[ImpotsPLApres])},
+                       {"Impôts dus au titre de l'I.R.", montantPhrase(A[InteretsIRApres]), tauxIR, montantPhrase(A[ImpotsIRApres])}},
+                      "Total impôts payés", montantPhrase(A[ImpotsPLApres] + A[ImpotsIRApres]));
         ecrit("ASSLG10", "Les intérêts nets du compte courant sont réinvestis dans une assurance vie à versements "
                          "libres.");
         ecrit("ASSDUREE2", entier(n - 1));

@@ -208,13 +208,17 @@ void PrepareSimulationArt83(const ContexteRetraiteDirigeant& c)
     ecrit("REcoeff", ReelEnPourcentagePhrase(true, 2, c.tauxProgression));
     ecrit("REageret", std::to_string(c.ageRetraite));
 
+    // The three annuities the person chooses from, "0 €" at 0: those of the
+    // retained option's group (values 1 to 3, or 4 to 6 for options "4" to
+    // "6"), the first group when no annuity is retained (option "0", or no
+    // simulation), without a mark.
     const char opt = option(c.codeOptionArt83);
-    if (opt >= '1' && opt <= '6') {
-        const size_t premiere = opt >= '4' ? 4 : 1;
-        for (size_t k = 0; k < 3; ++k)
-            ecrit("RERENTE0" + std::to_string(k + 1), FormatMontant(true, c.rentesArt83[premiere + k]));
+    const bool retenue = opt >= '1' && opt <= '6';
+    const size_t premiere = retenue && opt >= '4' ? 4 : 1;
+    for (size_t k = 0; k < 3; ++k)
+        ecrit("RERENTE0" + std::to_string(k + 1), FormatMontantPhrase(true, c.rentesArt83[premiere + k]));
+    if (retenue)
         ecrit("REchoix0" + std::to_string((opt - '1') % 3 + 1), " *");
-    }
     ecrit("REtxtech", texteTauxTechnique(c.codeOptionArt83));
 }
 

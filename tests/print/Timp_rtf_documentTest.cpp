@@ -260,7 +260,7 @@ TEST(Timp_rtf_document, SampleReportDrawsPagesAndRtfInStep)
     }();
     for (const char* attendu : {"{\\header{\n\\tqr\\tx10206\n\\tqr\\tx10206 \\tab\nEtude IFC - page {\\field{\\*\\fldinst {\\cs17  page}}} sur "
                                 "{\\field{\\*\\fldinst {\\cs17  NUMPAGES }}}\n\\par }}",
-                                "Imprim\\'e9 le {\\field {\\*\\fldinst {\\cs17  DATE}}} - Page {\\field{\\*\\fldinst {\\cs17  page}}}/",
+                                "Imprim\\'e9 le {\\field {\\*\\fldinst {\\cs17  DATE \\\\@ \"dd/MM/yy\"}}{\\fldrslt {07/03/25}}} - Page {\\field{\\*\\fldinst {\\cs17  page}}}/",
                                 "\\f7\\fs24\\cf\\ri0\\li0\\fi0", "\\fs28\n\\b\n\\cf4\n", "Indemnit\\'e9s de fin de carri\\'e8re\n\\par",
                                 "\\'c9t\\'e9 2025 : \\'9cuvre, \\'ab \\'c7A \\'bb et 10 \\'80", "\\tqr\\tx6804 \\tab\nMontant \\'e0 droite",
                                 "\\cellx1134", "\\cellx2863", "\\cellx5131", "{\\ql \\~Cat\\'e9gorie\\~ \\cell }",
@@ -303,6 +303,7 @@ TEST(Timp_rtf_document, SampleReportDrawsPagesAndRtfInStep)
         EXPECT_NE(texte.find(attendu), std::string::npos);
     }
     IFC_REQUIRE_TOOL("libreoffice");
+    const QDate avantConversion = QDate::currentDate();
     const std::string rtfPdf = sortieDe("cd '" + dir.path().string() + "' && HOME='" + dir.path().string()
                                         + "' libreoffice --headless --convert-to pdf exemple.doc >/dev/null 2>&1; pdftotext exemple.pdf - 2>/dev/null");
     // (the conversion overwrote exemple.pdf with the word processor's rendering)
@@ -311,6 +312,13 @@ TEST(Timp_rtf_document, SampleReportDrawsPagesAndRtfInStep)
         SCOPED_TRACE(attendu);
         EXPECT_NE(rtfPdf.find(attendu), std::string::npos);
     }
+    // The word processor computes the date field, in the French order
+    // whatever the reader's locale (the day of the conversion, either side
+    // of a midnight).
+    const auto imprimeLe = [](const QDate& jour) { return "Imprimé le " + jour.toString("dd/MM/yy").toStdString(); };
+    const bool dateFrancaise = rtfPdf.find(imprimeLe(avantConversion)) != std::string::npos
+        || rtfPdf.find(imprimeLe(QDate::currentDate())) != std::string::npos;
+    EXPECT_TRUE(dateFrancaise) << rtfPdf;
 }
 
 namespace {
@@ -347,7 +355,8 @@ TEST(Timp_rtf_document, HeaderAndFooterFields)
         {"given value", "Page <%page;12%>", "Page 12", "Page {\\field{\\*\\fldinst {\\cs17  page}}}"},
         {"numbering off removes a lone dash", "- <%PAGE;-1%>", "", ""},
         {"dash with text stays", "Dossier - <%PAGE;-1%>", "Dossier - ", "Dossier - "},
-        {"date in lower case only", "<%date%>|<%DATE%>", "31/12/25|", "{\\field {\\*\\fldinst {\\cs17  DATE}}}|"},
+        {"date in lower case only, in the French order", "<%date%>|<%DATE%>", "31/12/25|",
+         "{\\field {\\*\\fldinst {\\cs17  DATE \\\\@ \"dd/MM/yy\"}}{\\fldrslt {31/12/25}}}|"},
         {"unknown field and unclosed mark", "a<%XX%>b<%PAGE", "ab<%PAGE", "ab<%PAGE"},
         {"text is escaped", "Réf {1}", "Réf {1}", "R\\'e9f \\{1\\}"},
     };

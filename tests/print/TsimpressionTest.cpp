@@ -7,6 +7,7 @@
 #include "platform/page/TextMetrics.h"
 #include "print/ComparaisonRente.h"
 #include "print/Numerotation.h"
+#include "print/ReportTable.h"
 #include "print/ThemeCouleur.h"
 #include "print/Timp_rtf_document.h"
 #include "services/ContexteDossier.h"
@@ -1049,6 +1050,139 @@ TEST(Tsimpression, HeadingGoesToTheNextPageWithWhatItHeads)
             EXPECT_TRUE(treize);
         }
     }
+}
+
+// A lead-in (running text that ends on its colon) at a page's foot goes to
+// the next page with what it introduces, a table or a list, on the page and
+// in the RTF; a sentence that ends the same way on its period stays.
+TEST(Tsimpression, LeadInGoesToTheNextPageWithWhatItIntroduces)
+{
+    const std::string introduction = "La société cotise pour les salariés cadres aux taux suivants :";
+    for (const bool jeu2015 : {true, false})
+        for (const bool tableau : {true, false})
+            for (const bool annonce : {true, false}) {
+                SCOPED_TRACE(std::string(jeu2015 ? "2015 set, " : "older set, ") + (tableau ? "table, " : "list, ")
+                             + (annonce ? "lead-in" : "sentence"));
+                RenduChapitre r(jeu2015);
+                Tsimpression imp(r.doc);
+                ouvreChapitre(r, imp);
+                imp.EcritTexte("Le tableau ci-dessous présente les taux.");
+                // Under the table limit, or on the page's last line.
+                const double pas = TextMetrics::lineSpacingMm(r.canevas.font());
+                const double bas = r.canevas.bodyBottomMm() - TextMetrics::descentMm(r.canevas.font());
+                if (tableau) {
+                    while (r.canevas.yPos() < 228)
+                        r.doc.LigneSuivante();
+                } else {
+                    while (r.canevas.yPos() + pas <= bas)
+                        r.doc.LigneSuivante();
+                }
+                const std::string texte = annonce ? introduction : introduction.substr(0, introduction.size() - 2) + ".";
+                imp.EcritTexte(texte);
+                r.doc.LigneSuivante();
+                if (tableau) {
+                    imp.NouveauTableau();
+                    imp.LimiteBasPage = 240;
+                    imp.DefinitColonnes("THG/60,30/c,c", " ");
+                    imp.EcritCellule(1, "Tranche");
+                    imp.EcritCellule(2, "Taux");
+                    imp.DefinitColonnes("TBG", " \\ ");
+                    imp.DefinitColonnes("TBAN6", " \\ ");
+                    for (int i = 1; i <= 5; ++i) {
+                        imp.DefinitColonnes("L1/60,30/g,d", " ");
+                        imp.EcritCellule(1, "Tranche " + std::to_string(i));
+                        imp.EcritCellule(2, std::to_string(i) + ",00 %");
+                    }
+                    imp.DefinitColonnes("EFH/90", " ");
+                    imp.DefinitColonnes("FBG", " ");
+                } else {
+                    imp.EcritTexte("- Tranche 1 : 1,00 %");
+                }
+
+                const RecordedDocument& d = r.canevas.document();
+                ASSERT_EQ(d.pages.size(), 2u);
+                const TextOp* ligne = texteContenant(d.pages[annonce ? 1 : 0], "aux taux suivants");
+                ASSERT_TRUE(ligne);
+                EXPECT_FALSE(texteContenant(d.pages[annonce ? 0 : 1], "aux taux suivants"));
+                EXPECT_EQ(ligne->role, TextRole::Body);
+                EXPECT_EQ(ligne->font->sizePt, 9);
+                const TextOp* suite = texteContenant(d.pages[1], "Tranche 1");
+                ASSERT_TRUE(suite);
+                if (annonce) {
+                    EXPECT_GT(suite->yMm, ligne->yMm);
+                }
+                EXPECT_TRUE(texteContenant(d.pages[0], "présente les taux"));
+                const std::vector<LayoutFault> fautes = layoutFaults(d);
+                EXPECT_TRUE(fautes.empty()) << describeFaults(fautes);
+
+                // In the RTF, the lead-in once, after the second page's
+                // section when it moved.
+                const std::vector<std::string>& corps = r.rtf.Corps();
+                size_t section = 0, ligneRtf = 0, fois = 0;
+                for (size_t i = 0; i < corps.size(); ++i) {
+                    if (corps[i] == "\\sect ")
+                        section = i;
+                    if (corps[i].find("aux taux suivants") != std::string::npos) {
+                        ligneRtf = i;
+                        ++fois;
+                    }
+                }
+                EXPECT_EQ(fois, 1u);
+                EXPECT_EQ(ligneRtf > section, annonce);
+            }
+}
+
+// A table's sub-heading kept with the rows it heads (the deductibles "Avec
+// hospitalisation", "Sans hospitalisation") never ends a page, nor does the
+// table's title above them, wherever the table starts; without it, some page
+// ends on a sub-heading alone.
+TEST(Tsimpression, ASubHeadingKeptWithItsRowsNeverEndsAPage)
+{
+    const auto dessine = [](bool garde, int lignesAvant) {
+        RenduChapitre r(true);
+        Tsimpression imp(r.doc);
+        ouvreChapitre(r, imp);
+        for (int i = 0; i < lignesAvant; ++i)
+            r.doc.LigneSuivante();
+        const std::string c = "50,30/g,d";
+        ReportTable t;
+        t.title("50,30/c,c").heading("50,30/c,c", {"Franchises", " "}).heading2015("50,30/c,c").bands(" \\ ");
+        for (const char* groupe : {"Avec hospitalisation", "Sans hospitalisation"}) {
+            t.line("(L)(B)(TGC#RTF_G#9)()()/" + c, {groupe});
+            if (garde)
+                t.keepWithNext();
+            t.line("L1/" + c, {"Maladie", "3"});
+            if (garde)
+                t.keepWithNext();
+            t.line("L1/" + c, {"Accident", "3"});
+        }
+        t.closing(c).draw(imp);
+        // The last text of each page but the last.
+        std::vector<std::string> v;
+        const RecordedDocument& d = r.canevas.document();
+        for (size_t p = 0; p + 1 < d.pages.size(); ++p) {
+            std::string derniere;
+            double y = 0;
+            for (const TextOp* t : textes(d.pages[p]))
+                if (!t->footer && t->yMm >= y && t->text.find_first_not_of(' ') != std::string::npos) {
+                    y = t->yMm;
+                    derniere = t->text;
+                }
+            v.push_back(derniere);
+        }
+        return v;
+    };
+    const auto sousTitre = [](const std::string& t) { return t.find("hospitalisation") != std::string::npos; };
+    int seules = 0;
+    for (int lignesAvant = 30; lignesAvant <= 60; ++lignesAvant) {
+        SCOPED_TRACE(lignesAvant);
+        // Nor does the table's title, above the rows held together.
+        for (const std::string& derniere : dessine(true, lignesAvant))
+            EXPECT_FALSE(sousTitre(derniere) || derniere.find("Franchises") != std::string::npos) << derniere;
+        for (const std::string& derniere : dessine(false, lignesAvant))
+            seules += sousTitre(derniere) ? 1 : 0;
+    }
+    EXPECT_GT(seules, 0);
 }
 
 // The comparison page with a table too long for two columns: the chart and

@@ -18,6 +18,7 @@
 #include "services/Horloge.h"
 #include "services/WinDev.h"
 #include "shell/Demarrage.h"
+#include "studies/PiedDePageTest.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,18 @@ TEST(EtudeExempleMiseEnPage, MedalLinesPrintBulletsInBothStyles)
             pucesPdf += mot.texte == "•";
         }
         EXPECT_EQ(pucesPdf, 16);
+    }
+}
+
+// No page of the example ends on a lead-in or a table's sub-heading whose
+// rows or list are on the next page, in either style.
+TEST(EtudeExempleMiseEnPage, NoLeadInOrSubHeadingEndsAPage)
+{
+    for (const bool style2015 : {true, false}) {
+        SCOPED_TRACE(style2015 ? "2015" : "older style");
+        const pg::RecordedDocument* etude = etudeJouee(style2015);
+        ASSERT_TRUE(etude);
+        EXPECT_EQ(introductionsEnBasDePage(*etude), std::vector<std::string>{});
     }
 }
 

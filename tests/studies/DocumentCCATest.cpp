@@ -9,6 +9,7 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
+#include "services/RowNumber.h"
 #include "services/dossier/Interfa.h"
 #include "services/dossier/ShellTestSupport.h"
 #include "services/tables/Real48.h"
@@ -478,7 +479,7 @@ TEST_F(DocumentCCATest, EdgeCasesOfTheAssociateSide)
     PrepareCCAAssocie(kPrefixe, etude({{0, 1}, {7, 1000}, {8, 1000}}), societeCCA(),
                       associeCCA({{1, 1000}, {2, 500}}));
     EXPECT_EQ(valeur("ASSTAB1AFFICHE"), "1");
-    EXPECT_EQ(valeur("ASSTAB1COL13"), "");
+    EXPECT_EQ(valeur("ASSTAB1COL13"), "0.00");
 
     // A row without its company row: duration 0 divides nothing.
     LibereVariables();
@@ -531,6 +532,43 @@ TEST_F(DocumentCCATest, SentencesNameANilAmount)
             EXPECT_EQ(l.find(trou), std::string::npos) << l;
     }
     EXPECT_GT(phrases, 20);
+}
+
+// The formula rows of a study at 0 (no account, no rate, no tax): each
+// operand and result, "0 €", "0" or "0.00 %" ("0.00" where the report
+// writes the " %"), and the parameter list's rates.
+TEST_F(DocumentCCATest, FormulaRowsNameEachNilFigure)
+{
+    SocieteCCA societe = societeCCA();
+    societe.tauxImpotSociete = 0;
+    PrepareCCAEntreprise(kPrefixe, etude({{0, 3}}), societe);
+    for (const char* ligne : {"21", "22", "25", "26"}) {
+        SCOPED_TRACE(ligne);
+        EXPECT_EQ(valeur(std::string("CCATAB") + ligne + "2"), "0 €");
+        EXPECT_EQ(valeur(std::string("CCATAB") + ligne + "3"), "0.00 %");
+        EXPECT_EQ(valeur(std::string("CCATAB") + ligne + "4"), "0 €");
+    }
+    for (int i = 2; i <= 5; ++i)
+        EXPECT_EQ(valeur("CCATAB2" + rowNumber(i, 4)), "0.00 %") << i;
+    EXPECT_EQ(valeur("CCATAB20007"), "0.00 %");
+
+    // The partner's taxes, before and after a part replaced.
+    LibereVariables();
+    InitVariables();
+    PrepareCCAAssocie(kPrefixe, etude({{0, 3}, {7, 1000}, {8, 500}}), societeCCA(),
+                      associeCCA({{1, 1000}, {2, 500}}, 0));
+    ASSERT_EQ(valeur("ASSTAB1AFFICHE"), "1");
+    for (int ligne = 1; ligne <= 4; ++ligne)
+        for (int colonne = 2; colonne <= 4; ++colonne) {
+            const std::string l = std::to_string(ligne), c = std::to_string(colonne);
+            for (const std::string& nom : {"ASSCOL" + l + l + c, "ASSTAB1COL" + l + c})
+                EXPECT_NE(valeur(nom), "") << nom;
+        }
+    EXPECT_EQ(valeur("ASSCOL114"), "0 €");
+    EXPECT_EQ(valeur("ASSCOL552"), "0 €");
+    EXPECT_EQ(valeur("ASSCOL222"), "0");
+    EXPECT_EQ(valeur("ASSTAB1COL52"), "0");
+    EXPECT_EQ(valeur("ASSTAB1COL13"), "100.00");
 }
 
 TEST_F(DocumentCCATest, EstateSentenceByAge)

@@ -1,4 +1,5 @@
 #include "EtudeGeneree.h"
+#include "studies/PiedDePageTest.h"
 #include "studies/PrevoyanceTestSupport.h"
 
 #include "platform/windows/ScriptedRuntime.h"
@@ -310,6 +311,100 @@ protected:
         }
         return v;
     }
+
+    // ---- Formulas and lead-ins --------------------------------------------
+    // The pages of the documents whose formulas and parameter lists print
+    // every figure, 0 included: the director's retirement and the current
+    // account. (The company page's identity, the valuation's hypotheses
+    // and fractions and the business interruption's contract still print a
+    // label alone where their value is absent.)
+    static std::vector<const platform::page::RecordedPage*> pagesDesFormules(const RenduEtude& r)
+    {
+        std::vector<const platform::page::RecordedPage*> v;
+        for (size_t i = 0; i < r.pages.pages.size() && i < r.feuilles.size(); ++i) {
+            const auto document = static_cast<size_t>(r.feuilles[i].Document);
+            const std::string code = document < r.requetes.size() ? r.requetes[document].substr(0, r.requetes[document].find(',')) : "";
+            if (code == "IWPIMRETP" || code == "IWPIMPCCA")
+                v.push_back(&r.pages.pages[i]);
+        }
+        return v;
+    }
+
+    // The formula rows with an operand or a result missing: in a row that
+    // holds an equals sign ("X", "-", "=" and "% =" each a cell), an
+    // operator with a colon, another operator or the row's end where a
+    // figure belongs ("Montant des intérêts déductibles : X 5.00 % =",
+    // "75 000 € X =", "Intérêts soumis au P.L. : 0 X % = 0 €"). Not read:
+    // the fractions (a rule in the row, the operands above and under it)
+    // and a sign alone on its row between the rows of a formula.
+    static std::vector<std::string> formulesIncompletes(const RenduEtude& r)
+    {
+        const auto operateur = [](const std::string& t) { return t == "X" || t == "x" || t == "-" || t == "=" || t == "% ="; };
+        const auto regle = [](const std::string& t) { return t.find("___") != std::string::npos; };
+        std::vector<std::string> v;
+        for (const auto* page : pagesDesFormules(r))
+            for (const auto& ligne : lignesDuCorps(*page)) {
+                std::vector<std::string> cellules;
+                for (const auto* t : ligne)
+                    cellules.push_back(blancsReduits(t->text));
+                const bool formule = cellules.size() > 1 && std::none_of(cellules.begin(), cellules.end(), regle)
+                    && std::any_of(cellules.begin(), cellules.end(), [](const std::string& c) { return c == "=" || c == "% ="; });
+                bool trou = false;
+                for (size_t i = 0; formule && i < cellules.size(); ++i) {
+                    if (!operateur(cellules[i]))
+                        continue;
+                    const bool avant = i > 0 && !operateur(cellules[i - 1]) && cellules[i - 1] != ":";
+                    const bool apres = i + 1 < cellules.size() && !operateur(cellules[i + 1]);
+                    trou = trou || !avant || !apres;
+                }
+                if (trou) {
+                    std::string texte;
+                    for (const std::string& c : cellules)
+                        texte += c + " | ";
+                    v.push_back(texte);
+                }
+            }
+        return v;
+    }
+
+    // The labels of a parameter list or a formula without their figure: a
+    // colon cell with nothing drawn to its right on its row ("Rente non
+    // réversible :", "Total impôts payés :").
+    static std::vector<std::string> deuxPointsSansValeur(const RenduEtude& r)
+    {
+        std::vector<std::string> v;
+        for (const auto* page : pagesDesFormules(r))
+            for (const auto& ligne : lignesDuCorps(*page))
+                if (ligne.back()->cell && blancsReduits(ligne.back()->text) == ":") {
+                    std::string texte;
+                    for (const auto* t : ligne)
+                        texte += blancsReduits(t->text) + " ";
+                    v.push_back(texte);
+                }
+        return v;
+    }
+
+    // The lead-ins and sub-headings at a page's foot whose next page is of
+    // the same document.
+    static std::vector<std::string> introductionsEnBasDePage(const RenduEtude& r)
+    {
+        std::vector<int> documents;
+        for (const Tpage& f : r.feuilles)
+            documents.push_back(f.Document);
+        return ::introductionsEnBasDePage(r.pages, documents);
+    }
+
+    // What a reader finds unfinished in a print's formulas and lead-ins: a
+    // formula with a figure missing, a label or a list's lead-in with
+    // nothing after it, a lead-in at a page's foot.
+    static std::vector<std::string> formulesEtIntroductions(const RenduEtude& r)
+    {
+        std::vector<std::string> v = formulesIncompletes(r);
+        for (const std::vector<std::string>& autres : {deuxPointsSansValeur(r), introductionsSansSuite(r), introductionsEnBasDePage(r)})
+            v.insert(v.end(), autres.begin(), autres.end());
+        return v;
+    }
+    // ---- end of formulas and lead-ins --------------------------------------
 
     // The text without the blanks at its end.
     static std::string sansBlancsFinaux(const std::string& texte)
@@ -873,5 +968,69 @@ TEST_F(EtudeSocialeCompleteTest, TheStudiesPrintCorrectFrenchAndThePyramidWindow
         EXPECT_FLOAT_EQ(ProbaTurnoverIFC(taux, 1, age - 2, age - 1), 1.0f);
     }
 }
+
+// ---- Formulas and lead-ins --------------------------------------------------
+// The full audit of a company with figures, and the studies of a company
+// whose figures are all nil (each edition, and the IFC edition's study), in
+// both print styles: every formula row prints its operands and its result
+// ("0 €", "0.00 %" at 0), every label its figure (the article 83 page's
+// annuities), and no lead-in ends a page whose next page holds what it
+// introduces.
+TEST_F(EtudeSocialeCompleteTest, FormulasAndLeadInsOfTheFullAuditAreWhole)
+{
+    societe();
+    cocheTout();
+    PrepareImpressionEtude(selectionComplete());
+    InitVariables();
+    ImpEtudeSociale(kCle);
+    for (const bool style2015 : {false, true}) {
+        SCOPED_TRACE(style2015 ? "2015 style" : "older style");
+        StyleImpression2015 = style2015;
+        ReportFrame::VideMemoire();
+        const RenduEtude r = rendEtude();
+        ASSERT_EQ(r.feuilles.size(), r.pages.pages.size());
+        EXPECT_EQ(formulesEtIntroductions(r), std::vector<std::string>{});
+    }
+}
+
+TEST_F(EtudeSocialeCompleteTest, FormulasAndLeadInsOfANilCompanyAreWhole)
+{
+    societeNulle();
+    cocheTout();
+    for (const char* edition : {"CALVENTO", "MERIDOCASTEL", "DIVERS"}) {
+        CodeLogiciel = edition;
+        PrepareImpressionEtude(selectionComplete());
+        LibereVariables();
+        InitVariables();
+        ImpEtudeSociale(kCle);
+        for (const bool style2015 : {false, true}) {
+            SCOPED_TRACE(std::string(edition) + (style2015 ? ", 2015 style" : ", older style"));
+            StyleImpression2015 = style2015;
+            ReportFrame::VideMemoire();
+            const RenduEtude r = rendEtude();
+            EXPECT_EQ(formulesEtIntroductions(r), std::vector<std::string>{});
+        }
+    }
+    CodeLogiciel = "IFC";
+    const std::string param = CheminParamDTA;
+    CheminParamDTA = (data.path() / "PARAM.DTA").string();
+    FixeDossierProgramme(data.path());
+    ScriptedRuntime& fenetre = installeScript("", data.path(), fs::path(IFC_SOURCE_DIR) / "resources" / "windows");
+    for (const bool style2015 : {false, true}) {
+        SCOPED_TRACE(style2015 ? "IFC, 2015 style" : "IFC, older style");
+        generateur::CocheEtudeComplete(fenetre, -1);
+        AfficheChamp("NVIMP", style2015 ? "O" : "N");
+        PrepareImpressionIFC();
+        LibereVariables();
+        InitVariables();
+        ImpEtudeIFC(kCle);
+        ReportFrame::VideMemoire();
+        EXPECT_EQ(formulesEtIntroductions(rendEtude()), std::vector<std::string>{});
+    }
+    installWindowRuntime(nullptr);
+    FixeDossierProgramme({});
+    CheminParamDTA = param;
+}
+// ---- end of formulas and lead-ins -------------------------------------------
 
 } // namespace

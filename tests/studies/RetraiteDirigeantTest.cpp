@@ -339,7 +339,7 @@ TEST_F(RetraiteDirigeantTest, TechnicalRateAndAnnuityLinesByCode)
     struct Cas {
         std::string code;
         std::string taux;
-        std::vector<std::string> rentes; // RERENTE01 to 03; empty: none written
+        std::vector<std::string> rentes; // RERENTE01 to 03, in thousands
         int choix; // REchoix line, 0: none
     };
     const std::vector<Cas> cas = {
@@ -348,9 +348,10 @@ TEST_F(RetraiteDirigeantTest, TechnicalRateAndAnnuityLinesByCode)
         {"33", "1 %", {"1", "2", "3"}, 3},
         {"44", "1.5 %", {"4", "5", "6"}, 1},
         {"86", "3.5 %", {"4", "5", "6"}, 3},
-        {"90", "0 %", {}, 0},
-        {"X7", "0 %", {}, 0},
-        {"", "0 %", {}, 0},
+        // No annuity retained: the first three, none marked.
+        {"90", "0 %", {"1", "2", "3"}, 0},
+        {"X7", "0 %", {"1", "2", "3"}, 0},
+        {"", "0 %", {"1", "2", "3"}, 0},
     };
     ContexteRetraiteDirigeant c;
     c.prefixe = kPrefixe;
@@ -363,11 +364,22 @@ TEST_F(RetraiteDirigeantTest, TechnicalRateAndAnnuityLinesByCode)
         PrepareSimulationArt83(c);
         TrieVariables();
         EXPECT_EQ(valeur("REtxtech"), k.taux);
-        EXPECT_EQ(ecrit("RERENTE01"), !k.rentes.empty());
         for (size_t i = 0; i < k.rentes.size(); ++i)
             EXPECT_EQ(valeur("RERENTE0" + std::to_string(i + 1)), FormatMontant(true, 1000 * std::stoi(k.rentes[i])));
         for (int l = 1; l <= 3; ++l)
             EXPECT_EQ(valeur("REchoix0" + std::to_string(l)), l == k.choix ? " *" : "");
+    }
+    // Annuities at 0, with or without an option: each line names its 0.
+    c.rentesArt83 = {};
+    for (const char* code : {"12", "45", "90", ""}) {
+        SCOPED_TRACE(code);
+        LibereVariables();
+        InitVariables();
+        c.codeOptionArt83 = code;
+        PrepareSimulationArt83(c);
+        TrieVariables();
+        for (int l = 1; l <= 3; ++l)
+            EXPECT_EQ(valeur("RERENTE0" + std::to_string(l)), FormatMontantPhrase(true, 0));
     }
     // Another category than 1 to 3: no quality written.
     EXPECT_FALSE(ecrit("REqualite"));

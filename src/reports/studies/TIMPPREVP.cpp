@@ -69,10 +69,13 @@ void TIMPPREVP::ChapitreGarantiesPersonnelles(const std::string& situation)
         const std::string d = v0 ? "50,30,30,30/g,d,d,d" : "50,30/g,d";
         const int n = ChaineEnEntier(LitVariable(nombre + std::to_string(t)));
         const int cellules = v0 ? 4 : 2;
+        const auto estSousTitre = [&](int r) { return !LitVariable(table + "3" + rowNumber(r)).empty(); };
+        bool groupe = false; // under a sub-heading
         for (int r = 2; r <= n; ++r) {
             const std::string rrr = rowNumber(r);
             // A marked row is a sub-heading; the shading follows the row number.
-            const bool sousTitre = !LitVariable(table + "3" + rrr).empty();
+            const bool sousTitre = estSousTitre(r);
+            groupe = groupe || sousTitre;
             std::string style;
             if (nouveau)
                 style = sousTitre ? "(L)(B)(TGC#RTF_G#9)()()/" : "L1/";
@@ -82,6 +85,10 @@ void TIMPPREVP::ChapitreGarantiesPersonnelles(const std::string& situation)
             for (int k = 1; k <= cellules; ++k)
                 ligne.push_back(LitVariable(table + std::to_string(k) + rrr));
             tableau.line(style + d, std::move(ligne));
+            // A sub-heading and its rows on one page ("Sans hospitalisation"
+            // with its deductibles).
+            if (groupe && r < n && !estSousTitre(r + 1))
+                tableau.keepWithNext();
         }
         tableau.closing(d).draw(impression);
         impression.AppliqueStyle("TEXTE2");
