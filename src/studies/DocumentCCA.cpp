@@ -244,9 +244,9 @@ void PrepareCCAEntreprise(const std::string& prefixe, const EtudeCCA& etude, con
         {"Montant", {C[Comptes], C[Comptes] - C[MontantRemplace], C[MontantRemplace], C[MontantRemplace]}},
         {"Intérêts versés déductibles", {C[Deductibles], C[DeductiblesApres], C[InteretsInFine], C[InteretsAmortissable]}},
         {"Intérêts versés non déductibles", {C[NonDeductibles], C[NonDeductiblesApres], {}, {}}},
-        {"Economie fiscale", {C[EconomieIS], C[EconomieISApres], C[EconomieISInFine], C[EconomieISAmortissable]}},
+        {"Économie fiscale", {C[EconomieIS], C[EconomieISApres], C[EconomieISInFine], C[EconomieISAmortissable]}},
         {"Coût", {C[CoutNet], C[CoutNetApres], C[CoutNetInFine], C[CoutNetAmortissable]}},
-        {"Economie", {{}, {}, C[CoutNet] - (C[CoutNetApres] + C[CoutNetInFine]), C[CoutNet] - (C[CoutNetApres] + C[CoutNetAmortissable])}},
+        {"Économie", {{}, {}, C[CoutNet] - (C[CoutNetApres] + C[CoutNetInFine]), C[CoutNet] - (C[CoutNetApres] + C[CoutNetAmortissable])}},
     };
     ligne = 0;
     for (const Comparaison& c : comparaison) {
@@ -269,11 +269,11 @@ void PrepareCCAEntreprise(const std::string& prefixe, const EtudeCCA& etude, con
           "supérieure à deux ans (Art. 17 - loi n° 98-1267 du 30-12-1998).");
     ligneCalcul(ecrit, "21", "Montant des intérêts déductibles", BaseDeductibleCCA(C[Comptes], societe.capitalSocial),
                 tauxDeductible, C[Deductibles]);
-    ligneCalcul(ecrit, "22", "Economie d'I.S.", C[Deductibles], societe.tauxImpotSociete, C[EconomieIS]);
+    ligneCalcul(ecrit, "22", "Économie d'I.S.", C[Deductibles], societe.tauxImpotSociete, C[EconomieIS]);
 
     if (C[MontantRemplace] < C[Comptes]) {
         ecrit("CCATAB23EXISTE", "VRAI");
-        ecrit("CCALIGNE6", "FISCALITE DES INTERETS POUR L'ENTREPRISE");
+        ecrit("CCALIGNE6", "FISCALITÉ DES INTÉRÊTS POUR L'ENTREPRISE");
         ecrit("CCALIGNE7",
               "Lorsque le capital social est entièrement libéré, l'entreprise déduit de son bénéfice les intérêts "
               "versés sur les sommes en compte n'excédant pas une fois et demie le capital social, au taux effectif "
@@ -282,17 +282,17 @@ void PrepareCCAEntreprise(const std::string& prefixe, const EtudeCCA& etude, con
         ligneCalcul(ecrit, "23", "Montant des intérêts déductibles",
                     BaseDeductibleCCA(C[Comptes] - C[MontantRemplace], societe.capitalSocial), tauxDeductible,
                     C[DeductiblesApres]);
-        ligneCalcul(ecrit, "24", "Economie d'I.S.", C[DeductiblesApres], societe.tauxImpotSociete, C[EconomieISApres]);
+        ligneCalcul(ecrit, "24", "Économie d'I.S.", C[DeductiblesApres], societe.tauxImpotSociete, C[EconomieISApres]);
     }
 
     // The in-fine loan; its heading is the report's own ("CCALIGNE7" is the
     // paragraph above).
     ecrit("CCALIGNE8", "La totalité des intérêts de l'emprunt est déductible du bénéfice imposable.");
     ligneCalcul(ecrit, "25", "Montant des intérêts déductibles", C[MontantRemplace], C[TauxEmprunt], C[InteretsInFine]);
-    ligneCalcul(ecrit, "26", "Economie d'I.S.", C[InteretsInFine], societe.tauxImpotSociete, C[EconomieISInFine]);
+    ligneCalcul(ecrit, "26", "Économie d'I.S.", C[InteretsInFine], societe.tauxImpotSociete, C[EconomieISInFine]);
     ecrit("CCALIGNE9", "Attention, dans ce cas, l'entreprise n'a pas reconstitué ses fonds propres !");
 
-    ecrit("CCALIGNE10", "FISCALITE DE L'EMPRUNT AMORTISSABLE");
+    ecrit("CCALIGNE10", "FISCALITÉ DE L'EMPRUNT AMORTISSABLE");
     ecrit("CCALIGNE11", "Le cumul des intérêts de l'emprunt est déductible du bénéfice.");
     // The schedule, in single precision as the study's rounded figures; a
     // rate giving no discount (0 or -100 %) gives no annuity.
@@ -337,7 +337,7 @@ void PrepareCCAAssocie(const std::string& prefixe, const EtudeCCA& etude, const 
 
     ecrit("ASSLG1", nomComplet + (associe.civilite.AccordFeminin.empty() ? " est détenteur" : " est détentrice") + " d'un compte courant non bloqué d'un montant de " + montantEuroPhrase(A[Compte]) + ".");
     ecrit("ASSLG2", "L'entreprise " + societe.nom + " envisage de remplacer " + partRemplacee(A[Remplace], A[Compte]) + "de ce compte par un emprunt bancaire, garanti par un contrat assurance vie souscrit par " + nomComplet + ", pour un montant équivalent.");
-    ecrit("ASSLG3", "SITUATION POUR L'ASSOCIE-DIRIGEANT");
+    ecrit("ASSLG3", "SITUATION POUR L'ASSOCIÉ-DIRIGEANT");
 
     const std::pair<const char*, double> situation[5][3] = {
         {{"Montant", A[Compte]}, {"Montant", A[Compte] - A[Remplace]}, {"Montant", A[Remplace]}},
@@ -355,7 +355,7 @@ void PrepareCCAAssocie(const std::string& prefixe, const EtudeCCA& etude, const 
     ecrit("ASSCOL61", "Profit supplémentaire");
     ecrit("ASSCOL62", montant(A[TotalCapitaliseApres] + A[PlusValueContrat] - A[TotalCapitalise]));
 
-    ecrit("ASSLG4", "FISCALITE DES INTERETS POUR L'ASSOCIE");
+    ecrit("ASSLG4", "FISCALITÉ DES INTÉRÊTS POUR L'ASSOCIÉ");
     ecrit("ASSLG5", "Les associés peuvent opter pour le prélèvement libératoire pour les intérêts perçus, à hauteur "
                     "des intérêts déductibles par l'entreprise, Si ces intérêts déductibles rémunèrent des sommes ne "
                     "dépassant pas "
@@ -379,7 +379,7 @@ void PrepareCCAAssocie(const std::string& prefixe, const EtudeCCA& etude, const 
                   "Total impôts payés", montantEuroPhrase(A[ImpotsPL] + A[ImpotsIR]));
 
     const float tauxCapitalisation = static_cast<float>(societe.tauxCapitalisationNet);
-    ecrit("ASSLG6", "CAPITALISATION DES INTERETS");
+    ecrit("ASSLG6", "CAPITALISATION DES INTÉRÊTS");
     ecrit("ASSLG7", "Les intérêts nets du compte courant sont réinvestis dans une assurance vie pour versements "
                     "libres, soit ("
               + montantPhrase(A[InteretsPL] + A[InteretsIR]) + " - " + montantPhrase(A[ImpotsPL] + A[ImpotsIR]) + ") / " + EntierEnTexte1(n) + " ans = " + montantPhrase(parAn(A[InteretsPL] + A[InteretsIR] - A[ImpotsPL] - A[ImpotsIR], C[Duree])) + " par an.");
@@ -390,7 +390,7 @@ void PrepareCCAAssocie(const std::string& prefixe, const EtudeCCA& etude, const 
     const bool partiel = A[Remplace] > 0 && A[Remplace] < A[Compte];
     ecrit.entier("ASSTAB1AFFICHE", partiel ? 1 : 0);
     if (partiel) {
-        ecrit("ASSLG8", "FISCALITE DES INTERETS POUR L'ASSOCIE");
+        ecrit("ASSLG8", "FISCALITÉ DES INTÉRÊTS POUR L'ASSOCIÉ");
         ecrit("ASSLG9", "Après transformation la fiscalité du compte courant de " + nomComplet + " est la suivante :");
         const double restant = C[Comptes] - C[MontantRemplace];
         // No account left to share the levy's interest (none then goes to

@@ -814,7 +814,7 @@ const std::vector<std::string> kFormesFautives = {
     "CHARGE SOCIALES PATRONALE", "CONCERNANT,", "MÉDAILLE VERMEIL", "11° ANNÉE", "AU DELÀ", "ANNÉE-AGE", "(IFC+",
     "AU MOMENT DE RETRAITE", "SUIVANTES:", "INDEMNITES", "CARRIERE", "CATEGORIES", "PREVISIONS", "ETALEMENT",
     "RETRAITE ESTIMEE", "LA REMUNERATION", " AGE ", " ETUDE ", "TURN OVER", "TURNOVER", "TURN_OVER", "20-30",
-    "30-40", "40-50", "50-60", "> 60"};
+    "30-40", "40-50", "50-60", "> 60", "FISCALITE", "INTERETS", "L'ASSOCIE", "ECONOMIE"};
 
 // Each faulty form found in a text in capitals, with the words around it.
 std::vector<std::string> formesFautives(const std::string& texte)

@@ -14,7 +14,7 @@
 namespace {
 
 const char* const kTitre = "Transformation d'un compte courant d'associé-dirigeant; ;ORANGE";
-const char* const kFiscaliteInterets = "FISCALITE DES INTERETS POUR L'ENTREPRISE";
+const char* const kFiscaliteInterets = "FISCALITÉ DES INTÉRÊTS POUR L'ENTREPRISE";
 
 // A heading in bold between blank lines, then the body style again.
 void sousTitre(Timp_rtf_document& doc, Tsimpression& impression, const std::string& texte, int lignesAvant = 2)
@@ -177,13 +177,13 @@ void TIMPCCA::ChapitreSituationEntreprise()
     }
     sousTitre(*this, impression, "Situation pour l'entreprise (suite)", 1);
     SautLignes(2);
-    ecritTexte(impression, *this, "FISCALITE DE L'EMPRUNT IN FINE", 3);
+    ecritTexte(impression, *this, "FISCALITÉ DE L'EMPRUNT IN FINE", 3);
     ecritTexte(impression, *this, LitVariable("CCALIGNE8"), 3);
     calculEntreprise(impression, "CCATAB25", "CCATAB26");
     SautLignes(2);
     impression.AppliqueStyle("TEXTE2");
     ecritTexte(impression, *this, LitVariable("CCALIGNE9"), 2);
-    ecritTexte(impression, *this, "FISCALITE DE L'EMPRUNT AMORTISSABLE", 1);
+    ecritTexte(impression, *this, "FISCALITÉ DE L'EMPRUNT AMORTISSABLE", 1);
 
     // The amortised loan's schedule, rows 0 to the last, then the totals.
     c = "20,25,25,25,25/c,c,c,c,c";

@@ -28,7 +28,7 @@ const char* const kAssocieSeul = "O,O,N,N,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,
 void ecritEtude(ReportBench& b, int comparaisons = 3, int echeances = 4, int annees = 3)
 {
     b.ecrit("IWCODE", kToutes);
-    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"CCALIGNE1", "Comptes courants de 100 000 €."}, {"CCALIGNE12", "Conclusion entreprise."}, {"CCATABNB", "2"}, {"CCACOLNB", std::to_string(comparaisons)}, {"CCACOLNB2", std::to_string(echeances)}, {"CCATAB211", "Intérêts déductibles"}, {"ASSLG1", "Compte courant de l'associé."}, {"ASSLG6", "CAPITALISATION DES INTERETS"}, {"ASSLG9", "Calcul de l'impôt après transformation."}, {"ASSLG15", "Conclusion associé."}, {"ASSDUREE1", std::to_string(annees)}, {"ASSTABCOL6", "T-ASS1"}, {"ASSCOL552", "TOTAL-IMPOT"}});
+    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"CCALIGNE1", "Comptes courants de 100 000 €."}, {"CCALIGNE12", "Conclusion entreprise."}, {"CCATABNB", "2"}, {"CCACOLNB", std::to_string(comparaisons)}, {"CCACOLNB2", std::to_string(echeances)}, {"CCATAB211", "Intérêts déductibles"}, {"ASSLG1", "Compte courant de l'associé."}, {"ASSLG6", "CAPITALISATION DES INTÉRÊTS"}, {"ASSLG9", "Calcul de l'impôt après transformation."}, {"ASSLG15", "Conclusion associé."}, {"ASSDUREE1", std::to_string(annees)}, {"ASSTABCOL6", "T-ASS1"}, {"ASSCOL552", "TOTAL-IMPOT"}});
     for (int j = 1; j <= 3; ++j) {
         b.ecrit("CCATAB1" + rowNumber(j, 4), "Paramètre " + std::to_string(j));
         b.ecrit("CCATAB2" + rowNumber(j, 4), "Valeur " + std::to_string(j));
@@ -172,7 +172,7 @@ TEST(TIMPCCA, EachChapterBreaksOnceWithItsTitleReprinted)
             const std::string derniere = b.texteDePage(b.nombrePages() - 1);
             EXPECT_NE(derniere.find("TRANSFORMATION D"), std::string::npos) << derniere;
             // What follows the break is never on the first page.
-            for (const char* apres : {"FISCALITE DE L'EMPRUNT IN FINE", "Situation pour l'associé (suite)"})
+            for (const char* apres : {"FISCALITÉ DE L'EMPRUNT IN FINE", "Situation pour l'associé (suite)"})
                 EXPECT_EQ(b.texteDePage(0).find(apres), std::string::npos) << apres;
         }
         const std::string texte = b.toutLeTexte();
@@ -180,7 +180,7 @@ TEST(TIMPCCA, EachChapterBreaksOnceWithItsTitleReprinted)
         // The heading after the tax computation of the transformed account
         // is the capitalisation one; the computation's paragraph prints once.
         EXPECT_EQ(occurrences(texte, "Calcul de l'impôt après transformation."), blocs ? 1u : 0u);
-        EXPECT_EQ(occurrences(texte, "CAPITALISATION DES INTERETS"), blocs ? 2u : 1u);
+        EXPECT_EQ(occurrences(texte, "CAPITALISATION DES INTÉRÊTS"), blocs ? 2u : 1u);
     }
     ReportFrame::VideMemoire();
 }
