@@ -340,7 +340,7 @@ TEST_F(SectionsFinancesTest, KeyFigures)
     EXPECT_EQ(lit("CFCCOL31002") + "|" + lit("CFCCOL32002"), "C.A.F.|42");
     EXPECT_EQ(lit("CFCNB1") + lit("CFCNB2") + lit("CFCNB3") + lit("CFCNB0"), "4323");
     EXPECT_FALSE(ecrit("CFCCOL11001"));
-    EXPECT_EQ(lit("CFCLG52"), "La capacité d'autofinancement met en évidence les ressources  dont dispose "
+    EXPECT_EQ(lit("CFCLG52"), "La capacité d'autofinancement met en évidence les ressources dont dispose "
                               "l'entreprise pour financer ses emplois.");
     nouveauStore();
     LibelleUnite = "K€";

@@ -86,15 +86,20 @@ void rectangleDegrade(EcrivainMetafile& wmf, int g, int h, int d, int b, Couleur
     }
 }
 
+// A value as a French reader reads it: its integer figures grouped by
+// thousands ("800 000"), a decimal comma, no zeros ending its decimals.
 std::string nombre(double v)
 {
-    if (std::fabs(v - std::round(v)) < 1e-9)
-        return std::to_string(static_cast<long long>(std::llround(v)));
-    QString s = QString::number(v, 'f', 2);
-    while (s.endsWith('0'))
-        s.chop(1);
-    if (s.endsWith('.'))
-        s.chop(1);
+    QString s = std::fabs(v - std::round(v)) < 1e-9 ? QString::number(std::llround(v)) : QString::number(v, 'f', 2);
+    if (s.contains('.')) {
+        while (s.endsWith('0'))
+            s.chop(1);
+        if (s.endsWith('.'))
+            s.chop(1);
+    }
+    const qsizetype debut = s.startsWith('-') ? 1 : 0;
+    for (qsizetype p = (s.contains('.') ? s.indexOf('.') : s.size()) - 3; p > debut; p -= 3)
+        s.insert(p, ' ');
     return s.replace('.', ',').toStdString();
 }
 

@@ -6,7 +6,7 @@
 std::string PhraseCategories(const std::string& debut, const std::string& cleDate, const std::string& cleQualite)
 {
     static const char* const categories[] = {", les cadres", ", les articles 36", ", les non cadres"};
-    std::string phrase = debut + DateEnLettres(LitVariable(cleDate), false, false, 2, false) + " concernant";
+    std::string phrase = debut + DateImprimee(LitVariable(cleDate), false) + " concernant";
     for (int k = 1; k <= 3; ++k)
         if (LitVariable(cleQualite + std::to_string(k)) == "O")
             phrase += categories[k - 1];

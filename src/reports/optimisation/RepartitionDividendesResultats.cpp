@@ -98,7 +98,7 @@ void TIMPRepartition::revenuNet(const std::string& prefixe, const std::string& e
     table.draw(impression);
     impression.AppliqueStyle("TEXTE2");
     SautLignes(2);
-    paragraphe(impression, " (*)  Il s'agit de l'impôt calculé sur l'ensemble des revenus du ménage.", 1);
+    paragraphe(impression, " (*) Il s'agit de l'impôt calculé sur l'ensemble des revenus du ménage.", 1);
     paragraphe(impression,
                std::string(" (**) Il s'agit de l'impôt et des prélèvements sociaux générés exclusivement par ")
                    + (g ? "la rémunération" : "le salaire") + " et les dividendes perçus.",
@@ -323,7 +323,7 @@ void TIMPRepartition::ChapitreIncidencePrevoyance()
     impression.AppliqueStyle("TEXTE2");
     SautLignes(3);
     const std::string paye = g ? "la rémunération" : "le salaire";
-    impression.EcritTexte("Ce tableau met en  évidence les augmentations de garanties lorsque le bénéfice distribué "
+    impression.EcritTexte("Ce tableau met en évidence les augmentations de garanties lorsque le bénéfice distribué "
                           "majore "
                           + paye
                           + " ou au contraire la baisse des garanties de prévoyance lorsque l'optimisation propose une "

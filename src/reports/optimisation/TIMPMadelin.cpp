@@ -112,7 +112,7 @@ void TIMPMadelin::listeEncadree(Tsimpression& impression,
 void TIMPMadelin::ChapitreParametresMarge()
 {
     Tsimpression impression(*this);
-    ouvre(impression, kParametres, 2, "Madelin; Paramètres  et marge disponible;ORANGE");
+    ouvre(impression, kParametres, 2, "Madelin; Paramètres et marge disponible;ORANGE");
     SautLignes(3);
     impression.AppliqueStyle("TITRE GRAPHE");
     LigneSuivante();

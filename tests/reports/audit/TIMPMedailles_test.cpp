@@ -37,8 +37,8 @@ TEST(TIMPMED, MonthsWinThenTheAmountAndAMedalWithNeitherIsLeftOut)
     ASSERT_EQ(b.nombrePages(), 2u);
     const std::string texte = b.texteDePage(1);
     const std::vector<std::string> attendus = {"Paramètres des gratifications pour les médailles du travail",
-                                               "Médaille d'argent", "    • Nombre d'années de service requis : 20", "    • Gratification : 1.500 mois",
-                                               "Médaille Vermeil", "    • Gratification : 150.00 €", "Médaille de grand or",
+                                               "Médaille d'argent", "    • Nombre d'années de service requis : 20", "    • Gratification : 1,5 mois",
+                                               "Médaille Vermeil", "    • Gratification : 150,00 €", "Médaille de grand or",
                                                "    • Gratification : 1,5 mois"};
     size_t position = 0;
     for (const std::string& attendu : attendus) {
@@ -137,7 +137,7 @@ TEST(TIMPRECAPMED, OneCategoryPrintsWithoutTheSummary)
     EXPECT_NE(texte.find("Salarié 2-7-2"), std::string::npos) << "a medal type of one blank prints";
     EXPECT_NE(texte.find("\n1 200\n"), std::string::npos);
     EXPECT_EQ(texte.find("Toutes les catégories"), std::string::npos);
-    EXPECT_NE(texte.find("Récapitulatif du passif des médailles du travail calculé au  31-12-2025 concernant, les "
+    EXPECT_NE(texte.find("Récapitulatif du passif des médailles du travail calculé au 31-12-2025 concernant, les "
                          "cadres, les non cadres."),
               std::string::npos)
         << texte;
