@@ -268,7 +268,7 @@ void ImpEtatChargesSynthese(const std::string& texte)
         EcritVariableEntier(prefixe, categorie + "ETCSNOMBRE", p);
         for (size_t k = 0; k < 6; ++k)
             EcritVariable(prefixe, categorie + "ETCSFIN" + std::to_string(k + 1), deuxDecimales(somme[k]));
-        EcritVariable(prefixe, categorie + "ETCSFIN7", FormatPourcentageReel(false, 2, somme[0] + somme[4]));
+        EcritVariable(prefixe, categorie + "ETCSFIN7", deuxDecimales(somme[0] + somme[4]));
     }
     if (!trouvee)
         return;

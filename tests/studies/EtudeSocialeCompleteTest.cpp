@@ -770,6 +770,10 @@ TEST(FormesImprimees, EachCheckFindsTheOldFormsAndSparesCodesDatesAndYears)
         {"2045  -  60", 0},
         {"au : 31-12-2025   -   Dossier", 0},
         {" -  Salaire brut", 0},
+        {"-  1 000 €", 0},
+        {"Evolution de la rente  (suite)", 1},
+        {"C O M P L E M E N T   D E", 0},
+        {"   . C.E.G.   Tranche 1", 0},
         {"un mot", 0},
     };
     for (const Cas& c : blancs)

@@ -20,8 +20,10 @@
 // - a text with two points between figures or a letter joined to them
 //   (a version, a file name);
 // - blanks around a lone hyphen: a separator ("2045  -  60", the footer's
-//   "   -   "); blanks leading or trailing a text (its indent, a cell's
-//   alignment);
+//   "   -   ", a subtraction's "-  1 000 €"); blanks leading or trailing a
+//   text (its indent, a cell's alignment); a heading's letters spaced out
+//   ("C O M P L E M E N T   D E   S A L A I R E"); a payslip's sub-line
+//   label (". C.E.G.   Tranche 1", the payroll's own label of the line);
 // - a full stop between capitals ("P.L.", "I.S."); a gender or plural mark
 //   in parentheses ("salarié(e)s").
 
@@ -91,7 +93,7 @@ inline std::vector<std::string> montantsSansBlanc(const std::string& texte)
         bool legitime = n < 4 || n >= 9 || lettre(avant) || lettre(apres);
         // Decimals, a date, a numbered law, an hour.
         legitime = legitime || ((avant == '.' || avant == ',') && i >= 2 && chiffre(texte[i - 2]));
-        legitime = legitime || avant == '-' || avant == '/' || avant == ':';
+        legitime = legitime || ((avant == '-' || avant == '/' || avant == ':') && i >= 2 && chiffre(texte[i - 2]));
         legitime = legitime || ((apres == '-' || apres == '/' || apres == ':') && suiteChiffre(j + 1));
         legitime = legitime || finitPar(texte, i, "n° ") || finitPar(texte, i, "N° ") || finitPar(texte, i, "IDCC ");
         if (n == 4 && !legitime) {
@@ -149,7 +151,9 @@ inline std::vector<std::string> blancsDoubles(const std::string& texte)
     std::vector<std::string> v;
     const size_t premier = texte.find_first_not_of(' ');
     const size_t dernier = texte.find_last_not_of(' ');
-    if (premier == std::string::npos)
+    // A payslip's sub-line (". C.E.G.   Tranche 1"): its label is the
+    // line's own, aligned as the payroll statements align it.
+    if (premier == std::string::npos || texte.compare(premier, 2, ". ") == 0)
         return v;
     for (size_t p = premier; p < dernier;) {
         if (texte[p] != ' ') {
@@ -160,8 +164,11 @@ inline std::vector<std::string> blancsDoubles(const std::string& texte)
         while (q < dernier && texte[q] == ' ')
             ++q;
         const bool separateur = (texte[q] == '-' && q + 1 < texte.size() && texte[q + 1] == ' ')
-            || (texte[p - 1] == '-' && p >= 2 && texte[p - 2] == ' ');
-        if (q - p >= 2 && !separateur)
+            || (texte[p - 1] == '-' && (p < 2 || texte[p - 2] == ' '));
+        // Letters spaced out ("C O M P L E M E N T   D E"): a heading's
+        // lettering.
+        const bool espacees = p >= 2 && texte[p - 2] == ' ' && q + 1 < texte.size() && texte[q + 1] == ' ';
+        if (q - p >= 2 && !separateur && !espacees)
             v.push_back("blancs doublés " + autour(texte, p, q));
         p = q;
     }

@@ -139,7 +139,7 @@ void TIMPRepartition::ChapitreIncidenceRetraite()
         impression.AppliqueStyle("TEXTE2");
         SautLignes(2);
         paragraphe(impression,
-                   "Lorsque la rémunération diminue au profit du dividende, la rente baisse par rapport à celle  "
+                   "Lorsque la rémunération diminue au profit du dividende, la rente baisse par rapport à celle "
                    "obtenue avec une affectation totale en rémunération.",
                    2);
         paragraphe(impression, "La rente acquise est celle générée par le complément de rémunération.", 0);

@@ -426,7 +426,7 @@ TEST(RapportsIFCMedailles, PdfOfEachReport)
     };
     const Case cases[] = {
         {"IWIMPIFCP", {"IFC", "Passif de l'entreprise au 31/12/2025", "2 000", "(*) Le minimum légal est plus favorable."}},
-        {"IWIMPMED", {"Médaille d'argent", "Gratification : 1.500 mois", "valeur d'expertise"}},
+        {"IWIMPMED", {"Médaille d'argent", "Gratification : 1,5 mois", "valeur d'expertise"}},
         {"IWIMPRECMED", {"Les articles 36", "1 200", "Salarié 2-7-1", "probabilité"}},
         {"IWIMPIFCMED", {"Récapitulatif du passif (IFC + Médailles) au 2025", "S6", "Salarié 5"}},
     };

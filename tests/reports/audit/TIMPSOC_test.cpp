@@ -305,7 +305,7 @@ TEST_F(TIMPSOCTest, RemarksFollowTheRulesAndTheAgreementRecord)
     const std::vector<std::string> toutes = {"Ancienneté acquise après 65 ans non prise en compte.",
                                              "Départ volontaire possible lorsque le salarié peut prétendre au bénéfice d'une retraite à taux plein.",
                                              "Toute année commencée est réputée entière.", "Présence postérieure à l'âge légal non prise en compte.",
-                                             "En cas de départ volontaire entre 60 et 65 ans,l'ancienneté retenue est celle que le salarié aurait acquise "
+                                             "En cas de départ volontaire entre 60 et 65 ans, l'ancienneté retenue est celle que le salarié aurait acquise "
                                              "s'il avait travaillé jusqu'à 65 ans.",
                                              "Pour le calcul de l'ancienneté, l'année d'entrée en fonction et l'année de départ sont considérées comme "
                                              "complètes.",
