@@ -181,8 +181,8 @@ TEST_F(RapportsPassifIFCTest, IndemnitiesRowTexts)
     EXPECT_EQ(valeur("P", col(1, 2)), "ARNAUD Lea");
     EXPECT_EQ(valeur("P", col(1, 3)), "BERNARD Luc");
     EXPECT_EQ(valeur("P", col(2, 1)), "");
-    EXPECT_EQ(valeur("P", col(2, 2)), "3.50");
-    EXPECT_EQ(valeur("P", col(2, 3)), "* 3.50");
+    EXPECT_EQ(valeur("P", col(2, 2)), "3,5");
+    EXPECT_EQ(valeur("P", col(2, 3)), "* 3,5");
     EXPECT_EQ(valeur("P", col(3, 3)), "         ");
     EXPECT_EQ(valeur("P", col(4, 3)), "      123");
     EXPECT_EQ(valeur("P", col(5, 3)), "     1000");
@@ -454,8 +454,8 @@ TEST_F(PassifTest, CommitmentTableOfTheRetainedCategories)
     EXPECT_EQ(valeur("P", "NOMBRE2"), "1");
     EXPECT_EQ(valeur("P", "NOMBRE3"), "3");
     const auto col = [](int c, const std::string& cat, int r) { return "COL" + std::to_string(c) + cat + rowNumber(r); };
-    const std::array<const char*, 8> n1 = {"ADAM Luc", "64", "2032", "*  2.00", "8 890", "3 456", "8 889", "O"};
-    const std::array<const char*, 8> n2 = {"BRUN Eva", "64", "2032", "  2.00", "10 000", "", "", ""};
+    const std::array<const char*, 8> n1 = {"ADAM Luc", "64", "2032", "* 2", "8 890", "3 456", "8 889", "O"};
+    const std::array<const char*, 8> n2 = {"BRUN Eva", "64", "2032", "2", "10 000", "", "", ""};
     for (int c = 1; c <= 8; ++c) {
         EXPECT_EQ(valeur("P", col(c, "3", 1)), n1[static_cast<size_t>(c - 1)]) << c;
         EXPECT_EQ(valeur("P", col(c, "3", 2)), n2[static_cast<size_t>(c - 1)]) << c;

@@ -433,7 +433,7 @@ TEST_F(DocumentEvaluationTest, MethodChaptersFromTheirRows)
         {"MXTCOL12", "Valeur combinée 1 100 000 €"},
         {"MXTLG1", "La combinaison valeur de rendement et valeur de productivité donne pour l'entreprise "
                    "ATELIERS DURAND la valeur suivante :"},
-        {"PERCOL31", "125   x   PER 8.00"},
+        {"PERCOL31", "125 x PER 8,00"},
         {"PERCOL41", "1 000 €"},
         {"GWLLG1", "La valeur patrimoniale reflète une rentabilité normale. L'entreprise peut bénéficier d'une "
                    "surrentabilité, qui peut être due à sa supériorité technologique, à une rente de situation, à "
