@@ -635,15 +635,12 @@ std::string FormatMilliersDecimales(std::string_view texte)
         while (!reste.empty() && reste[0] == ' ')
             reste.remove_prefix(1);
     }
-    const size_t point = reste.find_first_of(".,");
+    const size_t point = reste.find('.');
     const std::string_view entier = reste.substr(0, point);
     // Not a plain number (a grouped amount, a word): as it is.
     if (entier.empty() || !std::all_of(entier.begin(), entier.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return nombre;
-    std::string decimales(reste.substr(entier.size()));
-    if (!decimales.empty())
-        decimales[0] = ',';
-    return signe + FormatMilliers(entier) + decimales;
+    return signe + FormatMilliers(entier) + std::string(reste.substr(entier.size()));
 }
 
 std::string EspacesInsecables(int nombre)

@@ -73,10 +73,9 @@ std::string ReelEnTexte(double valeur);
 int32_t Arrondi(double valeur);
 // A space before every third character counted from the end ("1 234 567").
 std::string FormatMilliers(std::string_view texte);
-// A number as the prints write it: its integer digits grouped by thousands,
-// its sign kept on it, its decimals after a comma ("-1234.50" and "-1234,50"
-// give "-1 234,50"); blanks around are trimmed, and a text that is not a
-// plain number comes back as it is.
+// A number's integer digits grouped by thousands, its sign kept on it and its
+// decimals unchanged ("-1234.50" gives "-1 234.50"); blanks around are
+// trimmed, and a text that is not a plain number comes back as it is.
 std::string FormatMilliersDecimales(std::string_view texte);
 // `nombre` non-breaking spaces.
 std::string EspacesInsecables(int nombre);

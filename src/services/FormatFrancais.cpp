@@ -322,3 +322,8 @@ std::string ChiffresImprimes(std::string_view texte)
     }
     return resultat;
 }
+
+std::string MilliersDecimalesImprimes(std::string_view texte)
+{
+    return ChiffresImprimes(FormatMilliersDecimales(texte));
+}

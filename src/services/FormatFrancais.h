@@ -82,3 +82,6 @@ std::string MoisImprimes(std::string_view texte);
 // "€", "82221/89507") and the text's inner blanks are kept, its outer blanks
 // trimmed.
 std::string ChiffresImprimes(std::string_view texte);
+// FormatMilliersDecimales as the prints write it, a comma as decimal
+// separator ("-1234.50" gives "-1 234,50"); the screens keep the point.
+std::string MilliersDecimalesImprimes(std::string_view texte);

@@ -193,6 +193,11 @@ TEST_F(FormatFrancais, DatesAndFiguresAsThePrintsWriteThem)
         {ChiffresImprimes("82221/89507"), "82221/89507"},
         {ChiffresImprimes("abc"), "abc"},
         {ChiffresImprimes(""), ""},
+        {MilliersDecimalesImprimes("1234.56"), "1 234,56"},
+        {MilliersDecimalesImprimes("   -4500.00"), "-4 500,00"},
+        {MilliersDecimalesImprimes("0.5"), "0,5"},
+        {MilliersDecimalesImprimes("1 234 567"), "1 234 567"},
+        {MilliersDecimalesImprimes("Néant"), "Néant"},
     };
     for (const auto& [ecrit, attendu] : cas)
         EXPECT_EQ(ecrit, attendu);

@@ -26,14 +26,14 @@ std::string TIMPRepartition::cellule(const std::string& prefixe, int colonne, in
 std::string TIMPRepartition::valeurScenario(const std::string& prefixe, int colonne, int ligne)
 {
     const std::string v = cellule(prefixe, colonne, ligne);
-    return colonne <= 2 ? v : FormatMilliersDecimales(v);
+    return colonne <= 2 ? v : MilliersDecimalesImprimes(v);
 }
 
 std::string TIMPRepartition::montant(const std::string& nom)
 {
     // A nil amount prints "0 €", never a lone " €".
     const std::string valeur = LitVariable(nom);
-    const std::string groupe = FormatMilliersDecimales(valeur);
+    const std::string groupe = MilliersDecimalesImprimes(valeur);
     return groupe.empty() ? FormatMontantTextePhrase(valeur, true) : groupe + " €";
 }
 
@@ -383,7 +383,7 @@ void TIMPRepartition::incidenceIR(const std::string& situation, const std::strin
     present.line(kLigneVide + droite);
     ReportTable::Cells actuelle;
     for (int c = 1; c <= 6; ++c)
-        actuelle.push_back(FormatMilliersDecimales(cellule(situation, c, 0)));
+        actuelle.push_back(MilliersDecimalesImprimes(cellule(situation, c, 0)));
     present.line((nouveauStyle() ? "L1/" : "(L)(G94)(TG9)()(RTF_NOIR)/") + droite, std::move(actuelle));
     for (const char* ligne : {"EFH/", "FHG/", "FMG/"})
         present.line(ligne + droite);

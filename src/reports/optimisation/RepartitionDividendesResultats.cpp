@@ -6,6 +6,7 @@
 #include "print/ReportTable.h"
 #include "print/Tsimpression.h"
 #include "services/Conversions.h"
+#include "services/FormatFrancais.h"
 #include "services/DictionnaireImpression.h"
 
 #include <array>
@@ -191,7 +192,7 @@ void TIMPRepartition::ChapitreIncidenceRetraite()
 std::string TIMPRepartition::renteAcquise(int ligne)
 {
     auto nombre = [&](int c) { return ChaineEnReel(SupprimeEspaces(cellule("TAB21", c, ligne))); };
-    return FormatMilliersDecimales(ReelEnChaine(1, 0, std::round(nombre(6) - nombre(5))));
+    return MilliersDecimalesImprimes(ReelEnChaine(1, 0, std::round(nombre(6) - nombre(5))));
 }
 
 std::vector<std::pair<std::string, std::string>> TIMPRepartition::parametresContrat()
