@@ -545,7 +545,7 @@ TEST_F(PassifTest, FinancingZerosAndExhaustedFunds)
     AjouteLigneInterfa("IFC2", s, 2, 0, "2026,     1000,     0,      0.4,     0,     -250,        5,");
     PrepareIFCPassif("P,O,O,O");
     const std::map<std::string, std::string> attendus = {
-        {"PFCOL11", "0 €"}, {"PFCOL21", "0.00 %"}, {"PFCOL51", "0.00 %"}, {"PFCOL2001", "1 000"}, {"PFCOL3001", ""}, // not a balance: unchanged
+        {"PFCOL11", "0 €"}, {"PFCOL21", "0,00 %"}, {"PFCOL51", "0,00 %"}, {"PFCOL2001", "1 000"}, {"PFCOL3001", ""}, // not a balance: unchanged
         {"PFCOL4001", "0"},
         {"PFCOL6001", "0"},
         {"PFCOL7001", "- 100"},

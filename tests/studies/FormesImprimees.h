@@ -11,7 +11,8 @@
 // - a year (1900 to 2099) unless a unit follows it ("2025", but "2025 €");
 // - a figure joined to a letter, a hyphen, a slash or a colon: codes and
 //   dates ("1623Z", "TD1416", "31-12-2025", "loi 84-1202", "10/12/77");
-// - a figure after "n°" or "IDCC": a numbered text or agreement;
+// - a figure after "n°" or "IDCC": a numbered text or agreement; the value
+//   drawn after a label "Code ..." and its ":" (a NAF code "4332");
 // - a run of 9 figures or more: identifiers (SIREN, SIRET, a telephone
 //   number written in one piece, a key);
 // - five figures followed by a word in capitals: a postal code and its
@@ -210,12 +211,21 @@ inline std::vector<std::string> motsColles(const std::string& texte)
 inline std::vector<std::string> fautesDeForme(const platform::page::RecordedDocument& document)
 {
     std::vector<std::string> v;
-    for (size_t i = 0; i < document.pages.size(); ++i)
+    for (size_t i = 0; i < document.pages.size(); ++i) {
+        // The two texts drawn before: a value after a label "Code ..." and
+        // its ":" is a code ("Code NAF (2003)", ":", "4332"), not an amount.
+        std::string avant1, avant2;
         for (const auto& op : document.pages[i].ops)
-            if (const auto* t = std::get_if<platform::page::TextOp>(&op))
+            if (const auto* t = std::get_if<platform::page::TextOp>(&op)) {
+                const bool code = avant1 == ":" && avant2.rfind("Code ", 0) == 0;
                 for (const auto& cherche : {montantsSansBlanc, decimalesAPoint, blancsDoubles, motsColles})
-                    for (const std::string& faute : cherche(t->text))
-                        v.push_back("page " + std::to_string(i + 1) + ": " + faute);
+                    if (!code || cherche != montantsSansBlanc)
+                        for (const std::string& faute : cherche(t->text))
+                            v.push_back("page " + std::to_string(i + 1) + ": " + faute);
+                avant2 = avant1;
+                avant1 = t->text;
+            }
+    }
     return v;
 }
 
