@@ -375,7 +375,7 @@ TEST_F(DocumentCCATest, CharacteristicsAndDeductibleRate)
         std::string taux, base;
     };
     for (const Cas& c : {Cas{0.05, 0.03, 0, "3,00 %", "100 000 €"}, Cas{0.02, 0.03, 200000, "2,00 %", "100 000 €"},
-                         Cas{0.05, 0.03, 50000, "3.00 %", "75 000 €"}}) {
+                         Cas{0.05, 0.03, 50000, "3,00 %", "75 000 €"}}) {
         LibereVariables();
         InitVariables();
         PrepareCCAEntreprise(kPrefixe,

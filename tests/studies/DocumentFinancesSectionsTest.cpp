@@ -356,7 +356,7 @@ TEST_F(SectionsFinancesTest, RatioSections)
         double valeur;
         const char* texte;
     };
-    const Cas cas[] = {{0, 25, "0,25"}, {1, 5, "1,50"}, {-0, 1, "-0,10"}, {0, 004, "0,00"}, {0, 00004, ""}};
+    const Cas cas[] = {{0.25, "0,25"}, {1.5, "1,50"}, {-0.1, "-0,10"}, {0.004, "0,00"}, {0.00004, ""}};
     for (size_t i = 0; i < std::size(cas); ++i)
         ligne("5200" + std::to_string(2 * i + 1), 2023, cas[i].valeur);
     ligne("52001", 2022, 3);
