@@ -794,6 +794,18 @@ TEST(FormesImprimees, EachCheckFindsTheOldFormsAndSparesCodesDatesAndYears)
     };
     for (const Cas& c : colles)
         EXPECT_EQ(formes::motsColles(c.texte).size(), c.fautes) << c.texte;
+
+    // A code drawn after its label and ":" is spared; the same figure after
+    // another label, or a decimal point after a code label, is not.
+    platform::page::RecordedDocument document;
+    document.pages.resize(1);
+    for (const char* texte : {"Code NAF (2003)", ":", "4332", "Total", ":", "4332", "Code", ":", "1.5"}) {
+        platform::page::TextOp t;
+        t.text = texte;
+        document.pages[0].ops.push_back(t);
+    }
+    EXPECT_EQ(formes::fautesDeForme(document),
+              (std::vector<std::string>{"page 1: sans blanc des milliers «4332»", "page 1: point décimal «1.5»"}));
 }
 
 // The whole social audit, in both print styles: every amount with its
