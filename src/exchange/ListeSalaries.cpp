@@ -51,9 +51,7 @@ std::string libelleCategorie(const std::string& code)
 // A blank date stays blank instead of being spelt out.
 std::string dateEcrite(const std::string& date)
 {
-    if (NettoieChaine(date, 3).empty())
-        return {};
-    return DateEnLettres(date, false, false, 2, false);
+    return DateImprimee(date, false);
 }
 
 // Shows the preview, again while it asks for another rendering.

@@ -217,7 +217,7 @@ void ImpHommes(const std::string& argument)
         : moyenne > 2             ? "comprise entre 20 et 30 ans."
                                   : "inférieure à 20 ans.";
     EcritVariable(prefixe, "LIGNE1",
-                  "L'effectif de la société " + nomSociete + " est de " + ReelEnChaine(0, 0, effectif)
+                  "L'effectif de la société " + nomSociete + " est de " + NombreImprime(effectif, 0)
                       + (effectif > 1 ? " salariés." : " salarié.") + " La moyenne d'âge est " + age);
 
     static const std::array<const char*, 6> lignes = {"Dirigeants non salariés", "Cadres", "Articles 36",
@@ -258,13 +258,13 @@ void ImpHommes(const std::string& argument)
     for (const Lu& p : personnes) {
         Salarie s;
         s.textes[0] = p.nom;
-        s.textes[1] = DateEnLettres(p.entree, false, false, 2, true);
+        s.textes[1] = DateImprimee(p.entree, true);
         s.textes[2] = FormatMontantTexte(SalaireHorsArticle82(p.code), false);
-        s.textes[3] = ReelEnChaine(0, 2, p.progression * 100);
+        s.textes[3] = ChiffresImprimes(ReelEnChaine(0, 2, p.progression * 100));
         s.textes[4] = EntierEnChaine(p.cotisee, 0);
-        s.textes[5] = DateEnLettres(p.naissance, false, false, 2, true);
+        s.textes[5] = DateImprimee(p.naissance, true);
         s.textes[6] = EntierEnChaine(AgeEnAnnees(p.naissance, "", 0), 0);
-        s.textes[7] = ReelEnChaine(0, 2, AgeEnAnnees(p.entree, "", 0));
+        s.textes[7] = ChiffresImprimes(ReelEnChaine(0, 2, AgeEnAnnees(p.entree, "", 0)));
         listes[static_cast<size_t>(p.categorie)].push_back(std::move(s));
     }
     // By name, the later of two equal names first.

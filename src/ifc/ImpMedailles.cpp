@@ -11,6 +11,7 @@
 #include "services/Conversions.h"
 #include "services/Dates.h"
 #include "services/DictionnaireImpression.h"
+#include "services/FormatFrancais.h"
 #include "services/RowNumber.h"
 #include "services/tables/ChampsIFC.h"
 #include "services/tables/Enregistrement.h"
@@ -102,7 +103,7 @@ void ImpMedailles(const std::string& texte)
         EcritVariable(prefixe, "MEDOPTION", option);
     EcritVariable(prefixe, "MEDACTU",
                   "Taux d'actualisation annuel (rendement net) des sommes investies : "
-                      + decimales(static_cast<float>(SOCIETE.real(societe::ACTU)) * 100.0, 2) + " %");
+                      + FormatPourcentageReelPhrase(true, 2, static_cast<float>(SOCIETE.real(societe::ACTU)) * 100.0));
 }
 
 void ImpRecapMedailles(const std::string& texte)

@@ -253,7 +253,7 @@ void PrepareIFCIndemnites(std::span<const EntreeIFC> entrees, const std::string&
         LigneIndemnite l;
         l.nom = noms.nom(e.Code);
         auto& t = l.textes;
-        t[2] = NettoieChaine(e.MarqueMinimum + ReelEnChaine(-9, 2, e.NbMois), 3);
+        t[2] = MoisImprimes(e.MarqueMinimum + ReelEnChaine(-9, 2, e.NbMois));
         t[3] = montant9(e.SalaireTerme);
         t[4] = montant9(static_cast<double>(e.Indemnite) - e.Charges);
         t[5] = montant9(e.Charges);
@@ -383,7 +383,7 @@ void ecritTableEngagements(const std::string& prefixe, const Argument& a, const 
         EcritVariable(prefixe, "COL1" + fin, noms.nom(p[1]));
         EcritVariable(prefixe, "COL2" + fin, p[5]);
         EcritVariable(prefixe, "COL3" + fin, p[6]);
-        EcritVariable(prefixe, "COL4" + fin, p[7]);
+        EcritVariable(prefixe, "COL4" + fin, MoisImprimes(p[7]));
         EcritVariable(prefixe, "COL5" + fin, FormatMontant(false, ChaineEnReel(p[8]) - ChaineEnReel(p[10])));
         EcritVariable(prefixe, "COL6" + fin, FormatMontant(false, ChaineEnReel(p[10])));
         EcritVariable(prefixe, "COL7" + fin, FormatMontant(false, ChaineEnReel(p[9])));

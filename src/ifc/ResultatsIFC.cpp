@@ -11,7 +11,7 @@
 #include "services/Conversions.h"
 #include "services/Dates.h"
 #include "services/DictionnaireImpression.h"
-#include "services/FormatFrancais.h" // DateEnLettres
+#include "services/FormatFrancais.h" // DateImprimee
 #include "services/RowNumber.h"
 #include "services/WinDev.h"
 #include "services/tables/Champs.h"
@@ -204,7 +204,7 @@ void ImpIFCPersonnel(const std::string&)
     EcritVariable(prefixe, "NOMSOCIETE", NettoieChaine(SOCIETE.text(societe::NOMSOCIETE), 2));
     EcritVariable(prefixe, "IFCPLG1", "Indemnités de fin de carrière");
     EcritVariable(prefixe, "IFCPLG2",
-                  "Passif de l'entreprise au " + DateEnLettres(DateDuJour(0), false, false, 2, false));
+                  "Passif de l'entreprise au " + DateImprimee(DateDuJour(0), false));
 
     bool cochees[4] = {false, false, false, false};
     int nombre = 0;

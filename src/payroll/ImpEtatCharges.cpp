@@ -52,7 +52,7 @@ std::string montant(double valeur)
 // Two decimals and thousands separators; "0.00" for 0.
 std::string deuxDecimales(double valeur)
 {
-    return FormatMilliersDecimales(ReelEnChaine(1, 2, valeur));
+    return MilliersDecimalesImprimes(ReelEnChaine(1, 2, valeur));
 }
 
 // Reads the person into CLISOC (cleared when absent) and writes "personne".
@@ -254,7 +254,7 @@ void ImpEtatChargesSynthese(const std::string& texte)
             const std::string numero = rowNumber(p, 4);
             EcritVariable(prefixe, categorie + "ETCSNomPrenom" + numero, v[0]);
             for (size_t k = 0; k < 6; ++k) {
-                EcritVariable(prefixe, categorie + kColonnes[k] + numero, FormatMilliersDecimales(v[k + 1]));
+                EcritVariable(prefixe, categorie + kColonnes[k] + numero, MilliersDecimalesImprimes(v[k + 1]));
                 somme[k] += ChaineEnReel(v[k + 1]);
             }
             const std::string article82 = NettoieChaine(v[7], 3);
@@ -268,7 +268,7 @@ void ImpEtatChargesSynthese(const std::string& texte)
         EcritVariableEntier(prefixe, categorie + "ETCSNOMBRE", p);
         for (size_t k = 0; k < 6; ++k)
             EcritVariable(prefixe, categorie + "ETCSFIN" + std::to_string(k + 1), deuxDecimales(somme[k]));
-        EcritVariable(prefixe, categorie + "ETCSFIN7", FormatPourcentageReel(false, 2, somme[0] + somme[4]));
+        EcritVariable(prefixe, categorie + "ETCSFIN7", deuxDecimales(somme[0] + somme[4]));
     }
     if (!trouvee)
         return;

@@ -188,8 +188,8 @@ void ReportFrame::EnTete(int)
 
 std::string ReportFrame::datesLine()
 {
-    return "Situation arrêtée au :" + DateEnLettres(DateTravail, false, false, 2, false) + "   -   "
-        + "Dossier imprimé le :" + DateEnLettres(DateSysteme(), false, false, 2, false);
+    return "Situation arrêtée au : " + DateImprimee(DateTravail, false) + "   -   " + "Dossier imprimé le : "
+        + DateImprimee(DateSysteme(), false);
 }
 
 void ReportFrame::secondFooterLine(Tsimpression& impression, const std::string& left, const std::string& right)

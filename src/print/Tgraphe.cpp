@@ -213,6 +213,8 @@ void Tgraphe::parametre(const std::string& contenu)
             g.couleursParPoint = true;
             g.legende = false;
         }
+    } else if (cle == "IMPRIMESANSVOIR") {
+        g.milliersGroupes = valeur != "0";
     } else if (cle == "TITREFENETRE") {
         g.titre = valeurEntiere;
     } else if (cle == "CONTOURGRAPHE") {

@@ -473,7 +473,10 @@ void Tsimpression::commandeTitre(const std::string& texte)
     const std::vector<std::string> p = parties(texte, 3, ";");
     // Only a title that follows another one of the same subtitle goes on.
     const bool suite = titreVu_ && p[1] == DernierTitre;
-    TitreChapitre = p[0] + ";" + p[1] + (suite ? " (suite)" : "") + ";" + p[2];
+    // A subtitle ending on a blank ("Evolution de la rente ") takes one blank
+    // before its "(suite)".
+    const std::string sousTitre = suite ? p[1].substr(0, p[1].find_last_not_of(' ') + 1) + " (suite)" : p[1];
+    TitreChapitre = p[0] + ";" + sousTitre + ";" + p[2];
     BandeauTitre(*this, TitreChapitre);
     DernierTitre = p[1];
     titreVu_ = true;

@@ -1,5 +1,6 @@
 #include "services/FormatFrancais.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -52,7 +53,41 @@ bool nulAQuatreDecimales(double valeur)
 
 std::string pourcentage(double valeur, bool signe, int decimales, int largeur)
 {
-    return ReelEnChaine(largeur, decimales, valeur) + (signe ? " %" : "");
+    return RemplaceCaractere(ReelEnChaine(largeur, decimales, valeur), ".", ",") + (signe ? " %" : "");
+}
+
+// A word of a text is a plain number: an optional sign, figures, and
+// figures after one decimal separator.
+bool nombreSimple(std::string_view mot, std::string_view& signe, std::string_view& entier, std::string_view& decimales)
+{
+    signe = mot.substr(0, !mot.empty() && (mot[0] == '-' || mot[0] == '+') ? 1 : 0);
+    mot.remove_prefix(signe.size());
+    const size_t separateur = mot.find_first_of(".,");
+    entier = mot.substr(0, separateur);
+    decimales = separateur == std::string_view::npos ? std::string_view() : mot.substr(separateur + 1);
+    const auto chiffres = [](std::string_view t) {
+        return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return chiffres(entier) && (separateur == std::string_view::npos || chiffres(decimales));
+}
+
+// A ratio of plain numbers ("21.00/27.00") with decimal commas, its figures
+// kept together; any other word as it is.
+std::string rapport(std::string_view mot)
+{
+    std::string resultat;
+    for (size_t debut = 0;;) {
+        const size_t barre = mot.find('/', debut);
+        const std::string_view partie = mot.substr(debut, barre == std::string_view::npos ? barre : barre - debut);
+        std::string_view signe, entier, decimales;
+        if (!nombreSimple(partie, signe, entier, decimales))
+            return std::string(mot);
+        resultat += std::string(signe) + std::string(entier) + (decimales.empty() ? "" : "," + std::string(decimales));
+        if (barre == std::string_view::npos)
+            return resultat;
+        resultat += "/";
+        debut = barre + 1;
+    }
 }
 
 } // namespace
@@ -91,6 +126,15 @@ std::string DateEnLettres(std::string_view date, bool jourSemaine, bool prefixe,
         break;
     }
     return texte;
+}
+
+std::string DateImprimee(std::string_view date, bool jourForce)
+{
+    if (SupprimeEspaces(date).empty())
+        return {};
+    if (Milieu(date, 5, 4) == "0101" && !jourForce)
+        return Milieu(date, 1, 4);
+    return Milieu(date, 7, 2) + "-" + Milieu(date, 5, 2) + "-" + Milieu(date, 1, 4);
 }
 
 std::string AccordGenre(std::string_view sexe, std::string_view terminaison)
@@ -229,4 +273,57 @@ std::string FormatPourcentageReelPhrase(bool signe, int decimales, double valeur
 std::string PourcentageVirgule(std::string_view pourcentage)
 {
     return RemplaceCaractere(pourcentage, ".", ",");
+}
+
+std::string NombreImprime(double valeur, int decimales)
+{
+    std::string texte = ReelEnChaine(0, -decimales, valeur);
+    if (texte == "-0")
+        texte = "0";
+    return ChiffresImprimes(texte);
+}
+
+std::string MoisImprimes(std::string_view texte)
+{
+    const std::string mois = NettoieChaine(texte, 3);
+    const bool marque = mois.rfind('*', 0) == 0;
+    const std::string nombre = NettoieChaine(marque ? mois.substr(1) : mois, 3);
+    if (nombre.empty())
+        return mois;
+    return (marque ? "* " : "") + NombreImprime(ChaineEnReel(nombre), 2);
+}
+
+std::string ChiffresImprimes(std::string_view texte)
+{
+    std::string resultat;
+    size_t p = 0;
+    while (p < texte.size()) {
+        const size_t debut = texte.find_first_not_of(' ', p);
+        if (debut == std::string_view::npos)
+            break;
+        size_t fin = texte.find(' ', debut);
+        if (fin == std::string_view::npos)
+            fin = texte.size();
+        if (!resultat.empty())
+            resultat.append(texte.substr(p, debut - p));
+        const std::string_view mot = texte.substr(debut, fin - debut);
+        std::string_view signe, entier, decimales;
+        if (nombreSimple(mot, signe, entier, decimales)) {
+            resultat.append(signe);
+            resultat += FormatMilliers(entier);
+            if (!decimales.empty())
+                resultat += "," + std::string(decimales);
+        } else if (mot.find('/') != std::string_view::npos && mot.find('.') != std::string_view::npos) {
+            resultat += rapport(mot);
+        } else {
+            resultat.append(mot);
+        }
+        p = fin;
+    }
+    return resultat;
+}
+
+std::string MilliersDecimalesImprimes(std::string_view texte)
+{
+    return ChiffresImprimes(FormatMilliersDecimales(texte));
 }

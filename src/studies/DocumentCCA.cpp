@@ -263,7 +263,7 @@ void PrepareCCAEntreprise(const std::string& prefixe, const EtudeCCA& etude, con
     ecrit("CCALIGNE5",
           "Lorsque le capital social est entièrement libéré, l'entreprise déduit de son bénéfice les intérêts "
           "versés sur les sommes en compte n'excédant pas une fois et demie le capital social, au taux plafonné "
-          "par la moyenne annuelle des taux de rendement des obligations des sociétés privées.Pour les exercices "
+          "par la moyenne annuelle des taux de rendement des obligations des sociétés privées. Pour les exercices "
           "ouverts à compter du 01-01-1999, ce taux est calculé par référence au taux effectif moyen pratiqué par "
           "les établissements de crédit pour des prêts à taux variable aux entreprises d'une durée initiale "
           "supérieure à deux ans (Art. 17 - loi n° 98-1267 du 30-12-1998).");

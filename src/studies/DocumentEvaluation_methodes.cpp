@@ -165,7 +165,7 @@ void PrepareEvaPER(const std::string& prefixe)
     ecrit("PERLG1", "La valeur PER de l'entreprise " + LitSocieteEvaluation().nom + ", basée sur les comparaisons boursières de sociétés prises par référence, est la suivante :");
     ecrit("PERCOL11", "Bénéfice courant");
     ecrit("PERCOL21", "Valeur PER");
-    ecrit("PERCOL31", Montant(v[1]) + "   x   PER " + pourcentage(v[2], false));
+    ecrit("PERCOL31", FormatMontantTextePhrase(v[1], false) + " x PER " + tauxPhrase(v[2]));
     ecrit("PERCOL41", MontantMonnaie(v[3]));
     ecrit("PERCOL51", "Moyen pondéré");
     ecrit("PERCOL12", "Valeur PER " + Montant(v[3]));
@@ -190,7 +190,7 @@ void PrepareEvaGoodwill(const std::string& prefixe)
     ecrit("GWLCOL12", MontantMonnaie(v[4]));
     ecrit("GWLCOL22", "Super profit " + Montant(v[4]));
     ecrit("GWLCOL32", MontantMonnaie(v[7]));
-    ecrit("GWLCOL42", pourcentage(v[6], true));
+    ecrit("GWLCOL42", FormatPourcentagePhrase(v[6], true, 2));
     ecrit("GWLCOL52", noteDureeGoodwill(v[5]));
     ecrit("GWLCOL13", Montant(v[8]));
     ecrit("GWLCOL23", MontantMonnaie(v[8]));

@@ -110,17 +110,17 @@ void PrepareChiffresCles(const std::string& prefixe)
     const std::string p = Gauche(prefixe, 14);
     if (LibelleUnite == "K€")
         EcritVariable(p, "CFCLG1", "(en K€)");
-    EcritVariable(p, "CFCLG2", "Le fonds de roulement présente la différence entre les  ressources stables et les "
+    EcritVariable(p, "CFCLG2", "Le fonds de roulement présente la différence entre les ressources stables et les "
                                "emplois stables.");
-    EcritVariable(p, "CFCLG3", "Les décalages entre les achats et les ventes d'une part,  les créances et les dettes "
-                               "d'autre part, et les variations de stock, créent un besoin  en fonds de roulement.");
+    EcritVariable(p, "CFCLG3", "Les décalages entre les achats et les ventes d'une part, les créances et les dettes "
+                               "d'autre part, et les variations de stock, créent un besoin en fonds de roulement.");
     EcritVariable(p, "CFCLG4", "Le rapprochement du FR et du BFR met en évidence le solde de trésorerie.");
     tableauChiffresCles<3>(p, 1, {{{"Fonds de roulement", "49001"}, {"Besoin en fonds de roulement", "49002"}, {"Trésorerie", "49003"}}});
     EcritVariable(p, "CFCLG51", "L'actif net représente la valeur patrimoniale de l'entreprise au sens comptable.");
     EcritVariable(p, "CFCLG61", "Le fonds de roulement financier est défini comme la différence entre les capitaux "
                                 "permanents et leurs valeurs immobilisées à plus d'un an.");
     tableauChiffresCles<2>(p, 2, {{{"Actif net", "49004"}, {"Fonds de roulement financier", "49005"}}});
-    EcritVariable(p, "CFCLG52", "La capacité d'autofinancement met en évidence les ressources  dont dispose "
+    EcritVariable(p, "CFCLG52", "La capacité d'autofinancement met en évidence les ressources dont dispose "
                                 "l'entreprise pour financer ses emplois.");
     tableauChiffresCles<1>(p, 3, {{{"C.A.F.", "49006"}}});
     EcritVariableEntier(p, "CFCNB0", 3);

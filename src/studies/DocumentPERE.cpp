@@ -38,12 +38,12 @@ Argument decoupe(const std::string& texte)
 
 std::string entier(double v)
 {
-    return ReelEnChaine(1, 0, v);
+    return ChiffresImprimes(ReelEnChaine(1, 0, v));
 }
 
 std::string taux(double v)
 {
-    return ReelEnChaine(1, 2, v * 100);
+    return ChiffresImprimes(ReelEnChaine(1, 2, v * 100));
 }
 
 std::string age(int32_t a)
@@ -203,7 +203,7 @@ void EcritTableauxRentesPERE(const std::string& argument, const SimulationPERE& 
         for (const char* table : {"PERERTAB1", "PERERTAB2", "PERERTAB3"})
             for (int col = 1; col <= 7; ++col)
                 ecrit.cellule(table, col, j, communes[col - 1]);
-        ecrit.cellule("PERERTAB1", 6, j, ReelEnChaine(1, 2, r.renteNette));
+        ecrit.cellule("PERERTAB1", 6, j, ChiffresImprimes(ReelEnChaine(1, 2, r.renteNette)));
         ecrit.cellule("PERERTAB2", 8, j, entier(r.capitalReinvesti));
         ecrit.cellule("PERERTAB2", 9, j, entier(r.capitalReinvestiNet));
         ecrit.cellule("PERERTAB2", 10, j, entier(r.cumulRentesNettes + r.capitalReinvestiNet));

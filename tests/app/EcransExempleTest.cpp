@@ -297,11 +297,11 @@ TEST(EcransExemple, APersonAddedAfterTheOptionsPrintsTheSameWhateverTheScreensBe
     for (std::string ligne; std::getline(in, ligne);)
         if (ligne.find("NOUVEAU Pauline") != std::string::npos)
             siennes += ligne + "\n";
-    EXPECT_NE(siennes.find("* 13.35                42 000                 46 710"), std::string::npos) << siennes;
-    EXPECT_NE(siennes.find("61                  2049                *13.35         46 710"), std::string::npos) << siennes;
+    EXPECT_NE(siennes.find("* 13,35                42 000                 46 710"), std::string::npos) << siennes;
+    EXPECT_NE(siennes.find("61                  2049               * 13,35         46 710"), std::string::npos) << siennes;
     EXPECT_EQ(siennes.find("2053"), std::string::npos) << siennes;
-    EXPECT_NE(textes[0].find("319297"), std::string::npos);
-    EXPECT_EQ(textes[0].find("300382"), std::string::npos);
+    EXPECT_NE(textes[0].find("319 297"), std::string::npos);
+    EXPECT_EQ(textes[0].find("300 382"), std::string::npos);
 }
 
 } // namespace

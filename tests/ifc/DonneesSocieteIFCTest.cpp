@@ -84,8 +84,8 @@ TEST_F(DonneesSocieteIFCTest, EmployeeListsBySortedCategory)
     EXPECT_EQ(valeur("HOMqualites0"), "5");
     EXPECT_EQ(cellule(1, 0, 1), "BERNARD Ana");
     // The two MARTIN Luc: the one read last (entered 2020) first.
-    EXPECT_EQ(cellule(2, 0, 2), " 1-03-2020");
-    EXPECT_EQ(cellule(2, 0, 3), " 1-03-2015");
+    EXPECT_EQ(cellule(2, 0, 2), "01-03-2020");
+    EXPECT_EQ(cellule(2, 0, 3), "01-03-2015");
     EXPECT_EQ(cellule(1, 0, 4), "ZOLA Eve");
     EXPECT_EQ(cellule(1, 0, 5), "");
 }
@@ -104,7 +104,7 @@ TEST_F(DonneesSocieteIFCTest, TheEightTextsOfAnEmployee)
     ajoutePersonne(p);
     ajouteRubrique82001("A1", 5000);
     ImpHommes("P");
-    const char* attendus[] = {"DUPONT Jean", " 1-01-2010", "25 000", "2.00", "7", " 20-03-1970", "55", "15.00"};
+    const char* attendus[] = {"DUPONT Jean", "01-01-2010", "25 000", "2,00", "7", "20-03-1970", "55", "15,00"};
     for (int c = 1; c <= 8; ++c)
         EXPECT_EQ(valeur("HOMCOL" + std::to_string(c) + "1" + rowNumber(1)), attendus[c - 1]) << c;
 }
@@ -266,9 +266,9 @@ TEST_F(DonneesSocieteIFCTest, LegalFormCapitalAndAssociates)
     associe("A4", "NUL", "Zoe", "O", 0);
     PrepareCapitalSocial("P");
     EXPECT_EQ(valeur("col1" + rowNumber(0)), "Paul DURAND");
-    EXPECT_EQ(valeur("col2" + rowNumber(0)), "60.00");
+    EXPECT_EQ(valeur("col2" + rowNumber(0)), "60,00");
     EXPECT_EQ(valeur("col1" + rowNumber(1)), "Marc DUPONT");
-    EXPECT_EQ(valeur("col2" + rowNumber(1)), "25.50");
+    EXPECT_EQ(valeur("col2" + rowNumber(1)), "25,50");
     EXPECT_EQ(valeur("col1" + rowNumber(2)), "");
     EXPECT_EQ(valeur("nombreelem"), "2");
     EXPECT_EQ(valeur("NOCONVENTION"), "09999");

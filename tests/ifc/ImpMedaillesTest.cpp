@@ -65,7 +65,7 @@ TEST_F(ImpMedaillesTest, ParametersWithDefaultYearsMonthsAndAmounts)
     EXPECT_EQ(valeur("MEDMOISGRANDOR"), "2.000");
     EXPECT_EQ(valeur("MEDOPTION"),
               "Mise à la retraite, (ou licenciement si le salarié n'a pas le taux plein) à l'âge de 65 ans.");
-    EXPECT_EQ(valeur("MEDACTU"), "Taux d'actualisation annuel (rendement net) des sommes investies : 2.50 %");
+    EXPECT_EQ(valeur("MEDACTU"), "Taux d'actualisation annuel (rendement net) des sommes investies : 2,50 %");
     // The defaults stay in the table; the valuation rows are gone.
     EXPECT_EQ(TableMedailles[1].Annees, 20);
     EXPECT_EQ(TableMedailles[4].Annees, 40);
@@ -129,7 +129,7 @@ TEST_F(ImpMedaillesTest, ParametersWithoutTheCompanyRow)
     EXPECT_EQ(valeur("MEDANNEEARGENT"), "20");
     EXPECT_EQ(valeur("MEDMOISARGENT"), "0.000");
     EXPECT_EQ(valeur("MEDOPTION"), "");
-    EXPECT_EQ(valeur("MEDACTU"), "Taux d'actualisation annuel (rendement net) des sommes investies : 0.00 %");
+    EXPECT_EQ(valeur("MEDACTU"), "Taux d'actualisation annuel (rendement net) des sommes investies : 0,00 %");
 }
 
 // The request is queued, first, only with the standalone part.

@@ -181,8 +181,8 @@ TEST_F(RapportsPassifIFCTest, IndemnitiesRowTexts)
     EXPECT_EQ(valeur("P", col(1, 2)), "ARNAUD Lea");
     EXPECT_EQ(valeur("P", col(1, 3)), "BERNARD Luc");
     EXPECT_EQ(valeur("P", col(2, 1)), "");
-    EXPECT_EQ(valeur("P", col(2, 2)), "3.50");
-    EXPECT_EQ(valeur("P", col(2, 3)), "* 3.50");
+    EXPECT_EQ(valeur("P", col(2, 2)), "3,5");
+    EXPECT_EQ(valeur("P", col(2, 3)), "* 3,5");
     EXPECT_EQ(valeur("P", col(3, 3)), "         ");
     EXPECT_EQ(valeur("P", col(4, 3)), "      123");
     EXPECT_EQ(valeur("P", col(5, 3)), "     1000");
@@ -454,8 +454,8 @@ TEST_F(PassifTest, CommitmentTableOfTheRetainedCategories)
     EXPECT_EQ(valeur("P", "NOMBRE2"), "1");
     EXPECT_EQ(valeur("P", "NOMBRE3"), "3");
     const auto col = [](int c, const std::string& cat, int r) { return "COL" + std::to_string(c) + cat + rowNumber(r); };
-    const std::array<const char*, 8> n1 = {"ADAM Luc", "64", "2032", "*  2.00", "8 890", "3 456", "8 889", "O"};
-    const std::array<const char*, 8> n2 = {"BRUN Eva", "64", "2032", "  2.00", "10 000", "", "", ""};
+    const std::array<const char*, 8> n1 = {"ADAM Luc", "64", "2032", "* 2", "8 890", "3 456", "8 889", "O"};
+    const std::array<const char*, 8> n2 = {"BRUN Eva", "64", "2032", "2", "10 000", "", "", ""};
     for (int c = 1; c <= 8; ++c) {
         EXPECT_EQ(valeur("P", col(c, "3", 1)), n1[static_cast<size_t>(c - 1)]) << c;
         EXPECT_EQ(valeur("P", col(c, "3", 2)), n2[static_cast<size_t>(c - 1)]) << c;
@@ -518,7 +518,7 @@ TEST_F(PassifTest, FinancingFromTheRowsAndAFreshComputation)
     const auto sommes = sommesParAnnee();
     PrepareIFCPassif("P,O,O,O");
     const std::map<std::string, std::string> attendus = {
-        {"PFCOL10", "Montant en compte"}, {"PFCOL11", "15 000 €"}, {"PFCOL20", "Frais sur PU"}, {"PFCOL21", "3.00 %"}, {"PFCOL31", "4.50 %"}, {"PFCOL41", "2.00 %"}, {"PFCOL50", "Rendement annuel net"}, {"PFCOL51", "3.50 %"}, {"PFCOL1001", "2025"}, {"PFCOL2001", ""}, {"PFCOL7001", "50 000"}, {"PFCOL1002", "2026"}, {"PFCOL2002", "1 234"}, {"PFCOL3002", "4 000"}, {"PFCOL4002", "4 100"}, {"PFCOL5002", "3 000"}, {"PFCOL6002", "3 050"}, {"PFCOL7002", "51 000"}, {"PFCOL1003", ""}, {"PFNOMBRE", "2"}, {"PFFIN1", "Coût"}, {"PFFIN2", "60 000"}, {"PFFIN3", "70 000"}, {"PFFIN4", "65 000"}, {"PFFIN5", "50 000"}, {"PFLAPU1", "50 000 €"}, {"PFLAPU3", "20 000 €"}, {"PFNBANNEE", "10"}, {"PF#ETIQUETTES0001", "#ETIQUETTES=25"}, {"PF#ETIQUETTES0010", "#ETIQUETTES=34"}, {"PFVALEURS#40001", "#VALEURS=#4 50000"}, {"PFVALEURS#40010", "#VALEURS=#4 50000"}, {"PFVALEURS#10011", ""}, {"PFIFCLIGNE2", "Le versement d'une prime unique constitue toujours la solution "
+        {"PFCOL10", "Montant en compte"}, {"PFCOL11", "15 000 €"}, {"PFCOL20", "Frais sur PU"}, {"PFCOL21", "3,00 %"}, {"PFCOL31", "4,50 %"}, {"PFCOL41", "2,00 %"}, {"PFCOL50", "Rendement annuel net"}, {"PFCOL51", "3,50 %"}, {"PFCOL1001", "2025"}, {"PFCOL2001", ""}, {"PFCOL7001", "50 000"}, {"PFCOL1002", "2026"}, {"PFCOL2002", "1 234"}, {"PFCOL3002", "4 000"}, {"PFCOL4002", "4 100"}, {"PFCOL5002", "3 000"}, {"PFCOL6002", "3 050"}, {"PFCOL7002", "51 000"}, {"PFCOL1003", ""}, {"PFNOMBRE", "2"}, {"PFFIN1", "Coût"}, {"PFFIN2", "60 000"}, {"PFFIN3", "70 000"}, {"PFFIN4", "65 000"}, {"PFFIN5", "50 000"}, {"PFLAPU1", "50 000 €"}, {"PFLAPU3", "20 000 €"}, {"PFNBANNEE", "10"}, {"PF#ETIQUETTES0001", "#ETIQUETTES=25"}, {"PF#ETIQUETTES0010", "#ETIQUETTES=34"}, {"PFVALEURS#40001", "#VALEURS=#4 50000"}, {"PFVALEURS#40010", "#VALEURS=#4 50000"}, {"PFVALEURS#10011", ""}, {"PFIFCLIGNE2", "Le versement d'une prime unique constitue toujours la solution "
                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                     "la moins onéreuse pour l'entreprise"}};
     for (const auto& [nom, attendu] : attendus)
         EXPECT_EQ(valeur("P", nom), attendu) << nom;
@@ -545,7 +545,7 @@ TEST_F(PassifTest, FinancingZerosAndExhaustedFunds)
     AjouteLigneInterfa("IFC2", s, 2, 0, "2026,     1000,     0,      0.4,     0,     -250,        5,");
     PrepareIFCPassif("P,O,O,O");
     const std::map<std::string, std::string> attendus = {
-        {"PFCOL11", "0 €"}, {"PFCOL21", "0.00 %"}, {"PFCOL51", "0.00 %"}, {"PFCOL2001", "1 000"}, {"PFCOL3001", ""}, // not a balance: unchanged
+        {"PFCOL11", "0 €"}, {"PFCOL21", "0,00 %"}, {"PFCOL51", "0,00 %"}, {"PFCOL2001", "1 000"}, {"PFCOL3001", ""}, // not a balance: unchanged
         {"PFCOL4001", "0"},
         {"PFCOL6001", "0"},
         {"PFCOL7001", "- 100"},

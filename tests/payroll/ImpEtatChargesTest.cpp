@@ -136,9 +136,9 @@ TEST_F(ImpEtatChargesTest, StatementOfTwelveLinesFromTheExchangeRows)
     EXPECT_EQ(v.at("DUREE"), "14");
     EXPECT_EQ(v.at("COL1003"), "   . Ligne 1");
     EXPECT_EQ(v.at("COL2003"), "30 000");
-    EXPECT_EQ(v.at("COL3003"), "6.900");
+    EXPECT_EQ(v.at("COL3003"), "6,900");
     EXPECT_EQ(v.at("COL4003"), "10");
-    EXPECT_EQ(v.at("COL5003"), "8.550");
+    EXPECT_EQ(v.at("COL5003"), "8,550");
     EXPECT_EQ(v.at("COL6003"), "2 565");
     EXPECT_EQ(v.at("COL1004"), "CSG non deductible");
     EXPECT_EQ(v.at("COL1014"), "   . Ligne 12");
@@ -213,9 +213,9 @@ TEST_F(ImpEtatChargesTest, PayslipPrintFromTheStatementInMemory)
     EXPECT_EQ(v.at("COL2001"), "29 000");
     EXPECT_EQ(v.at("DUREE"), "14");
     EXPECT_EQ(v.at("COL1003"), "   . Ligne 1");
-    EXPECT_EQ(v.at("COL3003"), "0.100");
+    EXPECT_EQ(v.at("COL3003"), "0,100");
     EXPECT_EQ(v.at("COL4003"), "30");
-    EXPECT_EQ(v.at("COL5003"), "7.000");
+    EXPECT_EQ(v.at("COL5003"), "7,000");
     EXPECT_EQ(v.at("COL6003"), "2 100");
     EXPECT_EQ(v.at("COL1014"), "   . Ligne 12");
     EXPECT_EQ(v.at("COL1015"), "");
@@ -247,23 +247,23 @@ TEST_F(ImpEtatChargesTest, SynthesisOfTheNonCadresOnly)
     EXPECT_EQ(lit("ETCSART36"), "");
     EXPECT_EQ(lit("3ETCSNOMPRENOM0001"), "DUPONT Jean");
     EXPECT_EQ(lit("3ETCSSALAIRE0001"), "30 000");
-    EXPECT_EQ(lit("3ETCSCHARGESPATRONALES0001"), "12 000.50");
+    EXPECT_EQ(lit("3ETCSCHARGESPATRONALES0001"), "12 000,50");
     EXPECT_EQ(lit("3ETCSNOMPRENOM0002"), "MARTIN Paul");
     EXPECT_EQ(lit("3ETCSNOMPRENOM0003"), "");
     EXPECT_EQ(lit("3ETCSNOMBRE"), "2");
-    EXPECT_EQ(lit("3ETCSFIN1"), "31 234.50");
-    EXPECT_EQ(lit("3ETCSFIN6"), "19 335.00");
-    EXPECT_EQ(lit("3ETCSFIN7"), "43735.00"); // salaries + employer charges
+    EXPECT_EQ(lit("3ETCSFIN1"), "31 234,50");
+    EXPECT_EQ(lit("3ETCSFIN6"), "19 335,00");
+    EXPECT_EQ(lit("3ETCSFIN7"), "43 735,00"); // salaries + employer charges
     EXPECT_EQ(lit("1ETCSNOMBRE"), "");
     EXPECT_EQ(lit("1ETCSNOMPRENOM0001"), "");
     EXPECT_EQ(lit("ETCSTOTAL"), "total");
     EXPECT_EQ(lit("4ETCSNOMBRE"), "3");
     EXPECT_EQ(lit("4ETCSNOMPRENOM0002"), "Article 36");
-    EXPECT_EQ(lit("4ETCSSALAIRE0001"), "0.00");
-    EXPECT_EQ(lit("4ETCSTOTALCHARGES0002"), "0.00");
-    EXPECT_EQ(lit("4ETCSSALAIRE0003"), "31 234.50");
-    EXPECT_EQ(lit("4ETCSFIN1"), "31 234.50");
-    EXPECT_EQ(lit("4ETCSFIN5"), "12 500.50");
+    EXPECT_EQ(lit("4ETCSSALAIRE0001"), "0,00");
+    EXPECT_EQ(lit("4ETCSTOTALCHARGES0002"), "0,00");
+    EXPECT_EQ(lit("4ETCSSALAIRE0003"), "31 234,50");
+    EXPECT_EQ(lit("4ETCSFIN1"), "31 234,50");
+    EXPECT_EQ(lit("4ETCSFIN5"), "12 500,50");
     LibereVariables();
 
     // The simulated kind reads its own rows; without any row no total is written.

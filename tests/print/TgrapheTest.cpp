@@ -288,3 +288,22 @@ TEST(Tgraphe, MicrosoftSansSerifDrawsWithItsStandIn)
 }
 
 } // namespace
+
+namespace {
+
+// A printed chart writes its values as the prints do, grouped by thousands;
+// the chart a window shows keeps its figures together.
+TEST(Tgraphe, OnlyAPrintedChartGroupsItsValuesByThousands)
+{
+    IFC_REQUIRE_TOOL("wmf2svg");
+    for (const auto& [voir, attendu, ecarte] : {std::tuple{"1", ">319 297<", ">319297<"}, std::tuple{"0", ">319297<", ">319 297<"}}) {
+        SCOPED_TRACE(voir);
+        const std::string svg = enSvg({"INIT=!", std::string("#PARAMETRES=IMPRIMESANSVOIR=") + voir,
+                                       "#PARAMETRES=TYPEGRAPHE=6", "#VALEURS=#1 319297", "#VALEURS=#1 1000",
+                                       "#COULEURS=#1 12", "#ETIQUETTES=2024", "#ETIQUETTES=2025", "FIN=!"});
+        EXPECT_NE(svg.find(attendu), std::string::npos);
+        EXPECT_EQ(svg.find(ecarte), std::string::npos);
+    }
+}
+
+} // namespace

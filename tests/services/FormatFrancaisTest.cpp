@@ -118,22 +118,22 @@ TEST_F(FormatFrancais, Amounts)
 
 TEST_F(FormatFrancais, Percentages)
 {
-    EXPECT_EQ(TextePourcentage("0,055", true, 2), "5.50 %");
-    EXPECT_EQ(TextePourcentage("0,00004", true, 2), "") << "0.004 % shows as zero";
-    EXPECT_EQ(FormatPourcentage("5,5", false, 1), "5.5");
+    EXPECT_EQ(TextePourcentage("0,055", true, 2), "5,50 %");
+    EXPECT_EQ(TextePourcentage("0,00004", true, 2), "") << "0,004 % shows as zero";
+    EXPECT_EQ(FormatPourcentage("5,5", false, 1), "5,5");
     EXPECT_EQ(FormatPourcentage("0,00004", true, 1), "");
     EXPECT_EQ(FormatPourcentage("-0,00004", true, 1), "");
     EXPECT_EQ(FormatPourcentage("abc", true, 1), "");
-    EXPECT_EQ(FormatPourcentageReel(true, 1, 12.5), "12.5 %");
-    EXPECT_EQ(FormatPourcentageReel(false, 2, -3.25), "-3.25");
-    EXPECT_EQ(ReelEnPourcentage(false, 1, 0.0004), "0.0");
-    EXPECT_EQ(ReelEnPourcentage(true, 2, 0.1234), "12.34 %");
+    EXPECT_EQ(FormatPourcentageReel(true, 1, 12.5), "12,5 %");
+    EXPECT_EQ(FormatPourcentageReel(false, 2, -3.25), "-3,25");
+    EXPECT_EQ(ReelEnPourcentage(false, 1, 0.0004), "0,0");
+    EXPECT_EQ(ReelEnPourcentage(true, 2, 0.1234), "12,34 %");
     EXPECT_EQ(ReelEnPourcentage(true, 1, 0), "");
 }
 
 // In a sentence a nil amount or rate is named, never left a gap; elsewhere
-// the same figure as the plain formats. A rate a person reads in a legend
-// or a parameter list takes a decimal comma.
+// the same figure as the plain formats, with its decimal comma; another
+// program's rate written with a point takes one too.
 TEST_F(FormatFrancais, FiguresInASentence)
 {
     CodeMonnaie = "E";
@@ -143,17 +143,61 @@ TEST_F(FormatFrancais, FiguresInASentence)
         {FormatMontantPhrase(true, 1234.6), "1 235 €"},
         {FormatMontantTextePhrase("", true), "0 €"},
         {FormatMontantTextePhrase("1200", false), "1 200"},
-        {TextePourcentagePhrase("0", true, 2), "0.00 %"},
-        {TextePourcentagePhrase("0,5", true, 2), "50.00 %"},
-        {ReelEnPourcentagePhrase(true, 2, 0), "0.00 %"},
-        {ReelEnPourcentagePhrase(false, 2, 0.0248), "2.48"},
-        {FormatPourcentagePhrase("", true, 2), "0.00 %"},
-        {FormatPourcentagePhrase("abc", true, 2), "0.00 %"},
-        {FormatPourcentagePhrase("2,5", true, 2), "2.50 %"},
-        {FormatPourcentageReelPhrase(false, 2, 0), "0.00"},
-        {FormatPourcentageReelPhrase(true, 1, 12.5), "12.5 %"},
+        {TextePourcentagePhrase("0", true, 2), "0,00 %"},
+        {TextePourcentagePhrase("0,5", true, 2), "50,00 %"},
+        {ReelEnPourcentagePhrase(true, 2, 0), "0,00 %"},
+        {ReelEnPourcentagePhrase(false, 2, 0.0248), "2,48"},
+        {FormatPourcentagePhrase("", true, 2), "0,00 %"},
+        {FormatPourcentagePhrase("abc", true, 2), "0,00 %"},
+        {FormatPourcentagePhrase("2,5", true, 2), "2,50 %"},
+        {FormatPourcentageReelPhrase(false, 2, 0), "0,00"},
+        {FormatPourcentageReelPhrase(true, 1, 12.5), "12,5 %"},
         {PourcentageVirgule("2.50 %"), "2,50 %"},
         {PourcentageVirgule(""), ""},
+    };
+    for (const auto& [ecrit, attendu] : cas)
+        EXPECT_EQ(ecrit, attendu);
+}
+
+// The prints' forms of a date, a count and the figures of a cell: a day
+// keeps its zero, a count of months drops the zeros that end its decimals,
+// an amount gets its thousands blanks, a decimal its comma; the words that
+// are no number stay as they are.
+TEST_F(FormatFrancais, DatesAndFiguresAsThePrintsWriteThem)
+{
+    const std::pair<std::string, std::string> cas[] = {
+        {DateImprimee("20260105", false), "05-01-2026"},
+        {DateImprimee("20251231", false), "31-12-2025"},
+        {DateImprimee("20260101", false), "2026"},
+        {DateImprimee("20260101", true), "01-01-2026"},
+        {DateImprimee("        ", false), ""},
+        {NombreImprime(1, 3), "1"},
+        {NombreImprime(1.5, 3), "1,5"},
+        {NombreImprime(0.25, 3), "0,25"},
+        {NombreImprime(1.0 / 3, 3), "0,333"},
+        {NombreImprime(12500, 0), "12 500"},
+        {NombreImprime(-0.0001, 2), "0"},
+        {MoisImprimes("*13.18"), "* 13,18"},
+        {MoisImprimes("  8.50"), "8,5"},
+        {MoisImprimes("*  12.00"), "* 12"},
+        {MoisImprimes("*"), "*"},
+        {ChiffresImprimes("28900"), "28 900"},
+        {ChiffresImprimes("   24281"), "24 281"},
+        {ChiffresImprimes("-1234.50"), "-1 234,50"},
+        {ChiffresImprimes("0.9876"), "0,9876"},
+        {ChiffresImprimes("* 12.50"), "* 12,50"},
+        {ChiffresImprimes("1 234,5"), "1 234,5"},
+        {ChiffresImprimes("150.00 €"), "150,00 €"},
+        {ChiffresImprimes("31-12-2025"), "31-12-2025"},
+        {ChiffresImprimes("21.00/27.00"), "21,00/27,00"},
+        {ChiffresImprimes("82221/89507"), "82221/89507"},
+        {ChiffresImprimes("abc"), "abc"},
+        {ChiffresImprimes(""), ""},
+        {MilliersDecimalesImprimes("1234.56"), "1 234,56"},
+        {MilliersDecimalesImprimes("   -4500.00"), "-4 500,00"},
+        {MilliersDecimalesImprimes("0.5"), "0,5"},
+        {MilliersDecimalesImprimes("1 234 567"), "1 234 567"},
+        {MilliersDecimalesImprimes("Néant"), "Néant"},
     };
     for (const auto& [ecrit, attendu] : cas)
         EXPECT_EQ(ecrit, attendu);

@@ -18,6 +18,7 @@
 #include "services/Horloge.h"
 #include "services/WinDev.h"
 #include "shell/Demarrage.h"
+#include "studies/FormesImprimees.h"
 #include "studies/PiedDePageTest.h"
 
 #include <gtest/gtest.h>
@@ -204,6 +205,20 @@ TEST(EtudeExempleMiseEnPage, NoLeadInOrSubHeadingEndsAPage)
         const pg::RecordedDocument* etude = etudeJouee(style2015);
         ASSERT_TRUE(etude);
         EXPECT_EQ(introductionsEnBasDePage(*etude), std::vector<std::string>{});
+    }
+}
+
+// The example's study read as a French reader reads it, in both styles:
+// every amount with its thousands blank, every decimal with a comma, no
+// doubled blank between two words, no words run together
+// (studies/FormesImprimees.h says which forms are spared).
+TEST(EtudeExempleMiseEnPage, EveryFigureAndBlankReadsInFrenchInBothStyles)
+{
+    for (const bool style2015 : {true, false}) {
+        SCOPED_TRACE(style2015 ? "2015" : "older style");
+        const pg::RecordedDocument* etude = etudeJouee(style2015);
+        ASSERT_TRUE(etude);
+        EXPECT_EQ(formes::fautesDeForme(*etude), std::vector<std::string>{});
     }
 }
 

@@ -358,7 +358,7 @@ TEST_F(DocumentCCATest, WholeOrPartialReplacement)
     EXPECT_EQ(valeur("CCATAB212"), "45 000 €");
     EXPECT_EQ(valeur("CCATAB232"), "45 000 €");
     EXPECT_EQ(valeur("CCATAB234"), "9 000 €");
-    EXPECT_EQ(valeur("CCATAB243"), "25.00 %");
+    EXPECT_EQ(valeur("CCATAB243"), "25,00 %");
     EXPECT_FALSE(ecrit("CCACOL40002"));
     EXPECT_FALSE(ecrit("CCACOL20005"));
 
@@ -375,8 +375,8 @@ TEST_F(DocumentCCATest, CharacteristicsAndDeductibleRate)
         double rendement, maximum, capital;
         std::string taux, base;
     };
-    for (const Cas& c : {Cas{0.05, 0.03, 0, "3.00 %", "100 000 €"}, Cas{0.02, 0.03, 200000, "2.00 %", "100 000 €"},
-                         Cas{0.05, 0.03, 50000, "3.00 %", "75 000 €"}}) {
+    for (const Cas& c : {Cas{0.05, 0.03, 0, "3,00 %", "100 000 €"}, Cas{0.02, 0.03, 200000, "2,00 %", "100 000 €"},
+                         Cas{0.05, 0.03, 50000, "3,00 %", "75 000 €"}}) {
         LibereVariables();
         InitVariables();
         PrepareCCAEntreprise(kPrefixe,
@@ -387,7 +387,7 @@ TEST_F(DocumentCCATest, CharacteristicsAndDeductibleRate)
     }
     EXPECT_EQ(valeur("CCATAB10003"), "Taux maximum des intérêts déductibles");
     EXPECT_EQ(valeur("CCATAB20001"), "5 ans");
-    EXPECT_EQ(valeur("CCATAB20006"), "3.00 %, soit 2.48 % net de PS");
+    EXPECT_EQ(valeur("CCATAB20006"), "3,00 %, soit 2,48 % net de PS");
     EXPECT_EQ(valeur("CCATABNB"), "7");
     EXPECT_EQ(valeur("CCACOLNB"), "5");
     EXPECT_NE(valeur("CCALIGNE5").find("une fois et demie le capital"), std::string::npos);
@@ -447,20 +447,20 @@ TEST_F(DocumentCCATest, CapitalisationTablesUseTheNetRate)
     EXPECT_FALSE(ecrit("ASSTABCOL1003"));
     EXPECT_EQ(valeur("ASSDUREE2"), "2");
     // (A1 - A2) / (C7 - C8)
-    EXPECT_EQ(valeur("ASSTAB1COL13"), "100.00");
+    EXPECT_EQ(valeur("ASSTAB1COL13"), "100,00");
 }
 
 TEST_F(DocumentCCATest, TaxRatesShownAreThoseOfTheStudy)
 {
     PrepareCCAAssocie(kPrefixe, etude({{0, 2}, {6, 0.05}, {7, 200000}, {8, 100000}, {9, 20000}}), societeCCA(),
                       associeCCA({{1, 50000}, {2, 25000}, {3, 5000}}, 0.3));
-    EXPECT_EQ(valeur("ASSCOL333"), "41.20");
-    EXPECT_EQ(valeur("ASSCOL443"), "47.20");
-    EXPECT_EQ(valeur("ASSTAB1COL33"), "41.20");
-    EXPECT_EQ(valeur("ASSTAB1COL43"), "47.20");
-    EXPECT_EQ(valeur("ASSCOL113"), "25.00");
+    EXPECT_EQ(valeur("ASSCOL333"), "41,20");
+    EXPECT_EQ(valeur("ASSCOL443"), "47,20");
+    EXPECT_EQ(valeur("ASSTAB1COL33"), "41,20");
+    EXPECT_EQ(valeur("ASSTAB1COL43"), "47,20");
+    EXPECT_EQ(valeur("ASSCOL113"), "25,00");
     EXPECT_EQ(valeur("ASSLG51"), "Pour mémoire, le montant total des intérêts déductibles est calculé comme suit : "
-                                 "(200 000 x 5.00 %) x 2 ans = 20 000 €.");
+                                 "(200 000 x 5,00 %) x 2 ans = 20 000 €.");
     EXPECT_NE(valeur("ASSLG5").find("ne dépassant pas 300 000 €."), std::string::npos);
 }
 
@@ -469,7 +469,7 @@ TEST_F(DocumentCCATest, EdgeCasesOfTheAssociateSide)
     // No yield: no memo line; C7 0 reads as 1.
     PrepareCCAAssocie(kPrefixe, etude({{0, 1}, {7, 0}, {8, 0}}), societeCCA(), associeCCA({{1, 1}}));
     EXPECT_FALSE(ecrit("ASSLG51"));
-    EXPECT_EQ(valeur("ASSCOL113"), "100.00");
+    EXPECT_EQ(valeur("ASSCOL113"), "100,00");
     EXPECT_EQ(valeur("ASSDUREE1"), "0");
     EXPECT_FALSE(ecrit("ASSTABCOL1001"));
 
@@ -479,7 +479,7 @@ TEST_F(DocumentCCATest, EdgeCasesOfTheAssociateSide)
     PrepareCCAAssocie(kPrefixe, etude({{0, 1}, {7, 1000}, {8, 1000}}), societeCCA(),
                       associeCCA({{1, 1000}, {2, 500}}));
     EXPECT_EQ(valeur("ASSTAB1AFFICHE"), "1");
-    EXPECT_EQ(valeur("ASSTAB1COL13"), "0.00");
+    EXPECT_EQ(valeur("ASSTAB1COL13"), "0,00");
 
     // A row without its company row: duration 0 divides nothing.
     LibereVariables();
@@ -504,7 +504,7 @@ TEST_F(DocumentCCATest, SentencesNameANilAmount)
         {"CCALIGNE12", "Soit sur 3 ans, une économie d'I.S. de 0 €, pour 0 € d'intérêts."},
         {"ASSLG1", "M. Jean DUPONT est détenteur d'un compte courant non bloqué d'un montant de 0 €."},
         {"ASSLG51", "Pour mémoire, le montant total des intérêts déductibles est calculé comme suit : "
-                    "(0 x 5.00 %) x 3 ans = 0 €."},
+                    "(0 x 5,00 %) x 3 ans = 0 €."},
         {"ASSLG7", "Les intérêts nets du compte courant sont réinvestis dans une assurance vie pour versements "
                    "libres, soit (0 - 0) / 3 ans = 0 par an."},
     };
@@ -535,7 +535,7 @@ TEST_F(DocumentCCATest, SentencesNameANilAmount)
 }
 
 // The formula rows of a study at 0 (no account, no rate, no tax): each
-// operand and result, "0 €", "0" or "0.00 %" ("0.00" where the report
+// operand and result, "0 €", "0" or "0,00 %" ("0,00" where the report
 // writes the " %"), and the parameter list's rates.
 TEST_F(DocumentCCATest, FormulaRowsNameEachNilFigure)
 {
@@ -545,12 +545,12 @@ TEST_F(DocumentCCATest, FormulaRowsNameEachNilFigure)
     for (const char* ligne : {"21", "22", "25", "26"}) {
         SCOPED_TRACE(ligne);
         EXPECT_EQ(valeur(std::string("CCATAB") + ligne + "2"), "0 €");
-        EXPECT_EQ(valeur(std::string("CCATAB") + ligne + "3"), "0.00 %");
+        EXPECT_EQ(valeur(std::string("CCATAB") + ligne + "3"), "0,00 %");
         EXPECT_EQ(valeur(std::string("CCATAB") + ligne + "4"), "0 €");
     }
     for (int i = 2; i <= 5; ++i)
-        EXPECT_EQ(valeur("CCATAB2" + rowNumber(i, 4)), "0.00 %") << i;
-    EXPECT_EQ(valeur("CCATAB20007"), "0.00 %");
+        EXPECT_EQ(valeur("CCATAB2" + rowNumber(i, 4)), "0,00 %") << i;
+    EXPECT_EQ(valeur("CCATAB20007"), "0,00 %");
 
     // The partner's taxes, before and after a part replaced.
     LibereVariables();
@@ -568,7 +568,7 @@ TEST_F(DocumentCCATest, FormulaRowsNameEachNilFigure)
     EXPECT_EQ(valeur("ASSCOL552"), "0 €");
     EXPECT_EQ(valeur("ASSCOL222"), "0");
     EXPECT_EQ(valeur("ASSTAB1COL52"), "0");
-    EXPECT_EQ(valeur("ASSTAB1COL13"), "100.00");
+    EXPECT_EQ(valeur("ASSTAB1COL13"), "100,00");
 }
 
 TEST_F(DocumentCCATest, EstateSentenceByAge)

@@ -159,7 +159,7 @@ TEST_F(DocumentEvaluationTest, NetAssetTableAndTheValueOfEachAssociate)
         {"PATCOL20001", "%"},
         {"PATCOL10002", "Nom"},
         {"PATCOL10003", "DURAND Jean"},
-        {"PATCOL20003", "25.00"},
+        {"PATCOL20003", "25,00"},
         {"PATCOL30003", "250 000"},
         {"PATCOL10004", "MARTIN Jean"},
         {"PATCOL30004", "100 000"},
@@ -384,8 +384,8 @@ TEST_F(DocumentEvaluationTest, CashFlowTableFromTheRowAndTheForecasts)
         {"CFWCOL3003", "5 001"},
         {"CFWCOL2006", "150"},
         {"CFWCOL2007", "25"},
-        {"CFWCOL3007", "25.00"},
-        {"CFWCOL7007", "25.00"},
+        {"CFWCOL3007", "25,00"},
+        {"CFWCOL7007", "25,00"},
         {"CFWCOL1008", "- Impôts"},
         {"CFWCOL2008", "20"},
         {"CFWCOL3008", "25"},
@@ -396,7 +396,7 @@ TEST_F(DocumentEvaluationTest, CashFlowTableFromTheRowAndTheForecasts)
         {"CFWNB", "11"},
         {"CFWCEL1", "200"},
         {"CFWCEL2", "800 €"},
-        {"CFWCEL3", "TA = Taux d'actualisation = Taux de base * (1 + Taux de risque) = 10.00 %"},
+        {"CFWCEL3", "TA = Taux d'actualisation = Taux de base * (1 + Taux de risque) = 10,00 %"},
         {"CFWCEL5", " 10000"},
         {"CFWCEL6", "80 €"},
         {"CFWLG2", "À ce montant s'ajoute la valeur de l'entreprise à la fin de la période de prévision. Pour "
@@ -423,7 +423,7 @@ TEST_F(DocumentEvaluationTest, MethodChaptersFromTheirRows)
         const char* valeur;
     };
     const Cas cas[] = {
-        {"RNDLG1", "Cette valeur est fondée sur la capitalisation des dividendes nets futurs au taux de 5.00 %."},
+        {"RNDLG1", "Cette valeur est fondée sur la capitalisation des dividendes nets futurs au taux de 5,00 %."},
         {"RNDCOL11", "Bénéfice distribué 50 000"},
         {"RNDCOL31", "1 000 000 €"},
         {"RNDCOL42", "Nombre d'actions  10000"},
@@ -433,13 +433,13 @@ TEST_F(DocumentEvaluationTest, MethodChaptersFromTheirRows)
         {"MXTCOL12", "Valeur combinée 1 100 000 €"},
         {"MXTLG1", "La combinaison valeur de rendement et valeur de productivité donne pour l'entreprise "
                    "ATELIERS DURAND la valeur suivante :"},
-        {"PERCOL31", "125   x   PER 8.00"},
+        {"PERCOL31", "125 x PER 8,00"},
         {"PERCOL41", "1 000 €"},
         {"GWLLG1", "La valeur patrimoniale reflète une rentabilité normale. L'entreprise peut bénéficier d'une "
                    "surrentabilité, qui peut être due à sa supériorité technologique, à une rente de situation, à "
                    "la qualité des facteurs humains, donc à des éléments incorporels. Pour l'entreprise ATELIERS "
-                   "DURAND ce superprofit sera capitalisé au taux de 5.00 % pendant 3 ans."},
-        {"GWLCOL21", "4.00 %"},
+                   "DURAND ce superprofit sera capitalisé au taux de 5,00 % pendant 3 ans."},
+        {"GWLCOL21", "4,00 %"},
         {"GWLCOL22", "Super profit 85"},
         {"GWLCOL52", "n = durée de l'étude 3 ans"},
         {"GWLCOL23", "1 231 €"},
@@ -456,8 +456,8 @@ TEST_F(DocumentEvaluationTest, MethodChaptersFromTheirRows)
     LibereVariables();
     InitVariables();
     PrepareEvaRendement(kPrefixe);
-    EXPECT_EQ(lit("RNDLG1"), "Cette valeur est fondée sur la capitalisation des dividendes nets futurs au taux de 0.00 %.");
-    EXPECT_EQ(lit("RNDCOL41"), "Taux de rendement 0.00 %");
+    EXPECT_EQ(lit("RNDLG1"), "Cette valeur est fondée sur la capitalisation des dividendes nets futurs au taux de 0,00 %.");
+    EXPECT_EQ(lit("RNDCOL41"), "Taux de rendement 0,00 %");
 }
 
 TEST_F(DocumentEvaluationTest, HypothesesFromTheStudyParameters)
@@ -469,10 +469,10 @@ TEST_F(DocumentEvaluationTest, HypothesesFromTheStudyParameters)
     EXPECT_EQ(lit("HYP"), "1");
     EXPECT_EQ(lit("HYPLG1"),
               "Les évaluations de l'entreprise ATELIERS DURAND sont faites sur la base des hypothèses suivantes :");
-    EXPECT_EQ(lit("HYPCOL21"), "5.00 %");
-    EXPECT_EQ(lit("HYPCOL23"), "4.00 %");
-    EXPECT_EQ(lit("HYPCOL25"), "25.00 %");
-    EXPECT_EQ(lit("HYPCOL27"), "8.00 %");
+    EXPECT_EQ(lit("HYPCOL21"), "5,00 %");
+    EXPECT_EQ(lit("HYPCOL23"), "4,00 %");
+    EXPECT_EQ(lit("HYPCOL25"), "25,00 %");
+    EXPECT_EQ(lit("HYPCOL27"), "8,00 %");
     EXPECT_EQ(lit("HYPCOL17"), "Price Earning Ratio (PER)");
     EXPECT_EQ(lit("HYPNB"), "7");
     EXPECT_FALSE(ecrit("PAT"));

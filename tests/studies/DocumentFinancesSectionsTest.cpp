@@ -340,7 +340,7 @@ TEST_F(SectionsFinancesTest, KeyFigures)
     EXPECT_EQ(lit("CFCCOL31002") + "|" + lit("CFCCOL32002"), "C.A.F.|42");
     EXPECT_EQ(lit("CFCNB1") + lit("CFCNB2") + lit("CFCNB3") + lit("CFCNB0"), "4323");
     EXPECT_FALSE(ecrit("CFCCOL11001"));
-    EXPECT_EQ(lit("CFCLG52"), "La capacité d'autofinancement met en évidence les ressources  dont dispose "
+    EXPECT_EQ(lit("CFCLG52"), "La capacité d'autofinancement met en évidence les ressources dont dispose "
                               "l'entreprise pour financer ses emplois.");
     nouveauStore();
     LibelleUnite = "K€";
@@ -356,7 +356,7 @@ TEST_F(SectionsFinancesTest, RatioSections)
         double valeur;
         const char* texte;
     };
-    const Cas cas[] = {{0.25, "0.25"}, {1.5, "1.50"}, {-0.1, "-0.10"}, {0.004, "0.00"}, {0.00004, ""}};
+    const Cas cas[] = {{0.25, "0,25"}, {1.5, "1,50"}, {-0.1, "-0,10"}, {0.004, "0,00"}, {0.00004, ""}};
     for (size_t i = 0; i < std::size(cas); ++i)
         ligne("5200" + std::to_string(2 * i + 1), 2023, cas[i].valeur);
     ligne("52001", 2022, 3);
@@ -367,7 +367,7 @@ TEST_F(SectionsFinancesTest, RatioSections)
         EXPECT_EQ(lit("RLTCOL12" + r), cas[i].texte);
         EXPECT_EQ(lit("RLTTTR" + r), "OK");
     }
-    EXPECT_EQ(lit("RLTCOL13002"), "3.00");
+    EXPECT_EQ(lit("RLTCOL13002"), "3,00");
     EXPECT_EQ(lit("RLTCOL11002") + "|" + lit("RLTCOL11003"), "Liquidité générale|Actif à - d'1 an/Dettes à - d'1 an");
     EXPECT_EQ(lit("RLTCOL11011"), "Solvabilité");
     EXPECT_EQ(lit("RLTCOL11029") + "|" + lit("RLTTTR029"), "Intensité capitalistique|OK");
@@ -399,7 +399,7 @@ TEST_F(SectionsFinancesTest, KeyFiguresAndRatiosFollowTheStudyYears)
         etude(premiere, 2023);
         PrepareChiffresCles(kPrefixe);
         PrepareRatiosFonctionnels(kPrefixe);
-        EXPECT_EQ(lit("CFCCOL22002") + "|" + lit("RFTCOL12002"), "2 023|2.02");
+        EXPECT_EQ(lit("CFCCOL22002") + "|" + lit("RFTCOL12002"), "2 023|2,02");
         EXPECT_EQ(lit("RFTCOL12"), "2023");
         for (const char* nom : {"CFCCOL23", "CFCCOL23002", "RFTCOL13", "RFTCOL13002"})
             EXPECT_EQ(ecrit(nom), premiere == 2022) << nom;

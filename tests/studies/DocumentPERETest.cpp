@@ -128,13 +128,13 @@ TEST_F(DocumentPERETest, OnePersonWithTheTaxSavingReinvested)
     const std::vector<std::pair<std::string, std::string>> attendus = {
         {"1PERETAB1COL10001", "2019"},
         {"1PERETAB1COL20001", "59"},
-        {"1PERETAB1COL30001", "1000"},
+        {"1PERETAB1COL30001", "1 000"},
         {"1PERETAB1COL40001", "950"},
-        {"1PERETAB1COL50001", "30.00"},
+        {"1PERETAB1COL50001", "30,00"},
         {"1PERETAB1COL60001", "285"},
         {"1PERETAB1COL70001", "715"},
         {"1PERETAB1COL80001", "998"},
-        {"1PERETAB1COL80002", "2045"},
+        {"1PERETAB1COL80002", "2 045"},
         {"1PERETAB2COL90002", "285"},
         {"1PERETAB2COL100002", "271"},
         {"1PERETAB2COL110002", "284"},
@@ -142,12 +142,12 @@ TEST_F(DocumentPERETest, OnePersonWithTheTaxSavingReinvested)
         {"1PERETAB2COL30003", "0"},
         {"1PERETAB2COL110003", "583"},
         // Totals after the last row.
-        {"1PERETAB1COL30004", "2000"},
-        {"1PERETAB1COL70004", "1430"},
+        {"1PERETAB1COL30004", "2 000"},
+        {"1PERETAB1COL70004", "1 430"},
         {"1PERETAB2COL90004", "570"},
         {"1PERETAB2COL100004", "542"},
         {"1PERERDUREE", "39"},
-        {"1PEREREVOLRENTE", "4.00 %"},
+        {"1PEREREVOLRENTE", "4,00 %"},
         {"1PERERCOUTGLOBAL", "2 000 €"},
     };
     for (const auto& [nom, attendu] : attendus)
@@ -157,8 +157,8 @@ TEST_F(DocumentPERETest, OnePersonWithTheTaxSavingReinvested)
     EXPECT_EQ(valeur("1PERERTAB2COL10039"), "2059");
     EXPECT_EQ(valeur("1PERERTAB1COL10040"), "");
     // The net annuity of table 1 alone has two decimals.
-    EXPECT_NE(valeur("1PERERTAB1COL60001").find('.'), std::string::npos);
-    EXPECT_EQ(valeur("1PERERTAB2COL60001").find('.'), std::string::npos);
+    EXPECT_NE(valeur("1PERERTAB1COL60001").find(','), std::string::npos);
+    EXPECT_EQ(valeur("1PERERTAB2COL60001").find(','), std::string::npos);
 }
 
 // The document through the preview's dispatcher: the compared savings and
@@ -204,7 +204,7 @@ TEST_F(DocumentPERETest, DurationsTotalsAndCostByMode)
         ImpPERE(kPrefixe + ",P1");
         SCOPED_TRACE(static_cast<int>(c.mode));
         EXPECT_EQ(valeur("1PEREDUREE"), c.duree);
-        EXPECT_EQ(valeur(c.total), "10000");
+        EXPECT_EQ(valeur(c.total), "10 000");
         EXPECT_EQ(valeur("1PERERCOUTGLOBAL"), c.cout);
         EXPECT_EQ(valeur("1PERETAB2COL90003"), c.mode == 1 ? "0" : "285");
     }
@@ -217,7 +217,7 @@ TEST_F(DocumentPERETest, ContributionHeldToTheCeiling)
         std::string depassement;
         std::string versement;
     };
-    for (const Cas& c : {Cas{"N", "2400"}, Cas{"O", "5000"}}) {
+    for (const Cas& c : {Cas{"N", "2 400"}, Cas{"O", "5 000"}}) {
         for (HLitPremier("PRODUITS", "CLEFPROD"); !HEnDehors(); HLitPremier("PRODUITS", "CLEFPROD"))
             HSupprime("PRODUITS");
         for (HLitPremier("CLISOC", "CODCLISOC"); !HEnDehors(); HLitPremier("CLISOC", "CODCLISOC"))

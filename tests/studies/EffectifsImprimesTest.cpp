@@ -28,7 +28,7 @@ TEST_F(EffectifsImprimes, WorkforceReportPrintsThePreparedValues)
     b.imprime<TIMPHOM>("IWPIMPHOM", "");
     const std::string texte = b.toutLeTexte();
     for (const char* attendu : {"SOCIETE TEST", "est de 2 salariés. La moyenne d'âge est comprise entre 20 et 30 ans.",
-                                "Total effectif salarié", "DUPONT Jean", "DURAND Jean", " 1-01-2005", "30 000", "Les cadres",
+                                "Total effectif salarié", "DUPONT Jean", "DURAND Jean", "01-01-2005", "30 000", "Les cadres",
                                 "Les non cadres"})
         EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n"
                                                           << texte;

@@ -22,6 +22,7 @@
 #include "ifc/FacteursIFC.h"
 #include "studies/Contrat85001.h"
 #include "studies/DossierImpressionTest.h"
+#include "studies/FormesImprimees.h"
 #include "studies/EtudeSociale.h"
 #include "studies/ImpressionsEtude.h"
 #include "studies/ImpressionsIFC.h"
@@ -973,7 +974,7 @@ TEST_F(EtudeSocialeCompleteTest, TheStudiesPrintCorrectFrenchAndThePyramidWindow
 // The full audit of a company with figures, and the studies of a company
 // whose figures are all nil (each edition, and the IFC edition's study), in
 // both print styles: every formula row prints its operands and its result
-// ("0 €", "0.00 %" at 0), every label its figure (the article 83 page's
+// ("0 €", "0,00 %" at 0), every label its figure (the article 83 page's
 // annuities), and no lead-in ends a page whose next page holds what it
 // introduces.
 TEST_F(EtudeSocialeCompleteTest, FormulasAndLeadInsOfTheFullAuditAreWhole)
@@ -1032,5 +1033,192 @@ TEST_F(EtudeSocialeCompleteTest, FormulasAndLeadInsOfANilCompanyAreWhole)
     CheminParamDTA = param;
 }
 // ---- end of formulas and lead-ins -------------------------------------------
+
+// --- Forms of figures and blanks (studies/FormesImprimees.h) ---------------
+
+// The four checks of form, each on the faulty forms the prints held and on
+// the legitimate forms they must spare.
+TEST(FormesImprimees, EachCheckFindsTheOldFormsAndSparesCodesDatesAndYears)
+{
+    struct Cas {
+        const char* texte;
+        size_t fautes;
+    };
+    const Cas montants[] = {
+        {"28900", 1},
+        {"Total 24281 €", 1},
+        {"9529", 1},
+        {"100000", 1},
+        {"-12345", 1},
+        {"2000 €", 1},
+        {"1234,50", 1},
+        {"28 900", 0},
+        {"2025", 0},
+        {"Situation arrêtée au 31-12-2025", 0},
+        {"loi 84-1202", 0},
+        {"le 10/12/77", 0},
+        {"Code NAF (2008) 1623Z", 0},
+        {"90000000100017", 0},
+        {"69002 LYON", 0},
+        {"0,3333", 0},
+        {"n° 3018", 0},
+        {"IDCC 1596", 0},
+        {"TD1416", 0},
+        {"12:3456", 0},
+        {"999", 0},
+    };
+    for (const Cas& c : montants)
+        EXPECT_EQ(formes::montantsSansBlanc(c.texte).size(), c.fautes) << c.texte;
+    const Cas decimales[] = {
+        {"1.000 mois", 1},
+        {"2,5 mois + 0.333 mois par année", 1},
+        {"5.50 %", 1},
+        {"0.9876", 1},
+        {"-1 234.50", 1},
+        {"21.00/27.00", 2},
+        {"1,5 mois", 0},
+        {"0,333", 0},
+        {"etude-ifc2.5.pdf", 0},
+        {"version 1.2.3", 0},
+        {"art. 39.1bis", 0},
+        {"S.A.R.L.", 0},
+        {"P.L.", 0},
+    };
+    for (const Cas& c : decimales)
+        EXPECT_EQ(formes::decimalesAPoint(c.texte).size(), c.fautes) << c.texte;
+    const Cas blancs[] = {
+        {"Situation arrêtée au  31-12-2025", 1},
+        {"Etude réalisée  le 05/03/2026", 1},
+        {"de  2 à 10 ans", 1},
+        {"entre les  ressources", 1},
+        {"  indent", 0},
+        {"trailing  ", 0},
+        {"2045  -  60", 0},
+        {"au : 31-12-2025   -   Dossier", 0},
+        {" -  Salaire brut", 0},
+        {"-  1 000 €", 0},
+        {"Evolution de la rente  (suite)", 1},
+        {"C O M P L E M E N T   D E", 0},
+        {"   . C.E.G.   Tranche 1", 0},
+        {"un mot", 0},
+    };
+    for (const Cas& c : blancs)
+        EXPECT_EQ(formes::blancsDoubles(c.texte).size(), c.fautes) << c.texte;
+    const Cas colles[] = {
+        {"des sociétés privées.Pour les exercices", 1},
+        {"actu.fin.", 1},
+        {"charges sociales(existant)", 1},
+        {"entre 60 et 65 ans,l'ancienneté", 1},
+        {"privées. Pour", 0},
+        {"actu. fin.", 0},
+        {"sociales (existant)", 0},
+        {"Intérêts soumis au P.L.", 0},
+        {"salarié(e)s", 0},
+        {"(Art. 17 - loi n° 98-1267)", 0},
+        {"2,5 mois", 0},
+        {"contact@cabinet.fr", 0},
+    };
+    for (const Cas& c : colles)
+        EXPECT_EQ(formes::motsColles(c.texte).size(), c.fautes) << c.texte;
+
+    // A code drawn after its label and ":" is spared; the same figure after
+    // another label, or a decimal point after a code label, is not.
+    platform::page::RecordedDocument document;
+    document.pages.resize(1);
+    for (const char* texte : {"Code NAF (2003)", ":", "4332", "Total", ":", "4332", "Code", ":", "1.5"}) {
+        platform::page::TextOp t;
+        t.text = texte;
+        document.pages[0].ops.push_back(t);
+    }
+    EXPECT_EQ(formes::fautesDeForme(document),
+              (std::vector<std::string>{"page 1: sans blanc des milliers «4332»", "page 1: point décimal «1.5»"}));
+}
+
+// The whole social audit, in both print styles: every amount with its
+// thousands blank, every decimal with a comma, no doubled blank between two
+// words, no words run together.
+TEST_F(EtudeSocialeCompleteTest, TheFullAuditWritesItsFiguresAndBlanksInFrench)
+{
+    societe();
+    cocheTout();
+    PrepareImpressionEtude(selectionComplete());
+    InitVariables();
+    ImpEtudeSociale(kCle);
+    for (const bool style2015 : {false, true}) {
+        SCOPED_TRACE(style2015 ? "2015 style" : "older style");
+        StyleImpression2015 = style2015;
+        const RenduEtude r = rendEtude();
+        EXPECT_EQ(formes::fautesDeForme(r.pages), std::vector<std::string>{});
+    }
+}
+
+// The nil company's studies in each edition and the IFC edition's, in both
+// styles: the same forms where every figure is 0.
+TEST_F(EtudeSocialeCompleteTest, ANilCompanyWritesItsFiguresAndBlanksInFrench)
+{
+    societeNulle();
+    cocheTout();
+    for (const char* edition : {"CALVENTO", "MERIDOCASTEL", "DIVERS"}) {
+        CodeLogiciel = edition;
+        PrepareImpressionEtude(selectionComplete());
+        LibereVariables();
+        InitVariables();
+        ImpEtudeSociale(kCle);
+        for (const bool style2015 : {false, true}) {
+            SCOPED_TRACE(std::string(edition) + (style2015 ? ", 2015 style" : ", older style"));
+            StyleImpression2015 = style2015;
+            EXPECT_EQ(formes::fautesDeForme(rendEtude().pages), std::vector<std::string>{});
+        }
+    }
+    CodeLogiciel = "IFC";
+    const std::string param = CheminParamDTA;
+    CheminParamDTA = (data.path() / "PARAM.DTA").string();
+    FixeDossierProgramme(data.path());
+    ScriptedRuntime& fenetre = installeScript("", data.path(), fs::path(IFC_SOURCE_DIR) / "resources" / "windows");
+    for (const bool style2015 : {false, true}) {
+        SCOPED_TRACE(style2015 ? "IFC, 2015 style" : "IFC, older style");
+        generateur::CocheEtudeComplete(fenetre, -1);
+        AfficheChamp("NVIMP", style2015 ? "O" : "N");
+        PrepareImpressionIFC();
+        LibereVariables();
+        InitVariables();
+        ImpEtudeIFC(kCle);
+        EXPECT_EQ(formes::fautesDeForme(rendEtude().pages), std::vector<std::string>{});
+    }
+    installWindowRuntime(nullptr);
+    FixeDossierProgramme({});
+    CheminParamDTA = param;
+}
+
+// The documents other programs fill, their values at 0: their fixed texts
+// (the Madelin, salary and dividend, salary and self-employed documents)
+// hold no doubled blank and no words run together.
+TEST_F(EtudeSocialeCompleteTest, TheDocumentsOtherProgramsFillWriteTheirTextsInFrench)
+{
+    std::set<std::string> noms;
+    const std::regex lecture("Lit(?:Variable|Chiffre)\\(\"([A-Za-z0-9_]+)\"");
+    for (const auto& f : fs::recursive_directory_iterator(fs::path(IFC_SOURCE_DIR) / "src" / "reports")) {
+        if (!f.is_regular_file())
+            continue;
+        std::ifstream source(f.path());
+        const std::string texte((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+        for (std::sregex_iterator m(texte.begin(), texte.end(), lecture), fin; m != fin; ++m)
+            noms.insert((*m)[1]);
+    }
+    const std::string tout = "O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,";
+    for (const char* genre : {"IWPEE", "IWPERCO", "IW831", "IW832", "IW833", "IW834", "IWPIMPREMU", "IWPMRGDISPO",
+                              "IWIMPMRGDISP", "IWPIMPMRGN", "IWPMARGETNS", "IWIMPPRPA", "IWIMPPRPAD",
+                              "IWIMPDIVSAL", "IWIMPGDIVSAL", "IWIMPSALTNS", "IWIMPSIMMAD"})
+        for (const bool style2015 : {false, true}) {
+            SCOPED_TRACE(std::string(genre) + (style2015 ? ", 2015 style" : ", older style"));
+            StyleImpression2015 = style2015;
+            LibereVariables();
+            InitVariables();
+            for (const std::string& nom : noms)
+                EcritVariable(prefixe(11), nom, "0");
+            AjouteImpression(genre, prefixe(11), tout);
+            EXPECT_EQ(formes::fautesDeForme(rendEtude().pages), std::vector<std::string>{});
+        }
+}
 
 } // namespace

@@ -85,15 +85,15 @@ TEST_F(PrevoyanceGlobaleTest, DeathRates)
     EXPECT_EQ(v("TXDCLG2"), " (existant)");
     EXPECT_EQ(v("TXDCLG3"), "Au titre de la garantie décès, la société SOCIETE TEST cotise pour les salariés cadres aux "
                             "taux suivants :");
-    EXPECT_EQ(v("TXDCLG4"), "0.50 % sur la tranche A");
+    EXPECT_EQ(v("TXDCLG4"), "0,50 % sur la tranche A");
     EXPECT_EQ(fois("TXDCLG5") + fois("TXDCLG6"), 0);
     EXPECT_EQ(fois("TXDCLG7"), 1);
     EXPECT_EQ(v("TXDCLG7"), "Ce qui procure à ses salariés, les prestations suivantes :");
     EXPECT_EQ(fois("TXDCLG8"), 0);
-    EXPECT_EQ(v("TXDCCOL2004"), "100.00");
+    EXPECT_EQ(v("TXDCCOL2004"), "100,00");
     EXPECT_EQ(v("TXDCCOL3004"), "");
-    EXPECT_EQ(v("TXDCCOL2024"), "20.00");
-    EXPECT_EQ(v("TXDCCOL4024"), "5.00");
+    EXPECT_EQ(v("TXDCCOL2024"), "20,00");
+    EXPECT_EQ(v("TXDCCOL4024"), "5,00");
     EXPECT_EQ(v("TXDCCOL1025"), "* En plus des garanties prévues en cas de décès par maladie");
     EXPECT_EQ(v("TXDCCOL2002"), "en %");
     EXPECT_EQ(fois("TXDCCOL1007"), 0);
@@ -131,8 +131,8 @@ TEST_F(PrevoyanceGlobaleTest, RateSentencesByVariantAndCategory)
         TrieVariables();
         EXPECT_EQ(v("TXDCLG3"), c.lg3);
         EXPECT_EQ(v("TXDCLG7"), c.lg7);
-        EXPECT_EQ(v("TXDCLG5"), "1.00 % sur la tranche B");
-        EXPECT_EQ(v("TXILG4"), "2.00 % sur la tranche A");
+        EXPECT_EQ(v("TXDCLG5"), "1,00 % sur la tranche B");
+        EXPECT_EQ(v("TXILG4"), "2,00 % sur la tranche A");
         EXPECT_EQ(v("TXILG2"), c.variante == "E" ? "(existant)" : "(simulé)");
         // No guarantee record: empty cells.
         EXPECT_EQ(v("TXDCCOL2004"), "");
@@ -159,7 +159,7 @@ TEST_F(PrevoyanceGlobaleTest, IncapacityRates)
         float indemnite;
         std::string attendu;
     };
-    const Cas cas[] = {{"raised to the floor", 0.4f, "50.00"}, {"above the floor", 0.8f, "80.00"}};
+    const Cas cas[] = {{"raised to the floor", 0.4f, "50,00"}, {"above the floor", 0.8f, "80,00"}};
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         recommence();
@@ -168,17 +168,17 @@ TEST_F(PrevoyanceGlobaleTest, IncapacityRates)
         PrepareTauxIncapacite(kPrefixe, "E");
         TrieVariables();
         EXPECT_EQ(v("TXICOL2006"), c.attendu);
-        EXPECT_EQ(v("TXICOL3006"), "70.00");
-        EXPECT_EQ(v("TXICOL2003"), "3.00");
+        EXPECT_EQ(v("TXICOL3006"), "70,00");
+        EXPECT_EQ(v("TXICOL2003"), "3,00");
         EXPECT_EQ(v("TXICOL3003"), "");
-        EXPECT_EQ(v("TXICOL2009"), "30.00");
-        EXPECT_EQ(v("TXICOL2011"), "70.00");
+        EXPECT_EQ(v("TXICOL2009"), "30,00");
+        EXPECT_EQ(v("TXICOL2011"), "70,00");
         EXPECT_EQ(v("TXINB1"), "11");
-        EXPECT_EQ(v("TXILG10"), "3.00 % sur la tranche A");
+        EXPECT_EQ(v("TXILG10"), "3,00 % sur la tranche A");
         EXPECT_EQ(fois("TXILG11"), 0);
-        EXPECT_EQ(v("TXILG12"), "1.00 % sur la tranche C");
+        EXPECT_EQ(v("TXILG12"), "1,00 % sur la tranche C");
         EXPECT_EQ(v("TXILG13"), "Le taux de cotisation de la garantie complémentaire maladie est le suivant :");
-        EXPECT_EQ(v("TXILG14"), "1.50 % sur le plafond sécurité sociale");
+        EXPECT_EQ(v("TXILG14"), "1,50 % sur le plafond sécurité sociale");
     }
     // The sickness rate belongs to the existing cover only.
     recommence();
@@ -218,7 +218,7 @@ TEST_F(PrevoyanceGlobaleTest, RequestsAndTitles)
     EXPECT_EQ(v("IWCODE"), "O,O,O,O,N,N,N,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,");
     EXPECT_EQ(v("IWCODE", kPrefixeSimule), "O,O,O,N,N,N,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,");
     EXPECT_EQ(v("NOMSOCIETE", kPrefixeSimule), "SOCIETE TEST");
-    EXPECT_EQ(v("TXDCLG4"), "1.00 % sur la tranche A");
+    EXPECT_EQ(v("TXDCLG4"), "1,00 % sur la tranche A");
     EXPECT_EQ(fois("TXDC", kPrefixeSimule), 0);
     EXPECT_EQ(v("PRIC", kPrefixeSimule), "1");
     EXPECT_EQ(fois("PRIC"), 0);
@@ -294,8 +294,8 @@ TEST_F(PrevoyanceGlobaleTest, SimulatedGuarantees)
         std::array<float, 3> global;
         std::string deces, pourcentage;
     };
-    const Cas cas[] = {{"simulated record", {0.01f, 0, 0}, "70 000", "90.00"},
-                       {"no simulated global rate", {0, 0, 0}, "35 000", "60.00"}};
+    const Cas cas[] = {{"simulated record", {0.01f, 0, 0}, "70 000", "90,00"},
+                       {"no simulated global rate", {0, 0, 0}, "35 000", "60,00"}};
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         LibereVariables();
@@ -343,7 +343,7 @@ TEST_F(PrevoyanceGlobaleTest, IncapacityGuaranteesPerPerson)
     EXPECT_EQ(v("PRICCOL2005"), "3");
     EXPECT_EQ(v("PRICCOL5005"), "0");
     // 0.5 x 40,000 + 0.5 x 40,000 = 40,000 of 80,000.
-    EXPECT_EQ(v("PRICCOL6005"), "50.00");
+    EXPECT_EQ(v("PRICCOL6005"), "50,00");
     EXPECT_EQ(v("PRICCOL7005"), "12 000");
     EXPECT_EQ(v("PRICCOL8005"), "20 000");
     EXPECT_EQ(v("PRICCOL9005"), "32 000");

@@ -93,7 +93,7 @@ TEST_F(PrevoyancePersonnelleTest, EmployeeGuarantees)
     EXPECT_EQ(v("EPRECOLNB1"), "8");
     // The floor of the daily allowance: half the salary.
     EXPECT_EQ(v("EPREVLG51"), "En cas d'incapacité temporaire Mme Jean DUPONT bénéficierait d'indemnités journalières "
-                              "à hauteur de 50.00 % de son salaire brut actuel, compte tenu des franchises suivantes :");
+                              "à hauteur de 50,00 % de son salaire brut actuel, compte tenu des franchises suivantes :");
     EXPECT_EQ(v("EPRECOL22003"), "3");
     EXPECT_EQ(v("EPRECOL23002"), "1");
     EXPECT_EQ(v("EPRECOL22004"), "");
@@ -103,7 +103,7 @@ TEST_F(PrevoyancePersonnelleTest, EmployeeGuarantees)
     EXPECT_EQ(v("SPREVLG2"), "(simulé)");
     EXPECT_EQ(v("SPREVLG3"), "Cette simulation prend en compte la souscription d'un contrat article 82.");
     EXPECT_EQ(v("SPRECOL12002"), "120 000");
-    EXPECT_NE(v("SPREVLG51").find("à hauteur de 40.00 % de son"), std::string::npos);
+    EXPECT_NE(v("SPREVLG51").find("à hauteur de 40,00 % de son"), std::string::npos);
 }
 
 // A salary of 0: empty amounts, the sentence's percentage "0.00"; no
@@ -114,7 +114,7 @@ TEST_F(PrevoyancePersonnelleTest, SalaryZero)
     garanties("E", {{prevsoc::MALCVDS, 3.0f}});
     PrepareGarantiesPersonnelles(kPrefixe, "S");
     TrieVariables();
-    EXPECT_NE(v("SPREVLG51").find("journalières à hauteur de 0.00 % de son salaire"), std::string::npos);
+    EXPECT_NE(v("SPREVLG51").find("journalières à hauteur de 0,00 % de son salaire"), std::string::npos);
     EXPECT_EQ(v("SPRECOL12002"), "");
     EXPECT_EQ(fois("SPREVLG3"), 0);
 }

@@ -137,8 +137,8 @@ TEST_F(PrevoyanceRenduTest, CollectiveDocumentsPrintWhatThePreparerWrote)
         EXPECT_EQ(valeursAbsentes(r, p, nonImprimes), std::vector<std::string>{});
         EXPECT_EQ(valeursAbsentes(r, s, nonImprimes), std::vector<std::string>{});
         for (const char* attendu : {"Prévoyance des salariés cadres (existant)", "Prévoyance des salariés cadres (simulé)",
-                                    "0.80 % sur la tranche A", "0.40 % sur la tranche C",
-                                    "1.00 % sur le plafond sécurité sociale", "DUPONT Jean", "MARTIN Jean"})
+                                    "0,80 % sur la tranche A", "0,40 % sur la tranche C",
+                                    "1,00 % sur le plafond sécurité sociale", "DUPONT Jean", "MARTIN Jean"})
             EXPECT_TRUE(r.contient(attendu)) << attendu;
         const std::string pdf = texteDuPdfEtude(r, data.path() / "prevg.pdf");
         if (pdf.empty())

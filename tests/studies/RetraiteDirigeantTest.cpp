@@ -279,15 +279,15 @@ TEST_F(RetraiteDirigeantTest, ArticleEightyThreeValues)
     EXPECT_EQ(valeur("REnomsociete"), "SOCIETE TEST");
     EXPECT_EQ(valeur("REqualite"), "article 36");
     EXPECT_FALSE(ecrit("REart83_1"));
-    EXPECT_EQ(valeur("REart83_2"), "5.00 % sur la tranche A");
+    EXPECT_EQ(valeur("REart83_2"), "5,00 % sur la tranche A");
     EXPECT_FALSE(ecrit("REart83_3"));
     EXPECT_FALSE(ecrit("REart83_4"));
-    EXPECT_EQ(valeur("REcotisation"), "100.00");
+    EXPECT_EQ(valeur("REcotisation"), "100,00");
     EXPECT_EQ(valeur("REpersonne"), "Mr Jean DUPONT");
     EXPECT_EQ(valeur("REArt83_Sim"), FormatMontant(true, 1200));
-    EXPECT_EQ(valeur("REtxfrais"), "3.00 %");
-    EXPECT_EQ(valeur("REtxrend"), "4.50 %");
-    EXPECT_EQ(valeur("REcoeff"), "2.00 %");
+    EXPECT_EQ(valeur("REtxfrais"), "3,00 %");
+    EXPECT_EQ(valeur("REtxrend"), "4,50 %");
+    EXPECT_EQ(valeur("REcoeff"), "2,00 %");
     EXPECT_EQ(valeur("REageret"), "65");
     // Option 5: the monthly annuities 4 to 6, the second line chosen.
     EXPECT_EQ(valeur("RERENTE01"), FormatMontant(true, 4000));
@@ -308,8 +308,8 @@ TEST_F(RetraiteDirigeantTest, CompanyShareOnlyAboveOneHundredthInAll)
     const std::vector<Cas> cas = {
         {{{{0, 0}, {0.01f, 0.01f}, {0, 0}, {0, 0}}}, ""},
         {{{{0.004f, 0.004f}, {0.006f, 0.006f}, {0, 0}, {0, 0}}}, ""},
-        {{{{0, 0}, {0.02f, 0.012f}, {0.03f, 0.018f}, {0, 0}}}, "60.00"},
-        {{{{0.002f, 0}, {0.002f, 0}, {0.002f, 0}, {0.0041f, 0.0041f}}}, "40.59"},
+        {{{{0, 0}, {0.02f, 0.012f}, {0.03f, 0.018f}, {0, 0}}}, "60,00"},
+        {{{{0.002f, 0}, {0.002f, 0}, {0.002f, 0}, {0.0041f, 0.0041f}}}, "40,59"},
     };
     ContexteRetraiteDirigeant c;
     c.prefixe = kPrefixe;
@@ -326,9 +326,9 @@ TEST_F(RetraiteDirigeantTest, CompanyShareOnlyAboveOneHundredthInAll)
         EXPECT_EQ(ecrit("REcotisation"), !k.part.empty());
         EXPECT_EQ(valeur("REcotisation"), k.part);
         // The parameter list's rates, all 0 here, print their figure.
-        EXPECT_EQ(valeur("REtxfrais"), "0.00 %");
-        EXPECT_EQ(valeur("REtxrend"), "0.00 %");
-        EXPECT_EQ(valeur("REcoeff"), "0.00 %");
+        EXPECT_EQ(valeur("REtxfrais"), "0,00 %");
+        EXPECT_EQ(valeur("REtxrend"), "0,00 %");
+        EXPECT_EQ(valeur("REcoeff"), "0,00 %");
     }
 }
 
@@ -412,9 +412,9 @@ TEST_F(RetraiteDirigeantTest, TheArticleEightyThreeReportPrintsTheValues)
             if (const auto* t = std::get_if<platform::page::TextOp>(&op))
                 texte += t->text + "\n";
     for (const std::string& attendu :
-         {std::string("ARTICLE 83 DE M. JEAN DUPONT"), std::string("5.00 % sur la tranche A"),
+         {std::string("ARTICLE 83 DE M. JEAN DUPONT"), std::string("5,00 % sur la tranche A"),
           std::string("Au titre de l'article 83"),
-          FormatMontant(true, 5000) + " *", std::string("4.50 %")})
+          FormatMontant(true, 5000) + " *", std::string("4,50 %")})
         EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n"
                                                           << texte;
     ReportFrame::VideMemoire();

@@ -180,9 +180,9 @@ TEST_F(RetraiteSalariesTest, Article83RatesOptionsAndTotals)
     TrieVariables();
     EXPECT_EQ(valeur("83NOMBRE"), "3");
     EXPECT_EQ(valeur("83LIGNE21"), "");
-    EXPECT_EQ(valeur("83LIGNE22"), "2.00 % sur la tranche A");
-    EXPECT_EQ(valeur("83LIGNE23"), "3.00 % sur la tranche B");
-    EXPECT_EQ(valeur("83LIGNE3"), "La cotisation est financée à 60.00 % par l'entreprise.");
+    EXPECT_EQ(valeur("83LIGNE22"), "2,00 % sur la tranche A");
+    EXPECT_EQ(valeur("83LIGNE23"), "3,00 % sur la tranche B");
+    EXPECT_EQ(valeur("83LIGNE3"), "La cotisation est financée à 60,00 % par l'entreprise.");
     EXPECT_EQ(valeur("83LIGNE1"), "Au titre de l'article 83, la société SOCIETE TEST décide, pour les salariés "
                                   "article 36, d'une cotisation supplémentaire de :");
     struct Ligne {
@@ -201,7 +201,7 @@ TEST_F(RetraiteSalariesTest, Article83RatesOptionsAndTotals)
     }
     EXPECT_EQ(valeur("83Total"), montant(2000));
     EXPECT_EQ(valeur("83LIGNE6"), "Le total des cotisations s'élève à " + FormatMontant(true, 2000) + " pour l'année.");
-    EXPECT_EQ(valeur("83LIGNE7"), "Sur la base d'une imposition à 25.00 %, le coût de revient de cette garantie "
+    EXPECT_EQ(valeur("83LIGNE7"), "Sur la base d'une imposition à 25,00 %, le coût de revient de cette garantie "
                                   "s'élève donc annuellement à "
                   + FormatMontant(true, 1500) + ".");
     EXPECT_EQ(valeur("83TYPESAL"), "Retraite des article 36");
@@ -231,9 +231,9 @@ TEST_F(RetraiteSalariesTest, RatesOfOnePercentAreNotAboveIt)
         EXPECT_EQ(financement({{{0, 0}, {a, a / 2}, {b, b / 2}, {0, 0}}}), "");
     }
     EXPECT_EQ(financement({{{0.002f, 0.001f}, {0.008f, 0.004f}, {0, 0}, {0, 0}}}), "");
-    EXPECT_EQ(valeur("83LIGNE21"), "0.20 % sur le plafond S.S.");
+    EXPECT_EQ(valeur("83LIGNE21"), "0,20 % sur le plafond S.S.");
     EXPECT_EQ(financement({{{0, 0}, {0.0051f, 0.0051f}, {0.005f, 0}, {0, 0}}}),
-              "La cotisation est financée à 50.50 % par l'entreprise.");
+              "La cotisation est financée à 50,50 % par l'entreprise.");
 }
 
 TEST_F(RetraiteSalariesTest, EmptyCategoryAndRatesAtZero)

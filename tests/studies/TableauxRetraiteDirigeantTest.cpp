@@ -121,7 +121,7 @@ TEST_F(TableauxRetraiteDirigeantTest, ExistingTableShowsTheSchemesWithAPension)
     EXPECT_EQ(ligne("RE", 1), (Ligne{"ARRCO*", "6 000", "", ""}));
     // AGIRC's 0.5 rounds to 0: no row, but it counts in the total.
     EXPECT_EQ(ligne("RE", 2), (Ligne{"TOTAL", "18 001", "7 000", "3 000"}));
-    EXPECT_EQ(ligne("RE", 3), (Ligne{"Pourcentage du salaire brut", "22.50", "8.75", "3.75"}));
+    EXPECT_EQ(ligne("RE", 3), (Ligne{"Pourcentage du salaire brut", "22,50", "8,75", "3,75"}));
     EXPECT_EQ(valeur("RENOMBRE"), "3");
     EXPECT_FALSE(ecrit("RECOL1004"));
     EXPECT_FALSE(ecrit("ART83DCIM"));
@@ -247,7 +247,7 @@ TEST_F(TableauxRetraiteDirigeantTest, ContractsAndCapitals)
     EXPECT_EQ(valeur("RELIGNE3"), "Dans le cadre de l'article 82, M. Jean DUPONT a fait le choix de recevoir un "
                                   "capital, non imposable de 25 000 €.");
     // Salary less the article 82 contribution.
-    EXPECT_EQ(ligne("RE", 2), (Ligne{"Pourcentage du salaire brut", "2.53", "1.14", "0.19"}));
+    EXPECT_EQ(ligne("RE", 2), (Ligne{"Pourcentage du salaire brut", "2,53", "1,14", "0,19"}));
 }
 
 // The director document runs both tables when their sections are ticked.

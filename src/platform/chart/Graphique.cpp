@@ -86,15 +86,21 @@ void rectangleDegrade(EcrivainMetafile& wmf, int g, int h, int d, int b, Couleur
     }
 }
 
-std::string nombre(double v)
+// A value as a French reader reads it: its integer figures grouped by
+// thousands ("800 000") unless `milliers` is unset, a decimal comma, no zeros
+// ending its decimals.
+std::string nombre(double v, bool milliers)
 {
-    if (std::fabs(v - std::round(v)) < 1e-9)
-        return std::to_string(static_cast<long long>(std::llround(v)));
-    QString s = QString::number(v, 'f', 2);
-    while (s.endsWith('0'))
-        s.chop(1);
-    if (s.endsWith('.'))
-        s.chop(1);
+    QString s = std::fabs(v - std::round(v)) < 1e-9 ? QString::number(std::llround(v)) : QString::number(v, 'f', 2);
+    if (s.contains('.')) {
+        while (s.endsWith('0'))
+            s.chop(1);
+        if (s.endsWith('.'))
+            s.chop(1);
+    }
+    const qsizetype debut = s.startsWith('-') ? 1 : 0;
+    for (qsizetype p = (s.contains('.') ? s.indexOf('.') : s.size()) - 3; milliers && p > debut; p -= 3)
+        s.insert(p, ' ');
     return s.replace('.', ',').toStdString();
 }
 
@@ -217,7 +223,7 @@ void dessineSecteurs(EcrivainMetafile& wmf, const Graphique& g, const SerieGraph
             const PointGraphique& p = s.points[i];
             const Tranche& t = tranches[i];
             const double milieu = (t.debut + t.angle / 2) * kPi / 180;
-            std::string texte = nombre(std::round(1000 * std::fabs(p.valeur) / total) / 10) + " %";
+            std::string texte = nombre(std::round(1000 * std::fabs(p.valeur) / total) / 10, g.milliersGroupes) + " %";
             if (!p.etiquette.empty() && !s.marquesPourcentage)
                 texte = p.etiquette + " " + texte;
             wmf.texte(cx + t.ox + static_cast<int>(std::cos(milieu) * (rayon + 14)),
@@ -298,7 +304,7 @@ void dessineAxesEtSeries(EcrivainMetafile& wmf, const Graphique& g, const std::v
     if (g.axes) {
         double largeurEtiquettes = 0;
         for (double v = minimum; v <= maximum + pas / 2; v += pas)
-            largeurEtiquettes = std::max(largeurEtiquettes, largeurTexte(g.axeGauche, nombre(v)));
+            largeurEtiquettes = std::max(largeurEtiquettes, largeurTexte(g.axeGauche, nombre(v, g.milliersGroupes)));
         zone.g += static_cast<int>(largeurEtiquettes) + 8;
         double hauteurBas = pixels(g.axeBas.taille) + 6;
         if (g.axeBas.angle != 0) {
@@ -332,7 +338,7 @@ void dessineAxesEtSeries(EcrivainMetafile& wmf, const Graphique& g, const std::v
         for (double v = minimum; v <= maximum + pas / 2; v += pas) {
             const int y = yDe(v);
             wmf.ligne(plan.g + profondeur, y - profondeur, plan.d + profondeur, y - profondeur);
-            wmf.texte(plan.g - 4, y - pixels(g.axeGauche.taille) / 2, nombre(v));
+            wmf.texte(plan.g - 4, y - pixels(g.axeGauche.taille) / 2, nombre(v, g.milliersGroupes));
         }
         wmf.stylo(0);
         wmf.ligne(plan.g, plan.h, plan.g, plan.b);
@@ -411,7 +417,7 @@ void dessineAxesEtSeries(EcrivainMetafile& wmf, const Graphique& g, const std::v
                 appliquePolice(wmf, PoliceGraphique{"Microsoft Sans Serif", g.tailleMarques, 0, 0});
                 wmf.couleurTexte(0);
                 wmf.alignement(TexteCentre | TexteBas);
-                wmf.texte((g0 + d0) / 2, haut - 2, nombre(p.valeur));
+                wmf.texte((g0 + d0) / 2, haut - 2, nombre(p.valeur, g.milliersGroupes));
             }
         }
     }
@@ -530,7 +536,7 @@ MetafileWindows DessineGraphique(const Graphique& g)
     if (secteurs) {
         const SerieGraphique& s = camembert;
         for (size_t i = 0; i < s.points.size(); ++i) {
-            entrees.emplace_back(s.points[i].etiquette.empty() ? nombre(s.points[i].valeur) : s.points[i].etiquette,
+            entrees.emplace_back(s.points[i].etiquette.empty() ? nombre(s.points[i].valeur, g.milliersGroupes) : s.points[i].etiquette,
                                  s.points[i].couleur.value_or(CouleurAutomatique(static_cast<int>(i))));
             parts.push_back(std::fabs(s.points[i].valeur));
         }
@@ -548,7 +554,7 @@ MetafileWindows DessineGraphique(const Graphique& g)
         for (double p : parts)
             total += p;
         for (size_t i = 0; i < entrees.size(); ++i)
-            entrees[i].first += "  " + nombre(total > 0 ? std::round(1000 * parts[i] / total) / 10 : 0) + " %";
+            entrees[i].first += "  " + nombre(total > 0 ? std::round(1000 * parts[i] / total) / 10 : 0, g.milliersGroupes) + " %";
     }
     if (g.legende && !entrees.empty()) {
         double plusLarge = 0;

@@ -70,6 +70,9 @@ struct Graphique {
     bool legendePourcentages = false; // each legend entry ends with its share in percent
     // Name of the slice gathering the slices under 2 % of the pie; empty: none.
     std::string autreSecteur;
+    // Values written as a print writes them, grouped by thousands ("800 000");
+    // a chart shown in a window keeps its figures together ("800000").
+    bool milliersGroupes = true;
     // Ten series for the reports; the stand-in for the external grapher
     // serves thirteen (the balance-sheet chart).
     std::array<SerieGraphique, 13> series;

@@ -12,7 +12,7 @@ std::string PhraseCategories(const std::string& debut, const std::string& cleDat
     for (int k = 1; k <= 3; ++k)
         if (LitVariable(cleQualite + std::to_string(k)) == "O")
             retenues.emplace_back(categories[k - 1]);
-    std::string phrase = debut + DateEnLettres(LitVariable(cleDate), false, false, 2, false);
+    std::string phrase = debut + DateImprimee(LitVariable(cleDate), false);
     for (size_t i = 0; i < retenues.size(); ++i)
         phrase += (i == 0 ? " concernant " : i + 1 == retenues.size() ? " et "
                                                                       : ", ")

@@ -98,7 +98,7 @@ ReportFrame::Settings TIMPETATCS::settings()
     s.defaultSelection = Selection20;
     s.dividerTitle = " Salaire et charges ";
     s.dividerLine = LitVariable("NOMSOCIETE");
-    s.chapters.emplace_back(4, 0, [this] { ChapitreEtatRecapitulatif(); }).listedAs(kLibelleRecapitulatif + type);
+    s.chapters.emplace_back(4, 0, [this] { ChapitreEtatRecapitulatif(); }).listedAs(kLibelleRecapitulatif + " " + type);
     return s;
 }
 

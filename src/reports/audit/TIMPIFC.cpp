@@ -12,6 +12,7 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
+#include "services/FormatFrancais.h"
 #include "services/RowNumber.h"
 
 #include <array>
@@ -66,16 +67,11 @@ constexpr std::array<const char*, 11> kIfcTitres1
     = {"Salarié", "Nbre", "Salaire", "Indemnité", "Charges", "Correct°", "Correct°", "Correct°", "VAP", "Corr.",
        "indemn."};
 constexpr std::array<const char*, 11> kIfcTitres2
-    = {" ", "mois", "au terme", "", "sociales", "mortalité", "turn-over", "actu.fin.", "", "ancien.", "corrigée"};
+    = {" ", "mois", "au terme", "", "sociales", "mortalité", "turn-over", "actu. fin.", "", "ancien.", "corrigée"};
 
 bool sommee(int c)
 {
     return c == 3 || c == 4 || c == 5 || c == 9 || c == 11;
-}
-
-bool milliers(int c)
-{
-    return c == 3 || c == 4 || c == 9 || c == 11;
 }
 
 // The formula's picture, read once for the print; null when missing.
@@ -313,7 +309,7 @@ void TIMPIFC::ChapitreTableMortalite()
         for (int r = 1; r < nombre; ++r) {
             ReportTable::Cells cellules;
             for (int c = 1; c <= 6; ++c)
-                cellules.push_back(LitVariable("MORTCOL" + std::to_string(c) + lettre + rowNumber(r)));
+                cellules.push_back(ChiffresImprimes(LitVariable("MORTCOL" + std::to_string(c) + lettre + rowNumber(r))));
             table.row(r, corps, std::move(cellules));
         }
         table.closing(corps).draw(impression);
@@ -346,8 +342,12 @@ void TIMPIFC::ChapitreTurnOver()
 
     // Always the three categories, rows 3 to 5.
     const std::string corps = kTurnLargeurs + "/g,d,d,d,d,d,d";
-    for (int r = 3; r <= 5; ++r)
-        table.row(r, corps, ligne(r));
+    for (int r = 3; r <= 5; ++r) {
+        ReportTable::Cells cellules = ligne(r);
+        for (std::string& texte : cellules)
+            texte = ChiffresImprimes(texte);
+        table.row(r, corps, std::move(cellules));
+    }
     table.closing(corps).draw(impression);
     SautLignes(2);
     newPageFlag = true;
@@ -426,8 +426,8 @@ void TIMPIFC::ChapitreIndemnitesFinCarriere()
                     totaux[static_cast<size_t>(c)] += ChaineEnReel(texte);
                 if (SupprimeEspaces(texte).rfind('*', 0) == 0)
                     minimumLegal = true;
-                if (milliers(c))
-                    texte = FormatMilliers(texte);
+                if (c > 1)
+                    texte = ChiffresImprimes(texte);
                 cellules.push_back(std::move(texte));
             }
             table.line(style + kIfcCorps, std::move(cellules));
@@ -435,7 +435,7 @@ void TIMPIFC::ChapitreIndemnitesFinCarriere()
         // The totals, then the notes in rows of their own before the last.
         ReportTable::Cells total(11, " ");
         for (int c : {3, 4, 5, 9, 11})
-            total[static_cast<size_t>(c - 1)] = FormatMilliers(ReelEnChaine(1, 0, totaux[static_cast<size_t>(c)]));
+            total[static_cast<size_t>(c - 1)] = ChiffresImprimes(ReelEnChaine(1, 0, totaux[static_cast<size_t>(c)]));
         table.line("EFH/" + kIfcCorps).line("FHG/" + kIfcCorps).line("FMG/" + kIfcCorps, std::move(total));
         table.line(style2015 ? "(A)(B)(A3)()()/" + kIfcCorps : "(A)(G90)(A3)(1B)(" + ThemeCouleur.Nom + ")/" + kIfcCorps);
         if (minimumLegal)

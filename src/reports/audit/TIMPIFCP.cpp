@@ -5,6 +5,7 @@
 #include "reports/audit/PagesPaysage.h"
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
+#include "services/FormatFrancais.h"
 #include "services/RowNumber.h"
 
 #include <array>
@@ -21,16 +22,11 @@ constexpr std::array<const char*, 11> kTitres1
     = {"Salarié", "Nbre", "Salaire", "Indemnité", "Charges", "Correct°", "Correct°", "Correct°", "VAP", "Corr.",
        "indemn."};
 constexpr std::array<const char*, 11> kTitres2
-    = {" ", "mois", "au terme", "", "sociales", "mortalité", "turn-over", "actu.fin.", "", "ancien.", "corrigée"};
+    = {" ", "mois", "au terme", "", "sociales", "mortalité", "turn-over", "actu. fin.", "", "ancien.", "corrigée"};
 
 bool sommee(int c)
 {
     return c == 4 || c == 5 || c == 9 || c == 11;
-}
-
-bool milliers(int c)
-{
-    return c == 3 || sommee(c);
 }
 
 } // namespace
@@ -78,8 +74,8 @@ void TIMPIFCP::ChapitreIFC()
                 totaux[static_cast<size_t>(c)] += ChaineEnReel(texte);
             if (SupprimeEspaces(texte).rfind('*', 0) == 0)
                 minimumLegal = true;
-            if (milliers(c))
-                texte = FormatMilliers(texte);
+            if (c > 1)
+                texte = c == 2 ? MoisImprimes(texte) : ChiffresImprimes(texte);
             cellules.push_back(std::move(texte));
         }
         table.line((rouge ? "(L)(B0)(TC#RTF_ROUGE#9)()(RTF_NOIR)/" : "L1/") + kCorps, std::move(cellules));
@@ -87,7 +83,7 @@ void TIMPIFCP::ChapitreIFC()
 
     ReportTable::Cells total(11, " ");
     for (int c : {4, 5, 9, 11})
-        total[static_cast<size_t>(c - 1)] = FormatMilliers(ReelEnChaine(1, 0, totaux[static_cast<size_t>(c)]));
+        total[static_cast<size_t>(c - 1)] = ChiffresImprimes(ReelEnChaine(1, 0, totaux[static_cast<size_t>(c)]));
     table.closing(kCorps, std::move(total)).draw(impression);
 
     impression.AppliqueStyle("TEXTE2");

@@ -6,6 +6,7 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
+#include "services/FormatFrancais.h"
 #include "services/RowNumber.h"
 
 #include <array>
@@ -69,14 +70,15 @@ void TIMPIFCPMED::ecritRecapitulatif(Timp_rtf_document& document, Tsimpression& 
         if (NettoieChaine(LitVariable("EMEDRECAPIFCCOL1" + ligne), 3).empty())
             continue;
         ReportTable::Cells cellules;
-        for (int c = 1; c <= 7; ++c)
-            cellules.push_back(LitVariable("EMEDRECAPIFCCOL" + std::to_string(c) + ligne));
+        cellules.push_back(LitVariable("EMEDRECAPIFCCOL1" + ligne));
+        for (int c = 2; c <= 7; ++c)
+            cellules.push_back(ChiffresImprimes(LitVariable("EMEDRECAPIFCCOL" + std::to_string(c) + ligne)));
         table.row(imprimees++, kCorps, std::move(cellules));
     }
 
     ReportTable::Cells total = {" "};
     for (int j = 1; j <= 6; ++j)
-        total.push_back(LitVariable("EMEDRECAPIFCTOTAL" + rowNumber(j, 4)));
+        total.push_back(ChiffresImprimes(LitVariable("EMEDRECAPIFCTOTAL" + rowNumber(j, 4))));
     table.closing(kCorps, std::move(total)).draw(impression);
     document.SautLignes(6);
 }

@@ -3,6 +3,7 @@
 #include "print/Tsimpression.h"
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
+#include "services/FormatFrancais.h"
 
 #include <string>
 
@@ -49,7 +50,8 @@ void TIMPMED::ChapitreGratifications()
             "    • Nombre d'années de service requis : " + LitVariable(std::string("MEDANNEE") + m.suffixe));
         LigneSuivante();
         impression.EcritTexte(
-            "    • Gratification : " + (mois > 0 ? texteMois + " mois" : texteMontant + " €"));
+            "    • Gratification : "
+            + (mois > 0 ? NombreImprime(mois, 3) + " mois" : ChiffresImprimes(texteMontant) + " €"));
         SautLignes(3);
     }
     newPageFlag = true;

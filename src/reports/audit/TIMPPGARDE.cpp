@@ -117,7 +117,7 @@ void TIMPPGARDE::page2015(Tsimpression& impression)
         ecritLigne(impression, ligne, true);
     LigneSuivante();
     // The whole date, even on 1 January (which alone would write the year).
-    impression.EcritTexte("Situation arrêtée au " + DateEnLettres(DateTravail, false, false, 2, true));
+    impression.EcritTexte("Situation arrêtée au " + DateImprimee(DateTravail, true));
     SautLignes(2);
 }
 
@@ -160,7 +160,7 @@ void TIMPPGARDE::pageClassique(Tsimpression& impression)
     SautLignes(8);
 
     impression.DefinitStyle("S::ITALIC,POLICE:02,TAILLE:10,GAUCHE");
-    impression.EcritTexte("Étude réalisée " + DateEnLettres(DateSysteme(), false, true, 0, false) + " par : "
+    impression.EcritTexte("Étude réalisée" + DateEnLettres(DateSysteme(), false, true, 0, false) + " par : "
                               + LitVariable("PRENOM") + " " + LitVariable("NOM"),
                           kMarge);
     SautLignes(8);

@@ -7,6 +7,7 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
+#include "services/FormatFrancais.h"
 #include "services/RowNumber.h"
 
 #include <array>
@@ -57,6 +58,16 @@ const std::string kSynthese = "40,20,20,20";
 std::string total(int categorie, int n)
 {
     return LitVariable("MEDTOTAL" + std::to_string(categorie) + std::to_string(n));
+}
+
+// A cell of a person's row as the prints write it: the months without the
+// zeros that end them, the amounts and factors with their thousands blank
+// and decimal comma; the name, the medal and its year and age as they are.
+std::string cellule(int colonne, const std::string& texte)
+{
+    if (colonne == 4 && !EstVide(texte))
+        return NombreImprime(ChaineEnReel(texte), 3);
+    return colonne > 4 ? ChiffresImprimes(texte) : texte;
 }
 
 // A category prints unless its three totals are "0" (an absent total prints).
@@ -173,7 +184,7 @@ void TIMPRECAPMED::ecritPassifMedailles(Timp_rtf_document& document, Tsimpressio
                     continue;
                 ReportTable::Cells cellules;
                 for (int c = 1; c <= 12; ++c)
-                    cellules.push_back(LitVariable("MEDCOL" + std::to_string(c) + cle));
+                    cellules.push_back(cellule(c, LitVariable("MEDCOL" + std::to_string(c) + cle)));
                 if (!suite)
                     nom = cellules.front();
                 ligneCorps(table, imprimees++, kCorps, std::move(cellules));
@@ -183,9 +194,9 @@ void TIMPRECAPMED::ecritPassifMedailles(Timp_rtf_document& document, Tsimpressio
             }
         }
         ReportTable::Cells totaux(12);
-        totaux[5] = total(k, 1);
-        totaux[6] = total(k, 2);
-        totaux[11] = total(k, 3);
+        totaux[5] = ChiffresImprimes(total(k, 1));
+        totaux[6] = ChiffresImprimes(total(k, 2));
+        totaux[11] = ChiffresImprimes(total(k, 3));
         table.closing(kCorps, std::move(totaux)).draw(impression);
         impression.AppliqueStyle("TEXTE2");
         LigneSuivante();
@@ -210,10 +221,12 @@ void TIMPRECAPMED::ecritPassifMedailles(Timp_rtf_document& document, Tsimpressio
         int imprimees = 0;
         for (int k = 1; k <= 3; ++k) {
             if (imprimee(k))
-                ligneCorps(table, imprimees++, corps, {kCategories[k - 1], total(k, 1), total(k, 2), total(k, 3)});
+                ligneCorps(table, imprimees++, corps,
+                           {kCategories[k - 1], ChiffresImprimes(total(k, 1)), ChiffresImprimes(total(k, 2)),
+                            ChiffresImprimes(total(k, 3))});
         }
         // The totals once, in the totals row, as in every other table.
-        table.closing(corps, {"TOTAL", LitVariable("MEDTOTAL1"), LitVariable("MEDTOTAL2"), LitVariable("MEDTOTAL3")});
+        table.closing(corps, {"TOTAL", ChiffresImprimes(LitVariable("MEDTOTAL1")), ChiffresImprimes(LitVariable("MEDTOTAL2")), ChiffresImprimes(LitVariable("MEDTOTAL3"))});
         table.draw(impression);
     }
 }

@@ -5,6 +5,7 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
+#include "services/FormatFrancais.h"
 #include "services/RowNumber.h"
 
 #include <array>
@@ -213,20 +214,20 @@ void TIMPSOC::ChapitreMinimumLegal()
     impression.EcritTexte("      Mise à la retraite à partir de 65 ans");
     LigneSuivante();
     baremeLegal(impression, styles,
-                {{"de 1 à 10 ans", "0.250 mois par année"}, {"au-delà de 10 ans", "2,5 mois + 0.333 mois par année"}, {"", "à partir de la 11e année."}});
+                {{"de 1 à 10 ans", "0,25 mois par année"}, {"au-delà de 10 ans", "2,5 mois + 0,333 mois par année"}, {"", "à partir de la 11e année."}});
     impression.AppliqueStyle("TEXTE4");
     LigneSuivante();
 
     impression.EcritTexte("      Départ volontaire");
     LigneSuivante();
     baremeLegal(impression, styles,
-                {{"de 10 à 15 ans", "0.5 mois"}, {"de 15 à 20 ans", "1 mois"}, {"de 20 à 30 ans", "1.5 mois"}, {"au-delà de 30 ans", "2 mois"}});
+                {{"de 10 à 15 ans", "0,5 mois"}, {"de 15 à 20 ans", "1 mois"}, {"de 20 à 30 ans", "1,5 mois"}, {"au-delà de 30 ans", "2 mois"}});
     impression.AppliqueStyle("TEXTE4");
     LigneSuivante();
 
     impression.EcritTexte("      Licenciement");
     baremeLegal(impression, styles,
-                {{"de 1 à 10 ans", "0.250 mois par année"}, {"au-delà de 10 ans", "2,5 mois + 0.333 mois par année"}, {"", "à partir de la 11e année."}});
+                {{"de 1 à 10 ans", "0,25 mois par année"}, {"au-delà de 10 ans", "2,5 mois + 0,333 mois par année"}, {"", "à partir de la 11e année."}});
     impression.AppliqueStyle("TEXTE2");
     LigneSuivante();
     newPageFlag = true;
@@ -278,7 +279,8 @@ void TIMPSOC::ChapitreParametresGratification()
             "    • Nombre d'années de service requis : " + LitVariable(std::string("MEDANNEE") + m.suffixe));
         LigneSuivante();
         impression.EcritTexte(
-            "    • Gratification : " + (ChaineEnReel(mois) > 0 ? mois + " mois" : montant + " €"));
+            "    • Gratification : "
+            + (ChaineEnReel(mois) > 0 ? NombreImprime(ChaineEnReel(mois), 3) + " mois" : ChiffresImprimes(montant) + " €"));
         SautLignes(3);
     }
     if (aucune) {

@@ -7,6 +7,7 @@
 #include "print/Tsimpression.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
+#include "services/FormatFrancais.h"
 #include "services/tables/ChampsIFC.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -27,12 +28,10 @@ constexpr const char* kTitresCategories[6]
 constexpr const char* kIdentique[6] = {"", "     Identique Cadres supérieurs.", "     Identique Cadres.",
                                        "     Identique Agents de maîtrise.", "     Identique Employés.", "     Identique Ouvriers."};
 
-// A whole number right-aligned in two characters (" 5", "12", "-1").
-std::string deux(double valeur)
+// A whole number as a sentence writes it ("5", "12", "-1").
+std::string entier(double valeur)
 {
-    char texte[16];
-    std::snprintf(texte, sizeof texte, "%2ld", std::lround(valeur));
-    return texte;
+    return std::to_string(std::lround(valeur));
 }
 
 // Two digits with zeros, a negative number keeping its sign in front ("05", "-1").
@@ -149,11 +148,11 @@ std::vector<std::string> TIMPSOC::texteCategorie(int c) const
         }
         if (!entete.empty()) {
             if (r.ageDe != 0 && r.ageA == 99)
-                entete += " à partir de " + deux(r.ageDe) + " ans";
+                entete += " à partir de " + entier(r.ageDe) + " ans";
             else if (r.ageDe == 0 && r.ageA != 99)
-                entete += " jusqu'à " + deux(r.ageA) + " ans";
+                entete += " jusqu'à " + entier(r.ageA) + " ans";
             else if (r.ageDe != 0 && r.ageA != 99)
-                entete += " entre " + deux(r.ageDe) + " et " + deux(r.ageA) + " ans";
+                entete += " entre " + entier(r.ageDe) + " et " + entier(r.ageA) + " ans";
             t.insert(t.end(), {entete, "#RETOUR", "#DEBUTTAB", "#TABCOL1Ancienneté", "#TABCOL2Indemnités"});
             tableOuverte = true;
         }
@@ -161,11 +160,11 @@ std::vector<std::string> TIMPSOC::texteCategorie(int c) const
         std::string anciennete;
         const std::string marge(10, ' ');
         if (r.ancA != 99 && r.ancDe != 0)
-            anciennete = marge + "de " + deux(r.ancDe) + " à " + deux(r.ancA) + " ans";
+            anciennete = marge + "de " + entier(r.ancDe) + " à " + entier(r.ancA) + " ans";
         else if (r.ancA != 99)
-            anciennete = marge + "jusqu'à " + deux(r.ancA) + " ans";
+            anciennete = marge + "jusqu'à " + entier(r.ancA) + " ans";
         else if (r.ancDe > 0)
-            anciennete = marge + "au-delà de " + deux(r.ancDe) + " ans";
+            anciennete = marge + "au-delà de " + entier(r.ancDe) + " ans";
         else if (r.ancDe == 0)
             anciennete = marge + "dès la 1ère année";
         if (!anciennete.empty())
@@ -182,18 +181,18 @@ std::vector<std::string> TIMPSOC::texteCategorie(int c) const
         }
         std::string indemnite;
         if (moisFixes > 0)
-            indemnite = NettoieChaine(ReelEnChaine(0, -3, moisFixes), 3) + " mois";
+            indemnite = NombreImprime(moisFixes, 3) + " mois";
         if (moisFixes > 0 && r.moisParAnnee > 0)
             indemnite += " + ";
         if (r.moisParAnnee > 0)
-            indemnite += NettoieChaine(ReelEnChaine(0, 3, r.moisParAnnee), 3) + " mois par année ";
+            indemnite += NombreImprime(r.moisParAnnee, 3) + " mois par année";
         if (!indemnite.empty())
             t.push_back("#TABCOL2" + indemnite);
 
         if (premiereAnnee > 1)
-            t.insert(t.end(), {"#LIGNE", "#TABCOL1", "#TABCOL2à partir de la " + deux(premiereAnnee) + "e année."});
+            t.insert(t.end(), {"#LIGNE", "#TABCOL1", "#TABCOL2à partir de la " + entier(premiereAnnee) + "e année."});
         if (r.maximum < 999)
-            t.insert(t.end(), {"#LIGNE", "#TABCOL1Maximum : " + deux(r.maximum) + " mois.", "#TABCOL2"});
+            t.insert(t.end(), {"#LIGNE", "#TABCOL1Maximum : " + NombreImprime(r.maximum, 3) + " mois.", "#TABCOL2"});
     }
     if (tableOuverte)
         t.push_back("#FINTAB");
@@ -249,7 +248,7 @@ void TIMPSOC::ImprimeDispositionsConvention(Tsimpression& impression)
     if (option(OptionConvention::SansPresenceApresAgeLegal))
         remarque("Présence postérieure à l'âge légal non prise en compte.");
     if (option(OptionConvention::DepartVolontaire60a65))
-        remarque("En cas de départ volontaire entre 60 et 65 ans,l'ancienneté retenue est celle que le salarié aurait "
+        remarque("En cas de départ volontaire entre 60 et 65 ans, l'ancienneté retenue est celle que le salarié aurait "
                  "acquise s'il avait travaillé jusqu'à 65 ans.",
                  true);
     if (option(OptionConvention::AnneesEntreeDepartCompletes))

@@ -26,14 +26,14 @@ std::string TIMPRepartition::cellule(const std::string& prefixe, int colonne, in
 std::string TIMPRepartition::valeurScenario(const std::string& prefixe, int colonne, int ligne)
 {
     const std::string v = cellule(prefixe, colonne, ligne);
-    return colonne <= 2 ? v : FormatMilliersDecimales(v);
+    return colonne <= 2 ? v : MilliersDecimalesImprimes(v);
 }
 
 std::string TIMPRepartition::montant(const std::string& nom)
 {
     // A nil amount prints "0 €", never a lone " €".
     const std::string valeur = LitVariable(nom);
-    const std::string groupe = FormatMilliersDecimales(valeur);
+    const std::string groupe = MilliersDecimalesImprimes(valeur);
     return groupe.empty() ? FormatMontantTextePhrase(valeur, true) : groupe + " €";
 }
 
@@ -151,14 +151,14 @@ void TIMPRepartition::ChapitreParametres()
     SautLignes(1);
     if (g)
         reference(impression,
-                  "L'hypothèse de référence est celle dont les prestations sociales maximales sont obtenues  avec une "
+                  "L'hypothèse de référence est celle dont les prestations sociales maximales sont obtenues avec une "
                   "rémunération majorée de la totalité du bénéfice attribuable au gérant.",
                   "Le référentiel de référence est la rémunération actuelle ainsi que les prestations retraite et "
                   "prévoyance relatives à cette rémunération.",
                   5);
     else
         reference(impression,
-                  "L'hypothèse de référence est celle dont les prestations sociales maximales sont obtenues  avec un "
+                  "L'hypothèse de référence est celle dont les prestations sociales maximales sont obtenues avec un "
                   "salaire majoré de la totalité du bénéfice attribuable au dirigeant.",
                   "Le référentiel est le salaire actuel ainsi que les prestations retraite et prévoyance relatives à "
                   "ce salaire.",
@@ -228,12 +228,12 @@ void TIMPRepartition::ChapitreParametres()
             {"L'objet de ce module est donc d'essayer d'apporter une réponse à cette problématique.", 1},
             {std::string("PEE et PERCO sont volontairement écartés de la simulation - ")
                  + " bien qu'ils soient les meilleurs outils d'optimisation - car ils sont ouverts à l'ensemble des "
-                   "salariés  et favorisent une dilution en opposition avec l'exigence d'optimisation personnelle du "
+                   "salariés et favorisent une dilution en opposition avec l'exigence d'optimisation personnelle du "
                    "dirigeant.",
              2},
             {"Il en va de même pour le régime supplémentaire codifié à l'article 83 du CGI pour deux raisons :", 1},
             {"   - le régime s'adressant à une catégorie objective de personnel, on retrouve le phénomène de "
-             "dilution  à l'instar des PEE et PERCO ;",
+             "dilution à l'instar des PEE et PERCO ;",
              1},
             {"   - les limites fiscales et sociales sont rapidement atteintes surtout lorsque l'abondement PERCO "
              "absorbe déjà "
@@ -383,7 +383,7 @@ void TIMPRepartition::incidenceIR(const std::string& situation, const std::strin
     present.line(kLigneVide + droite);
     ReportTable::Cells actuelle;
     for (int c = 1; c <= 6; ++c)
-        actuelle.push_back(FormatMilliersDecimales(cellule(situation, c, 0)));
+        actuelle.push_back(MilliersDecimalesImprimes(cellule(situation, c, 0)));
     present.line((nouveauStyle() ? "L1/" : "(L)(G94)(TG9)()(RTF_NOIR)/") + droite, std::move(actuelle));
     for (const char* ligne : {"EFH/", "FHG/", "FMG/"})
         present.line(ligne + droite);
@@ -423,11 +423,11 @@ void TIMPRepartition::incidenceIR(const std::string& situation, const std::strin
     impression.AppliqueStyle("TEXTE2");
     SautLignes(3);
     const char* const notes[2][3] = {
-        {" (1)  Le salaire imposable est égal au salaire net, majoré de la CSG non déductible et de la C.R.D.S.",
+        {" (1) Le salaire imposable est égal au salaire net, majoré de la CSG non déductible et de la C.R.D.S.",
          " (2) I.R consécutif aux seuls revenus de l'Entreprise (salaire + complément + dividendes).",
          " (3) Il s'agit de la différence d'impôt sur le revenu entre le complément de salaire, majoré des "
          "dividendes et le salaire actuel avant toute distribution de bénéfice."},
-        {" (1)  La rémunération imposable est égale à la rémunération nette, majorée de la CSG non déductible et de "
+        {" (1) La rémunération imposable est égale à la rémunération nette, majorée de la CSG non déductible et de "
          "la CRDS.",
          " (2) I.R consécutif aux seuls revenus de l'Entreprise (rémunération + complément + dividendes).",
          " (3) Il s'agit de la différence d'impôt sur le revenu entre le complément de la rémunération, majorée des "

@@ -6,6 +6,7 @@
 #include "print/ReportTable.h"
 #include "print/Tsimpression.h"
 #include "services/Conversions.h"
+#include "services/FormatFrancais.h"
 #include "services/DictionnaireImpression.h"
 
 #include <array>
@@ -98,7 +99,7 @@ void TIMPRepartition::revenuNet(const std::string& prefixe, const std::string& e
     table.draw(impression);
     impression.AppliqueStyle("TEXTE2");
     SautLignes(2);
-    paragraphe(impression, " (*)  Il s'agit de l'impôt calculé sur l'ensemble des revenus du ménage.", 1);
+    paragraphe(impression, " (*) Il s'agit de l'impôt calculé sur l'ensemble des revenus du ménage.", 1);
     paragraphe(impression,
                std::string(" (**) Il s'agit de l'impôt et des prélèvements sociaux générés exclusivement par ")
                    + (g ? "la rémunération" : "le salaire") + " et les dividendes perçus.",
@@ -139,7 +140,7 @@ void TIMPRepartition::ChapitreIncidenceRetraite()
         impression.AppliqueStyle("TEXTE2");
         SautLignes(2);
         paragraphe(impression,
-                   "Lorsque la rémunération diminue au profit du dividende, la rente baisse par rapport à celle  "
+                   "Lorsque la rémunération diminue au profit du dividende, la rente baisse par rapport à celle "
                    "obtenue avec une affectation totale en rémunération.",
                    2);
         paragraphe(impression, "La rente acquise est celle générée par le complément de rémunération.", 0);
@@ -191,7 +192,7 @@ void TIMPRepartition::ChapitreIncidenceRetraite()
 std::string TIMPRepartition::renteAcquise(int ligne)
 {
     auto nombre = [&](int c) { return ChaineEnReel(SupprimeEspaces(cellule("TAB21", c, ligne))); };
-    return FormatMilliersDecimales(ReelEnChaine(1, 0, std::round(nombre(6) - nombre(5))));
+    return MilliersDecimalesImprimes(ReelEnChaine(1, 0, std::round(nombre(6) - nombre(5))));
 }
 
 std::vector<std::pair<std::string, std::string>> TIMPRepartition::parametresContrat()
@@ -323,7 +324,7 @@ void TIMPRepartition::ChapitreIncidencePrevoyance()
     impression.AppliqueStyle("TEXTE2");
     SautLignes(3);
     const std::string paye = g ? "la rémunération" : "le salaire";
-    impression.EcritTexte("Ce tableau met en  évidence les augmentations de garanties lorsque le bénéfice distribué "
+    impression.EcritTexte("Ce tableau met en évidence les augmentations de garanties lorsque le bénéfice distribué "
                           "majore "
                           + paye
                           + " ou au contraire la baisse des garanties de prévoyance lorsque l'optimisation propose une "

@@ -112,7 +112,7 @@ void TIMPMadelin::listeEncadree(Tsimpression& impression,
 void TIMPMadelin::ChapitreParametresMarge()
 {
     Tsimpression impression(*this);
-    ouvre(impression, kParametres, 2, "Madelin; Paramètres  et marge disponible;ORANGE");
+    ouvre(impression, kParametres, 2, "Madelin; Paramètres et marge disponible;ORANGE");
     SautLignes(3);
     impression.AppliqueStyle("TITRE GRAPHE");
     LigneSuivante();
@@ -197,8 +197,8 @@ PageComparaisonRente TIMPMadelin::pageComparaison(bool cumuls)
         l.etiquette = l.age;
         l.brut0 = cellule(table, 2, i);
         l.brutTaux = cellule(table, 3, i);
-        l.rente0 = FormatMilliersDecimales(l.brut0);
-        l.renteTaux = FormatMilliersDecimales(l.brutTaux);
+        l.rente0 = MilliersDecimalesImprimes(l.brut0);
+        l.renteTaux = MilliersDecimalesImprimes(l.brutTaux);
         page.lignes.push_back(std::move(l));
     }
     page.taux = TextePourcentage(LitVariable("TXTEC"), false, 2);

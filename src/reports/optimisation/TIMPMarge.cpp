@@ -4,6 +4,7 @@
 #include "print/Tsimpression.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
+#include "services/FormatFrancais.h"
 #include "services/DictionnaireImpression.h"
 
 #include <array>
@@ -28,7 +29,7 @@ void informationsGerant(Tsimpression& impression)
 {
     const std::string c = "75,10,75/g,g,g";
     impression.DefinitColonnes("TB/" + c, "");
-    auto montant = [](const char* nom) { return FormatMilliersDecimales(LitVariable(nom)) + kEuro; };
+    auto montant = [](const char* nom) { return MilliersDecimalesImprimes(LitVariable(nom)) + kEuro; };
     const std::pair<const char*, std::string> lignes[] = {
         {" -  Nom", LitVariable("CIVILITE") + " " + LitVariable("PRENOM") + " " + LitVariable("NOM")},
         {" -  Rémunération", montant("REMUNERATION")},

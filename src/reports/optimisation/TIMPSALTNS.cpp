@@ -4,6 +4,7 @@
 #include "print/Tsimpression.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
+#include "services/FormatFrancais.h"
 #include "services/DictionnaireImpression.h"
 
 #include <array>
@@ -27,7 +28,7 @@ constexpr float kDebutComplementMaxMm = 190;
 // An amount of a sentence, "0 €" when the other program wrote none.
 std::string montant(const std::string& nom)
 {
-    return FormatMilliersDecimales(LitChiffre(nom)) + " €";
+    return MilliersDecimalesImprimes(LitChiffre(nom)) + " €";
 }
 
 std::string montantSansSigne(const std::string& nom)
@@ -35,12 +36,12 @@ std::string montantSansSigne(const std::string& nom)
     std::string texte = NettoieChaine(LitVariable(nom), 3);
     if (!texte.empty() && texte[0] == '-')
         texte.erase(0, 1);
-    return FormatMilliersDecimales(texte) + " €";
+    return MilliersDecimalesImprimes(texte) + " €";
 }
 
 std::string milliers(const std::string& nom)
 {
-    return FormatMilliersDecimales(LitVariable(nom));
+    return MilliersDecimalesImprimes(LitVariable(nom));
 }
 
 std::string corps(bool g94)

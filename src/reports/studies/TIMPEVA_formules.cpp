@@ -134,7 +134,7 @@ void TIMPEVA::ChapitreValeurComparaison()
     cellules(impression, {" ", " ", LitVariable("PERCOL11")});
     impression.DefinitColonnes("LB/" + gauche, " ");
     cellules(impression,
-             {LitVariable("PERCOL21"), "=", LitVariable("PERCOL51") + "  " + LitVariable("PERCOL31"), "=", ""});
+             {LitVariable("PERCOL21"), "=", LitVariable("PERCOL51") + " " + LitVariable("PERCOL31"), "=", ""});
     impression.DefinitColonnes("LB/" + c, " ");
     cellules(impression, {"", "", LitVariable("PERCOL41"), "", ""});
     for (int i = 0; i < 3; ++i)
@@ -208,7 +208,7 @@ void TIMPEVA::ChapitreGoodwill()
     impression.DefinitColonnes("LBTN6/" + c, " ");
     cellules(impression, {"", "", "", "", "", "n", ""});
     impression.GardeAvecSuivante();
-    const std::string puissance = "(1 + Taux d'actualisation " + LitVariable("GWLCOL42") + " )";
+    const std::string puissance = "(1 + Taux d'actualisation " + LitVariable("GWLCOL42") + ")";
     impression.DefinitColonnes("LB/" + c, " ");
     cellules(impression, {"", "", puissance, "", puissance, "", ""});
     impression.DefinitColonnes("LB/" + c, " ");

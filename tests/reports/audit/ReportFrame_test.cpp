@@ -14,7 +14,7 @@ using namespace platform::page;
 
 namespace {
 
-const std::string kDates = "Situation arrêtée au : 31-12-2025   -   Dossier imprimé le : 5-03-2026";
+const std::string kDates = "Situation arrêtée au : 31-12-2025   -   Dossier imprimé le : 05-03-2026";
 
 // A chapter page of a few words: the layout check takes a body of one or
 // two words for words carried alone onto a page.
@@ -72,7 +72,7 @@ TEST(ReportFrame, DatesLineOfTheFirstOfJanuaryIsTheYearAlone)
 {
     ReportBench b;
     DateTravail = "20240101";
-    EXPECT_EQ(ReportFrame::datesLine(), "Situation arrêtée au :2024   -   Dossier imprimé le : 5-03-2026");
+    EXPECT_EQ(ReportFrame::datesLine(), "Situation arrêtée au : 2024   -   Dossier imprimé le : 05-03-2026");
 }
 
 TEST(ReportFrame, SelectionItems)

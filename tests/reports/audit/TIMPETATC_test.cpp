@@ -191,7 +191,7 @@ TEST(TIMPETATCS, CellsTotalsAndCostLine)
     ecritSection(b, 3, 2);
     TIMPETATCS& d = b.imprime<TIMPETATCS>("IWETATCS", "");
     EXPECT_EQ(d.dividerText(ReportFrame::selectionItems("O,O,O,O")),
-              "ORANGE; Salaire et charges ;SOCIETE DEMO;État récapitulatif des salaires et charges sociales(existant);");
+              "ORANGE; Salaire et charges ;SOCIETE DEMO;État récapitulatif des salaires et charges sociales (existant);");
     const std::string texte = b.toutLeTexte();
     EXPECT_NE(texte.find("Coût pour l'entreprise : F31 + F35 = F37"), std::string::npos) << texte;
     // Cell 3 ("net imposable") holds the salary to pay, cell 4 ("à payer")

@@ -53,7 +53,7 @@ TEST(TIMPIFCP, RedLinesLegalMinimumAndTotals)
     EXPECT_NE(premier(b, "NOM3")->font->color, QColor(Qt::red));
     const std::string texte = b.toutLeTexte();
     EXPECT_NE(texte.find("\n25 000\n"), std::string::npos) << "column 3 thousands-separated";
-    EXPECT_NE(texte.find("\n* 2.50\n"), std::string::npos) << "column 2 as read";
+    EXPECT_NE(texte.find("\n* 2,5\n"), std::string::npos) << "column 2 in months, mark apart";
     // Column 4: 1000 + 1000 + 0 (the starred cell is not a number).
     const TextOp* total4 = premier(b, "2 000");
     ASSERT_NE(total4, nullptr) << texte;

@@ -37,8 +37,8 @@ TEST(TIMPMED, MonthsWinThenTheAmountAndAMedalWithNeitherIsLeftOut)
     ASSERT_EQ(b.nombrePages(), 2u);
     const std::string texte = b.texteDePage(1);
     const std::vector<std::string> attendus = {"Paramètres des gratifications pour les médailles du travail",
-                                               "Médaille d'argent", "    • Nombre d'années de service requis : 20", "    • Gratification : 1.500 mois",
-                                               "Médaille de vermeil", "    • Gratification : 150.00 €", "Médaille de grand or",
+                                               "Médaille d'argent", "    • Nombre d'années de service requis : 20", "    • Gratification : 1,5 mois",
+                                               "Médaille de vermeil", "    • Gratification : 150,00 €", "Médaille de grand or",
                                                "    • Gratification : 1,5 mois"};
     size_t position = 0;
     for (const std::string& attendu : attendus) {
@@ -137,7 +137,7 @@ TEST(TIMPRECAPMED, OneCategoryPrintsWithoutTheSummary)
     EXPECT_NE(texte.find("Salarié 2-7-2"), std::string::npos) << "a medal type of one blank prints";
     EXPECT_NE(texte.find("\n1 200\n"), std::string::npos);
     EXPECT_EQ(texte.find("Toutes les catégories"), std::string::npos);
-    EXPECT_NE(texte.find("Récapitulatif du passif des médailles du travail calculé au  31-12-2025 concernant les "
+    EXPECT_NE(texte.find("Récapitulatif du passif des médailles du travail calculé au 31-12-2025 concernant les "
                          "cadres et les non cadres."),
               std::string::npos)
         << texte;
@@ -426,7 +426,7 @@ TEST(RapportsIFCMedailles, PdfOfEachReport)
     };
     const Case cases[] = {
         {"IWIMPIFCP", {"IFC", "Passif de l'entreprise au 31/12/2025", "2 000", "(*) Le minimum légal est plus favorable."}},
-        {"IWIMPMED", {"Médaille d'argent", "Gratification : 1.500 mois", "valeur d'expertise"}},
+        {"IWIMPMED", {"Médaille d'argent", "Gratification : 1,5 mois", "valeur d'expertise"}},
         {"IWIMPRECMED", {"Les articles 36", "1 200", "Salarié 2-7-1", "probabilité"}},
         {"IWIMPIFCMED", {"Récapitulatif du passif (IFC + Médailles) au 2025", "S6", "Salarié 5"}},
     };

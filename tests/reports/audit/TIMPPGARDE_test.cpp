@@ -96,7 +96,7 @@ TEST_F(TIMPPGARDETest, TitleFollowsTheEditionCode)
                   std::string(c.haut) + " " + c.bas);
         for (const char* t : {"SOCIETE DEMO\n", "Étude réalisée par : Paul MARTIN\n3 place Bellecour\n69002 LYON\n"
                                                 "Tél : 04 78 00 00 00\nFax : \n",
-                              "Situation arrêtée au  31-12-2025\n"})
+                              "Situation arrêtée au 31-12-2025\n"})
             EXPECT_NE(page.find(t), std::string::npos) << t << "\n"
                                                        << page;
         // The cover's footer writes nothing.
@@ -130,7 +130,7 @@ TEST_F(TIMPPGARDETest, FirstOfJanuaryShowsTheWholeDate)
     DateTravail = "20260101";
     b.imprime<TIMPPGARDE>(kCode, "");
     const std::string page = b.texteDePage(0);
-    EXPECT_NE(page.find("Situation arrêtée au  1-01-2026\n"), std::string::npos) << page;
+    EXPECT_NE(page.find("Situation arrêtée au 01-01-2026\n"), std::string::npos) << page;
 }
 
 TEST_F(TIMPPGARDETest, SelectionGatesThePage)
@@ -172,7 +172,7 @@ TEST_F(TIMPPGARDETest, OlderLayoutDrawsSquaresCompanyAndGrid)
         const std::string page = b.texteDePage(0);
         EXPECT_NE(page.find("     L'ENTREPRISE\n"), std::string::npos) << page;
         EXPECT_EQ(page.find("Indemnités de fin de carrière") != std::string::npos, c.sousTitre);
-        EXPECT_NE(page.find("Étude réalisée  le 05/03/2026 par : Paul MARTIN\n"), std::string::npos) << page;
+        EXPECT_NE(page.find("Étude réalisée le 05/03/2026 par : Paul MARTIN\n"), std::string::npos) << page;
         ASSERT_NE(b.texte(0, "SOCIETE DEMO"), nullptr);
         const double gauche = b.texte(0, "SOCIETE DEMO")->xMm;
 

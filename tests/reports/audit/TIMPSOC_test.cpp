@@ -229,32 +229,33 @@ TEST_F(TIMPSOCTest, RulesBecomeOneTaggedTextPerCategory)
     };
 
     // One heading and one table for the two rows of the same kind and ages;
-    // 2.5 and 3 months as written, 0.2 with three decimals, the maximum 12
-    // given its row, 999 none.
+    // 2.5 and 3 months and 0.2 a year without the zeros that end them, with a
+    // decimal comma, the maximum 12 given its row, 999 none; the figures of a
+    // sentence written without padding.
     EXPECT_EQ(doc.texteCategorie(1),
               avecTitre("CADRES SUPERIEURS",
                         joint({entete("     Mise à la retraite à partir de 60 ans"),
-                               {"#LIGNE", "#TABCOL1          de  2 à 10 ans", "#TABCOL23 mois + 0.200 mois par année ", "#LIGNE",
-                                "#TABCOL1          au-delà de 10 ans", "#TABCOL22.5 mois", "#LIGNE", "#TABCOL1",
+                               {"#LIGNE", "#TABCOL1          de 2 à 10 ans", "#TABCOL23 mois + 0,2 mois par année", "#LIGNE",
+                                "#TABCOL1          au-delà de 10 ans", "#TABCOL22,5 mois", "#LIGNE", "#TABCOL1",
                                 "#TABCOL2à partir de la 11e année.", "#LIGNE", "#TABCOL1Maximum : 12 mois.", "#TABCOL2",
                                 "#FINTAB"}})));
-    // Sorted by kind; an age of 5 right-aligned; a negative first seniority
+    // Sorted by kind; an age of 5 as it is; a negative first seniority
     // with no upper bound gives no seniority cell.
     EXPECT_EQ(doc.texteCategorie(2),
               avecTitre("CADRES",
-                        joint({entete("     Mise à la retraite entre  5 et 40 ans"),
-                               {"#LIGNE", "#TABCOL1          jusqu'à 10 ans", "#TABCOL20.5 mois", "#FINTAB"},
+                        joint({entete("     Mise à la retraite entre 5 et 40 ans"),
+                               {"#LIGNE", "#TABCOL1          jusqu'à 10 ans", "#TABCOL20,5 mois", "#FINTAB"},
                                entete("     Départ volontaire jusqu'à 65 ans"),
                                {"#LIGNE", "#TABCOL1          dès la 1ère année", "#TABCOL21 mois", "#FINTAB"},
-                               entete("     Licenciement à partir de  5 ans"),
-                               {"#TABCOL20.250 mois par année ", "#FINTAB"}})));
+                               entete("     Licenciement à partir de 5 ans"),
+                               {"#TABCOL20,25 mois par année", "#FINTAB"}})));
     // The profession seniority band replaces the seniority band.
     EXPECT_EQ(doc.texteCategorie(4),
               avecTitre("EMPLOYES",
                         joint({entete("     Départ volontaire"),
-                               {"#LIGNE", "#TABCOL1          de  5 à 20 ans", "#TABCOL22 mois", "#FINTAB"},
+                               {"#LIGNE", "#TABCOL1          de 5 à 20 ans", "#TABCOL22 mois", "#FINTAB"},
                                entete("     Licenciement"),
-                               {"#LIGNE", "#TABCOL1          au-delà de  1 ans", "#TABCOL21.25 mois", "#FINTAB"}})));
+                               {"#LIGNE", "#TABCOL1          au-delà de 1 ans", "#TABCOL21,25 mois", "#FINTAB"}})));
     EXPECT_TRUE(doc.texteCategorie(5).empty());
 }
 
@@ -304,7 +305,7 @@ TEST_F(TIMPSOCTest, RemarksFollowTheRulesAndTheAgreementRecord)
     const std::vector<std::string> toutes = {"Ancienneté acquise après 65 ans non prise en compte.",
                                              "Départ volontaire possible lorsque le salarié peut prétendre au bénéfice d'une retraite à taux plein.",
                                              "Toute année commencée est réputée entière.", "Présence postérieure à l'âge légal non prise en compte.",
-                                             "En cas de départ volontaire entre 60 et 65 ans,l'ancienneté retenue est celle que le salarié aurait acquise "
+                                             "En cas de départ volontaire entre 60 et 65 ans, l'ancienneté retenue est celle que le salarié aurait acquise "
                                              "s'il avait travaillé jusqu'à 65 ans.",
                                              "Pour le calcul de l'ancienneté, l'année d'entrée en fonction et l'année de départ sont considérées comme "
                                              "complètes.",
@@ -511,7 +512,7 @@ TEST_F(TIMPSOCTest, MedalParametersPrintMonthsOrAmount)
     const std::vector<Case> cases = {
         {"none defined", {{"MEDANNEEARGENT", "20"}}, {aucun}, {"Médaille"}},
         {"amount only", {{"MEDANNEEOR", "35"}, {"MEDMOISOR", "0"}, {"MEDMONTANTOR", "500"}}, {"Médaille d'or", "    • Nombre d'années de service requis : 35", "    • Gratification : 500 €"}, {aucun, "Médaille de vermeil"}},
-        {"months before amount", {{"MEDANNEEARGENT", "20"}, {"MEDMOISARGENT", "2"}, {"MEDMONTANTARGENT", "500"}, {"MEDMONTANTGRANDOR", "1500"}}, {"Médaille d'argent ", "    • Gratification : 2 mois", "Médaille de grand or", "    • Gratification : 1500 €"}, {aucun, "Gratification : 500 €"}},
+        {"months before amount", {{"MEDANNEEARGENT", "20"}, {"MEDMOISARGENT", "2"}, {"MEDMONTANTARGENT", "500"}, {"MEDMONTANTGRANDOR", "1500"}}, {"Médaille d'argent ", "    • Gratification : 2 mois", "Médaille de grand or", "    • Gratification : 1 500 €"}, {aucun, "Gratification : 500 €"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

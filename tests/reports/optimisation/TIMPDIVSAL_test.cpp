@@ -128,7 +128,7 @@ TEST(TIMPDIVSAL, ParametersChapter)
             b.imprime<TIMPDIVSAL>("IWIMPDIVSAL", "O,O,N,O");
         const std::string texte = b.toutLeTexte();
         EXPECT_NE(texte.find(c.reference), std::string::npos) << texte;
-        for (const char* attendu : {"1 234.56 €.", "-2 500 €.", "-123 456 €", "60 %.", "Mr DUPONT Jean",
+        for (const char* attendu : {"1 234,56 €.", "-2 500 €.", "-123 456 €", "60 %.", "Mr DUPONT Jean",
                                     " -  Actions - Participations détenues", "____________"})
             EXPECT_TRUE(contient(b, attendu)) << attendu << "\n"
                                               << texte;

@@ -241,7 +241,7 @@ TEST(TIMPMadelin, ComparisonTablesAndCharts)
     EXPECT_EQ(cumul[14], "#VALEURS=#2 26000");
 
     // The table grouped, the chart raw; both pages with their chart.
-    EXPECT_TRUE(contient(ligneDe(b, "65"), "12 345.5")) << ::testing::PrintToString(ligneDe(b, "65"));
+    EXPECT_TRUE(contient(ligneDe(b, "65"), "12 345,5")) << ::testing::PrintToString(ligneDe(b, "65"));
     EXPECT_TRUE(contient(ligneDe(b, "65"), "13 000"));
     const std::string texte = b.toutLeTexte();
     for (const char* t : {"taux 0,00 %", "taux 2,50 %", "Taux 2,50 %", "Taux 0,00 % ", "26 000",

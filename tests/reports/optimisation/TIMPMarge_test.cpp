@@ -110,7 +110,7 @@ TEST(TIMPMarge, ManagerBoxAndSynthesis)
     b.imprime<TIMPMarge>("IWPMARGETNS", "O,O,N,O");
     const std::vector<std::pair<std::string, std::string>> boite = {
         {" -  Nom", "Mr Jean DUPONT"},
-        {" -  Rémunération", "1 234.56 €"},
+        {" -  Rémunération", "1 234,56 €"},
         {" -  Cotisation retraite existante", "-200 €"},
         {" -  Abondement PERCO de l'année", "€"},
         {" -  Cotisation prévoyance existante", "123 456 €"},
@@ -213,7 +213,7 @@ TEST(TIMPMarge, ThroughTheDispatcherAsPdf)
         const std::string pdf = texteDuPdf(flux.document(), dossier.path() / "marges.pdf");
         if (pdf.empty() && !outilsPdfRequis())
             GTEST_SKIP() << "pdftotext absent";
-        for (const char* attendu : {"MARGES DISPONIBLES", "1 234.56 €", "S11345", "auxquels s'ajoutent"})
+        for (const char* attendu : {"MARGES DISPONIBLES", "1 234,56 €", "S11345", "auxquels s'ajoutent"})
             EXPECT_NE(pdf.find(attendu), std::string::npos) << attendu << "\n"
                                                             << pdf;
     }

@@ -86,7 +86,7 @@ TEST(TIMPSALTNS, ComparisonTables)
     ReportBench b;
     ecritEtude(b, {{"CCI", "1"}, {"CotiComp", "1500.50"}, {"ClasseCoti", "B"}, {"A82Acquis", "2000"}, {"CapDCSouh", "100000"}, {"IncTmpSouh", "1"}});
     b.imprime<TIMPSALTNS>("IWIMPSALTNS", "O,O,N,O");
-    for (const char* attendu : {"45 000", "52 000", "-7 000", "1 234.5", "Salarié", "T.N.S.", "Ecart", "Coût global",
+    for (const char* attendu : {"45 000", "52 000", "-7 000", "1 234,5", "Salarié", "T.N.S.", "Ecart", "Coût global",
                                 "Total des régimes", "Incapacité temporaire"})
         EXPECT_TRUE(lit(b, attendu)) << attendu;
     EXPECT_TRUE(lit(b, "On a retenu la classe B du régime facultatif (ORGANIC)."));

@@ -35,9 +35,9 @@ TEST(TIMPpee, DividerPortraitThenTheChapterLandscape)
     EXPECT_EQ(b.pages().pages[1].heightMm, 210);
     EXPECT_NE(b.texteDePage(0).find("PEE"), std::string::npos);
     const std::string chapitre = b.texteDePage(1);
-    for (const char* attendu : {"Mme Anne MARTIN", "l'abondement majore le versement du participant de 50.00 %, limité à 2 000",
-                                "Hypothèse de rendement : 3.00 %", "Disponibilité", "+1 jour", "Versements + ",
-                                "abondements", "6 000", "750", "1 234", "1 235", "9.70",
+    for (const char* attendu : {"Mme Anne MARTIN", "l'abondement majore le versement du participant de 50,00 %, limité à 2 000",
+                                "Hypothèse de rendement : 3,00 %", "Disponibilité", "+1 jour", "Versements + ",
+                                "abondements", "6 000", "750", "1 234", "1 235", "9,70",
                                 "Les plus-values réalisées à l'intérieur du PEE sont exonérées"})
         EXPECT_NE(chapitre.find(attendu), std::string::npos) << attendu;
     // Rows from G90.
@@ -68,7 +68,7 @@ TEST(TIMPpee, ZeroTopUpRate)
     ReportBench b;
     ecritPEE(b, 1, "0");
     b.imprime<TIMPpee>("IWPEE", "");
-    EXPECT_NE(b.toutLeTexte().find("du participant de 0.00 %, limité à 2 000"), std::string::npos) << b.toutLeTexte();
+    EXPECT_NE(b.toutLeTexte().find("du participant de 0,00 %, limité à 2 000"), std::string::npos) << b.toutLeTexte();
 }
 
 // Through the dispatcher with a document after it: that one starts on a
