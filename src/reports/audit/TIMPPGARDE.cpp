@@ -156,8 +156,9 @@ void TIMPPGARDE::pageClassique(Tsimpression& impression)
     impression.AppliqueStyle("TEXTE2");
     LigneSuivante();
 
+    // The grid is 45 mm high: nine lines clear it.
     image(*this, fichierGrille(), 75, 45, kMarge);
-    SautLignes(8);
+    SautLignes(9);
 
     impression.DefinitStyle("S::ITALIC,POLICE:02,TAILLE:10,GAUCHE");
     impression.EcritTexte("Étude réalisée" + DateEnLettres(DateSysteme(), false, true, 0, false) + " par : "
