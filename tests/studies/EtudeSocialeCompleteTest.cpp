@@ -91,6 +91,65 @@ protected:
         PrevoyanceTest::TearDown();
     }
 
+    // The IFC edition's study of the company in both print styles, every
+    // switch of its print window on and every person selected; `verifie`
+    // reads each rendering.
+    void etudesIFC(const std::function<void(const RenduEtude&)>& verifie)
+    {
+        CodeLogiciel = "IFC";
+        const std::string param = CheminParamDTA;
+        CheminParamDTA = (data.path() / "PARAM.DTA").string();
+        FixeDossierProgramme(data.path());
+        ScriptedRuntime& fenetre = installeScript("", data.path(), fs::path(IFC_SOURCE_DIR) / "resources" / "windows");
+        for (const bool style2015 : {false, true}) {
+            SCOPED_TRACE(style2015 ? "IFC, 2015 style" : "IFC, older style");
+            generateur::CocheEtudeComplete(fenetre, -1);
+            AfficheChamp("NVIMP", style2015 ? "O" : "N");
+            PrepareImpressionIFC();
+            LibereVariables();
+            InitVariables();
+            ImpEtudeIFC(kCle);
+            ReportFrame::VideMemoire();
+            verifie(rendEtude());
+        }
+        installWindowRuntime(nullptr);
+        FixeDossierProgramme({});
+        CheminParamDTA = param;
+    }
+
+    // The documents other programs fill (the savings plans, article 83,
+    // Madelin, remuneration and margin studies), every value their reports
+    // read by name (from their sources) at "0", in both print styles;
+    // `verifie` reads each rendering.
+    void documentsDesAutresProgrammes(const std::function<void(const RenduEtude&)>& verifie)
+    {
+        std::set<std::string> noms;
+        const std::regex lecture("Lit(?:Variable|Chiffre)\\(\"([A-Za-z0-9_]+)\"");
+        for (const auto& f : fs::recursive_directory_iterator(fs::path(IFC_SOURCE_DIR) / "src" / "reports")) {
+            if (!f.is_regular_file())
+                continue;
+            std::ifstream source(f.path());
+            const std::string texte((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+            for (std::sregex_iterator m(texte.begin(), texte.end(), lecture), fin; m != fin; ++m)
+                noms.insert((*m)[1]);
+        }
+        ASSERT_GT(noms.size(), 200u);
+        const std::string tout = "O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,";
+        for (const char* genre : {"IWPEE", "IWPERCO", "IW831", "IW832", "IW833", "IW834", "IWPIMPREMU", "IWPMRGDISPO",
+                                  "IWIMPMRGDISP", "IWPIMPMRGN", "IWPMARGETNS", "IWIMPPRPA", "IWIMPPRPAD",
+                                  "IWIMPDIVSAL", "IWIMPGDIVSAL", "IWIMPSALTNS", "IWIMPSIMMAD"})
+            for (const bool style2015 : {false, true}) {
+                SCOPED_TRACE(std::string(genre) + (style2015 ? ", 2015 style" : ", older style"));
+                StyleImpression2015 = style2015;
+                LibereVariables();
+                InitVariables();
+                for (const std::string& nom : noms)
+                    EcritVariable(prefixe(11), nom, "0");
+                AjouteImpression(genre, prefixe(11), tout);
+                verifie(rendEtude());
+            }
+    }
+
     // Every switch of the wizard's pages ticked, as the wizard leaves the
     // shipped rows (the social divider with them); the rows it never offers
     // stay as shipped.
@@ -741,29 +800,12 @@ TEST_F(EtudeSocialeCompleteTest, ANilCompanyPrintsNoGapWhereAnAmountOrARateStand
 
     // The IFC edition's study of the same company, every switch of its print
     // window on and every person selected.
-    CodeLogiciel = "IFC";
-    const std::string param = CheminParamDTA;
-    CheminParamDTA = (data.path() / "PARAM.DTA").string();
-    FixeDossierProgramme(data.path());
-    ScriptedRuntime& fenetre = installeScript("", data.path(), fs::path(IFC_SOURCE_DIR) / "resources" / "windows");
-    for (const bool style2015 : {false, true}) {
-        SCOPED_TRACE(style2015 ? "IFC, 2015 style" : "IFC, older style");
-        generateur::CocheEtudeComplete(fenetre, -1);
-        AfficheChamp("NVIMP", style2015 ? "O" : "N");
-        PrepareImpressionIFC();
-        LibereVariables();
-        InitVariables();
-        ImpEtudeIFC(kCle);
-        ReportFrame::VideMemoire();
-        const RenduEtude r = rendEtude();
+    etudesIFC([&](const RenduEtude& r) {
         EXPECT_GT(r.requetes.size(), 10u);
         EXPECT_EQ(trous(r), std::vector<std::string>{});
         const std::string pdf = texteDuPdfEtude(r, data.path() / "nul-IFC.pdf");
         EXPECT_EQ(trousDuTexte(enCapitales(pdf)), std::vector<std::string>{});
-    }
-    installWindowRuntime(nullptr);
-    FixeDossierProgramme({});
-    CheminParamDTA = param;
+    });
 }
 
 // The documents other programs fill (the savings plans, article 83, Madelin,
@@ -776,34 +818,10 @@ TEST_F(EtudeSocialeCompleteTest, ANilCompanyPrintsNoGapWhereAnAmountOrARateStand
 // sentences the other program wrote, which "0" would stand for.)
 TEST_F(EtudeSocialeCompleteTest, TheDocumentsOtherProgramsFillPrintNoGapAtZero)
 {
-    // The names the reports read, from their sources.
-    std::set<std::string> noms;
-    const std::regex lecture("Lit(?:Variable|Chiffre)\\(\"([A-Za-z0-9_]+)\"");
-    for (const auto& f : fs::recursive_directory_iterator(fs::path(IFC_SOURCE_DIR) / "src" / "reports")) {
-        if (!f.is_regular_file())
-            continue;
-        std::ifstream source(f.path());
-        const std::string texte((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
-        for (std::sregex_iterator m(texte.begin(), texte.end(), lecture), fin; m != fin; ++m)
-            noms.insert((*m)[1]);
-    }
-    ASSERT_GT(noms.size(), 200u);
-    const std::string tout = "O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,";
-    for (const char* genre : {"IWPEE", "IWPERCO", "IW831", "IW832", "IW833", "IW834", "IWPIMPREMU", "IWPMRGDISPO",
-                              "IWIMPMRGDISP", "IWPIMPMRGN", "IWPMARGETNS", "IWIMPPRPA", "IWIMPPRPAD",
-                              "IWIMPDIVSAL", "IWIMPGDIVSAL", "IWIMPSALTNS", "IWIMPSIMMAD"})
-        for (const bool style2015 : {false, true}) {
-            SCOPED_TRACE(std::string(genre) + (style2015 ? ", 2015 style" : ", older style"));
-            StyleImpression2015 = style2015;
-            LibereVariables();
-            InitVariables();
-            for (const std::string& nom : noms)
-                EcritVariable(prefixe(11), nom, "0");
-            AjouteImpression(genre, prefixe(11), tout);
-            const RenduEtude r = rendEtude();
-            EXPECT_EQ(trous(r), std::vector<std::string>{});
-            EXPECT_EQ(etiquettesSansChiffre(r), std::vector<std::string>{});
-        }
+    documentsDesAutresProgrammes([&](const RenduEtude& r) {
+        EXPECT_EQ(trous(r), std::vector<std::string>{});
+        EXPECT_EQ(etiquettesSansChiffre(r), std::vector<std::string>{});
+    });
 }
 
 // --- The French a client reads, and one set of age bands -------------------
@@ -920,26 +938,9 @@ TEST_F(EtudeSocialeCompleteTest, TheStudiesPrintCorrectFrenchAndThePyramidWindow
         verifie(r, texteDuPdfEtude(r, data.path() / "francais-audit.pdf"), 2);
     }
 
-    CodeLogiciel = "IFC";
-    const std::string param = CheminParamDTA;
-    CheminParamDTA = (data.path() / "PARAM.DTA").string();
-    FixeDossierProgramme(data.path());
-    ScriptedRuntime& fenetre = installeScript("", data.path(), fs::path(IFC_SOURCE_DIR) / "resources" / "windows");
-    for (const bool style2015 : {false, true}) {
-        SCOPED_TRACE(style2015 ? "IFC, 2015 style" : "IFC, older style");
-        generateur::CocheEtudeComplete(fenetre, -1);
-        AfficheChamp("NVIMP", style2015 ? "O" : "N");
-        PrepareImpressionIFC();
-        LibereVariables();
-        InitVariables();
-        ImpEtudeIFC(kCle);
-        ReportFrame::VideMemoire();
-        const RenduEtude r = rendEtude();
+    etudesIFC([&](const RenduEtude& r) {
         verifie(r, texteDuPdfEtude(r, data.path() / "francais-IFC.pdf"), 2);
-    }
-    installWindowRuntime(nullptr);
-    FixeDossierProgramme({});
-    CheminParamDTA = param;
+    });
 
     // The printed pyramid's labels (drawn slanted in its picture).
     {
@@ -1012,25 +1013,9 @@ TEST_F(EtudeSocialeCompleteTest, FormulasAndLeadInsOfANilCompanyAreWhole)
             EXPECT_EQ(formulesEtIntroductions(r), std::vector<std::string>{});
         }
     }
-    CodeLogiciel = "IFC";
-    const std::string param = CheminParamDTA;
-    CheminParamDTA = (data.path() / "PARAM.DTA").string();
-    FixeDossierProgramme(data.path());
-    ScriptedRuntime& fenetre = installeScript("", data.path(), fs::path(IFC_SOURCE_DIR) / "resources" / "windows");
-    for (const bool style2015 : {false, true}) {
-        SCOPED_TRACE(style2015 ? "IFC, 2015 style" : "IFC, older style");
-        generateur::CocheEtudeComplete(fenetre, -1);
-        AfficheChamp("NVIMP", style2015 ? "O" : "N");
-        PrepareImpressionIFC();
-        LibereVariables();
-        InitVariables();
-        ImpEtudeIFC(kCle);
-        ReportFrame::VideMemoire();
-        EXPECT_EQ(formulesEtIntroductions(rendEtude()), std::vector<std::string>{});
-    }
-    installWindowRuntime(nullptr);
-    FixeDossierProgramme({});
-    CheminParamDTA = param;
+    etudesIFC([&](const RenduEtude& r) {
+        EXPECT_EQ(formulesEtIntroductions(r), std::vector<std::string>{});
+    });
 }
 // ---- end of formulas and lead-ins -------------------------------------------
 
@@ -1170,24 +1155,9 @@ TEST_F(EtudeSocialeCompleteTest, ANilCompanyWritesItsFiguresAndBlanksInFrench)
             EXPECT_EQ(formes::fautesDeForme(rendEtude().pages), std::vector<std::string>{});
         }
     }
-    CodeLogiciel = "IFC";
-    const std::string param = CheminParamDTA;
-    CheminParamDTA = (data.path() / "PARAM.DTA").string();
-    FixeDossierProgramme(data.path());
-    ScriptedRuntime& fenetre = installeScript("", data.path(), fs::path(IFC_SOURCE_DIR) / "resources" / "windows");
-    for (const bool style2015 : {false, true}) {
-        SCOPED_TRACE(style2015 ? "IFC, 2015 style" : "IFC, older style");
-        generateur::CocheEtudeComplete(fenetre, -1);
-        AfficheChamp("NVIMP", style2015 ? "O" : "N");
-        PrepareImpressionIFC();
-        LibereVariables();
-        InitVariables();
-        ImpEtudeIFC(kCle);
-        EXPECT_EQ(formes::fautesDeForme(rendEtude().pages), std::vector<std::string>{});
-    }
-    installWindowRuntime(nullptr);
-    FixeDossierProgramme({});
-    CheminParamDTA = param;
+    etudesIFC([&](const RenduEtude& r) {
+        EXPECT_EQ(formes::fautesDeForme(r.pages), std::vector<std::string>{});
+    });
 }
 
 // The documents other programs fill, their values at 0: their fixed texts
@@ -1195,30 +1165,9 @@ TEST_F(EtudeSocialeCompleteTest, ANilCompanyWritesItsFiguresAndBlanksInFrench)
 // hold no doubled blank and no words run together.
 TEST_F(EtudeSocialeCompleteTest, TheDocumentsOtherProgramsFillWriteTheirTextsInFrench)
 {
-    std::set<std::string> noms;
-    const std::regex lecture("Lit(?:Variable|Chiffre)\\(\"([A-Za-z0-9_]+)\"");
-    for (const auto& f : fs::recursive_directory_iterator(fs::path(IFC_SOURCE_DIR) / "src" / "reports")) {
-        if (!f.is_regular_file())
-            continue;
-        std::ifstream source(f.path());
-        const std::string texte((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
-        for (std::sregex_iterator m(texte.begin(), texte.end(), lecture), fin; m != fin; ++m)
-            noms.insert((*m)[1]);
-    }
-    const std::string tout = "O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,";
-    for (const char* genre : {"IWPEE", "IWPERCO", "IW831", "IW832", "IW833", "IW834", "IWPIMPREMU", "IWPMRGDISPO",
-                              "IWIMPMRGDISP", "IWPIMPMRGN", "IWPMARGETNS", "IWIMPPRPA", "IWIMPPRPAD",
-                              "IWIMPDIVSAL", "IWIMPGDIVSAL", "IWIMPSALTNS", "IWIMPSIMMAD"})
-        for (const bool style2015 : {false, true}) {
-            SCOPED_TRACE(std::string(genre) + (style2015 ? ", 2015 style" : ", older style"));
-            StyleImpression2015 = style2015;
-            LibereVariables();
-            InitVariables();
-            for (const std::string& nom : noms)
-                EcritVariable(prefixe(11), nom, "0");
-            AjouteImpression(genre, prefixe(11), tout);
-            EXPECT_EQ(formes::fautesDeForme(rendEtude().pages), std::vector<std::string>{});
-        }
+    documentsDesAutresProgrammes([&](const RenduEtude& r) {
+        EXPECT_EQ(formes::fautesDeForme(r.pages), std::vector<std::string>{});
+    });
 }
 
 } // namespace
