@@ -53,7 +53,7 @@ bool nulAQuatreDecimales(double valeur)
 
 std::string pourcentage(double valeur, bool signe, int decimales, int largeur)
 {
-    return RemplaceCaractere(ReelEnChaine(largeur, decimales, valeur), ".", ",") + (signe ? " %" : "");
+    return PourcentageVirgule(ReelEnChaine(largeur, decimales, valeur)) + (signe ? " %" : "");
 }
 
 // A word of a text is a plain number: an optional sign, figures, and
@@ -277,10 +277,7 @@ std::string PourcentageVirgule(std::string_view pourcentage)
 
 std::string NombreImprime(double valeur, int decimales)
 {
-    std::string texte = ReelEnChaine(0, -decimales, valeur);
-    if (texte == "-0")
-        texte = "0";
-    return ChiffresImprimes(texte);
+    return ChiffresImprimes(ReelEnChaine(0, -decimales, valeur));
 }
 
 std::string MoisImprimes(std::string_view texte)
