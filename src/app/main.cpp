@@ -13,6 +13,7 @@
 #include "services/WinDev.h"
 #include "shell/Demarrage.h"
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -146,6 +147,9 @@ int main(int argc, char** argv)
     if ((options.script || options.grapher) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Qt has set the C library to the desktop's locale; numbers written and read
+    // with the C library (exports, field bounds) keep their decimal point.
+    std::setlocale(LC_NUMERIC, "C");
 
     if (options.grapher) {
         std::string erreur;

@@ -1,12 +1,16 @@
 #include "support/TestSupport.h"
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
+#include <sstream>
 
 namespace {
 
@@ -16,10 +20,12 @@ struct Execution {
     std::string err;
 };
 
-Execution ifcsocial(const QStringList& arguments)
+Execution ifcsocial(const QStringList& arguments,
+                    const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
     const char* bin = std::getenv("IFCSOCIAL_BIN");
     QProcess p;
+    p.setProcessEnvironment(env);
     p.start(bin ? QString::fromLocal8Bit(bin) : QString(IFC_BINARY_DIR "/ifcsocial"), arguments);
     if (!p.waitForFinished(60000)) {
         p.kill();
@@ -89,6 +95,51 @@ TEST(ScriptRun, AFixedDateHoldsForTheWholeRun)
         EXPECT_EQ(f.status, 2) << fausse;
         EXPECT_NE(f.err.find("Date invalide"), std::string::npos) << f.err;
     }
+}
+
+// On a French desktop the C library's numbers take a decimal comma once Qt has
+// read the locale: the files the program writes keep their decimal point.
+TEST(ScriptRun, AFrenchDesktopLocaleLeavesTheExportedNumbersAlone)
+{
+    const bool francais = std::setlocale(LC_ALL, "fr_FR.UTF-8") != nullptr;
+    std::setlocale(LC_ALL, "C");
+    if (!francais) {
+        if (underCi())
+            FAIL() << "fr_FR.UTF-8 is not generated, although scripts/setup makes it";
+        GTEST_SKIP() << "fr_FR.UTF-8 is not generated";
+    }
+    TempDir dir;
+    const std::filesystem::path json = dir.path() / "societe.ifc";
+    std::ofstream(dir.path() / "session.txt") << "expect window MENUPI\n"
+                                                 "answer EN2\n"
+                                                 "set NOMSOCIETE=MENUISERIE DURAND\n"
+                                                 "set SIRET=44306184100047\n"
+                                                 "answer TF0\n"
+                                                 "expect window PYRAMIDE_IFC\n"
+                                                 "answer ESC\n"
+                                                 "expect window MENUPI\n"
+                                                 "answer UP1\n"
+                                                 "expect window EXPORT_ORSIVAL\n"
+                                                 "set directori2="
+                                              << json.string()
+                                              << "\n"
+                                                 "answer TF0\n"
+                                                 "expect message Exportation terminée\n";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", "fr_FR.UTF-8");
+    env.insert("LANG", "fr_FR.UTF-8");
+    const Execution r = ifcsocial({"--root", QString::fromStdString((dir.path() / "racine").string()), "--script",
+                                   QString::fromStdString((dir.path() / "session.txt").string()), "--date",
+                                   "20251231"},
+                                  env);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream f(json, std::ios::binary);
+    std::stringstream texte;
+    texte << f.rdbuf();
+    std::smatch m;
+    const std::string contenu = texte.str();
+    ASSERT_TRUE(std::regex_search(contenu, m, std::regex(R"("TauxRendement" : ([^\r\n]*))"))) << contenu;
+    EXPECT_TRUE(std::regex_match(m[1].str(), std::regex(R"([0-9]+\.[0-9]{2},)"))) << m[1].str();
 }
 
 TEST(ScriptRun, RejectsWhatItCannotRun)
