@@ -8,6 +8,7 @@
 #include "services/ParamDTA.h"
 #include "services/RowNumber.h"
 #include "services/dossier/Rubriques.h"
+#include "services/dossier/Salaries.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -241,8 +242,11 @@ void ImpHommes(const std::string& argument)
         int16_t cotisee;
     };
     std::vector<Lu> personnes;
+    const std::string aujourdhui = DateDuJour(0);
     for (HLitRecherche("CLISOC", "CODSOC", CodeSocieteCourante); personneDeLaSociete();
          HLitSuivant("CLISOC", "CODSOC")) {
+        if (!PresentALaDate(CLISOC.text(clisoc::DateEntreprise), aujourdhui))
+            continue;
         int categorie = ChaineEnEntier(sansBlancsFinaux(CLISOC.text(clisoc::CATEGORIE)));
         if (categorie < 0 || categorie > 3)
             categorie = 0;

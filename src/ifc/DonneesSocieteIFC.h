@@ -17,9 +17,10 @@ void ImpSociete(const std::string& prefixe);
 // whose provisions the report prints (cleared when there is none).
 void PrepareCapitalSocial(const std::string& prefixe);
 // "IWPIMPHOM": the sentence on headcount and average age, the workforce table
-// ("LG" + row + column) and the employees of categories 0 to 3 sorted by name
-// ("HOMCOL" + text + category + row, "HOMqualites" + category = count + 1).
-// A category other than "0" to "3" is listed under 0.
+// ("LG" + row + column) and the employees of categories 0 to 3 in the company
+// at the working date, sorted by name ("HOMCOL" + text + category + row,
+// "HOMqualites" + category = count + 1). A category other than "0" to "3" is
+// listed under 0.
 void ImpHommes(const std::string& prefixe);
 // The person's annual salary less the amount of the rubric "82001", written on
 // 8 characters without decimals (blanks for 0). Reads the person of the open

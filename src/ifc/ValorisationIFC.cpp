@@ -14,6 +14,7 @@
 #include "services/dossier/Cotisations.h"
 #include "services/dossier/EtudeSociete.h"
 #include "services/dossier/Rubriques.h"
+#include "services/dossier/Salaries.h"
 #include "platform/process/GrandesPages.h"
 #include "platform/text/Encodage.h"
 #include "services/tables/ChampsIFC.h"
@@ -63,8 +64,9 @@ struct PersonneSociete {
     uint32_t premiere = DirigeantsParCle::kAucune; // the first row of its folded key
     SalarieIFC salarie;
     // Its valuation in a category pass: the pass, its entry's index in
-    // valuation order + 1 (0: departed before the working year or not hired yet, listed
-    // later), its warnings [debut, fin) in the passes' list, its agreement.
+    // valuation order + 1 (0: departed before the working year, listed later,
+    // or not hired yet, not listed), its warnings [debut, fin) in the passes'
+    // list, its agreement.
     int categorie = 0;
     uint32_t entree = 0, debut = 0, fin = 0;
     const ReglesConventionIFC* regles = nullptr;
@@ -200,14 +202,6 @@ void personneLue(int32_t numero, EcrituresSalariesIFC& ecritures, PersonneSociet
     SalarieIFCDuTampon(p.salarie, true);
 }
 
-// A person whose entry date is after the working date is not in the company
-// at the study date: listed with zero amounts, as one already gone, so that
-// it adds nothing to the liability nor to the payouts to finance.
-bool pasEncoreEntre(const SalarieIFC& s, const std::string& aujourdhui)
-{
-    return s.entree > aujourdhui;
-}
-
 // The category pass (1 to 3) of a person, 0 for none.
 int passe(const PersonneSociete& p)
 {
@@ -251,7 +245,7 @@ ResultatValorisationIFC ValoriseIFC()
         valorisees.push_back(uint64_t(p.categorie) << 32 | static_cast<uint32_t>(rang));
         p.regles = i->regles;
         tauxCharges[p.categorie] = true;
-        if (i->resultat.AnneeDepart >= anneeTravail && !pasEncoreEntre(p.salarie, aujourdhui)) {
+        if (i->resultat.AnneeDepart >= anneeTravail && PresentALaDate(p.salarie.entree, aujourdhui)) {
             valuees.push_back(nouvelleEntree(p.salarie, i->resultat, aujourdhui));
             remplitMontants(run.facteurs(), p.salarie, i->resultat, valuees.back());
             p.entree = static_cast<uint32_t>(valuees.size());
@@ -309,10 +303,11 @@ ResultatValorisationIFC ValoriseIFC()
     // A person never moves, and a listed one is not valued again: the views
     // hold.
     std::sort(listes.begin(), listes.end());
-    // Then the persons not listed yet, with zero amounts.
+    // Then the persons not listed yet, with zero amounts; a person hired
+    // after the working date is no staff of that date: not listed.
     for (size_t rang = 0; reussi && rang < personnes.size(); ++rang) {
         PersonneSociete& p = personnes[rang];
-        if (p.salarie.exclu() || p.entree > 0
+        if (p.salarie.exclu() || p.entree > 0 || !PresentALaDate(p.salarie.entree, aujourdhui)
             || std::binary_search(listes.begin(), listes.end(), std::string_view(p.salarie.code)))
             continue;
         const std::optional<Indemnite> i = valorise(run, conventions, lignes, ecritures, p, resultat.avertissements);

@@ -29,6 +29,7 @@ struct ResultatValorisationIFC {
     // Executives first, then article-36 staff, then non-executives, then,
     // with zero amounts, the persons not yet listed (departure year already
     // past, other category); each entry's Rang is its place in that order.
+    // A person hired after the working date has no entry (PresentALaDate).
     EntreesIFC entrees;
     // The warnings of the run, each naming a person, in the same order.
     std::vector<std::string> avertissements;

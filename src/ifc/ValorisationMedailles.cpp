@@ -14,6 +14,7 @@
 #include "services/dossier/Cotisations.h"
 #include "services/dossier/EtudeSociete.h"
 #include "services/dossier/Rubriques.h"
+#include "services/dossier/Salaries.h"
 #include "services/dossier/SocieteVerifiee.h"
 #include "services/tables/Champs.h"
 #include "services/tables/ChampsIFC.h"
@@ -76,7 +77,7 @@ std::optional<R_SALMed> medailles(const SalarieIFC& s, const std::array<Parametr
 {
     // A person hired after the working date is not in the company yet: it is
     // owed no medal at that date (its seniority would be negative).
-    if (s.entree > aujourdhui)
+    if (!PresentALaDate(s.entree, aujourdhui))
         return std::nullopt;
     const int anneeTravail = ChaineEnEntier(Gauche(aujourdhui, 4));
     const std::string& naissance = s.naissance;

@@ -308,7 +308,8 @@ IssueEnregistrement EnregistrePersonneOptimisation(EtatPersonneOptimisation& eta
         if (!ecritLigne("CLISOC", "CODSOCCLI", cle, kCleCODSOCCLI))
             return false;
         if (nouvelle)
-            salaries::AjusteEffectifs(1, categorie, p.text(clisoc::DateNaiss), "EnregistrePersonneOptimisation", listees);
+            salaries::AjusteEffectifs(1, categorie, p.text(clisoc::DateNaiss), p.text(clisoc::DateEntreprise),
+                                      "EnregistrePersonneOptimisation", listees);
         if (!CarriereExiste(cleClientSociete(p)))
             CreeCarriereParDefaut(p);
         return true;

@@ -90,6 +90,37 @@ TEST_F(DonneesSocieteIFCTest, EmployeeListsBySortedCategory)
     EXPECT_EQ(cellule(1, 0, 5), "");
 }
 
+// The lists hold the staff of the working date (20250615): a person hired
+// the day after or later is not listed (its seniority would be negative);
+// one hired that day or before is.
+TEST_F(DonneesSocieteIFCTest, ThePersonsHiredAfterTheWorkingDateAreNotListed)
+{
+    ajouteSociete();
+    struct Ligne {
+        const char* code;
+        const char* nom;
+        const char* entree;
+    };
+    for (const Ligne& l : {Ligne{"A1", "APRES", "20250616"}, Ligne{"A2", "AVANT", "20250614"},
+                           Ligne{"A3", "JOUR", "20250615"}, Ligne{"A4", "PLUSTARD", "20300101"}}) {
+        Personne p;
+        p.code = l.code;
+        p.nom = l.nom;
+        p.categorie = "3";
+        p.entree = l.entree;
+        ajoutePersonne(p);
+    }
+    ImpHommes("P");
+    EXPECT_EQ(valeur("HOMqualites3"), "3");
+    const auto cellule = [](int c, int q) { return valeur("HOMCOL" + std::to_string(c) + "3" + rowNumber(q)); };
+    EXPECT_EQ(cellule(1, 1), "AVANT Jean");
+    EXPECT_EQ(cellule(8, 1), "0,00");
+    EXPECT_EQ(cellule(1, 2), "JOUR Jean");
+    EXPECT_EQ(cellule(2, 2), "15-06-2025");
+    EXPECT_EQ(cellule(8, 2), "0,00");
+    EXPECT_EQ(cellule(1, 3), "");
+}
+
 TEST_F(DonneesSocieteIFCTest, TheEightTextsOfAnEmployee)
 {
     ajouteSociete();

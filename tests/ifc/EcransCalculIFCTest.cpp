@@ -310,9 +310,10 @@ TEST_F(EcransCalculIFCTest, TheFinancingWindowShowsTheSameLiabilityFromEveryWind
 }
 
 // A person who joins after the working date, without salary or with one, is
-// listed with nothing owed and leaves the liability and the financing plan as
-// they were: the same years, premiums and funds. The combination takes no
-// more than the single premium, and no amount reads "-0".
+// no staff of that date: not listed, it leaves the liability and the
+// financing plan as they were: the same years, premiums and funds. The
+// combination takes no more than the single premium, and no amount reads
+// "-0".
 TEST_F(EcransCalculIFCTest, APersonNotHiredYetLeavesTheFinancingPlanAlone)
 {
     personnesAB();
@@ -352,17 +353,10 @@ TEST_F(EcransCalculIFCTest, APersonNotHiredYetLeavesTheFinancingPlanAlone)
     AlloueTableauxIFC();
     CalculeIFCSalaries();
     int listes = 0;
-    for (int32_t i = 1; i <= NbSalariesIFC; ++i) {
-        const EntreeIFC& e = TableauxIFC[i];
-        if (e.Code.rfind("F", 0) != 0)
-            continue;
-        ++listes;
-        EXPECT_GT(e.AnneeDepart, derniere) << e.Code;
-        EXPECT_EQ(e.Indemnite, 0) << e.Code;
-        EXPECT_EQ(e.Passif, 0) << e.Code;
-        EXPECT_EQ(e.ValeurActuelle, 0) << e.Code;
-    }
-    EXPECT_EQ(listes, 2);
+    for (int32_t i = 1; i <= NbSalariesIFC; ++i)
+        listes += TableauxIFC[i].Code.rfind("F", 0) == 0;
+    EXPECT_GT(NbSalariesIFC, 0);
+    EXPECT_EQ(listes, 0);
 }
 
 TEST_F(EcransCalculIFCTest, AgreementThatCannotBeProcessedIsAnnounced)

@@ -57,13 +57,15 @@ protected:
         return m;
     }
 
-    // The persons valued: categories 1 to 3 but directors.
+    // The persons valued: categories 1 to 3 but directors, hired by the
+    // working date.
     static std::set<std::string> valorisables()
     {
         std::set<std::string> s;
         for (HLitRecherche("CLISOC", "CODSOCCLI", generateur::kSociete); !HEnDehors();
              HLitSuivant("CLISOC", "CODSOCCLI"))
-            if (!(CLISOC.text(clisoc::CATEGORIE) == "1" && CLISOC.text(clisoc::Dirigeant) == "1"))
+            if (!(CLISOC.text(clisoc::CATEGORIE) == "1" && CLISOC.text(clisoc::Dirigeant) == "1")
+                && CLISOC.text(clisoc::DateEntreprise) <= DateDuJour(0))
                 s.insert(CLISOC.text(clisoc::CODCLI));
         return s;
     }
@@ -182,21 +184,25 @@ TEST_F(SocieteGenereeTest, TheSinglePersonPathGivesEachRowTheRunsIndemnity)
             continue;
         const std::string nom = MajusculeSansAccent(NettoieChaine(lue.nom, 3)) + " " + NettoieChaine(lue.prenom, 3);
         SCOPED_TRACE(lue.code + "/" + nom);
+        const auto trouvee = entrees.find({lue.code, nom});
+        // Hired after the working date: no staff of that date, not listed.
+        if (lue.entree > DateDuJour(0)) {
+            EXPECT_EQ(trouvee, entrees.end());
+            continue;
+        }
         CodePersonneCourante = NettoieChaine(lue.code, 2);
         ASSERT_TRUE(ChargeSalarieIFCLu());
         const SalarieIFC s = SalariePrepareIFC();
         ChargeConventionIFC(s.convention);
         CalculeIndemniteDepart(s.ageDepart());
         const TResultatIndemnite& r = ResultatIndemnite;
-        const auto trouvee = entrees.find({lue.code, nom});
         ASSERT_NE(trouvee, entrees.end());
         const EntreeIFC& e = trouvee->second;
         EXPECT_EQ(e.AgeDepart, r.AgeDepart);
         EXPECT_EQ(e.AnneeDepart, r.AnneeDepart);
         const int colonne = s.ageMiseRetraite > 0 ? 2 : 1;
-        // Gone before the working year, or hired after the working date:
-        // listed with zero amounts.
-        if (r.AnneeDepart < annee || lue.entree > DateDuJour(0)) {
+        // Gone before the working year: listed with zero amounts.
+        if (r.AnneeDepart < annee) {
             EXPECT_EQ(e.Indemnite, 0);
             EXPECT_EQ(e.Passif, 0);
             continue;

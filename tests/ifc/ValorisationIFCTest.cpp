@@ -9,6 +9,7 @@
 #include "services/dossier/PlafondSecu.h"
 #include "services/tables/Champs.h"
 
+#include <array>
 #include <cctype>
 #include <map>
 #include <optional>
@@ -264,6 +265,65 @@ TEST_F(ValorisationIFCTest, ExclusionsAndPersonsAlreadyGone)
     EXPECT_EQ(TableauxIFC[1].NbMois, 0);
     EXPECT_EQ(TableauxIFC[2].Categorie, "5");
     verifie(3, {20348, 348, 80000, 16809, 15758, " ", ""});
+}
+
+// A person is staff of the working date (20250101) from the day of its
+// entry: one hired the day after has no entry at all, neither valued nor
+// listed with a mark and nothing owed, and the other entries are those
+// without it; one hired that day or before is valued. A read-only company
+// (whose persons take the ages of the company's option) likewise.
+TEST_F(ValorisationIFCTest, APersonHiredAfterTheWorkingDateHasNoEntry)
+{
+    societe(0.04f, 3, 7, 0.05f);
+    personneB();
+    const auto entrees = [](bool lecture) {
+        LectureSeule = lecture;
+        AlloueTableauxIFC();
+        CalculeIFCSalaries();
+        LectureSeule = false;
+        std::vector<std::string> lignes;
+        for (int32_t i = 1; i <= NbSalariesIFC; ++i) {
+            const EntreeIFC& e = TableauxIFC[i];
+            lignes.push_back(e.Code + " " + e.AnneeDepart + " " + e.MarqueMinimum + " "
+                             + std::to_string(e.Indemnite) + " " + std::to_string(e.Passif));
+        }
+        return lignes;
+    };
+    const std::array<std::vector<std::string>, 2> seule = {entrees(false), entrees(true)};
+    ASSERT_EQ(seule[0].size(), 1u);
+    ASSERT_EQ(seule[1].size(), 1u);
+
+    struct Cas {
+        const char* nom;
+        const char* entree;
+        bool listee;
+    };
+    const Cas cas[] = {
+        {"hired the day after", "20250102", false},
+        {"hired years later", "20300101", false},
+        {"hired that day", "20250101", true},
+        {"hired the day before", "20241231", true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ajoutePersonne({.code = "N", .nom = "NOUVEAU", .naissance = "19900101", .entree = c.entree, .volontaire = 64, .salaire = 40000});
+        for (const bool lecture : {false, true}) {
+            SCOPED_TRACE(lecture ? "read-only" : "writable");
+            const std::vector<std::string> lignes = entrees(lecture);
+            const std::vector<std::string>& attendues = seule[lecture ? 1 : 0];
+            if (!c.listee) {
+                EXPECT_EQ(lignes, attendues);
+                continue;
+            }
+            ASSERT_EQ(lignes.size(), 2u);
+            EXPECT_EQ(lignes[0], attendues[0]); // BERANGER, then NOUVEAU
+            EXPECT_EQ(lignes[1].rfind("N 20", 0), 0u) << lignes[1];
+            EXPECT_GT(TableauxIFC[2].Indemnite, 0);
+            EXPECT_GE(TableauxIFC[2].AncienneteActuelle, 0);
+        }
+        relitPersonne("N");
+        HSupprime("CLISOC");
+    }
 }
 
 TEST_F(ValorisationIFCTest, SortByYearOrByNameTiesInWalkOrder)

@@ -69,6 +69,80 @@ TEST_F(PersonnesTest, AddingAnExecutiveFromTheListSavesHimAndCountsHimInHisBand)
     EXPECT_TRUE(PileFenetres.empty());
 }
 
+// The headcounts count the staff of the working date (20250615): an
+// executive saved from the list with an entry date after it counts nowhere,
+// one hired that day or before counts in his band.
+TEST_F(PersonnesTest, AnExecutiveHiredAfterTheWorkingDateIsNotCounted)
+{
+    struct Cas {
+        const char* entree;
+        int16_t effectif;
+    };
+    for (const Cas& c : {Cas{"20250616", 0}, Cas{"20300101", 0}, Cas{"20250615", 1}, Cas{"20250614", 1}}) {
+        SCOPED_TRACE(c.entree);
+        ScriptedRuntime& r = run(std::string("expect window LSTSAL_IFC\n"
+                                             "answer NEW\n"
+                                             "expect window IFC_SALARIE_IFC\n"
+                                             "set Nom=DURAND\n"
+                                             "set PreNom=Paul\n"
+                                             "set Sexe=1\n"
+                                             "set naiss=19910101\n"
+                                             "set DteEnt=")
+                                 + c.entree
+                                 + "\n"
+                                   "set SalBrut=40000\n"
+                                   "answer TF0\n"
+                                   "expect window LSTSAL_IFC\n"
+                                   "answer ESC\n");
+        ListeSalaries("HC", "1");
+        r.finish();
+        EXPECT_EQ(personnesDeLaSociete(), 1);
+        EXPECT_EQ(effectif(kCadres, 1), c.effectif);
+        EXPECT_EQ(effectif(kCadres, 4), c.effectif);
+        EXPECT_EQ(effectif(kTotal, 1), c.effectif);
+        EXPECT_EQ(effectif(kTotal, 4), c.effectif);
+        // Each case on its own: the person gone, the counts back to 0.
+        for (HLitRecherche("CLISOC", "CODSOC", kSociete); !HEnDehors(); HLitRecherche("CLISOC", "CODSOC", kSociete))
+            HSupprime("CLISOC");
+        HLitRecherche("SOCIETE", "CODSOC", kSociete);
+        for (int champ : {kCadres, kTotal})
+            for (int e = 1; e <= 7; ++e)
+                SOCIETE.setInteger(champ, 0, e);
+        HModifie("SOCIETE");
+    }
+}
+
+// Deleting a person: the persons listed who are not staff of the working
+// date do not count against the headcount, and deleting one of them leaves
+// the headcount alone.
+TEST_F(PersonnesTest, DeletingBesideAPersonHiredAfterTheWorkingDate)
+{
+    HLitRecherche("SOCIETE", "CODSOC", kSociete);
+    for (int champ : {kCadres, kTotal}) {
+        SOCIETE.setInteger(champ, 1, 1);
+        SOCIETE.setInteger(champ, 1, 4);
+    }
+    HModifie("SOCIETE");
+    for (const auto& [code, entree] : {std::pair{"P", "20100101"}, std::pair{"F", "20300101"}}) {
+        ajoutePersonne(code, kSociete, "1", std::string("NOM") + code, "Paul");
+        CLISOC.setText(clisoc::DateNaiss, "19910101");
+        CLISOC.setText(clisoc::DateEntreprise, entree);
+        HModifie("CLISOC");
+    }
+    // Both listed; the one present deleted: counted off.
+    ASSERT_TRUE(SupprimeSalarie("P", kSociete, 2));
+    EXPECT_EQ(effectif(kCadres, 1), 0);
+    EXPECT_EQ(effectif(kCadres, 4), 0);
+    EXPECT_EQ(effectif(kTotal, 1), 0);
+    // The future hire, kept by hand in the count: left as it is.
+    HLitRecherche("SOCIETE", "CODSOC", kSociete);
+    SOCIETE.setInteger(kCadres, 1, 1);
+    HModifie("SOCIETE");
+    ASSERT_TRUE(SupprimeSalarie("F", kSociete, 1));
+    EXPECT_EQ(effectif(kCadres, 1), 1);
+    EXPECT_EQ(personnesDeLaSociete(), 0);
+}
+
 TEST_F(PersonnesTest, HeadcountsMoveOnlyWhenTheyMatchTheListedCount)
 {
     struct Case {
@@ -111,7 +185,7 @@ TEST_F(PersonnesTest, HeadcountsMoveOnlyWhenTheyMatchTheListedCount)
         NbPersonnesListe = c.listes;
 
         GatewayRecorder gateway;
-        salaries::AjusteEffectifs(c.sens, c.categorie, c.naissance, "Saisie_Salarie");
+        salaries::AjusteEffectifs(c.sens, c.categorie, c.naissance, "", "Saisie_Salarie");
         EXPECT_TRUE(gateway.log().empty());
 
         EXPECT_EQ(effectif(champ, 1), c.apres);

@@ -59,10 +59,11 @@ protected:
     }
 
     static void personne(const std::string& cle, const std::string& societe, const std::string& categorie,
-                         const std::string& naissance)
+                         const std::string& naissance, const std::string& entree = "")
     {
         ajoutePersonne(cle, societe, categorie, "NOM" + cle, "PRENOM");
         CLISOC.setText(clisoc::DateNaiss, naissance);
+        CLISOC.setText(clisoc::DateEntreprise, entree);
         HModifie("CLISOC");
     }
 
@@ -114,6 +115,25 @@ TEST_F(PyramideTest, RecountFromTheStaff)
     // Only the buffer changed.
     EXPECT_EQ(stocke(code, kNBCAD), (Effectifs{0, 0, 0, 0, 0, 0, 0}));
     EXPECT_TRUE(gateway.log().empty());
+}
+
+// A person counts from the day of its entry: one hired after the working
+// date (20250601) is in no array, neither its category's nor the total, in
+// no band; one hired that day or before, or without an entry date, counts.
+TEST_F(PyramideTest, RecountLeavesOutThePersonsHiredAfterTheWorkingDate)
+{
+    personne("C1", code, "1", "19800101", "20250602"); // the day after
+    personne("C2", code, "1", "19800101", "20300101");
+    personne("N1", code, "3", "20000101", "20250701");
+    personne("D1", code, "0", "19730101", "20260101");
+    personne("C3", code, "1", "19900101", "20250601"); // that day: 35
+    personne("N2", code, "3", "19650101", "20250531"); // the day before: 60
+    personne("N3", code, "3", "19800101", ""); // 45, no entry date
+    LitEffectifs();
+    EXPECT_EQ(tableau(kNBCAD), (Effectifs{1, 0, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(tableau(kNBNCAD), (Effectifs{2, 0, 0, 0, 1, 0, 1}));
+    EXPECT_EQ(tableau(kNBDIR), (Effectifs{0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(tableau(kTOTEFF), (Effectifs{3, 0, 0, 1, 1, 0, 1}));
 }
 
 TEST_F(PyramideTest, RecountKeepsHandEnteredOthersAndPlacesEveryAge)

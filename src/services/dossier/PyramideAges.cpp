@@ -6,6 +6,7 @@
 #include "services/Dates.h"
 #include "services/WinDev.h"
 #include "services/dossier/EtudeSociete.h"
+#include "services/dossier/Salaries.h"
 #include "services/dossier/SocieteVerifiee.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -86,9 +87,9 @@ std::string codeOuvert()
     return CompleteChaine(CodeSocieteCourante, 8);
 }
 
-// The arrays of the SOCIETE buffer counted from the company's persons
-// (read with the three fields counted only); `positionne`: CLISOC is left
-// as a walk of whole records leaves it.
+// The arrays of the SOCIETE buffer counted from the company's persons in it
+// at the working date (read with the fields counted only); `positionne`:
+// CLISOC is left as a walk of whole records leaves it.
 void compte(bool positionne)
 {
     for (int champ : {societe::NBDIR, societe::NBCAD, societe::NBART36, societe::NBNCAD})
@@ -100,6 +101,8 @@ void compte(bool positionne)
     const auto personne = [&](int32_t) {
         if (NettoieChaine(CLISOC.text(clisoc::CODSOC), 2) != societe)
             return false;
+        if (!PresentALaDate(CLISOC.text(clisoc::DateEntreprise), aujourdhui))
+            return true;
         if (const int champ = champCategorie(CLISOC.text(clisoc::CATEGORIE))) {
             const int element = elementTranche(DureeEnAnnees(CLISOC.text(clisoc::DateNaiss), aujourdhui, 0));
             ajoute(champ, 1, 1);
@@ -107,7 +110,7 @@ void compte(bool positionne)
         }
         return true;
     };
-    const std::vector<int> rubriques = {clisoc::CODSOC, clisoc::CATEGORIE, clisoc::DateNaiss};
+    const std::vector<int> rubriques = {clisoc::CODSOC, clisoc::CATEGORIE, clisoc::DateNaiss, clisoc::DateEntreprise};
     if (positionne)
         HParcourtRubriquesPuisPositionne("CLISOC", "CODSOC", code, rubriques, personne);
     else

@@ -10,7 +10,8 @@
 // element: every salaried employee, directors apart.
 
 // Reads the open company's row into the SOCIETE buffer and recounts its
-// arrays from its persons (categories "0" to "3", aged at the working date);
+// arrays from its persons in the company at the working date (categories "0"
+// to "3", aged at that date; PresentALaDate);
 // NBAUT, entered by hand, is kept. Nothing is written. True when the buffer
 // holds the row, the table standing on it (a change can be written at once);
 // false, the buffer left as it was, when the company has no row.

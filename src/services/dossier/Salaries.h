@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The persons of the open company (CLISOC rows: its non-salaried directors
 // and its employees of three categories): the fields of the person window,
@@ -36,6 +37,12 @@ void SaisieConjoint(const std::string& cle);
 // 2 under 20 (and for a missing birth date), then one per ten years, 7 from 60.
 int ElementTrancheAge(double age);
 
+// Whether a person who joins the company on `entree` (YYYYMMDD; blank when
+// unknown) is in it on `date` (YYYYMMDD): hired that day or before. A person
+// hired later is no staff of that date: no headcount, staff list or valuation
+// of that date counts or lists it.
+bool PresentALaDate(std::string_view entree, std::string_view date);
+
 // Steps of the person window, shared by the persons' screens and by the
 // statements that read a person.
 
@@ -62,13 +69,16 @@ void RecupereFicheSalarie();
 void RecupereRemunerationSalarie();
 
 // Adds `sens` (1 or -1) to the headcounts of `categorie` for a person born on
-// `naissance`, when the list count allows it, and writes SOCIETE behind the
-// company-code check; on a failed check shows the error naming `routine`
-// with the category's point (1 to 4) and writes nothing.
+// `naissance` and hired on `entree`, when the list count allows it, and
+// writes SOCIETE behind the company-code check; on a failed check shows the
+// error naming `routine` with the category's point (1 to 4) and writes
+// nothing. The list count holds every person of the category: those not in
+// the company at the working date, whom the headcounts leave out, are taken
+// off it. A person hired after the working date changes no count.
 void AjusteEffectifs(int sens, const std::string& categorie, const std::string& naissance,
-                     const std::string& routine);
+                     const std::string& entree, const std::string& routine);
 // The same with the list count `listees` instead of NbPersonnesListe.
 void AjusteEffectifs(int sens, const std::string& categorie, const std::string& naissance,
-                     const std::string& routine, int32_t listees);
+                     const std::string& entree, const std::string& routine, int32_t listees);
 
 } // namespace salaries
