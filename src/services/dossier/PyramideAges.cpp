@@ -150,7 +150,7 @@ void AfficheEffectifs()
     }
 }
 
-void Ecrit_Pyramide()
+bool Ecrit_Pyramide()
 {
     for (int n = 1; n <= kElements; ++n) {
         const std::string indice = "," + EntierEnChaineCourte(n, 2);
@@ -165,5 +165,5 @@ void Ecrit_Pyramide()
     totaliseSalaries();
 
     SOCIETE.setText(societe::ETATFICHE, "E");
-    ModifieSocieteVerifiee("Ecrit_Pyramide");
+    return ModifieSocieteVerifiee("Ecrit_Pyramide");
 }
