@@ -10,7 +10,9 @@
 #include "services/DictionnaireImpression.h"
 #include "services/WinDev.h"
 #include "services/dossier/PileFenetres.h"
+#include "services/dossier/Salaries.h"
 #include "shell/FenetrePyramide.h"
+#include "shell/FicheSociete.h"
 
 #include <sqlite3.h>
 
@@ -139,6 +141,33 @@ TEST_F(FichesDisquePleinTest, ASaveOnAFullDiskIsSaidOnceKeepsTheWindowAsTypedAnd
          [] {
              litSociete();
              return std::abs(SOCIETE.real(societe::ACTU) - 0.0425) < 1e-6;
+         }},
+        {"IFC turnover rates",
+         "expect window IFC_TURN_IFC\nset TXCAD,1=9\nanswer TF0\n"
+         "expect window IFC_TURN_IFC\nexpect field TXCAD,1=9\nanswer TF0\n",
+         [] {
+             litSociete();
+             Turn_Over();
+         },
+         [] {
+             litSociete();
+             return std::abs(SOCIETE.real(societe::TauxTurnover, 2) - 0.09) < 1e-6;
+         }},
+        {"spouse",
+         "expect window CONJSAL\nset PreNom=Marie\nanswer TF0\n"
+         "expect window CONJSAL\nexpect field PreNom=Marie\nanswer TF0\n",
+         [] { SaisieConjoint("C        " + std::string(kSociete)); },
+         [] { return relitPersonne("C") && CLISOC.text(clisoc::ConjointPrenom) == "Marie"; }},
+        {"company card",
+         "expect window IFC_SAIENTR\nset VILLE=Lille\nanswer TF0\n"
+         "expect window IFC_SAIENTR\nexpect field VILLE=Lille\nanswer TF0\n",
+         [] {
+             std::string mode = "UPD";
+             SaisieSociete(mode);
+         },
+         [] {
+             litSociete();
+             return SOCIETE.text(societe::VILLE) == "Lille";
          }},
     };
     const fs::path base = data.path() / HFFichierBase;
