@@ -1,4 +1,5 @@
 #include "exchange/EchangeDossier.h"
+#include "ifc/ConventionsIFC.h"
 #include "ifc/EcransIFC.h"
 #include "ifc/EcransMedailles.h"
 #include "ifc/IFCTestSupport.h"
@@ -7,11 +8,13 @@
 #include "platform/windows/MessageBox.h"
 #include "platform/windows/ScriptedRuntime.h"
 #include "print/Grapheur.h"
+#include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
 #include "services/WinDev.h"
 #include "services/dossier/PileFenetres.h"
 #include "services/dossier/Salaries.h"
 #include "shell/FenetrePyramide.h"
+#include "shell/Conseiller.h"
 #include "shell/FicheSociete.h"
 
 #include <sqlite3.h>
@@ -72,6 +75,28 @@ protected:
         return installeScript(texte, data.path(), fs::path(IFC_SOURCE_DIR) / "resources" / "windows");
     }
     static void litSociete() { HLitRecherche("SOCIETE", "CODSOC", kSociete); }
+    // An agreement row of the standard file "CCN" or the user's "CCN_U".
+    static void convention(const std::string& fichier, const std::string& code, const std::string& nom)
+    {
+        HFerme("CCN");
+        HSubstNom("CCN", fichier);
+        CCN.clear();
+        CCN.setText(ccn::CCN, code);
+        CCN.setText(ccn::LIBLONG, nom);
+        ajoute("CCN");
+        HFerme("CCN");
+        HSubstNom("CCN", "CCN");
+    }
+    static std::string libelleConvention(const std::string& fichier, const std::string& code)
+    {
+        HFerme("CCN");
+        HSubstNom("CCN", fichier);
+        HLitRecherche("CCN", "CCN", code);
+        const std::string libelle = HEnDehors() ? std::string() : NettoieChaine(CCN.text(ccn::LIBLONG), 2);
+        HFerme("CCN");
+        HSubstNom("CCN", "CCN");
+        return libelle;
+    }
 
     std::string logiciel;
     std::vector<std::string> boites;
@@ -168,6 +193,27 @@ TEST_F(FichesDisquePleinTest, ASaveOnAFullDiskIsSaidOnceKeepsTheWindowAsTypedAnd
          [] {
              litSociete();
              return SOCIETE.text(societe::VILLE) == "Lille";
+         }},
+        {"adviser",
+         "expect window PE_SAICOMME_IFC\nset PRENOM=Anne\nanswer TF0\n"
+         "expect window PE_SAICOMME_IFC\nexpect field PRENOM=Anne\nanswer TF0\n",
+         [] { OuvreFicheConseiller("OU"); },
+         [] {
+             for (HLitPremier("UTILISAT", "NUMCOMMER"); !HEnDehors(); HLitSuivant("UTILISAT", "NUMCOMMER"))
+                 if (UTILISAT.text(utilisat::PRENOM) == "Anne")
+                     return true;
+             return false;
+         }},
+        {"user's agreement",
+         "set LIBLONG=RENOMMEE\nanswer TF0\nexpect field LIBLONG=RENOMMEE\nanswer TF0\n",
+         [] {
+             ChargeConventionIFC("10000");
+             SaisieConventionIFC("UPD", "10000");
+         },
+         [] { return libelleConvention("CCN_U", "10000") == "RENOMMEE"; },
+         [] {
+             convention("CCN", "10000", "MA CONVENTION");
+             convention("CCN_U", "10000", "MA CONVENTION");
          }},
     };
     const fs::path base = data.path() / HFFichierBase;
