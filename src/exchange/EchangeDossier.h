@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/ZipDossier.h"
+#include "services/dossier/EnregistrementFiche.h"
 
 #include <cstdint>
 #include <functional>
@@ -37,12 +38,12 @@ void GereListeSalaries(const std::string& fenetre);
 // at start; empty, "MOD" says the entry is not available.
 extern std::function<void()> OuvreSaisieSalarie;
 // Steps of the list window: fills "TABLE2"; saves its rows into the persons
-// (rows whose person no longer exists are skipped), false after a message
-// when the writes failed and nothing changed; the salary shown plus the
-// person's rubric "82001" and the rates of the person's category into the
-// CLISOC buffer.
+// (rows whose person no longer exists are skipped) in one save of a card
+// (EnregistreFiche): on failure nothing changed and the user was told once;
+// the salary shown plus the person's rubric "82001" and the rates of the
+// person's category into the CLISOC buffer.
 void RemplitListeSalaries();
-bool EnregistreListeSalaries();
+IssueEnregistrement EnregistreListeSalaries();
 void ReporteSalaireTaux(double salaire);
 // Registers "IWIMPDADS" and writes the rows of "TABLE2" of the open window.
 void ImpDADS(const std::string& cleEtude = {});

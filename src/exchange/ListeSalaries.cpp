@@ -12,6 +12,7 @@
 #include "services/RowNumber.h"
 #include "services/ChampsFenetre.h"
 #include "services/WinDev.h"
+#include "services/dossier/EnregistrementFiche.h"
 #include "services/dossier/RoutinesFenetres.h"
 #include "services/dossier/Rubriques.h"
 #include "services/dossier/Salaries.h"
@@ -198,46 +199,46 @@ void ReporteSalaireTaux(double salaire)
         import_dads::TauxComplementaires();
 }
 
-bool EnregistreListeSalaries()
+IssueEnregistrement EnregistreListeSalaries()
 {
     ExecuteWinDev("TABLE,OCCURRENCE,TABLE2");
     const int32_t lignes = ValeurRetourWinDev;
     const std::string societe = CodeSocieteCourante;
-    HLitRecherche("SOCIETE", "CODSOC", societe);
-    TransactionHF unite;
-    bool ecrit = true;
-    for (int32_t ligne = 1; ligne <= lignes && ecrit; ++ligne) {
-        const std::string cle = CompleteChaine(cellule("COL6", ligne), 9) + societe;
-        HLitRecherche("CLISOC", "CODCLISOC", cle);
-        if (HEnDehors() || CLISOC.keyText(1) != cle)
-            continue;
-        CategorieDepuisCode(cellule("COL7", ligne));
-        CLISOC.setText(clisoc::DateEntreprise, Gauche(cellule("COL5", ligne), 8));
-        CLISOC.setReal(clisoc::TauxProgression, ChaineEnReel(cellule("COL9", ligne)) / 100);
-        CLISOC.setInteger(clisoc::EnfantsACharge, static_cast<int16_t>(PartieEntiere(cellule("COL3", ligne))));
-        const int32_t situation = PartieEntiere(cellule("COL2", ligne));
-        if (situation >= 1 && situation <= 6)
-            CLISOC.setText(clisoc::SituationFamille, std::string(1, kSituations[situation - 1]));
-        CLISOC.setText(clisoc::DateNaiss, Gauche(cellule("COL4", ligne), 8));
-        CLISOC.setText(clisoc::MARQUE, "E");
-        ReporteSalaireTaux(ChaineEnReel(NettoieChaine(cellule("COL8", ligne), 3)));
-        // Back on the person's row: the rubric read moved the cursor.
-        const std::vector<uint8_t> personne = CLISOC.save();
-        HLitRecherche("CLISOC", "CODCLISOC", cle);
-        CLISOC.restore(personne);
-        HModifie("CLISOC");
-        ecrit = ecritureFaite();
-    }
-    // A changed category or birth date moves the person in the headcounts.
-    import_dads::Contexte recompte;
-    recompte.societes.insert(societe);
-    if (ecrit && !LectureSeule)
-        ecrit = import_dads::RecompteEffectifs(recompte);
-    if (!ecrit || !unite.valide()) {
-        ExecuteWinDev("ERREUR,La liste des salariés n'a pas pu être enregistrée : aucun salarié n'a été modifié.");
-        return false;
-    }
-    return true;
+    return EnregistreFiche([&] {
+        HLitRecherche("SOCIETE", "CODSOC", societe);
+        bool ecrit = true;
+        for (int32_t ligne = 1; ligne <= lignes && ecrit; ++ligne) {
+            const std::string cle = CompleteChaine(cellule("COL6", ligne), 9) + societe;
+            HLitRecherche("CLISOC", "CODCLISOC", cle);
+            if (HEnDehors() || CLISOC.keyText(1) != cle)
+                continue;
+            CategorieDepuisCode(cellule("COL7", ligne));
+            CLISOC.setText(clisoc::DateEntreprise, Gauche(cellule("COL5", ligne), 8));
+            CLISOC.setReal(clisoc::TauxProgression, ChaineEnReel(cellule("COL9", ligne)) / 100);
+            CLISOC.setInteger(clisoc::EnfantsACharge, static_cast<int16_t>(PartieEntiere(cellule("COL3", ligne))));
+            const int32_t situation = PartieEntiere(cellule("COL2", ligne));
+            if (situation >= 1 && situation <= 6)
+                CLISOC.setText(clisoc::SituationFamille, std::string(1, kSituations[situation - 1]));
+            CLISOC.setText(clisoc::DateNaiss, Gauche(cellule("COL4", ligne), 8));
+            CLISOC.setText(clisoc::MARQUE, "E");
+            ReporteSalaireTaux(ChaineEnReel(NettoieChaine(cellule("COL8", ligne), 3)));
+            // Back on the person's row: the rubric read moved the cursor.
+            const std::vector<uint8_t> personne = CLISOC.save();
+            HLitRecherche("CLISOC", "CODCLISOC", cle);
+            CLISOC.restore(personne);
+            HModifie("CLISOC");
+            ecrit = ecritureFaite();
+        }
+        // A changed category or birth date moves the person in the headcounts.
+        import_dads::Contexte recompte;
+        recompte.societes.insert(societe);
+        if (ecrit && !LectureSeule)
+            ecrit = import_dads::RecompteEffectifs(recompte);
+        // A failed write is said by the save; anything else here.
+        if (!ecrit && hfLastWriteStatus() != HFWriteStatus::Failed)
+            ExecuteWinDev("ERREUR,La liste des salariés n'a pas pu être enregistrée : aucun salarié n'a été modifié.");
+        return ecrit;
+    });
 }
 
 void GereListeSalaries(const std::string& fenetre)
@@ -288,10 +289,10 @@ void GereListeSalaries(const std::string& fenetre)
             }
         } else if (reponse == "IMP") {
             imprime(ImpDADS);
+        } else if (reponse == "TF0" && EnregistreListeSalaries() == IssueEnregistrement::Echec) {
+            reponse.clear(); // said: the window stays with what was typed
         }
     } while (reponse != "TF0" && reponse != "ESC");
-    if (reponse == "TF0")
-        EnregistreListeSalaries();
     ExecuteWinDev("Ferme");
 }
 

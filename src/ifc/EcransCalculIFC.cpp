@@ -22,6 +22,7 @@
 #include "services/Conversions.h"
 #include "services/Dates.h"
 #include "services/WinDev.h"
+#include "services/dossier/EnregistrementFiche.h"
 #include "services/dossier/PileFenetres.h"
 #include "services/dossier/RoutinesFenetres.h"
 #include "services/tables/ChampsIFC.h"
@@ -162,6 +163,38 @@ std::string ligneAge(int16_t age, const TResultatIndemnite& r)
     return ligne;
 }
 
+// Writes the detail window's fields into the person `code` (nothing when it
+// is gone); `volontaire` and `miseRetraite` are the ages it showed. False
+// when the write failed.
+bool enregistreDetail(const std::string& code, bool manuel, int16_t volontaire, int16_t miseRetraite)
+{
+    std::string annees, colonne, ligne;
+    RecupereChamp("NBANNEE", -1, annees);
+    RecupereChamp("X01", -1, colonne);
+    RecupereChamp("Y01", -1, ligne);
+    HLitRecherche("CLISOC", "CODCLISOC", cle(code));
+    if (HEnDehors() || CLISOC.keyText(1) != cle(code))
+        return true;
+    CLISOC.setInteger(clisoc::AnneesAnterieures, static_cast<int16_t>(ChaineEnEntier(annees)), clisoc::NbCotisee);
+    CLISOC.setText(clisoc::IFCMANUEL, manuel ? "O" : "N");
+    const int32_t choix = ChaineEnEntier(colonne);
+    const auto age = static_cast<int16_t>(ChaineEnEntier(ligne) + 59);
+    // Without a chosen cell the stored ages stay. Ages chosen other than the
+    // stored ones are the person's own from now on: the company's options no
+    // longer set them.
+    if (choix == 1 || choix == 2) {
+        const int16_t nouveauVolontaire = choix == 1 ? age : int16_t{0};
+        const int16_t nouvelleMiseRetraite = choix == 2 ? age : int16_t{0};
+        if (nouveauVolontaire != volontaire || nouvelleMiseRetraite != miseRetraite)
+            CLISOC.setText(clisoc::IFCMANUEL, "O");
+        CLISOC.setInteger(clisoc::AgeDepartVolontaire, nouveauVolontaire);
+        CLISOC.setInteger(clisoc::AgeMiseRetraite, nouvelleMiseRetraite);
+    }
+    CLISOC.setText(clisoc::MARQUE, "E");
+    HModifie("CLISOC");
+    return hfLastWriteStatus() != HFWriteStatus::Failed;
+}
+
 // The detail window; the options are applied again on leaving when they
 // changed since `suivi` last applied them.
 void detail(SuiviOptionsIFC& suivi)
@@ -220,38 +253,18 @@ void detail(SuiviOptionsIFC& suivi)
         } else if (reponse == "CAL") {
             AfficheChamp("NBANNEE", ReelEnChaine(-2, 0, anneesAvantEntreprise(code, entree)));
         }
-        if (reponse == "ESC" || reponse == "TF0" || reponse == "XYZ")
+        if (reponse == "ESC")
+            break;
+        if (reponse != "TF0" && reponse != "XYZ")
+            continue;
+        // A save that failed is said: the window keeps what was typed.
+        const IssueEnregistrement issue = EnregistreFiche([&] {
+            return enregistreDetail(code, manuel, volontaire, miseRetraite);
+        });
+        if (issue != IssueEnregistrement::Echec)
             break;
     }
-
-    if (reponse == "TF0" || reponse == "XYZ") {
-        std::string annees, colonne, ligne;
-        RecupereChamp("NBANNEE", -1, annees);
-        RecupereChamp("X01", -1, colonne);
-        RecupereChamp("Y01", -1, ligne);
-        HLitRecherche("CLISOC", "CODCLISOC", cle(code));
-        if (!HEnDehors() && CLISOC.keyText(1) == cle(code)) {
-            CLISOC.setInteger(clisoc::AnneesAnterieures, static_cast<int16_t>(ChaineEnEntier(annees)),
-                              clisoc::NbCotisee);
-            CLISOC.setText(clisoc::IFCMANUEL, manuel ? "O" : "N");
-            const int32_t choix = ChaineEnEntier(colonne);
-            const auto age = static_cast<int16_t>(ChaineEnEntier(ligne) + 59);
-            // Without a chosen cell the stored ages stay. Ages chosen other
-            // than the stored ones are the person's own from now on: the
-            // company's options no longer set them.
-            if (choix == 1 || choix == 2) {
-                const int16_t nouveauVolontaire = choix == 1 ? age : int16_t{0};
-                const int16_t nouvelleMiseRetraite = choix == 2 ? age : int16_t{0};
-                if (nouveauVolontaire != volontaire || nouvelleMiseRetraite != miseRetraite)
-                    CLISOC.setText(clisoc::IFCMANUEL, "O");
-                CLISOC.setInteger(clisoc::AgeDepartVolontaire, nouveauVolontaire);
-                CLISOC.setInteger(clisoc::AgeMiseRetraite, nouvelleMiseRetraite);
-            }
-            CLISOC.setText(clisoc::MARQUE, "E");
-            HModifie("CLISOC");
-        }
-    }
-    Recalcule_Options_generales(&suivi);
+    RecalculeAgesApres(reponse == "ESC" ? std::string() : "Les modifications du salarié sont enregistrées", &suivi);
     FermeFenetrePile(kPileDetail, reponse);
 }
 

@@ -12,6 +12,7 @@
 #include "services/Conversions.h"
 #include "services/Dates.h"
 #include "services/WinDev.h"
+#include "services/dossier/EnregistrementFiche.h"
 #include "services/dossier/RoutinesFenetres.h"
 #include "services/tables/Enregistrement.h"
 
@@ -101,16 +102,23 @@ void ParametresMedailles(std::string& reponse)
             p.Annees = kAnneesParDefaut[static_cast<size_t>(m)];
     }
     afficheParametres();
+    const auto affiches = TableMedailles;
     for (;;) {
         ExecuteWinDev("ECRAN,SAISIE");
         reponse = Gauche(ReponseWinDev, 3);
-        if (reponse == "ESC")
+        if (reponse == "ESC") {
+            TableMedailles = affiches; // what a failed save read back was not kept
             break;
+        }
         if (reponse != "TF0" && reponse != "IMP")
             continue;
         if (!litParametres())
             continue;
-        if (EnregistreParametresMedailles() && reponse == "IMP")
+        // A save that failed is said: the window keeps what was typed.
+        const IssueEnregistrement issue = EnregistreFiche(EnregistreParametresMedailles);
+        if (issue == IssueEnregistrement::Echec)
+            continue;
+        if (issue == IssueEnregistrement::Ecrit && reponse == "IMP")
             VisualiserRelance(ImpMedailles, CleSimulation() + ",SEUL");
         break;
     }

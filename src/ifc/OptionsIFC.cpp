@@ -2,6 +2,7 @@
 
 #include "ifc/ControleOptionsIFC.h"
 #include "ifc/IndemniteDepart.h"
+#include "services/BoiteMessage.h"
 #include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
@@ -159,11 +160,27 @@ void Options_generales(std::string& reponse, SuiviOptionsIFC* suivi)
         if (issue == IssueEnregistrement::Ecrit) {
             if (suivi)
                 *suivi = SuiviOptionsIFC();
-            Recalcule_Options_generales(suivi);
+            RecalculeAgesApres("Les options sont enregistrées", suivi);
         }
         break;
     }
     ExecuteWinDev("Ferme");
+}
+
+bool RecalculeAgesApres(const std::string& enregistre, SuiviOptionsIFC* suivi)
+{
+    const EchecsEcritureHF echecs;
+    const bool fait = Recalcule_Options_generales(suivi);
+    if (const EchecEcritureHF* echec = echecs.premier()) {
+        std::string message = (enregistre.empty() ? "Les" : enregistre + ", mais les")
+            + " âges de départ des salariés n'ont pas pu être recalculés dans le dossier de données « " + echec->dossier
+            + " »" + (echec->cause.empty() ? "" : " : " + echec->cause)
+            + ". Ils le seront au prochain calcul des indemnités.";
+        if (echec->sansPlace)
+            message += " Libérez de la place sur ce disque.";
+        BoiteMessage("Erreur", message, BoutonsOk);
+    }
+    return fait;
 }
 
 bool Recalcule_Options_generales(SuiviOptionsIFC* suivi)

@@ -65,6 +65,11 @@ void Options_generales(std::string& reponse, SuiviOptionsIFC* suivi = nullptr);
 // would have written (PrepareSalarieIFC), so its valuations are those of the
 // same company writable.
 bool Recalcule_Options_generales(SuiviOptionsIFC* suivi = nullptr);
+// Recalcule_Options_generales after a window saved (`enregistre`: what it
+// saved, "Les options sont enregistrées"; "" when nothing was): a write that
+// fails there is said once, as the ages not recomputed, which the next
+// valuation does, never as the save undone.
+bool RecalculeAgesApres(const std::string& enregistre, SuiviOptionsIFC* suivi);
 
 // Runs the financing window ("IFC_SOL_IFC") on the entries of TableauxIFC:
 // the three solutions for the company's financing parameters, recomputed

@@ -6,7 +6,9 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/WinDev.h"
+#include "services/dossier/EnregistrementFiche.h"
 #include "services/dossier/EtudeSociete.h"
+#include "services/dossier/PyramideAges.h"
 #include "services/dossier/RoutinesFenetres.h"
 #include "services/dossier/VerificationsDossier.h"
 #include "studies/GraphePyramideAges.h"
@@ -68,11 +70,11 @@ void OuvrePyramide()
             AfficheEffectifs();
         }
         if (reponse == "TF0" || reponse == "GR0" || reponse == "GR1") {
-            if (!VerifieTranchesAge()) {
+            // A save that failed is said: the window keeps what was typed.
+            if (!VerifieTranchesAge() || EnregistreFiche(Ecrit_Pyramide) == IssueEnregistrement::Echec) {
                 fin = false;
                 continue;
             }
-            Ecrit_Pyramide();
             if (reponse == "GR0")
                 AfficheGraphePyramide("0");
             else if (reponse == "GR1")

@@ -3,37 +3,99 @@
 #include "services/BoiteMessage.h"
 #include "services/tables/HF.h"
 
+#include <string>
+
 namespace {
 
 // Saves running, one inside another: the outermost says the failure.
 int enCours = 0;
+// A failure an inner save found that the engine did not see: the outermost
+// says it.
+std::string echecInterieur;
 
 struct EnCours {
     EnCours() { ++enCours; }
-    ~EnCours() { --enCours; }
+    ~EnCours()
+    {
+        if (--enCours == 0)
+            echecInterieur.clear();
+    }
     EnCours(const EnCours&) = delete;
     EnCours& operator=(const EnCours&) = delete;
 };
+
+// The units opened from `profondeur` on, the save's own and any its writes
+// left open, rolled back at the end of the scope unless committed (the
+// writes may throw).
+class Unites {
+public:
+    explicit Unites(int profondeur)
+        : profondeur_(profondeur)
+    {
+        HTransactionDebut();
+    }
+    ~Unites()
+    {
+        while (hfTransactionProfondeur() > profondeur_)
+            HTransactionAnnule();
+    }
+    Unites(const Unites&) = delete;
+    Unites& operator=(const Unites&) = delete;
+
+private:
+    int profondeur_;
+};
+
+std::string nonEnregistrees(const std::string& cause)
+{
+    return "Les modifications n'ont pas pu être enregistrées dans le dossier de données « " + hfDataFolder()
+        + " » : " + cause + ". Rien n'a été modifié.";
+}
 
 } // namespace
 
 IssueEnregistrement EnregistreFiche(const std::function<bool()>& ecrit)
 {
     EchecsEcritureHF echecs;
+    const int profondeur = hfTransactionProfondeur();
     bool poursuivi = false;
+    std::string echec; // found here, beside the engine's failures
     {
         const EnCours garde;
-        TransactionHF unite;
-        poursuivi = ecrit();
-        if (poursuivi && !echecs.premier())
-            unite.valide();
-        else
-            unite.annule();
+        {
+            const Unites unites(profondeur);
+            poursuivi = ecrit();
+            const int ouvertes = hfTransactionProfondeur() - profondeur;
+            if (ouvertes > 1) {
+                // A unit the writes left open would hold them all back:
+                // nothing lands, all of it rolled back.
+                echec = nonEnregistrees("une opération d'écriture est restée inachevée");
+            } else if (ouvertes < 1) {
+                // The writes ended the save's unit themselves: what they
+                // wrote after it landed alone.
+                echec = "L'enregistrement dans le dossier de données « " + hfDataFolder()
+                    + " » ne s'est pas terminé normalement : vérifiez la fiche, puis enregistrez-la de nouveau.";
+            } else if (!echecInterieur.empty()) {
+                // A save inside failed: nothing of this one lands either.
+            } else if (poursuivi && !echecs.premier() && !HTransactionFin() && !echecs.premier()) {
+                // Refused without a failure of its own: a unit inside was
+                // rolled back after writing.
+                echec = nonEnregistrees("une partie de l'enregistrement a été annulée");
+            }
+        }
+        if (enCours > 1 && !echec.empty() && echecInterieur.empty())
+            echecInterieur = echec;
+        if (enCours == 1) {
+            const std::string message
+                = echecs.premier() ? echecs.premier()->message : !echecInterieur.empty() ? echecInterieur
+                                                                                         : echec;
+            if (!message.empty())
+                BoiteMessage("Erreur", message, BoutonsOk);
+        }
+        if (!echecInterieur.empty())
+            return IssueEnregistrement::Echec;
     }
-    if (const EchecEcritureHF* echec = echecs.premier()) {
-        if (enCours == 0)
-            BoiteMessage("Erreur", echec->message, BoutonsOk);
+    if (echecs.premier() || !echec.empty())
         return IssueEnregistrement::Echec;
-    }
     return poursuivi ? IssueEnregistrement::Ecrit : IssueEnregistrement::Abandonne;
 }

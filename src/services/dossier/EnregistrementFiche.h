@@ -15,6 +15,8 @@ enum class IssueEnregistrement {
 // nothing failed, and is rolled back otherwise. A failure is said in a box
 // each time, once the unit has ended (no lock held while the box waits),
 // full disk or not: the window that saves then stays open with what was
-// typed, so that the user can save again once the cause is gone. Inside
-// another save, the outermost says it.
+// typed, so that the user can save again once the cause is gone. A unit
+// that `ecrit` leaves open, or a commit refused, fails the save as well, all
+// of it rolled back. Inside another save, the outermost says it, and a
+// failure inside fails the outermost.
 IssueEnregistrement EnregistreFiche(const std::function<bool()>& ecrit);

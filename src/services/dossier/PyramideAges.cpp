@@ -153,7 +153,7 @@ void AfficheEffectifs()
     }
 }
 
-void Ecrit_Pyramide()
+bool Ecrit_Pyramide()
 {
     for (int n = 1; n <= kElements; ++n) {
         const std::string indice = "," + EntierEnChaineCourte(n, 2);
@@ -168,5 +168,5 @@ void Ecrit_Pyramide()
     totaliseSalaries();
 
     SOCIETE.setText(societe::ETATFICHE, "E");
-    ModifieSocieteVerifiee("Ecrit_Pyramide");
+    return ModifieSocieteVerifiee("Ecrit_Pyramide");
 }

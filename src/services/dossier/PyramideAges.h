@@ -28,5 +28,5 @@ void AfficheEffectifs();
 
 // Reads the window fields back into the arrays and writes the company row,
 // unless the buffer no longer holds the open company: then the user is told
-// and the company is closed.
-void Ecrit_Pyramide();
+// and the company is closed. True when written.
+bool Ecrit_Pyramide();
