@@ -323,7 +323,8 @@ public:
             d_.rubriqueVue = true;
         else if (d_.ligneNonRubrique == 0 && l.find_first_not_of(" \t\r\f\v") != std::string_view::npos) {
             d_.ligneNonRubrique = d_.lignesLues;
-            d_.texteNonRubrique = std::string(l);
+            // Its start only: a message quotes a few characters of it.
+            d_.texteNonRubrique = std::string(l.substr(0, 256));
         }
         if (virgule == std::string_view::npos)
             return;
