@@ -28,6 +28,8 @@ const char* const kNaturesDADSU = "01,02";
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr std::streamoff kTailleMax = 256LL * 1024 * 1024;
 
 std::string droite(const std::string& t)
@@ -83,6 +85,17 @@ void categories(const std::string& statut, const std::string& conv, PeriodeDADSU
 std::string cite(const std::string& valeur)
 {
     return "« " + (valeur.size() > 24 ? CoupeCaracteres(valeur, 20) + "..." : valeur) + " »";
+}
+
+// A line of the form CODE,'VALUE': a rubric code of the norm's letters
+// (S, G, digits and dots) starting with "S" and a digit, then a quoted value.
+bool estRubrique(std::string_view l, size_t virgule)
+{
+    if (virgule == std::string_view::npos || virgule < 2 || l[0] != 'S' || l[1] < '0' || l[1] > '9')
+        return false;
+    if (l.substr(0, virgule).find_first_not_of("SG0123456789.") != std::string_view::npos)
+        return false;
+    return virgule + 1 < l.size() && (l[virgule + 1] == '\'' || l[virgule + 1] == '"');
 }
 
 // A DDMMYYYY date of the calendar, years 1800 to 2199.
@@ -304,7 +317,15 @@ public:
     // as Windows-1252 all the same).
     void ligne(std::string_view l, bool abimee = false)
     {
+        ++d_.lignesLues;
         const size_t virgule = l.find(',');
+        if (estRubrique(l, virgule))
+            d_.rubriqueVue = true;
+        else if (d_.ligneNonRubrique == 0 && l.find_first_not_of(" \t\r\f\v") != std::string_view::npos) {
+            d_.ligneNonRubrique = d_.lignesLues;
+            // Its start only: a message quotes a few characters of it.
+            d_.texteNonRubrique = std::string(l.substr(0, 256));
+        }
         if (virgule == std::string_view::npos)
             return;
         const std::string_view code = l.substr(0, virgule);
@@ -896,13 +917,21 @@ void ChargeDADSU(TDADSU& d)
     }
     // Opened without waiting (a pipe would wait for a writer), and its size
     // asked of the open file.
-    switch (verifieFichierOrdinaire(nativePath(d.Fichier()), static_cast<uint64_t>(kTailleMax))) {
+    const fs::path chemin = nativePath(d.Fichier());
+    switch (verifieFichierOrdinaire(chemin, static_cast<uint64_t>(kTailleMax))) {
     case LectureFichier::Lu: return;
     case LectureFichier::TropGros:
         d.motifErreur = "Impossible de charger le fichier : il dépasse " + std::to_string(kTailleMax / (1024 * 1024)) + " Mo.";
         break;
     case LectureFichier::PasUnFichier: d.motifErreur = std::string("Impossible de charger le fichier : ") + kPasUnFichier + "."; break;
-    default: break;
+    case LectureFichier::Introuvable: {
+        std::error_code ec;
+        d.motifErreur = fs::exists(fs::symlink_status(chemin, ec)) && fs::exists(chemin, ec)
+            ? "Impossible de lire le fichier « " + chemin.string() + " » : son accès est refusé."
+            : "Fichier DADS-U introuvable : « " + chemin.string() + " ».";
+        break;
+    }
+    case LectureFichier::Illisible: d.motifErreur = "Impossible de lire le fichier « " + chemin.string() + " »."; break;
     }
     d.FixeErreur();
 }
@@ -918,9 +947,22 @@ void AnalyseLignesDADSU(TDADSU& d)
     d.lignes = std::vector<std::string>();
 }
 
+namespace {
+void analyse(TDADSU& d);
+} // namespace
+
 void AnalyseDADSU(TDADSU& d)
 {
-    ExecuteWinDev("MESSAGE,Décryptage de la DADSU, Veuillez patienter, SVP.");
+    // The status line speaks of the analysis while it runs, and of it only.
+    ExecuteWinDev("MESSAGE,Décryptage de la DADS-U, veuillez patienter…");
+    analyse(d);
+    ExecuteWinDev("MESSAGE,");
+}
+
+namespace {
+
+void analyse(TDADSU& d)
+{
     if (d.EnErreur())
         return;
     if (!d.lignes.empty()) {
@@ -968,8 +1010,6 @@ void AnalyseDADSU(TDADSU& d)
     lecteur.termine();
 }
 
-namespace {
-
 // Why the norm version of the file is not taken: the version read, quoted,
 // or that none is there.
 std::string refusVersion(const TDADSU& d)
@@ -980,16 +1020,36 @@ std::string refusVersion(const TDADSU& d)
         + " (versions prises en charge : V01X06 à V01X16).";
 }
 
+// Why a file holds no company: empty, not made of rubrics, or without a
+// company block.
+std::string refusSansSociete(const TDADSU& d)
+{
+    const std::string invalide = "Votre DADSU est invalide : ";
+    if (!d.rubriqueVue && d.ligneNonRubrique == 0)
+        return invalide + "le fichier est vide.";
+    const std::string ligne = d.ligneNonRubrique == 0
+        ? std::string()
+        : "la ligne " + std::to_string(d.ligneNonRubrique) + " n'est pas une rubrique DADS-U ("
+            + cite(import_dads::TexteVisible(d.texteNonRubrique))
+            + ") : chaque ligne doit être un code de rubrique, une virgule et une valeur entre apostrophes.";
+    if (!d.rubriqueVue)
+        return invalide + ligne;
+    return invalide + "aucune entreprise n'y est déclarée (rubrique S20.G01.00.001)."
+        + (ligne.empty() ? std::string() : " De plus, " + ligne);
+}
+
 } // namespace
 
 std::string RefusDADSU(const TDADSU& d)
 {
     if (d.societes.empty())
-        return "Votre DADSU est invalide";
+        return refusSansSociete(d);
     if (!d.VersionAcceptee())
         return refusVersion(d);
     if (!d.finPresente)
-        return "Votre DADSU est invalide : elle est incomplète, son enregistrement de fin (S90) manque.";
+        return "Votre DADSU est invalide : elle est incomplète, son enregistrement de fin (S90) manque (le fichier "
+               "s'arrête à la ligne "
+            + std::to_string(d.lignesLues) + ").";
     if (!d.periodesPresentes)
         return "Votre DADSU est invalide : aucun salarié n'y a de période d'emploi (S40).";
     // Names lost as a whole (a cut or badly converted file): read as they

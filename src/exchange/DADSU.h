@@ -192,6 +192,13 @@ public:
     // At least one employee block holds a birth name rubric; a birth date.
     bool nomsNaissancePresents = false;
     bool naissancesPresentes = false;
+    // The lines read, and the first one that is no rubric (a code, a comma
+    // and a quoted value): its number from 1 (0 when every line is one) and
+    // its text; and whether any line was a rubric.
+    size_t lignesLues = 0;
+    size_t ligneNonRubrique = 0;
+    std::string texteNonRubrique;
+    bool rubriqueVue = false;
 
 private:
     std::string fichier_, version_, nature_;

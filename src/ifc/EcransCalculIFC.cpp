@@ -67,20 +67,15 @@ bool detailOuvert()
     return PileFenetres.find(kPileDetail) != std::string::npos;
 }
 
-// The liability of the entries valued: the sum of prorata x indemnity x
-// turnover x survival x discount, each partial sum kept as a 6-byte real, in
-// the order of the entries.
+// The liability of the entries valued: the sum of the persons' liabilities
+// each rounded to the euro, as the results window and the printed study
+// total them (one figure for the dossier, whatever the window).
 double passifEntrees()
 {
-    Reel48 total;
-    total.fixe(0);
-    const FacteursSociete facteursSociete = FacteursSociete::lus();
-    for (int32_t i = 1; i <= NbSalariesIFC; ++i) {
-        const EntreeIFC& e = TableauxIFC[i];
-        const long double terme = static_cast<long double>(ProrataAnciennete(facteursSociete, e)) * e.Indemnite * ProbaTurnover(facteursSociete, e) * ProbaSurvie(facteursSociete, e) * FacteurActualisation(facteursSociete, e);
-        total.fixe(static_cast<double>(total.valeur() + terme));
-    }
-    return total.valeur();
+    long double total = 0;
+    for (int32_t i = 1; i <= NbSalariesIFC; ++i)
+        total += TableauxIFC[i].Passif;
+    return static_cast<double>(total);
 }
 
 // The liability of the company valued afresh (passifEntrees), the entries in

@@ -206,7 +206,7 @@ TFORM_imp::TFORM_imp(QWidget* parent)
         {"Zoom avant", [this] { ZoomAvant(); }},
         {"Zoom arrière", [this] { ZoomArriere(); }},
         {"Affichage en plein écran ", [this] { PleinEcran(); }},
-        {"CHANGER LE THEME DE COULEUR", [this] { ChangeTheme(); }},
+        {"CHANGER LE THÈME DE COULEUR", [this] { ChangeTheme(); }},
         {"Numérotation des pages", [this] { ChangeNumerotation(); }},
     };
     int ligne = 0;

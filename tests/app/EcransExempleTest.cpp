@@ -132,7 +132,7 @@ TEST(EcransExemple, AFutureHireLeavesTheFinancingPlanAlone)
     const std::string impression = impressionExemple();
     ASSERT_FALSE(impression.empty());
     const std::string plan = "expect window IFC_SOL_IFC\n"
-                             "expect field PASSIF=  298080\n"
+                             "expect field PASSIF=  298081\n"
                              "expect field TOTAL,1=   783182\n"
                              "expect field TOTAL,2=   783162\n"
                              "expect field TOTAL,3=   783168\n"

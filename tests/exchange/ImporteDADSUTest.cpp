@@ -2,7 +2,9 @@
 
 #include "EchangeTestSupport.h"
 #include "GenerateurDADSU.h"
+#include "platform/windows/InteractiveRuntime.h"
 #include "platform/windows/MessageBox.h"
+#include "print/SysVek.h"
 #include "exchange/DADSU.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
@@ -16,6 +18,9 @@
 #include <iterator>
 #include <random>
 #include <set>
+
+#include <QApplication>
+#include <QStatusBar>
 
 #include <sys/stat.h>
 
@@ -186,7 +191,7 @@ TEST(DADSUListes, AValueIsInTheListWhenOneOfItsFirst24ItemsIsIt)
 }
 
 // The load only checks that the file opens and that its size is allowed:
-// a missing file or no name is an error without a reason, anything that is
+// a missing file is named, no name is an error without a reason, anything that is
 // passes 256 MB is refused with the size's message, anything that is not a
 // file with its own.
 TEST_F(ImporteDADSUTest, TheLoadRefusesWhatCannotBeOpenedOrIsTooLarge)
@@ -214,7 +219,8 @@ TEST_F(ImporteDADSUTest, TheLoadRefusesWhatCannotBeOpenedOrIsTooLarge)
         {"an empty file", ecrit("vide.txt", "").string(), false, ""},
         {"256 MB exactly", taille("juste.txt", 256ull << 20), false, ""},
         {"one byte more", taille("gros.txt", (256ull << 20) + 1), true, motif},
-        {"missing", (sorties.path() / "absent.txt").string(), true, ""},
+        {"missing", (sorties.path() / "absent.txt").string(), true,
+         "Fichier DADS-U introuvable : « " + (sorties.path() / "absent.txt").string() + " »."},
         {"no name", "", true, ""},
         {"a folder", sorties.path().string(), true, pasUnFichier},
         {"a named pipe", tube.string(), true, pasUnFichier},
@@ -398,7 +404,7 @@ TEST_F(ImporteDADSUTest, TheExampleFileBringsItsStaffAndAsksOnceAboutLeavers)
 TEST_F(ImporteDADSUTest, BadFilesNaturesAndVersionsWriteNothing)
 {
     ScriptedRuntime& r = importe(ecrit("vide.txt", ""), "");
-    EXPECT_TRUE(envoye(r.log(), "INFO,Votre DADSU est invalide"));
+    EXPECT_TRUE(envoye(r.log(), "INFO,Votre DADSU est invalide : le fichier est vide."));
     ScriptedRuntime& r2 = importe(ecrit("vieux.txt", deuxSocietes("V01X05")), "");
     EXPECT_TRUE(envoye(r2.log(), "INFO,Version de norme DADS-U non prise en charge : « V01X05 » (versions prises en charge : V01X06 à V01X16)."))
         << ::testing::PrintToString(r2.log());
@@ -740,6 +746,132 @@ TEST_F(ImporteDADSUTest, AGeneratedFileBringsEveryEmployeeOfTheChosenCompany)
         EXPECT_EQ(encore[i].nom, p[i].nom);
         EXPECT_DOUBLE_EQ(encore[i].salaire, p[i].salaire);
     }
+}
+
+// A file the window refuses, whatever the reason, is named or explained, and
+// the window stays open with what was typed, to be corrected: then the right
+// file is imported in the same window.
+TEST_F(ImporteDADSUTest, ARefusedFileLeavesTheWindowOpenWithItsNameAndSaysWhy)
+{
+    const TempDir programme;
+    FixeDossierProgramme(programme.path());
+    const std::string absent = (sorties.path() / "absente.txt").string();
+    const std::string pdf = ecrit("releve.pdf", "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n").string();
+    const std::string sansSociete = ecrit("sanssociete.txt", ligneDADSU("S10.G01.00.011", "V01X12") + ligneDADSU("S10.G01.00.001.001", "DECLARANT") + "-- coupure --\n" + ligneDADSU("S90.G01.00.001", "1"))
+                                        .string();
+    const std::string exemple = lit(kExemple);
+    const std::string moitie = ecrit("moitie.txt", exemple.substr(0, exemple.size() / 2)).string();
+    const size_t lignesMoitie = LignesDADSU(exemple.substr(0, exemple.size() / 2)).size();
+    struct Cas {
+        const char* nom;
+        std::string tape, message;
+    };
+    const Cas cas[] = {
+        {"a missing file", absent, "Fichier DADS-U introuvable : « " + absent + " »."},
+        {"a bare name found nowhere", "absente.txt", "Fichier DADS-U introuvable : « absente.txt » n'est ni dans le dossier"},
+        {"a folder", sorties.path().string(), "ce n'est pas un fichier"},
+        {"an empty file", ecrit("vide.txt", "").string(), "Votre DADSU est invalide : le fichier est vide."},
+        {"a file of another kind", pdf,
+         "Votre DADSU est invalide : la ligne 1 n'est pas une rubrique DADS-U (« %PDF-1.4 ») : chaque ligne doit être un "
+         "code de rubrique, une virgule et une valeur entre apostrophes."},
+        {"rubrics without a company", sansSociete,
+         "Votre DADSU est invalide : aucune entreprise n'y est déclarée (rubrique S20.G01.00.001). De plus, la ligne 3 "
+         "n'est pas une rubrique DADS-U (« -- coupure -- »)"},
+        {"half a file", moitie,
+         "son enregistrement de fin (S90) manque (le fichier s'arrête à la ligne " + std::to_string(lignesMoitie) + ")."},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ScriptedRuntime& r = importe(c.tape, "expect message " + c.message + "\nexpect window DADSU_IFC\nexpect field directori2=" + c.tape + "\nset directori2=" + kExemple.string() + "\nanswer TF0\nexpect window DADSU2\nanswer ESC\n");
+        EXPECT_NO_THROW(r.finish());
+        EXPECT_FALSE(contient(r.log(), "INFO,Votre DADSU est invalide\n"));
+        EXPECT_EQ(std::count(r.log().begin(), r.log().end(), "Ouvre,DADSU_IFC"), 1);
+        EXPECT_TRUE(societes().empty());
+    }
+    FixeDossierProgramme({});
+}
+
+// The browse button puts the file chosen into the field, and the chooser's
+// folder is then where a bare name is looked for, and where it opens next.
+TEST_F(ImporteDADSUTest, TheBrowseButtonFillsTheFieldAndItsFolderFindsABareName)
+{
+    const TempDir programme;
+    FixeDossierProgramme(programme.path());
+    const fs::path dossier = sorties.path() / "declarations";
+    fs::create_directories(dossier);
+    const fs::path choisi = dossier / "salaries 2025.txt";
+    fs::copy_file(kExemple, choisi);
+
+    ScriptedRuntime& r = script("expect window DADSU_IFC\nanswer PAR\nfile " + choisi.string() + "\nexpect window DADSU_IFC\n"
+                                                                                                 "expect field directori2="
+                                + choisi.string() + "\nanswer TF0\nexpect window DADSU2\n"
+                                                    "select TABLE2=~CANUTS\nanswer TF0\nbox 3\n");
+    setMessageBoxResponder([&r](const std::string&, const std::string& message, uint16_t) { return r.nextBox(message).value_or(0); });
+    ImporteDADSU(false);
+    EXPECT_NO_THROW(r.finish());
+    const auto codes = societes();
+    ASSERT_EQ(codes.size(), 1u);
+    EXPECT_EQ(personnes(codes[0]).size(), 20u);
+
+    // A bare name is found in the folder chosen last.
+    ScriptedRuntime& r2 = script("expect window DADSU_IFC\nset directori2=salaries 2025.txt\nanswer TF0\n"
+                                 "expect window DADSU2\nanswer ESC\n");
+    ImporteDADSU(false);
+    setMessageBoxResponder(nullptr);
+    EXPECT_NO_THROW(r2.finish());
+    EXPECT_FALSE(contient(r2.log(), "INFO,"));
+    FixeDossierProgramme({});
+}
+
+// The status line tells of the analysis only while it runs: whichever way
+// the import ends, the last status sent is empty, and a window opened after
+// it shows none.
+TEST_F(ImporteDADSUTest, TheStatusLineIsClearedWhenTheAnalysisEnds)
+{
+    const std::string attente = "MESSAGE,Décryptage de la DADS-U, veuillez patienter…";
+    const auto dernierStatut = [](const std::vector<std::string>& log) {
+        std::string dernier;
+        for (const std::string& l : log)
+            if (l.rfind("MESSAGE,", 0) == 0)
+                dernier = l;
+        return dernier;
+    };
+    struct Cas {
+        const char* nom;
+        fs::path fichier;
+        std::string suite;
+    };
+    const Cas cas[] = {
+        {"imported", kExemple, "select TABLE2=~CANUTS\nanswer TF0\nbox 4\n"},
+        {"the company choice abandoned", kExemple, "expect window DADSU2\nanswer ESC\n"},
+        {"refused", ecrit("vide.txt", ""), ""},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ScriptedRuntime& r = importe(c.fichier, c.suite);
+        EXPECT_NO_THROW(r.finish());
+        EXPECT_TRUE(envoye(r.log(), attente));
+        EXPECT_EQ(dernierStatut(r.log()), "MESSAGE,");
+    }
+
+    // On the desktop: the window opened after an analysis has an empty
+    // status line.
+    installWindowRuntime(std::make_unique<InteractiveRuntime>(fs::path(IFC_SOURCE_DIR) / "resources" / "windows"));
+    ModuleWinDevDemarre = false;
+    ExecuteWinDev("Ouvre,DADSU_IFC");
+    TDADSU d;
+    d.FixeFichier(ecrit("vide.txt", "").string());
+    AnalyseDADSU(d);
+    ExecuteWinDev("Ferme");
+    ExecuteWinDev("Ouvre,DADSU");
+    QStatusBar* statut = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == QString::fromUtf8("Import d'une DADS-U"))
+            statut = w->findChild<QStatusBar*>();
+    ASSERT_NE(statut, nullptr);
+    EXPECT_EQ(statut->currentMessage().toStdString(), "");
+    ExecuteWinDev("Ferme");
+    installWindowRuntime(nullptr);
 }
 
 } // namespace

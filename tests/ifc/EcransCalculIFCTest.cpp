@@ -222,6 +222,49 @@ TEST_F(EcransCalculIFCTest, FinancingEntryShowsTheLiability)
     EXPECT_TRUE(PileFenetres.empty());
 }
 
+// The financing window shows the liability the results window under it
+// totals (and the printed study prints): the sum of the persons' liabilities
+// as each row shows it rounded, not the sum rounded once (the rows'
+// fractions of a euro do not cancel out over twenty-four persons).
+TEST_F(EcransCalculIFCTest, TheFinancingAndResultsWindowsShowOneLiability)
+{
+    // Twenty-four persons born 1961 to 1968, hired 1990 to 2010, of
+    // salaries with odd cents of euro.
+    for (int k = 0; k < 24; ++k) {
+        const std::string n = std::to_string(k + 10);
+        ajoutePersonne({.code = "D" + n, .nom = "NOM" + n, .prenom = "Marc", .naissance = std::to_string(1961 + k % 8) + "0" + std::to_string(1 + k % 9) + "15", .entree = std::to_string(1990 + (k * 7) % 21) + "0301", .volontaire = 64, .cotisee = 8, .salaire = 29000.0f + 1237.37f * static_cast<float>(k)});
+    }
+    AffichageSyntheseIFC = true;
+    std::string code;
+    const ScriptedRuntime& r = joue("expect window IFC_SOL_IFC\nanswer ESC\n", [&] { EcranCalculIFC(code); });
+    long lignes = 0;
+    long somme = 0;
+    std::string total;
+    // The results window's lines and totals, drawn before the financing
+    // window opens (which has totals of its own).
+    for (const std::string& l : r.log()) {
+        if (l == "Ouvre,IFC_SOL_IFC")
+            break;
+        if (l.rfind("Table,Ajoute,TABLE1=", 0) == 0) {
+            // The liability column of the short layout, the eighth.
+            std::vector<std::string> cellules;
+            size_t debut = 20;
+            for (size_t tab = l.find('\t', debut); tab != std::string::npos; tab = l.find('\t', debut)) {
+                cellules.push_back(l.substr(debut, tab - debut));
+                debut = tab + 1;
+            }
+            ASSERT_GE(cellules.size(), 8u) << l;
+            somme += ChaineEnEntier(cellules[7]);
+            ++lignes;
+        } else if (l.rfind("AFFICHE,TOTAL,3=", 0) == 0) {
+            total = NettoieChaine(l.substr(16), 3);
+        }
+    }
+    EXPECT_EQ(lignes, 25);
+    EXPECT_EQ(total, std::to_string(somme));
+    EXPECT_EQ(NettoieChaine(passifMontre(r), 3), total);
+}
+
 // The financing window opened first values a person added without departure
 // ages at the company's option, as the results window does: the liability it
 // shows is the one it shows after the results window.

@@ -1,6 +1,7 @@
 #include "platform/windows/Choosers.h"
 
 #include "platform/windows/InteractiveRuntime.h"
+#include "platform/windows/ModeleFichiersFrancais.h"
 #include "platform/windows/SessionDriver.h"
 
 #include <QApplication>
@@ -35,6 +36,7 @@ public:
         if (!choice.extension.empty())
             dialogue.setDefaultSuffix(QString::fromStdString(choice.extension));
         dialogue.setOption(QFileDialog::DontConfirmOverwrite);
+        francise(dialogue);
         if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty())
             return {};
         return dialogue.selectedFiles().front().toStdString();
@@ -44,9 +46,13 @@ public:
     {
         if (!interactive())
             return {};
-        const QString choisi = QFileDialog::getExistingDirectory(QApplication::activeWindow(),
-                                                                 QString::fromStdString(title), depart(start));
-        return choisi.isEmpty() ? std::filesystem::path() : std::filesystem::path(choisi.toStdString());
+        QFileDialog dialogue(QApplication::activeWindow(), QString::fromStdString(title), depart(start));
+        dialogue.setFileMode(QFileDialog::Directory);
+        dialogue.setOption(QFileDialog::ShowDirsOnly);
+        francise(dialogue);
+        if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty())
+            return {};
+        return dialogue.selectedFiles().front().toStdString();
     }
 
 private:

@@ -1,0 +1,78 @@
+#include "platform/windows/Choosers.h"
+#include "platform/windows/ModeleFichiersFrancais.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The default locale as the tests found it, put back after each.
+class LocaleFrancaise : public ::testing::Test {
+protected:
+    void TearDown() override { QLocale::setDefault(avant_); }
+
+private:
+    QLocale avant_;
+};
+
+// After the program's start-up routine Qt formats in French: the default
+// locale, and the chooser's columns whatever the session's locale (the
+// system locale of these tests is not French).
+TEST_F(LocaleFrancaise, TheChooserWritesSizesTypesAndDatesInFrench)
+{
+    installeTraductionsQt();
+    EXPECT_EQ(QLocale().language(), QLocale::French);
+    EXPECT_EQ(QLocale().territory(), QLocale::France);
+    EXPECT_EQ(QLocale().formattedDataSize(262471).toStdString(), "256,32 Kio");
+
+    const TempDir dossier;
+    fs::create_directory(dossier.path() / "declarations");
+    const fs::path fichier = dossier.path() / "salaries.txt";
+    std::ofstream(fichier) << std::string(262471, 'x');
+    {
+        QFile f(QString::fromStdString(fichier.string()));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2025, 12, 3), QTime(10, 5)), QFileDevice::FileModificationTime));
+    }
+
+    QFileSystemModel fichiers;
+    const QModelIndex racine = fichiers.setRootPath(QString::fromStdString(dossier.path().string()));
+    ModeleFichiersFrancais modele;
+    modele.setSourceModel(&fichiers);
+    // The model reads the folder in the background.
+    QElapsedTimer attente;
+    attente.start();
+    while (fichiers.rowCount(racine) < 2 && attente.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_EQ(fichiers.rowCount(racine), 2);
+
+    const auto cellule = [&](const char* nom, int colonne) {
+        const QModelIndex source = fichiers.index(QString::fromStdString((dossier.path() / nom).string()), colonne);
+        return modele.mapFromSource(source).data().toString().toStdString();
+    };
+    EXPECT_EQ(cellule("salaries.txt", 0), "salaries.txt");
+    EXPECT_EQ(cellule("salaries.txt", 1), "256,32 Kio");
+    EXPECT_EQ(cellule("salaries.txt", 3), "03/12/2025 10:05");
+    EXPECT_EQ(cellule("declarations", 1), "");
+    EXPECT_EQ(cellule("declarations", 2), "Dossier");
+
+    // The program's choosers take that model.
+    QFileDialog dialogue;
+    francise(dialogue);
+    EXPECT_NE(dynamic_cast<ModeleFichiersFrancais*>(dialogue.proxyModel()), nullptr);
+}
+
+} // namespace
