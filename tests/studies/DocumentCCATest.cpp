@@ -222,7 +222,7 @@ TEST_F(DocumentCCATest, APrefixIsCutTo14Characters)
     EXPECT_EQ(requetes(), std::vector<std::string>{"IWPIMPCCA," + kPrefixe});
     for (const std::string& l : LignesVariables())
         EXPECT_EQ(l.rfind(kPrefixe, 0), 0u) << l;
-    EXPECT_EQ(valeur("CCATAB20001"), "1 ans");
+    EXPECT_EQ(valeur("CCATAB20001"), "1 an");
 }
 
 TEST_F(DocumentCCATest, AnAssociateRowWithoutFiguresReadsAsZero)

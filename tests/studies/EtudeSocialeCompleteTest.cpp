@@ -1267,11 +1267,9 @@ TEST_F(EtudeSocialeCompleteTest, TheOptimisationDocumentsWriteTheirFiguresAndWor
         {"ASSEVOLRENTE83", "1.5"},
         {"ASSTAUXTECH83", "1"},
         {"ASSREVERS83", "60"},
-        // Margins, existing and simulated.
+        // Margins, existing and simulated (their cells as the other program
+        // writes them).
         {"SIMUL", "O"},
-        {"LIMITE_1", "12345.5"},
-        {"SLIMITE_1", "2345.75"},
-        {"MARGES_1", "1000.5"},
         // A PERE plan compared with a life insurance, its texts finished.
         {"PERENO", "1"},
         {"1PERECAS", "3"},

@@ -77,9 +77,9 @@ void synthese(Tsimpression& impression)
         const bool s = simulation();
         for (int k = 1; k <= 3; ++k) {
             const std::string suffixe = std::string(l.nom) + "_" + std::to_string(k);
-            cellules.push_back(ChiffresImprimes(LitVariable(suffixe)));
+            cellules.push_back(LitVariable(suffixe));
             if (s)
-                cellules.push_back(ChiffresImprimes(LitVariable("S" + suffixe)));
+                cellules.push_back(LitVariable("S" + suffixe));
         }
         table.line((StyleImpression2015 ? std::string("L1/") : std::string(l.style)) + corps, std::move(cellules));
     }
