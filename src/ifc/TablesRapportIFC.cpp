@@ -81,12 +81,12 @@ void ecritCadreTurnover(const std::string& prefixe)
                   "Le turn-over indique la proportion de salariés susceptibles de quitter l'entreprise durant "
                   "l'année. Il en résulte la probabilité pour un salarié d'être présent dans l'entreprise au "
                   "moment de la retraite. Cette probabilité abaisse le niveau d'engagement de la société.");
-    EcritVariable(prefixe, "TUOVCOL1" + rowNumber(1), "Tranche d'âges");
+    EcritVariable(prefixe, "TUOVCOL1" + rowNumber(1), "Tranche d'âge");
     static const std::array<const char*, 6> bandes = {"< 20 ans", "20-29 ans", "30-39 ans",
                                                       "40-49 ans", "50-59 ans", "60 ans et +"};
     for (int c = 2; c <= 7; ++c)
         EcritVariable(prefixe, "TUOVCOL" + std::to_string(c) + rowNumber(2), bandes[static_cast<size_t>(c - 2)]);
-    static const std::array<const char*, 3> categories = {"Cadres", "Articles 36", "Non Cadres"};
+    static const std::array<const char*, 3> categories = {"Cadres", "Articles 36", "Non cadres"};
     for (int cat = 1; cat <= 3; ++cat)
         EcritVariable(prefixe, "TUOVCOL1" + rowNumber(cat + 2), categories[static_cast<size_t>(cat - 1)]);
 }

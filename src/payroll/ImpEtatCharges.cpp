@@ -275,7 +275,7 @@ void ImpEtatChargesSynthese(const std::string& texte)
 
     EcritVariable(prefixe, "ETCSTotal", "total");
     EcritVariable(prefixe, "4ETCSNOMBRE", "3");
-    static const char* const kCategories[] = {"Cadres", "Article 36", "Non Cadres"};
+    static const char* const kCategories[] = {"Cadres", "Article 36", "Non cadres"};
     for (int c = 1; c <= 3; ++c) {
         const std::string numero = rowNumber(c, 4);
         EcritVariable(prefixe, "4ETCSNomPrenom" + numero, kCategories[c - 1]);

@@ -16,6 +16,7 @@
 #include "studies/OptionsEtude.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <utility>
@@ -30,6 +31,13 @@ constexpr const char* kCode = "IWPIMPCCA";
 // Neither the divider (item 3) nor the company chapter (item 4): the
 // associate chapter alone.
 constexpr const char* kAssocieSeul = "O,O,N,N,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,";
+
+// A duration in years, the word agreed: "1 an", "5 ans".
+std::string annees(double duree)
+{
+    const std::string n = ReelEnChaine(1, 0, duree);
+    return n + (std::abs(ChaineEnReel(n)) < 2 ? " an" : " ans");
+}
 
 std::string montant(double v)
 {
@@ -217,7 +225,7 @@ void PrepareCCAEntreprise(const std::string& prefixe, const EtudeCCA& etude, con
     ecrit("CCALIGNE3", "Les caractéristiques de l'étude sont les suivantes :");
 
     const std::pair<const char*, std::string> caracteristiques[] = {
-        {"Durée de l'étude", ReelEnChaine(1, 0, C[Duree]) + " ans"},
+        {"Durée de l'étude", annees(C[Duree])},
         {"Taux de rendement du compte courant", pourcentPhrase(C[RendementCompte])},
         {"Taux maximum des intérêts déductibles", pourcentPhrase(C[TauxMaxDeductible])},
         {"Taux de capitalisation des revenus du compte courant", pourcentPhrase(C[TauxCapitalisation])},
@@ -322,7 +330,7 @@ void PrepareCCAEntreprise(const std::string& prefixe, const EtudeCCA& etude, con
     ecrit("CCACOL22" + total, montant(C[InteretsAmortissable]));
     ecrit("CCACOL33" + total, montant(C[MontantRemplace]));
     ecrit("CCACOL44" + total, montant(C[MontantRemplace] + C[InteretsAmortissable]));
-    ecrit("CCALIGNE12", "Soit sur " + EntierEnTexte1(n) + " ans, une économie d'I.S. de " + montantEuroPhrase(C[EconomieISAmortissable]) + ", pour " + montantEuroPhrase(C[InteretsAmortissable]) + " d'intérêts.");
+    ecrit("CCALIGNE12", "Soit sur " + annees(n) + ", une économie d'I.S. de " + montantEuroPhrase(C[EconomieISAmortissable]) + ", pour " + montantEuroPhrase(C[InteretsAmortissable]) + " d'intérêts.");
 }
 
 void PrepareCCAAssocie(const std::string& prefixe, const EtudeCCA& etude, const SocieteCCA& societe,
@@ -357,12 +365,12 @@ void PrepareCCAAssocie(const std::string& prefixe, const EtudeCCA& etude, const 
 
     ecrit("ASSLG4", "FISCALITÉ DES INTÉRÊTS POUR L'ASSOCIÉ");
     ecrit("ASSLG5", "Les associés peuvent opter pour le prélèvement libératoire pour les intérêts perçus, à hauteur "
-                    "des intérêts déductibles par l'entreprise, Si ces intérêts déductibles rémunèrent des sommes ne "
+                    "des intérêts déductibles par l'entreprise, si ces intérêts déductibles rémunèrent des sommes ne "
                     "dépassant pas "
               + montantEuro(kPlafondPrelevementLiberatoireCCA) + ". Les intérêts pouvant être soumis au prélèvement libératoire sont répartis entre associés "
                                                                  "au prorata du montant de leur compte-courant.");
     if (C[RendementCompte] > 0)
-        ecrit("ASSLG51", "Pour mémoire, le montant total des intérêts déductibles est calculé comme suit : (" + montantPhrase(parAn(C[DeductiblesPL], C[Duree]) / C[RendementCompte]) + " x " + pourcentSansSignePhrase(C[RendementCompte]) + " %) x " + ReelEnChaine(1, 0, C[Duree]) + " ans = " + montantEuroPhrase(C[DeductiblesPL]) + ".");
+        ecrit("ASSLG51", "Pour mémoire, le montant total des intérêts déductibles est calculé comme suit : (" + montantPhrase(parAn(C[DeductiblesPL], C[Duree]) / C[RendementCompte]) + " x " + pourcentSansSignePhrase(C[RendementCompte]) + " %) x " + annees(C[Duree]) + " = " + montantEuroPhrase(C[DeductiblesPL]) + ".");
     if (C[Comptes] == 0)
         C[Comptes] = 1;
 
@@ -382,7 +390,7 @@ void PrepareCCAAssocie(const std::string& prefixe, const EtudeCCA& etude, const 
     ecrit("ASSLG6", "CAPITALISATION DES INTÉRÊTS");
     ecrit("ASSLG7", "Les intérêts nets du compte courant sont réinvestis dans une assurance vie pour versements "
                     "libres, soit ("
-              + montantPhrase(A[InteretsPL] + A[InteretsIR]) + " - " + montantPhrase(A[ImpotsPL] + A[ImpotsIR]) + ") / " + EntierEnTexte1(n) + " ans = " + montantPhrase(parAn(A[InteretsPL] + A[InteretsIR] - A[ImpotsPL] - A[ImpotsIR], C[Duree])) + " par an.");
+              + montantPhrase(A[InteretsPL] + A[InteretsIR]) + " - " + montantPhrase(A[ImpotsPL] + A[ImpotsIR]) + ") / " + annees(n) + " = " + montantPhrase(parAn(A[InteretsPL] + A[InteretsIR] - A[ImpotsPL] - A[ImpotsIR], C[Duree])) + " par an.");
     ecrit("ASSDUREE1", entier(n - 1));
     tableauCapitalisation(ecrit, "ASSTABCOL", n, static_cast<float>(parAn(A[InteretsNets], C[Duree])), tauxCapitalisation);
     ecrit("ASSTABCOL6", montant(A[GainsCapitalisation]));
@@ -428,7 +436,7 @@ void PrepareCCAAssocie(const std::string& prefixe, const EtudeCCA& etude, const 
         v = v + g;
     }
     ecrit("ASSTAB3COL5", montant(A[GainsContrat]));
-    ecrit("ASSLG13", "Soit sur " + EntierEnTexte1(n) + " ans, un gain de " + montantPhrase(v) + " - " + montantPhrase(A[Remplace]) + " = " + montantEuroPhrase(A[PlusValueContrat]) + ".");
+    ecrit("ASSLG13", "Soit sur " + annees(n) + ", un gain de " + montantPhrase(v) + " - " + montantPhrase(A[Remplace]) + " = " + montantEuroPhrase(A[PlusValueContrat]) + ".");
     ecrit("ASSLG14", "On considère qu'au terme de l'étude, l'assuré poursuit son contrat d'assurance-vie.");
     if (DureeEnAnnees(associe.naissance, DateDuJour(0), 0) >= 70)
         ecrit("ASSLG15", "Les " + montant(200000) + " premiers € sont exonérés de droit de succession, ainsi que la totalité des "

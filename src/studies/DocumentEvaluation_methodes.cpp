@@ -202,7 +202,7 @@ void PrepareEvaSynthese(const std::string& prefixe)
 {
     const Valeurs ecrit(prefixe);
     ecrit("SYN", "1");
-    ecrit("SYNLG2", "Les évaluations de l'entreprise " + LitSocieteEvaluation().nom + " à partir des différentes méthodes, donnent le tableau récapitulatif suivant :");
+    ecrit("SYNLG2", "Les évaluations de l'entreprise " + LitSocieteEvaluation().nom + " à partir des différentes méthodes donnent le tableau récapitulatif suivant :");
     ecrit("SYNCOL2", "Valeur", rowNumber(1));
     ecrit("SYNCOL3", "Valeur", rowNumber(1));
     ecrit("SYNCOL3", "par action", rowNumber(2));

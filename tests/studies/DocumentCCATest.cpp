@@ -222,7 +222,7 @@ TEST_F(DocumentCCATest, APrefixIsCutTo14Characters)
     EXPECT_EQ(requetes(), std::vector<std::string>{"IWPIMPCCA," + kPrefixe});
     for (const std::string& l : LignesVariables())
         EXPECT_EQ(l.rfind(kPrefixe, 0), 0u) << l;
-    EXPECT_EQ(valeur("CCATAB20001"), "1 ans");
+    EXPECT_EQ(valeur("CCATAB20001"), "1 an");
 }
 
 TEST_F(DocumentCCATest, AnAssociateRowWithoutFiguresReadsAsZero)
@@ -485,7 +485,7 @@ TEST_F(DocumentCCATest, EdgeCasesOfTheAssociateSide)
     LibereVariables();
     InitVariables();
     PrepareCCAAssocie(kPrefixe, EtudeCCA{}, societeCCA(), associeCCA({{1, 1000}, {3, 50}, {7, 50}}));
-    EXPECT_NE(valeur("ASSLG7").find("(50 - 0) / 0 ans = 0 par an."), std::string::npos) << valeur("ASSLG7");
+    EXPECT_NE(valeur("ASSLG7").find("(50 - 0) / 0 an = 0 par an."), std::string::npos) << valeur("ASSLG7");
 }
 
 // A sentence names a nil amount "0" or "0 €" where a table cell stays

@@ -335,7 +335,7 @@ TEST_F(DocumentEvaluationTest, SynthesisAloneListsEveryMethod)
     EXPECT_FALSE(ecrit("HYP"));
     EXPECT_EQ(lit("SYN"), "1");
     EXPECT_EQ(lit("SYNLG1"), "(en K€)");
-    EXPECT_EQ(lit("SYNLG2"), "Les évaluations de l'entreprise ATELIERS DURAND à partir des différentes méthodes, "
+    EXPECT_EQ(lit("SYNLG2"), "Les évaluations de l'entreprise ATELIERS DURAND à partir des différentes méthodes "
                              "donnent le tableau récapitulatif suivant :");
     const char* attendu[][3] = {{"Évaluation patrimoniale", "1 000 000", "100"},
                                 {"Valeur de rendement", "1 000", ""}, // no value per share

@@ -1171,3 +1171,184 @@ TEST_F(EtudeSocialeCompleteTest, TheDocumentsOtherProgramsFillWriteTheirTextsInF
 }
 
 } // namespace
+
+// The accent check, on the forms the optimisation documents held and on the
+// words it must spare.
+TEST(FormesImprimees, TheAccentCheckFindsCapitalsWithoutTheirAccent)
+{
+    struct Cas {
+        std::vector<std::string> textes;
+        size_t fautes;
+    };
+    const Cas cas[] = {
+        {{"Ecart"}, 1},
+        {{"EVOLUTION DES COÛTS"}, 1},
+        {{"Etude des cadres"}, 1},
+        {{" -  Reversion", "Taux de réversion"}, 1},
+        {{"Ecart", "Écart de"}, 1},
+        {{"Écart", "ÉVOLUTION DES COÛTS", "Réversion"}, 0},
+        {{"Et", "Etc.", "Elle", "Elles", "En", "Entre", "Effectif", "Exercice", "Euro", "ET"}, 0},
+        {{"Retraite", "retraité"}, 0},
+        {{"Assure", "l'assuré"}, 0},
+        {{"Age", "âge"}, 0},
+    };
+    for (const Cas& c : cas) {
+        platform::page::RecordedDocument document;
+        document.pages.resize(1);
+        for (const std::string& texte : c.textes) {
+            platform::page::TextOp t;
+            t.text = texte;
+            document.pages[0].ops.push_back(t);
+        }
+        EXPECT_EQ(formes::accentsManquants(document).size(), c.fautes) << c.textes.front();
+    }
+}
+
+// The optimisation documents (Madelin, salary and self-employed, salary and
+// dividends for a director and for a manager, margins, PERE) as the other
+// program fills them, with figures written with a decimal point and each
+// complement wished, in both print styles: every decimal with a comma, one
+// blank between two words, every capital with its accent.
+TEST_F(EtudeSocialeCompleteTest, TheOptimisationDocumentsWriteTheirFiguresAndWordsInFrench)
+{
+    std::map<std::string, std::string> valeurs = {
+        {"NOMSOCIETE", "SOCIETE DEMO"}, {"CIVILITE", "M."}, {"PRENOM", "Jean"}, {"NOM", "DUPONT"}, {"Nomcli", "M. DUPONT"}, {"NOMCLI", "DUPONT Jean"}, {"SEXE", "1"}, {"SITFAM", "M"},
+        // Transformation into a self-employed person: a retirement and a
+        // provident complement wished, a contract and its rates.
+        {"RetSouh", "1500"},
+        {"CapDCSouh", "100000"},
+        {"RteInvSouh", "12000"},
+        {"IncTmpSouh", "50"},
+        {"UnitCpte", "1"},
+        {"RdtNet", "3.5"},
+        {"IndexCot", "1.5"},
+        {"Frais", "4.75"},
+        {"TxTec", "2"},
+        {"RevaloRte", "2.5"},
+        {"Revers", "0"},
+        {"Ageret", "62"},
+        {"CoutRet", "2400.5"},
+        {"DeltaRetBase", "120.5"},
+        {"NBAnEVOL", "2"},
+        {"TAGE1", "62"},
+        {"TAGE2", "63"},
+        {"REMUN1", "45000.5"},
+        {"Dispo1", "8000.25"},
+        // Madelin: rates as fractions, two rows in each table.
+        {"COTISATION", "5000"},
+        {"REND", "0.035"},
+        {"FRAISCOT", "0.045"},
+        {"TXREVALO", "0.015"},
+        {"TXTEC", "0.025"},
+        {"REVERSION", "0.6"},
+        {"TMI", "0.3"},
+        {"REMUNERATION", "80000.5"},
+        {"PSS", "46368"},
+        {"MARGEMAX", "12500.5"},
+        {"COTUTIL", "2500"},
+        {"MARGE", "10000"},
+        {"FIN1", "2"},
+        {"FIN2", "2"},
+        // Salary and dividends: the split's scenarios, the contract's rates.
+        {"NBLIGNE", "2"},
+        {"BASE", "AUJOURDHUI"},
+        {"SALBRUT", "40000.5"},
+        {"PARTSOC", "60.5"},
+        {"NBPART", "2.5"},
+        {"TAUXEFF_2", "87.25"},
+        {"KGPERCO", "la marge"},
+        {"ASSFRAISCOT", "4.5"},
+        {"ASSREND", "3.25"},
+        {"ASSEVOLRENTE", "1.5"},
+        {"ASSTAUXTECH", "2"},
+        {"ASSREVERS", "60"},
+        {"ASSFRAISCOT83", "3.5"},
+        {"ASSREND83", "2.75"},
+        {"ASSEVOLRENTE83", "1.5"},
+        {"ASSTAUXTECH83", "1"},
+        {"ASSREVERS83", "60"},
+        // Margins, existing and simulated (their cells as the other program
+        // writes them).
+        {"SIMUL", "O"},
+        // A PERE plan compared with a life insurance, its texts finished.
+        {"PERENO", "1"},
+        {"1PERECAS", "3"},
+        {"1PERENOM", "Monsieur DUPONT Jean"},
+        {"1PEREDUREE", "2"},
+        {"1PERERDUREE", "2"},
+        {"1PEREREVOLRENTE", "1,50 %"},
+        {"1PERERCOUTGLOBAL", "12 000 €"}};
+    for (const char* table : {"TAB01", "TAB02", "TAB03", "TAB04", "MTAB01", "MTAB02", "TAB1", "MTAB1", "TAB2", "TAB21",
+                              "TAB22", "TAB3", "TAB4"})
+        for (int ligne = 1; ligne <= 2; ++ligne)
+            for (int colonne = 1; colonne <= 10; ++colonne)
+                valeurs[table + std::to_string(colonne) + std::to_string(ligne)]
+                    = colonne == 1 ? std::to_string(60 + ligne) : colonne == 2 ? "37.5"
+                                                                               : "1234.5";
+    for (const char* table : {"PERETAB1COL", "PERETAB2COL", "PERERTAB1COL", "PERERTAB2COL", "PERERTAB3COL"})
+        for (int ligne = 0; ligne <= 3; ++ligne)
+            for (int colonne = 1; colonne <= 13; ++colonne)
+                valeurs[std::string("1") + table + std::to_string(colonne) + "000" + std::to_string(ligne)] = "12";
+
+    const std::string tout = "O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,";
+    std::vector<RenduEtude> rendus;
+    for (const char* genre : {"IWIMPSIMMAD", "IWIMPSALTNS", "IWIMPDIVSAL", "IWIMPGDIVSAL", "IWPMARGETNS", "IWIMPPERE"})
+        for (const bool style2015 : {false, true}) {
+            SCOPED_TRACE(std::string(genre) + (style2015 ? ", 2015 style" : ", older style"));
+            StyleImpression2015 = style2015;
+            LibereVariables();
+            InitVariables();
+            for (const auto& [nom, valeur] : valeurs)
+                EcritVariable(prefixe(11), nom, valeur);
+            AjouteImpression(genre, prefixe(11), tout);
+            rendus.push_back(rendEtude());
+            EXPECT_GE(rendus.back().pages.pages.size(), 2u);
+            EXPECT_EQ(formes::fautesDeForme(rendus.back().pages), std::vector<std::string>{});
+        }
+    // A word in one form throughout the documents (in the order above).
+    std::vector<const platform::page::RecordedDocument*> documents;
+    for (const RenduEtude& r : rendus)
+        documents.push_back(&r.pages);
+    EXPECT_EQ(formes::accentsManquants(documents), std::vector<std::string>{});
+}
+
+// The full audit in both print styles writes each of these words in its one
+// form: the faulty form never, the corrected one where the study prints it.
+TEST_F(EtudeSocialeCompleteTest, TheFullAuditWritesItsWordsInOneForm)
+{
+    struct Forme {
+        const char* fautive;
+        const char* correcte;
+    };
+    const Forme formes[] = {
+        {"Non Cadres", "Non cadres"},
+        {"Tranche d'âges", "Tranche d'âge"},
+        {"Combinaison PU,PP", "Combinaison PP, PU"},
+        {"par l'entreprise, Si ces intérêts", "par l'entreprise, si ces intérêts"},
+        {"différentes méthodes, donnent", "différentes méthodes donnent"},
+        {"- Transmission facilitée ", "- Transmission facilitée."},
+        {" 1 ans", nullptr},
+    };
+    societe();
+    cocheTout();
+    PrepareImpressionEtude(selectionComplete());
+    InitVariables();
+    ImpEtudeSociale(kCle);
+    for (const bool style2015 : {false, true}) {
+        SCOPED_TRACE(style2015 ? "2015 style" : "older style");
+        StyleImpression2015 = style2015;
+        const RenduEtude r = rendEtude();
+        std::string texte;
+        for (const auto& page : r.pages.pages)
+            for (const auto& op : page.ops)
+                if (const auto* t = std::get_if<platform::page::TextOp>(&op))
+                    texte += " " + t->text;
+        texte = blancsReduits(texte) + " ";
+        for (const Forme& f : formes) {
+            EXPECT_EQ(texte.find(f.fautive), std::string::npos) << f.fautive;
+            if (f.correcte) {
+                EXPECT_NE(texte.find(f.correcte), std::string::npos) << f.correcte;
+            }
+        }
+    }
+}

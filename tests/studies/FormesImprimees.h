@@ -31,6 +31,7 @@
 #include "platform/page/PageTypes.h"
 
 #include <cctype>
+#include <map>
 #include <string>
 #include <variant>
 #include <vector>
@@ -204,6 +205,96 @@ inline std::vector<std::string> motsColles(const std::string& texte)
             v.push_back("mots collés " + autour(texte, p, p + 1));
     }
     return v;
+}
+
+// A word as a French reader compares it: its accents dropped, in lower case
+// ("Évolution", "EVOLUTION" and "évolution" give "evolution"); `accent`
+// gets the place of its last accented letter from the word's end, 0 when it
+// has none.
+inline std::string sansAccents(const std::string& mot, size_t& accent)
+{
+    static const std::pair<const char*, char> accents[] = {
+        {"é", 'e'}, {"è", 'e'}, {"ê", 'e'}, {"ë", 'e'}, {"É", 'e'}, {"È", 'e'}, {"Ê", 'e'}, {"à", 'a'}, {"â", 'a'}, {"À", 'a'}, {"î", 'i'}, {"ï", 'i'}, {"ô", 'o'}, {"Ô", 'o'}, {"û", 'u'}, {"ù", 'u'}, {"Û", 'u'}, {"ç", 'c'}};
+    std::string r;
+    size_t derniere = std::string::npos;
+    for (size_t p = 0; p < mot.size();) {
+        bool remplace = false;
+        for (const auto& [avec, sans] : accents)
+            if (commencePar(mot, p, avec)) {
+                derniere = r.size();
+                r += sans;
+                p += std::string(avec).size();
+                remplace = true;
+                break;
+            }
+        if (!remplace)
+            r += static_cast<char>(std::tolower(static_cast<unsigned char>(mot[p++])));
+    }
+    accent = derniere == std::string::npos ? 0 : r.size() - derniere;
+    return r;
+}
+
+// The words of a text, cut at every character that is not a letter.
+inline std::vector<std::string> mots(const std::string& texte)
+{
+    std::vector<std::string> v;
+    std::string mot;
+    for (const char c : texte + " ") {
+        if (lettre(c)) {
+            mot += c;
+        } else if (!mot.empty()) {
+            v.push_back(mot);
+            mot.clear();
+        }
+    }
+    return v;
+}
+
+// Each word with a capital whose accent is missing: an initial "E" before
+// the letters after which French writes "É" ("Ecart", "EVOLUTION", "Etude",
+// "Element"; "Et", "Etc", "Elle", "En" are spared), and a word written in
+// one of the documents with its accent ("Reversion" where another writes
+// "réversion"), an accent in its last three letters apart (the endings of
+// "Retraite" and "retraité", "Assurée" and "assure" are two words). Each
+// fault with its document (from 1) and page.
+inline std::vector<std::string> accentsManquants(const std::vector<const platform::page::RecordedDocument*>& documents)
+{
+    std::map<std::string, size_t> accentues;
+    for (const auto* document : documents)
+        for (const auto& page : document->pages)
+            for (const auto& op : page.ops)
+                if (const auto* t = std::get_if<platform::page::TextOp>(&op))
+                    for (const std::string& mot : mots(t->text)) {
+                        size_t accent = 0;
+                        const std::string forme = sansAccents(mot, accent);
+                        if (accent > 3)
+                            accentues.emplace(forme, accent);
+                    }
+    std::vector<std::string> v;
+    for (size_t d = 0; d < documents.size(); ++d)
+        for (size_t i = 0; i < documents[d]->pages.size(); ++i)
+            for (const auto& op : documents[d]->pages[i].ops)
+                if (const auto* t = std::get_if<platform::page::TextOp>(&op))
+                    for (const std::string& mot : mots(t->text)) {
+                        if (!majuscule(mot[0]) || mot.size() < 2)
+                            continue;
+                        size_t accent = 0;
+                        const std::string forme = sansAccents(mot, accent);
+                        const char deuxieme = forme[1];
+                        const bool initiale = mot[0] == 'E'
+                            && (std::string("cvpqdgb").find(deuxieme) != std::string::npos
+                                || (deuxieme == 't' && forme.size() > 3 && forme != "etc")
+                                || (deuxieme == 'l' && forme.size() > 2 && forme[2] != 'l'));
+                        if (initiale || (accent == 0 && accentues.count(forme)))
+                            v.push_back("document " + std::to_string(d + 1) + ", page " + std::to_string(i + 1)
+                                        + ": sans accent «" + mot + "» dans «" + t->text + "»");
+                    }
+    return v;
+}
+
+inline std::vector<std::string> accentsManquants(const platform::page::RecordedDocument& document)
+{
+    return accentsManquants(std::vector<const platform::page::RecordedDocument*>{&document});
 }
 
 // Every fault of the four kinds in the texts the document draws, each with

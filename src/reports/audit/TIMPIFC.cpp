@@ -152,7 +152,7 @@ void TIMPIFC::ChapitreGeneralites()
            "        - Déduction des primes versées du bénéfice imposable.",
            "        - Produits financiers du fonds collectif exonérés d'impôt.",
            "        - Fidélisation des salariés, dont les indemnités sont garanties.",
-           "        - Transmission facilitée"});
+           "        - Transmission facilitée."});
     newPageFlag = true;
 }
 

@@ -93,7 +93,7 @@ std::vector<std::string> TIMPIFC2::descripteurFinancement()
                                   "#PARAMETRES=COLONNEGRADUATIONS=1", "#PARAMETRES=LIGNEGRADUATIONS=1",
                                   "#PARAMETRES=NOMBRECOLONNESGRAPHE=9200", "#PARAMETRES=NOMBRELIGNESGRAPHE=5500"};
     parametresCommuns(d);
-    for (const char* ligne : {"#SERIES=#1 Engagement", "#SERIES=#2 Prime Périodique", "#SERIES=#3 Combinaison PP,PU ",
+    for (const char* ligne : {"#SERIES=#1 Engagement", "#SERIES=#2 Prime Périodique", "#SERIES=#3 Combinaison PP, PU ",
                               "#SERIES=#4 Prime Unique ", "#SYMBOLE#2 7", "#SYMBOLE#3 9", "#SYMBOLE#4 2", "#LARGEURLIGNE#1 6",
                               "#LARGEURLIGNE#2 6", "#LARGEURLIGNE#3 6", "#LARGEURLIGNE#4 6"})
         d.emplace_back(ligne);
@@ -226,7 +226,7 @@ void TIMPIFC2::ChapitrePlanFinancement()
     const std::string entete = "15,20,20,20,20,20,30/c,c,c,c,c,c,c";
     ReportTable table;
     table.title("35,40,40,30/c,c,c,c")
-        .heading("35,40,40,30/c,c,c,c", {" ", "Prime périodique", "Combinaison PU,PP", "Prime unique"})
+        .heading("35,40,40,30/c,c,c,c", {" ", "Prime périodique", "Combinaison PP, PU", "Prime unique"})
         .heading("15,20,40,40,30/c,c,c,c,c,c",
                  {" ", "Indemnités", " ", "Montant PU : " + LitVariable("PFLAPU3"), "PU : " + LitVariable("PFLAPU1")})
         .heading(entete, {"Année", "à payer", "Cotisation", "En compte", "Cotisation", "En compte", "En compte"})

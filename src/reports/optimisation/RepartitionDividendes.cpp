@@ -26,7 +26,7 @@ std::string TIMPRepartition::cellule(const std::string& prefixe, int colonne, in
 std::string TIMPRepartition::valeurScenario(const std::string& prefixe, int colonne, int ligne)
 {
     const std::string v = cellule(prefixe, colonne, ligne);
-    return colonne <= 2 ? v : MilliersDecimalesImprimes(v);
+    return colonne <= 2 ? ChiffresImprimes(v) : MilliersDecimalesImprimes(v);
 }
 
 std::string TIMPRepartition::montant(const std::string& nom)
@@ -40,6 +40,11 @@ std::string TIMPRepartition::montant(const std::string& nom)
 std::string TIMPRepartition::montantPoint(const std::string& nom)
 {
     return montant(nom) + ".";
+}
+
+std::string TIMPRepartition::pourcent(const std::string& nom)
+{
+    return ChiffresImprimes(LitVariable(nom)) + " %";
 }
 
 std::string TIMPRepartition::enteteAncien(const std::vector<std::string>& codes, const std::string& layout)
@@ -170,7 +175,7 @@ void TIMPRepartition::ChapitreParametres()
     std::vector<std::pair<std::string, std::string>> personne = {
         {" -  Nom du " + qui, Civilite(sexe, true, false) + " " + LitVariable("NOMCLI")},
         {" -  Situation de famille", SituationFamille(LitVariable("SITFAM"), sexe)},
-        {" -  " + LitVariable("ACTIONPART") + "Participations détenues", LitVariable("PARTSOC") + " %."},
+        {" -  " + LitVariable("ACTIONPART") + "Participations détenues", pourcent("PARTSOC") + "."},
     };
     if (g) {
         personne.insert(personne.end(), {{" -  Rémunération annuelle brute actuelle", montantPoint("SALBRUT")}, {" -  Charges entreprise actuelles", montantPoint("CHARGEPAT")}});
@@ -186,7 +191,7 @@ void TIMPRepartition::ChapitreParametres()
     paragraphe(impression, "Informations relatives à la fiscalité du " + qui, 2);
     std::vector<std::pair<std::string, std::string>> fiscalite = {
         {" -  Revenu net imposable au sens de l'IR", montantPoint("RNI")},
-        {" -  Nombre de parts", LitVariable("NBPART")},
+        {" -  Nombre de parts", ChiffresImprimes(LitVariable("NBPART"))},
     };
     if (g) {
         fiscalite.insert(fiscalite.end(), {{" -  Impôt forfaitaire", montantPoint("IMPFORFAIT")}, {" -  Réductions d'impôt", montantPoint("IMPREDUC")}, {" -  Avoirs fiscaux", montantPoint("IMPAVOIR")}});
@@ -227,7 +232,7 @@ void TIMPRepartition::ChapitreParametres()
              2},
             {"L'objet de ce module est donc d'essayer d'apporter une réponse à cette problématique.", 1},
             {std::string("PEE et PERCO sont volontairement écartés de la simulation - ")
-                 + " bien qu'ils soient les meilleurs outils d'optimisation - car ils sont ouverts à l'ensemble des "
+                 + "bien qu'ils soient les meilleurs outils d'optimisation - car ils sont ouverts à l'ensemble des "
                    "salariés et favorisent une dilution en opposition avec l'exigence d'optimisation personnelle du "
                    "dirigeant.",
              2},

@@ -90,6 +90,7 @@ protected:
 
     static std::string montant(const std::string& nom); // grouped + " €", "0 €" at 0
     static std::string montantPoint(const std::string& nom); // grouped + " €."
+    static std::string pourcent(const std::string& nom); // decimal comma + " %"
 
     void repartitionBenefice(const std::string& prefixe, const std::string& entree, const std::string& titre,
                              int numero, bool madelin);

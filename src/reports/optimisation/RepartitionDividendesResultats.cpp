@@ -156,7 +156,7 @@ void TIMPRepartition::ChapitreIncidenceRetraite()
     parametres.line("LB/81,6,81/c,c,c", {"Paramétrage article 83", "", "Paramétrage assurance-vie"});
     for (const auto& [libelle, nom] : parametresContrat())
         parametres.line("LB/60,5,16,6,60,5,16/g,g,d,c,g,g,d",
-                        {libelle, "", LitVariable(nom + "83") + " %", "", libelle, " ", LitVariable(nom) + " %"});
+                        {libelle, "", pourcent(nom + "83"), "", libelle, " ", pourcent(nom)});
     parametres.line("FB/81,6,81/c,c,c", {}, "").draw(impression);
     impression.AppliqueStyle("TEXTE2");
     SautLignes(2);
@@ -201,7 +201,7 @@ std::vector<std::pair<std::string, std::string>> TIMPRepartition::parametresCont
             {" -  Taux rendement annuel moyen", "ASSREND"},
             {" -  Taux d'évolution des rentes", "ASSEVOLRENTE"},
             {" -  Taux technique", "ASSTAUXTECH"},
-            {" -  Reversion", "ASSREVERS"}};
+            {" -  Réversion", "ASSREVERS"}};
 }
 
 void TIMPRepartition::referenceRetraite(Tsimpression& impression)
@@ -238,7 +238,7 @@ void TIMPRepartition::margesFinancement()
     parametres.line("TB/65,5,15/g,g,g", {}, "");
     parametres.line("LB/5,75,5/g,c,g", {"", "Paramétrage du financement", ""});
     for (const auto& [libelle, nom] : parametresContrat())
-        parametres.line("LB/65,5,15/g,g,d", {libelle, "", LitVariable(nom) + " %"});
+        parametres.line("LB/65,5,15/g,g,d", {libelle, "", pourcent(nom)});
     parametres.line("FB/65,5,15/g,g,g", {}, "").draw(impression);
     impression.AppliqueStyle("TEXTE2");
     SautLignes(1);
@@ -518,7 +518,7 @@ void TIMPRepartition::ChapitreSynthesePrestations()
     budget.line("FHG/" + l3, {" ", " ", " ", " "});
     const std::string totaux = std::string("FMG/") + (g ? "130,30/g,d" : "120,30/g,d");
     budget.line(totaux, {g ? "Masse financière totale (rémunération + complément + dividendes)" : "Masse financière totale (salaire + complément + dividendes)", montant("MASSE_1")});
-    budget.line(totaux, {"Taux d'efficacité", LitVariable("TAUXEFF_2") + " %"});
+    budget.line(totaux, {"Taux d'efficacité", pourcent("TAUXEFF_2")});
     budget.line("FBG/" + l3, {}, "").draw(impression);
     newPageFlag = true;
 }

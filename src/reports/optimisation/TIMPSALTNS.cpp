@@ -39,6 +39,13 @@ std::string montantSansSigne(const std::string& nom)
     return MilliersDecimalesImprimes(texte) + " €";
 }
 
+// A figure of a sentence as the other program wrote it, in the prints' form
+// ("2,5"), 0 where it wrote none.
+std::string chiffre(const std::string& nom)
+{
+    return ChiffresImprimes(LitChiffre(nom));
+}
+
 std::string milliers(const std::string& nom)
 {
     return MilliersDecimalesImprimes(LitVariable(nom));
@@ -96,7 +103,7 @@ void TIMPSALTNS::tableauComparaison(Tsimpression& impression, const std::vector<
                                     const char* nomTotal)
 {
     ReportTable table;
-    table.title(kC, {}).heading(kC, {"", "Salarié", "T.N.S.", "Ecart"}).heading2015(kC).bands(" \\ \\ \\ \\ ");
+    table.title(kC, {}).heading(kC, {"", "Salarié", "T.N.S.", "Écart"}).heading2015(kC).bands(" \\ \\ \\ \\ ");
     for (const Ligne& l : lignes)
         table.line(corps(l.g94) + kC,
                    {l.libelle, milliers(std::string(l.nom) + "1"), milliers(std::string(l.nom) + "2"), milliers(std::string(l.nom) + "3")});
@@ -301,7 +308,7 @@ void TIMPSALTNS::margesMadelin(Tsimpression& impression, bool retraite, bool pre
     LigneSuivante();
     paragraphe(impression, "   Pour la prévoyance :");
     paragraphe(impression,
-               "        - 7 % de PSS plus 3.75 % du bénéfice imposable dans la limite de 3 % de huit PSS.");
+               "        - 7 % de PSS plus 3,75 % du bénéfice imposable dans la limite de 3 % de huit PSS.");
     impression.LimiteBasPage = kLimiteTableauxMm;
     impression.NouveauTableau();
     impression.AppliqueStyle("TEXTE1");
@@ -329,20 +336,20 @@ void TIMPSALTNS::complementRetraite(Tsimpression& impression)
     SautLignes(2);
     impression.AppliqueStyle("TEXTE1");
     impression.AppliqueStyle("S::");
-    paragraphe(impression, "Pour compléter votre retraite de " + montant("RetSouh") + " par an, on a opté pour un contrat libellé " + (LitVariable("UnitCpte") == "1" ? "en unités de compte" : "en euros") + ". Il bénéficie d'un rendement annuel de " + LitChiffre("RdtNet") + " % et d'une indexation annuelle des cotisations de " + LitChiffre("IndexCot") + " %. " + "Les frais sur cotisations versées ont été fixés à " + LitChiffre("Frais") + " %.");
+    paragraphe(impression, "Pour compléter votre retraite de " + montant("RetSouh") + " par an, on a opté pour un contrat libellé " + (LitVariable("UnitCpte") == "1" ? "en unités de compte" : "en euros") + ". Il bénéficie d'un rendement annuel de " + chiffre("RdtNet") + " % et d'une indexation annuelle des cotisations de " + chiffre("IndexCot") + " %. " + "Les frais sur cotisations versées ont été fixés à " + chiffre("Frais") + " %.");
     LigneSuivante();
-    // The other program's figures as it wrote them, 0 where it wrote none.
+    // The other program's figures, 0 where it wrote none.
     const std::string technique = LitChiffre("TxTec"), revalo = LitChiffre("RevaloRte"), reversion = LitChiffre("Revers");
-    std::string rente = "La rente viagère qui sera servie à partir de " + LitChiffre("Ageret")
-        + " ans intègre un taux technique de " + technique + " %. Cette rente est ";
-    rente += reversion == "0" ? std::string(" non réversible en cas de décès. ")
-                              : " réversible à " + reversion + " % en cas de décès de l'assuré. ";
+    std::string rente = "La rente viagère qui sera servie à partir de " + chiffre("Ageret")
+        + " ans intègre un taux technique de " + ChiffresImprimes(technique) + " %. Cette rente est";
+    rente += reversion == "0" ? std::string(" non réversible en cas de décès.")
+                              : " réversible à " + ChiffresImprimes(reversion) + " % en cas de décès de l'assuré.";
     const double ecart = ChaineEnReel(revalo) - ChaineEnReel(technique);
     if (ecart > 0)
         rente += " Les arrérages de la rente viagère seront majorés de la différence entre le taux de revalorisation "
-                 "de la rente "
-            + std::string("(") + revalo + " %) et le taux technique (" + technique + " %), soit "
-            + ReelEnChaine(1, 2, ecart) + " %.";
+                 "de la rente ("
+            + ChiffresImprimes(revalo) + " %) et le taux technique (" + ChiffresImprimes(technique) + " %), soit "
+            + NombreImprime(ecart, 2) + " %.";
     paragraphe(impression, rente);
     LigneSuivante();
     paragraphe(impression, "Le montant de la première cotisation à investir est de " + montant("CoutRet") + ".");
@@ -427,7 +434,7 @@ void TIMPSALTNS::ChapitreCout()
     ouvre(impression, "Coût", 4, "Coût");
     SautLignes(4);
     impression.AppliqueStyle("TITRE GRAPHE");
-    impression.EcritTexte("EVOLUTION DES COÛTS");
+    impression.EcritTexte("ÉVOLUTION DES COÛTS");
     SautLignes(2);
     impression.AppliqueStyle("TEXTE1");
     paragraphe(impression, "L'évolution des coûts des prestations complémentaires en retraite (indexation des "
@@ -440,7 +447,7 @@ void TIMPSALTNS::ChapitreCout()
     ReportTable table;
     table.title(b)
         .heading(h, {"Âge", "Écart de", "Coût du", "Coût du", "Coût du", "Coût du", "Coût de la", "Surcoût de", "Solde"})
-        .heading(h, {"", "coût", "complément", "complément", "complément", "complément", "complément", "charges", "(Ecart -"})
+        .heading(h, {"", "coût", "complément", "complément", "complément", "complément", "complément", "charges", "(Écart -"})
         .heading(h, {"", "", "retraite", "\"Capital", "\"Rente", "\"Incapacité", "maladie", "lié aux", "compléments)"})
         .heading(h, {"", "", "", "décès\"", "invalidité\"", "temporaire\"", "", "compléments", ""})
         .heading(b, {" ", " ", "", "", "", "", "", "", ""})

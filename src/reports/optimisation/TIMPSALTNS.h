@@ -9,7 +9,7 @@ class Tsimpression;
 
 // "IWIMPSALTNS": a salaried manager who becomes self-employed (TNS): pay,
 // charges, retirement and provident benefits side by side ("Salarié",
-// "T.N.S.", "Ecart"), the complements he wants within the Madelin limits and
+// "T.N.S.", "Écart"), the complements he wants within the Madelin limits and
 // what they cost year by year. Items 4 to 6, chapters numbered 2 to 4.
 class TIMPSALTNS : public ReportFrame {
 public:
@@ -28,7 +28,7 @@ protected:
 private:
     void ouvre(Tsimpression& impression, const std::string& entree, int numero, const std::string& titre);
     void paragraphe(Tsimpression& impression, const std::string& texte);
-    // The three-column "Salarié" / "T.N.S." / "Ecart" table.
+    // The three-column "Salarié" / "T.N.S." / "Écart" table.
     struct Ligne {
         const char* libelle;
         const char* nom; // + "1", "2", "3"

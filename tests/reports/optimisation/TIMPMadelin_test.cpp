@@ -338,7 +338,7 @@ TEST(TIMPMadelin, ThroughTheDispatcherAfterTheTransformationStudy)
             = texteDuPdf(pages, dossier.path() / (std::string("madelin") + (jeu2015 ? "2015" : "") + ".pdf"));
         if (pdf.empty() && !outilsPdfRequis())
             GTEST_SKIP() << "pdftotext absent";
-        for (const char* attendu : {"EVOLUTION DES CO", "12 345", "Cotisation Madelin souhaitée", "Marge disponible",
+        for (const char* attendu : {"ÉVOLUTION DES CO", "12 345", "Cotisation Madelin souhaitée", "Marge disponible",
                                     "a40", "106 040", "208 040", "303 040", "Taux 0,00 %"})
             EXPECT_NE(pdf.find(attendu), std::string::npos) << attendu;
         // The transformation study first.

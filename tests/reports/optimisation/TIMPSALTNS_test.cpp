@@ -86,7 +86,7 @@ TEST(TIMPSALTNS, ComparisonTables)
     ReportBench b;
     ecritEtude(b, {{"CCI", "1"}, {"CotiComp", "1500.50"}, {"ClasseCoti", "B"}, {"A82Acquis", "2000"}, {"CapDCSouh", "100000"}, {"IncTmpSouh", "1"}});
     b.imprime<TIMPSALTNS>("IWIMPSALTNS", "O,O,N,O");
-    for (const char* attendu : {"45 000", "52 000", "-7 000", "1 234,5", "Salarié", "T.N.S.", "Ecart", "Coût global",
+    for (const char* attendu : {"45 000", "52 000", "-7 000", "1 234,5", "Salarié", "T.N.S.", "Écart", "Coût global",
                                 "Total des régimes", "Incapacité temporaire"})
         EXPECT_TRUE(lit(b, attendu)) << attendu;
     EXPECT_TRUE(lit(b, "On a retenu la classe B du régime facultatif (ORGANIC)."));
@@ -139,9 +139,9 @@ TEST(TIMPSALTNS, RetirementComplementTexts)
         std::vector<std::string> presents, absents;
     };
     const std::vector<Case> cases = {
-        {{{"Revers", "0"}}, {"Cette rente est non réversible en cas de décès.", "soit 0.50 %."}, {"réversible à"}},
+        {{{"Revers", "0"}}, {"Cette rente est non réversible en cas de décès.", "soit 0,5 %."}, {"réversible à"}},
         {{{"Revers", "60"}, {"RevaloRte", "2"}}, {"réversible à 60 % en cas de décès de l'assuré."}, {"soit", "majorés"}},
-        {{{"UnitCpte", "1"}}, {"libellé en unités de compte. Il bénéficie", "(2.5 %) et le taux technique (2 %), soit 0.50 %."}, {", ."}},
+        {{{"UnitCpte", "1"}}, {"libellé en unités de compte. Il bénéficie", "(2,5 %) et le taux technique (2 %), soit 0,5 %."}, {", ."}},
         {{{"UnitCpte", "0"}}, {"libellé en euros. Il bénéficie d'un rendement"}, {", ."}},
         // No impact, one rounding to 0, two.
         {{}, {}, {"impacte"}},
@@ -179,7 +179,7 @@ TEST(TIMPSALTNS, UnwrittenFiguresOfTheComplementPrintZero)
     for (const char* t : {"Il bénéficie d'un rendement annuel de 0 % et d'une indexation annuelle des cotisations de 0 %.",
                           "Les frais sur cotisations versées ont été fixés à 0 %.",
                           "servie à partir de 0 ans intègre un taux technique de 0 %. Cette rente est non réversible",
-                          "(2.5 %) et le taux technique (0 %), soit 2.50 %.",
+                          "(2,5 %) et le taux technique (0 %), soit 2,5 %.",
                           "Le montant de la première cotisation à investir est de 0 €."})
         EXPECT_TRUE(lit(b, t)) << t << "\n"
                                << phrases(b);
@@ -233,7 +233,7 @@ TEST(TIMPSALTNS, ThroughTheDispatcherWithFortyYears)
         const std::string pdf = texteDuPdf(flux.document(), dossier.path() / (jeu2015 ? "saltns-2015.pdf" : "saltns.pdf"));
         if (pdf.empty() && !outilsPdfRequis())
             GTEST_SKIP() << "pdftotext absent";
-        for (const char* attendu : {"COMPLÉMENT PRÉVOYANCE", "EVOLUTION DES CO", "80", "12 345"})
+        for (const char* attendu : {"COMPLÉMENT PRÉVOYANCE", "ÉVOLUTION DES CO", "80", "12 345"})
             EXPECT_NE(pdf.find(attendu), std::string::npos) << attendu;
     }
 }
