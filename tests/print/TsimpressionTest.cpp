@@ -947,6 +947,112 @@ TEST(Tsimpression, NoLineStartsWithAMarkThatFollowsABlank)
     EXPECT_GT(renvois, 0);
 }
 
+// An amount, its decimals and its unit stay on one line wherever the line
+// ends fall: on the page and in the RTF, where the word processor breaks
+// the lines itself.
+TEST(Tsimpression, AnAmountNeverSplitsAtALineEnd)
+{
+    const std::string phrase = "une retraite de 1 234 567,50 € par an, soit - 12 500 € sur 12 mois à 62 ans fin";
+    const char* entiers[] = {"1 234 567,50 €", "- 12 500 €", "12 mois", "62 ans"};
+    int renvois = 0;
+    for (int avant = 0; avant < 90; ++avant) {
+        SCOPED_TRACE(avant);
+        Rendu r;
+        Tsimpression imp(r.doc);
+        imp.ChargePolices();
+        imp.SautDePage(false, 0);
+        std::string texte;
+        for (int i = 0; i < avant; ++i)
+            texte += "ab ";
+        texte += phrase;
+        const size_t debutRtf = r.rtf.Corps().size();
+        imp.EcritTexte(texte, 0, "TEXTE1");
+
+        std::string recompose;
+        const TextOp* precedente = nullptr;
+        std::vector<std::string> lignes;
+        for (const TextOp* t : textes(r.canevas.document().pages.back())) {
+            recompose += t->text;
+            lignes.push_back(t->text);
+            // "1" alone would have ended the line before.
+            if (precedente && t->text.rfind("1 234", 0) == 0
+                && TextMetrics::widthMm(t->font, precedente->text + "1") <= r.doc.cadreDroite() - r.doc.cadreGauche())
+                ++renvois;
+            precedente = t;
+        }
+        EXPECT_EQ(recompose, texte);
+        for (const char* entier : entiers)
+            EXPECT_TRUE(std::any_of(lignes.begin(), lignes.end(),
+                                    [&](const std::string& l) { return l.find(entier) != std::string::npos; }))
+                << entier << "\n"
+                << ::testing::PrintToString(lignes);
+        std::string rtf;
+        for (size_t i = debutRtf; i < r.rtf.Corps().size(); ++i)
+            rtf += r.rtf.Corps()[i];
+        EXPECT_NE(rtf.find("de 1\\~234\\~567,50\\~\\'80 par an, soit -\\~12\\~500\\~\\'80 sur 12\\~mois \\'e0 62\\~ans fin"),
+                  std::string::npos)
+            << rtf;
+    }
+    EXPECT_GT(renvois, 0);
+}
+
+// The amounts of a long paragraph read whole in the PDF and in the word
+// processor's rendering of the RTF, which breaks its lines where it likes.
+TEST(Tsimpression, AmountsReadWholeInThePdfAndTheWordDocument)
+{
+    const std::vector<std::string> montants = {"1 234 567 €", "235 500 €", "12,50 %", "24 mois", "- 45 000 €"};
+    std::string texte;
+    for (int i = 0; i < 12; ++i)
+        for (const std::string& m : montants)
+            texte += (i + m.size()) % 2 ? "soit " + m + " en plus, " : "et encore " + m + " ; ";
+    texte += "fin.";
+    Rendu r;
+    Tsimpression imp(r.doc);
+    imp.ChargePolices();
+    imp.SautDePage(false, 0);
+    imp.EcritTexte(texte, 0, "TEXTE1");
+    imp.SautDePage(true, 0);
+
+    TempDir dossier;
+    std::string erreur;
+    ASSERT_TRUE(writePdf(r.canevas.document(), dossier.path() / "montants.pdf", erreur)) << erreur;
+    ASSERT_TRUE(r.rtf.Enregistre(dossier.path() / "montants.doc"));
+    IFC_REQUIRE_TOOL("pdftotext");
+    IFC_REQUIRE_TOOL("libreoffice");
+    const std::string dir = dossier.path().string();
+    const auto lu = [&](const std::string& commande) {
+        std::string sortie;
+        if (FILE* p = popen(("cd '" + dir + "' && " + commande).c_str(), "r")) {
+            char buf[4096];
+            size_t n;
+            while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+                sortie.append(buf, n);
+            pclose(p);
+        }
+        for (size_t p; (p = sortie.find("\xC2\xA0")) != std::string::npos;)
+            sortie.replace(p, 2, " ");
+        return sortie;
+    };
+    const std::string pdf = lu("pdftotext montants.pdf - 2>/dev/null");
+    ASSERT_NE(pdf.find("fin."), std::string::npos) << pdf;
+    // (the conversion writes montants.pdf again, from the RTF)
+    const std::string word = lu("HOME='" + dir
+                                + "' libreoffice --headless --convert-to pdf montants.doc >/dev/null 2>&1; "
+                                  "pdftotext montants.pdf - 2>/dev/null");
+    ASSERT_NE(word.find("fin."), std::string::npos) << word;
+    for (const auto& [nom, sortie] : {std::pair{"pdf", pdf}, std::pair{"word", word}}) {
+        SCOPED_TRACE(nom);
+        EXPECT_GT(std::count(sortie.begin(), sortie.end(), '\n'), 5) << sortie;
+        for (const std::string& m : montants) {
+            size_t n = 0;
+            for (size_t p = sortie.find(m); p != std::string::npos; p = sortie.find(m, p + 1))
+                ++n;
+            EXPECT_EQ(n, 12u) << m << "\n"
+                              << sortie;
+        }
+    }
+}
+
 // A heading with nothing under it at a page's foot goes to the next page
 // with what it heads (a table whose heading rows and first row do not fit
 // above the limit, a short list whose first rows fit but not its last, a
