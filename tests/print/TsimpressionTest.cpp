@@ -902,46 +902,68 @@ TEST(Tsimpression, AParagraphCrossingAPageLeavesNoLineAlone)
     EXPECT_GT(coupes, 8);
 }
 
+// A paragraph of `avant` short words and `phrase` after them, on a page of
+// its own: the text, its lines as drawn, the RTF written for it, and whether
+// a line starting with `suite` went down although its first word `seul`
+// would have ended the line before.
+struct ParagrapheEcrit {
+    std::string texte, rtf;
+    std::vector<std::string> lignes;
+    bool renvoi = false;
+};
+
+ParagrapheEcrit ecritParagraphe(int avant, const std::string& phrase, const std::string& suite, const std::string& seul)
+{
+    Rendu r;
+    Tsimpression imp(r.doc);
+    imp.ChargePolices();
+    imp.SautDePage(false, 0);
+    ParagrapheEcrit p;
+    for (int i = 0; i < avant; ++i)
+        p.texte += "ab ";
+    p.texte += phrase;
+    const size_t debutRtf = r.rtf.Corps().size();
+    imp.EcritTexte(p.texte, 0, "TEXTE1");
+    const TextOp* precedente = nullptr;
+    for (const TextOp* t : textes(r.canevas.document().pages.back())) {
+        p.lignes.push_back(t->text);
+        if (precedente && t->text.rfind(suite, 0) == 0
+            && TextMetrics::widthMm(t->font, precedente->text + seul) <= r.doc.cadreDroite() - r.doc.cadreGauche())
+            p.renvoi = true;
+        precedente = t;
+    }
+    for (size_t i = debutRtf; i < r.rtf.Corps().size(); ++i)
+        p.rtf += r.rtf.Corps()[i];
+    return p;
+}
+
+std::string boutABout(const std::vector<std::string>& lignes)
+{
+    std::string s;
+    for (const std::string& l : lignes)
+        s += l;
+    return s;
+}
+
 // Where a line would start with a colon, a semicolon, a question or an
 // exclamation mark or a closing guillemet, the word before it goes down
 // with it; the page shows the blanks as written, the RTF holds them as
 // no-break spaces so that a word processor does not break there either.
 TEST(Tsimpression, NoLineStartsWithAMarkThatFollowsABlank)
 {
-    const std::string phrase = "les paramètres suivants : montant ; frais ? oui ! « PERCO » fin";
     int renvois = 0;
     for (int avant = 0; avant < 80; ++avant) {
         SCOPED_TRACE(avant);
-        Rendu r;
-        Tsimpression imp(r.doc);
-        imp.ChargePolices();
-        imp.SautDePage(false, 0);
-        std::string texte;
-        for (int i = 0; i < avant; ++i)
-            texte += "ab ";
-        texte += phrase;
-        const size_t debutRtf = r.rtf.Corps().size();
-        imp.EcritTexte(texte, 0, "TEXTE1");
-
-        std::string recompose;
-        const TextOp* precedente = nullptr;
-        for (const TextOp* t : textes(r.canevas.document().pages.back())) {
-            recompose += t->text;
+        // "suivants" alone would have ended the line before.
+        const ParagrapheEcrit p = ecritParagraphe(
+            avant, "les paramètres suivants : montant ; frais ? oui ! « PERCO » fin", "suivants :", "suivants");
+        for (const std::string& ligne : p.lignes)
             for (const char* marque : {":", ";", "?", "!", "\xC2\xBB"})
-                EXPECT_NE(t->text.rfind(marque, 0), 0u) << t->text;
-            // "suivants" alone would have ended the line before.
-            if (precedente && t->text.rfind("suivants :", 0) == 0
-                && TextMetrics::widthMm(t->font, precedente->text + "suivants")
-                    <= r.doc.cadreDroite() - r.doc.cadreGauche())
-                ++renvois;
-            precedente = t;
-        }
-        EXPECT_EQ(recompose, texte);
-        std::string rtf;
-        for (size_t i = debutRtf; i < r.rtf.Corps().size(); ++i)
-            rtf += r.rtf.Corps()[i];
-        EXPECT_NE(rtf.find("suivants\\~: montant\\~; frais\\~? oui\\~! \\'ab PERCO\\~\\'bb fin"), std::string::npos)
-            << rtf;
+                EXPECT_NE(ligne.rfind(marque, 0), 0u) << ligne;
+        renvois += p.renvoi ? 1 : 0;
+        EXPECT_EQ(boutABout(p.lignes), p.texte);
+        EXPECT_NE(p.rtf.find("suivants\\~: montant\\~; frais\\~? oui\\~! \\'ab PERCO\\~\\'bb fin"), std::string::npos)
+            << p.rtf;
     }
     // Some of the texts would have put the colon at a line's start.
     EXPECT_GT(renvois, 0);
@@ -952,46 +974,24 @@ TEST(Tsimpression, NoLineStartsWithAMarkThatFollowsABlank)
 // the lines itself.
 TEST(Tsimpression, AnAmountNeverSplitsAtALineEnd)
 {
-    const std::string phrase = "une retraite de 1 234 567,50 € par an, soit - 12 500 € sur 12 mois à 62 ans fin";
     const char* entiers[] = {"1 234 567,50 €", "- 12 500 €", "12 mois", "62 ans"};
     int renvois = 0;
     for (int avant = 0; avant < 90; ++avant) {
         SCOPED_TRACE(avant);
-        Rendu r;
-        Tsimpression imp(r.doc);
-        imp.ChargePolices();
-        imp.SautDePage(false, 0);
-        std::string texte;
-        for (int i = 0; i < avant; ++i)
-            texte += "ab ";
-        texte += phrase;
-        const size_t debutRtf = r.rtf.Corps().size();
-        imp.EcritTexte(texte, 0, "TEXTE1");
-
-        std::string recompose;
-        const TextOp* precedente = nullptr;
-        std::vector<std::string> lignes;
-        for (const TextOp* t : textes(r.canevas.document().pages.back())) {
-            recompose += t->text;
-            lignes.push_back(t->text);
-            // "1" alone would have ended the line before.
-            if (precedente && t->text.rfind("1 234", 0) == 0
-                && TextMetrics::widthMm(t->font, precedente->text + "1") <= r.doc.cadreDroite() - r.doc.cadreGauche())
-                ++renvois;
-            precedente = t;
-        }
-        EXPECT_EQ(recompose, texte);
+        // "1" alone would have ended the line before.
+        const ParagrapheEcrit p = ecritParagraphe(
+            avant, "une retraite de 1 234 567,50 € par an, soit - 12 500 € sur 12 mois à 62 ans fin", "1 234", "1");
+        renvois += p.renvoi ? 1 : 0;
+        EXPECT_EQ(boutABout(p.lignes), p.texte);
         for (const char* entier : entiers)
-            EXPECT_TRUE(std::any_of(lignes.begin(), lignes.end(),
+            EXPECT_TRUE(std::any_of(p.lignes.begin(), p.lignes.end(),
                                     [&](const std::string& l) { return l.find(entier) != std::string::npos; }))
                 << entier << "\n"
-                << ::testing::PrintToString(lignes);
-        std::string rtf;
-        for (size_t i = debutRtf; i < r.rtf.Corps().size(); ++i)
-            rtf += r.rtf.Corps()[i];
-        EXPECT_NE(rtf.find("de 1\\~234\\~567,50\\~\\'80 par an, soit -\\~12\\~500\\~\\'80 sur 12\\~mois \\'e0 62\\~ans fin"),
-                  std::string::npos)
-            << rtf;
+                << ::testing::PrintToString(p.lignes);
+        EXPECT_NE(
+            p.rtf.find("de 1\\~234\\~567,50\\~\\'80 par an, soit -\\~12\\~500\\~\\'80 sur 12\\~mois \\'e0 62\\~ans fin"),
+            std::string::npos)
+            << p.rtf;
     }
     EXPECT_GT(renvois, 0);
 }
