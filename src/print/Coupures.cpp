@@ -27,13 +27,73 @@ size_t finDesBlancs(std::string_view texte, size_t blanc)
     return blanc;
 }
 
+bool chiffre(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool lettreAscii(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// `texte` starts with the word `mot`, a blank or a mark after it.
+bool commencePar(std::string_view texte, std::string_view mot)
+{
+    if (!texte.starts_with(mot))
+        return false;
+    const size_t fin = mot.size();
+    return fin == texte.size() || !(lettreAscii(texte[fin]) || chiffre(texte[fin]) || (texte[fin] & 0x80));
+}
+
+// The units a figure keeps on its line, besides "%" and "€" (the currency's
+// other names are those LibelleMonnaie writes).
+constexpr std::string_view kUnites[] = {"mois", "an", "ans", "euros", "francs", "Frs"};
+
+// Whether the `blancs` blanks between the word `avant` and the text `apres`
+// hold the two together: before a mark a line may not start with; between
+// the groups of a figure ("1 500 000") and after its lone sign
+// ("- 123 456"), one blank each; between a figure and its unit ("12 mois").
+bool blancsTenus(std::string_view avant, size_t blancs, std::string_view apres)
+{
+    if (marqueTenue(apres))
+        return true;
+    if (avant.empty() || apres.empty())
+        return false;
+    if (blancs == 1 && (avant == "-" || avant == "+") && chiffre(apres[0]))
+        return true;
+    if (!chiffre(avant.back()))
+        return false;
+    size_t figures = 0;
+    while (figures < avant.size() && chiffre(avant[avant.size() - 1 - figures]))
+        ++figures;
+    // A group of one to three figures that is no decimal part nor the end of
+    // a word ("2,5", "A12"), then a group of three.
+    const char devant = figures < avant.size() ? avant[avant.size() - 1 - figures] : ' ';
+    const bool groupeAvant = figures <= 3 && !lettreAscii(devant) && devant != ',' && devant != '.';
+    const bool groupeApres = apres.size() >= 3 && chiffre(apres[0]) && chiffre(apres[1]) && chiffre(apres[2])
+        && (apres.size() == 3 || !chiffre(apres[3]));
+    if (blancs == 1 && groupeAvant && groupeApres)
+        return true;
+    return std::any_of(std::begin(kUnites), std::end(kUnites),
+                       [&](std::string_view unite) { return commencePar(apres, unite); });
+}
+
+// The word of `texte` that ends at `blanc`.
+std::string_view motAvant(std::string_view texte, size_t blanc)
+{
+    const std::string_view avant = texte.substr(0, blanc);
+    const size_t blancAvant = avant.rfind(' ');
+    return blancAvant == std::string_view::npos ? avant : avant.substr(blancAvant + 1);
+}
+
 } // namespace
 
 size_t longueurMot(std::string_view texte)
 {
     for (size_t blanc = texte.find(' '); blanc != std::string_view::npos; blanc = texte.find(' ', blanc + 1)) {
         const size_t fin = finDesBlancs(texte, blanc);
-        if (!marqueTenue(texte.substr(fin)))
+        if (!blancsTenus(motAvant(texte, blanc), fin - blanc, texte.substr(fin)))
             return blanc + 1;
         blanc = fin;
     }
@@ -50,7 +110,7 @@ std::string espacesInsecables(std::string_view texte)
             continue;
         }
         const size_t fin = finDesBlancs(texte, i);
-        const bool tenus = marqueTenue(texte.substr(fin)) > 0;
+        const bool tenus = blancsTenus(motAvant(texte, i), fin - i, texte.substr(fin));
         for (; i < fin; ++i)
             s += tenus ? kInsecable : std::string_view(" ");
     }

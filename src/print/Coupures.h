@@ -10,11 +10,14 @@
 // The bytes of the next word of `texte` as the line breaker takes it: up to
 // and including the first blank a line may break at, the whole text when
 // there is none. A line never starts with ":", ";", "?", "!", "»", "%" or
-// "€": the blanks before them hold the two words together.
+// "€": the blanks before them hold the two words together. Nor does an
+// amount split: the blank between the groups of a figure ("1 500 000"),
+// after its lone sign ("- 123 456") and before its unit ("12 mois", "5 ans")
+// holds too.
 size_t longueurMot(std::string_view texte);
 
-// The text with the blanks that hold (those before the marks above) made
-// no-break spaces, for a reader that breaks the lines itself.
+// The text with the blanks that hold (those above) made no-break spaces, for
+// a reader that breaks the lines itself.
 std::string espacesInsecables(std::string_view texte);
 
 // How many of the `restantes` lines of a paragraph go on the current page

@@ -15,6 +15,7 @@
 #include "platform/process/FichierOrdinaire.h"
 #include "platform/process/NativePath.h"
 #include "platform/text/Encodage.h"
+#include "print/Coupures.h"
 #include "print/ThemeCouleur.h"
 #include "print/Timp_rtf_document.h"
 #include "print/Tsimpression.h"
@@ -282,10 +283,10 @@ void bandeauClassiqueRtf(Trtf_parseur& rtf, const std::string& titre, const std:
           "\\li0\\ri0\\widctlpar\\aspalpha\\aspnum\\faauto\\adjustright\\rin0\\lin0\\itap0");
     ligne("\\fs24\\lang1036\\langfe1036\\cgrid\\langnp1036\\langfenp1036 ");
     ligne("{\\b\\f1\\fs22 ");
-    ligne(TexteVersRTF(titre + " "));
+    ligne(TexteVersRTF(espacesInsecables(titre + " ")));
     ligne(" >   ");
     ligne("}{\\i\\f0\\fs24 ");
-    ligne(TexteVersRTF(sousTitre));
+    ligne(TexteVersRTF(espacesInsecables(sousTitre)));
     ligne("}{");
     ligne("\\par }}}{\\shprslt{\\*\\do\\dobxcolumn\\dobypara\\dodhgt8195\\dptxbx\\dptxlrtb{\\dptxbxtext\\pard\\plain "
           "\\ql \\li0\\ri0\\widctlpar\\aspalpha\\aspnum\\faauto\\adjustright\\rin0\\lin0\\itap0 "
@@ -334,12 +335,14 @@ void bandeauClassique(Tsimpression& impression, const std::string& titre, const 
             aLaLigne();
         std::string texte = " " + morceaux[i];
         if (canevas.xPos() + canevas.textWidthMm(texte) > limite) {
+            // The words as the line breaker takes them: an amount stays whole.
             std::vector<std::string> mots;
-            for (size_t debut = 0; debut <= morceaux[i].size();) {
-                const size_t blanc = std::min(morceaux[i].find(' ', debut), morceaux[i].size());
-                if (blanc > debut)
-                    mots.push_back(morceaux[i].substr(debut, blanc - debut));
-                debut = blanc + 1;
+            for (std::string_view reste = morceaux[i]; !reste.empty();) {
+                const std::string_view mot = reste.substr(0, longueurMot(reste));
+                reste.remove_prefix(mot.size());
+                const size_t fin = mot.find_last_not_of(' ');
+                if (fin != std::string_view::npos)
+                    mots.emplace_back(mot.substr(0, fin + 1));
             }
             texte.clear();
             for (const std::string& mot : mots) {

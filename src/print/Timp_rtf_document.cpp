@@ -7,6 +7,7 @@
 #include "platform/page/PageCanvas.h"
 #include "platform/page/Picture.h"
 #include "print/Couleurs.h"
+#include "print/Coupures.h"
 #include "services/Conversions.h"
 
 using platform::page::Align;
@@ -274,7 +275,7 @@ void Timp_rtf_document::EcritA(int x, int genre, const std::string& texte)
     else
         Canevas.printLeft(texte, gauche_ + x);
     Rtf.Tabulation(x, genre);
-    Rtf.EcritTexte(texte);
+    Rtf.EcritTexte(espacesInsecables(texte));
 }
 
 float Timp_rtf_document::LigneSuivante()
@@ -580,15 +581,16 @@ float Timp_rtf_document::EcritCelluleTableau(const std::string& texte)
 
 std::string Timp_rtf_document::texteCelluleRtf(const std::string& texte, float largeurMm) const
 {
-    // Without "¤" (an ASCII text has none). In a run of blanks, the blanks
-    // after the first are no-break ones: a word processor may draw a run of
-    // plain blanks wider than they are.
+    // Without "¤" (an ASCII text has none). The blanks that hold an amount
+    // together are no-break ones; so are, in a run of blanks, the blanks
+    // after the first: a word processor may draw a run of plain blanks wider
+    // than they are.
     const bool ascii
         = std::all_of(texte.begin(), texte.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     const std::string insecable = "\xC2\xA0";
     std::string nu;
     nu.reserve(texte.size() + 4);
-    for (const char c : ascii ? texte : SupprimeCaractere(texte, "¤")) {
+    for (const char c : espacesInsecables(ascii ? texte : SupprimeCaractere(texte, "¤"))) {
         if (c == ' ' && !nu.empty() && (nu.back() == ' ' || nu.ends_with(insecable)))
             nu += insecable;
         else

@@ -28,8 +28,26 @@ TEST(Coupures, WordsHoldTheMarksNoLineStartsWith)
         {"a mark without a blank before it is a word's", "taux:3 fin", "taux:3 "},
         {"a rate's sign stays with its figure", "de 2,50 % par an", "de "},
         {"after the figure", "2,50 % par an", "2,50 % "},
-        {"so does the euro sign", "783 183 € soit", "783 "},
+        {"so does the euro sign, with the whole amount", "783 183 € soit", "783 183 € "},
         {"after the amount", "183 € soit", "183 € "},
+        {"a grouped figure stays whole with its unit", "1 500 € par an.", "1 500 € "},
+        {"every group of a large figure", "12 345 678,90 € de", "12 345 678,90 € "},
+        {"a figure closing the text", "235 500", "235 500"},
+        {"a group before a full stop", "soit 1 500. Fin", "soit "},
+        {"the figure of that sentence", "1 500. Fin", "1 500. "},
+        {"a lone sign", "- 123 456 € dus", "- 123 456 € "},
+        {"months", "13,18 mois de salaire", "13,18 mois "},
+        {"years", "62 ans et plus", "62 ans "},
+        {"one year", "1 an.", "1 an."},
+        {"francs", "6 559 Frs soit", "6 559 Frs "},
+        {"a word that only starts like a unit", "3 anciens", "3 "},
+        {"a unit after a word", "les mois de", "les "},
+        {"a year is no group", "2025 150 salariés", "2025 "},
+        {"nor is a group of four", "12 3456", "12 "},
+        {"nor the figures after a decimal comma", "2,50 500", "2,50 "},
+        {"nor those ending a word", "A12 500", "A12 "},
+        {"two blanks part two figures", "12  500", "12 "},
+        {"a dash before a word", "- Reversion", "- "},
         {"blanks only", "  ", " "},
         {"a text starting with a blank", " suite", " "},
         {"empty", "", ""},
@@ -49,6 +67,10 @@ TEST(Coupures, TheBlanksThatHoldBecomeNoBreakSpaces)
     EXPECT_EQ(espacesInsecables("a  : b"), "a" + nbsp + nbsp + ": b");
     EXPECT_EQ(espacesInsecables("sans marque, ni blanc final "), "sans marque, ni blanc final ");
     EXPECT_EQ(espacesInsecables("2,50 % et 300 €"), "2,50" + nbsp + "% et 300" + nbsp + "€");
+    EXPECT_EQ(espacesInsecables("retraite de 1 500 € par an, soit - 12 345,50 euros en 12 mois"),
+              "retraite de 1" + nbsp + "500" + nbsp + "€ par an, soit -" + nbsp + "12" + nbsp + "345,50" + nbsp
+                  + "euros en 12" + nbsp + "mois");
+    EXPECT_EQ(espacesInsecables("en 2025 150 salariés de 62 ans"), "en 2025 150 salariés de 62" + nbsp + "ans");
 }
 
 TEST(Coupures, AParagraphNeverLeavesALineAlone)

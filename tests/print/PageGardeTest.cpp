@@ -148,7 +148,7 @@ TEST(BandeauTitre, RtfTextsAreEscaped)
     BandeauTitre(b.imp, "Bilan {social};Total \\ 100 % é;");
     const std::vector<std::string>& corps = b.rtf.Corps();
     EXPECT_NE(std::find(corps.begin(), corps.end(), "BILAN \\{SOCIAL\\} "), corps.end());
-    EXPECT_NE(std::find(corps.begin(), corps.end(), "Total \\\\ 100 % \\'e9"), corps.end());
+    EXPECT_NE(std::find(corps.begin(), corps.end(), "Total \\\\ 100\\~% \\'e9"), corps.end());
 }
 
 TEST(BandeauTitre, Look2015RaisesThePageLimitAndDrawsTheLogo)
@@ -661,4 +661,25 @@ TEST(BandeauTitre, OlderLookWrapsALongSubtitle)
     EXPECT_EQ(sousTitre, " Prévoyance Incapacité invalidité (existant) au 31/12/2026");
     // The "@" piece on the line after the wrapped ones.
     EXPECT_GE(bas, 29);
+}
+
+// Wherever the subtitle wraps, its amount stays whole on one line.
+TEST(BandeauTitre, OlderLookWrapsASubtitleOutsideItsAmount)
+{
+    int coupures = 0;
+    for (int avant = 0; avant < 30; ++avant) {
+        SCOPED_TRACE(avant);
+        Banc b(false);
+        BandeauTitre(b.imp, "Prévoyance des salariés; Prévoyance" + std::string(2 * avant, 'x') + " des salariés au capital de 1 234 567 € par an;ORANGE");
+        std::vector<std::string> lignes;
+        for (const TextOp* t : b.textes())
+            if (t->font->italic)
+                lignes.push_back(t->text);
+        coupures += lignes.size() > 1 ? 1 : 0;
+        EXPECT_TRUE(std::any_of(lignes.begin(), lignes.end(),
+                                [](const std::string& l) { return l.find("1 234 567 €") != std::string::npos; }))
+            << ::testing::PrintToString(lignes);
+        EXPECT_TRUE(b.rtfContient("au capital de 1\\~234\\~567\\~\\'80 par an"));
+    }
+    EXPECT_GT(coupures, 0);
 }

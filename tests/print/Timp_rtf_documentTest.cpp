@@ -262,9 +262,9 @@ TEST(Timp_rtf_document, SampleReportDrawsPagesAndRtfInStep)
                                 "{\\field{\\*\\fldinst {\\cs17  NUMPAGES }}}\n\\par }}",
                                 "Imprim\\'e9 le {\\field {\\*\\fldinst {\\cs17  DATE \\\\@ \"dd/MM/yy\"}}{\\fldrslt {07/03/25}}} - Page {\\field{\\*\\fldinst {\\cs17  page}}}/",
                                 "\\f7\\fs24\\cf\\ri0\\li0\\fi0", "\\fs28\n\\b\n\\cf4\n", "Indemnit\\'e9s de fin de carri\\'e8re\n\\par",
-                                "\\'c9t\\'e9 2025 : \\'9cuvre, \\'ab \\'c7A \\'bb et 10 \\'80", "\\tqr\\tx6804 \\tab\nMontant \\'e0 droite",
+                                "\\'c9t\\'e9 2025\\~: \\'9cuvre, \\'ab \\'c7A\\~\\'bb et 10\\~\\'80", "\\tqr\\tx6804 \\tab\nMontant \\'e0 droite",
                                 "\\cellx1134", "\\cellx2863", "\\cellx5131", "{\\ql \\~Cat\\'e9gorie\\~ \\cell }",
-                                "{\\qc \\~Effectif\\~ \\cell }", "{\\qr \\~45 000,00\\~ \\cell }", "\\clcfpat6\\clshdng4000",
+                                "{\\qc \\~Effectif\\~ \\cell }", "{\\qr \\~45\\~000,00\\~ \\cell }", "\\clcfpat6\\clshdng4000",
                                 "\\widctpar\\intbl\\row\\pard\n\\trowd\\trql ", " \\pard \\qc\n{\\pict\\jpegblip\\picw160\\pich100\\picwgoal1814\\pichgoal1134",
                                 "\\sect \n\\sectd \n\\lndscpsxn\\pghsxn11907\\pgwsxn16840", "{/flag ANNEXE flag/}"}) {
         SCOPED_TRACE(attendu);
@@ -639,7 +639,7 @@ TEST(Timp_rtf_document, TableModelDrawsThroughTheDocument)
     EXPECT_NE(corps.find("\\cellx2268\n"), std::string::npos);
     EXPECT_NE(corps.find("\\cellx6804\n"), std::string::npos);
     EXPECT_NE(corps.find("{\\ql \\~Durand\\~ \\cell }"), std::string::npos);
-    EXPECT_NE(corps.find("{\\qr \\~1 250,00\\~ \\cell }"), std::string::npos);
+    EXPECT_NE(corps.find("{\\qr \\~1\\~250,00\\~ \\cell }"), std::string::npos);
     EXPECT_FALSE(v.doc.modeTableau());
 }
 

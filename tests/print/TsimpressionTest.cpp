@@ -902,49 +902,155 @@ TEST(Tsimpression, AParagraphCrossingAPageLeavesNoLineAlone)
     EXPECT_GT(coupes, 8);
 }
 
+// A paragraph of `avant` short words and `phrase` after them, on a page of
+// its own: the text, its lines as drawn, the RTF written for it, and whether
+// a line starting with `suite` went down although its first word `seul`
+// would have ended the line before.
+struct ParagrapheEcrit {
+    std::string texte, rtf;
+    std::vector<std::string> lignes;
+    bool renvoi = false;
+};
+
+ParagrapheEcrit ecritParagraphe(int avant, const std::string& phrase, const std::string& suite, const std::string& seul)
+{
+    Rendu r;
+    Tsimpression imp(r.doc);
+    imp.ChargePolices();
+    imp.SautDePage(false, 0);
+    ParagrapheEcrit p;
+    for (int i = 0; i < avant; ++i)
+        p.texte += "ab ";
+    p.texte += phrase;
+    const size_t debutRtf = r.rtf.Corps().size();
+    imp.EcritTexte(p.texte, 0, "TEXTE1");
+    const TextOp* precedente = nullptr;
+    for (const TextOp* t : textes(r.canevas.document().pages.back())) {
+        p.lignes.push_back(t->text);
+        if (precedente && t->text.rfind(suite, 0) == 0
+            && TextMetrics::widthMm(t->font, precedente->text + seul) <= r.doc.cadreDroite() - r.doc.cadreGauche())
+            p.renvoi = true;
+        precedente = t;
+    }
+    for (size_t i = debutRtf; i < r.rtf.Corps().size(); ++i)
+        p.rtf += r.rtf.Corps()[i];
+    return p;
+}
+
+std::string boutABout(const std::vector<std::string>& lignes)
+{
+    std::string s;
+    for (const std::string& l : lignes)
+        s += l;
+    return s;
+}
+
 // Where a line would start with a colon, a semicolon, a question or an
 // exclamation mark or a closing guillemet, the word before it goes down
 // with it; the page shows the blanks as written, the RTF holds them as
 // no-break spaces so that a word processor does not break there either.
 TEST(Tsimpression, NoLineStartsWithAMarkThatFollowsABlank)
 {
-    const std::string phrase = "les paramètres suivants : montant ; frais ? oui ! « PERCO » fin";
     int renvois = 0;
     for (int avant = 0; avant < 80; ++avant) {
         SCOPED_TRACE(avant);
-        Rendu r;
-        Tsimpression imp(r.doc);
-        imp.ChargePolices();
-        imp.SautDePage(false, 0);
-        std::string texte;
-        for (int i = 0; i < avant; ++i)
-            texte += "ab ";
-        texte += phrase;
-        const size_t debutRtf = r.rtf.Corps().size();
-        imp.EcritTexte(texte, 0, "TEXTE1");
-
-        std::string recompose;
-        const TextOp* precedente = nullptr;
-        for (const TextOp* t : textes(r.canevas.document().pages.back())) {
-            recompose += t->text;
+        // "suivants" alone would have ended the line before.
+        const ParagrapheEcrit p = ecritParagraphe(
+            avant, "les paramètres suivants : montant ; frais ? oui ! « PERCO » fin", "suivants :", "suivants");
+        for (const std::string& ligne : p.lignes)
             for (const char* marque : {":", ";", "?", "!", "\xC2\xBB"})
-                EXPECT_NE(t->text.rfind(marque, 0), 0u) << t->text;
-            // "suivants" alone would have ended the line before.
-            if (precedente && t->text.rfind("suivants :", 0) == 0
-                && TextMetrics::widthMm(t->font, precedente->text + "suivants")
-                    <= r.doc.cadreDroite() - r.doc.cadreGauche())
-                ++renvois;
-            precedente = t;
-        }
-        EXPECT_EQ(recompose, texte);
-        std::string rtf;
-        for (size_t i = debutRtf; i < r.rtf.Corps().size(); ++i)
-            rtf += r.rtf.Corps()[i];
-        EXPECT_NE(rtf.find("suivants\\~: montant\\~; frais\\~? oui\\~! \\'ab PERCO\\~\\'bb fin"), std::string::npos)
-            << rtf;
+                EXPECT_NE(ligne.rfind(marque, 0), 0u) << ligne;
+        renvois += p.renvoi ? 1 : 0;
+        EXPECT_EQ(boutABout(p.lignes), p.texte);
+        EXPECT_NE(p.rtf.find("suivants\\~: montant\\~; frais\\~? oui\\~! \\'ab PERCO\\~\\'bb fin"), std::string::npos)
+            << p.rtf;
     }
     // Some of the texts would have put the colon at a line's start.
     EXPECT_GT(renvois, 0);
+}
+
+// An amount, its decimals and its unit stay on one line wherever the line
+// ends fall: on the page and in the RTF, where the word processor breaks
+// the lines itself.
+TEST(Tsimpression, AnAmountNeverSplitsAtALineEnd)
+{
+    const char* entiers[] = {"1 234 567,50 €", "- 12 500 €", "12 mois", "62 ans"};
+    int renvois = 0;
+    for (int avant = 0; avant < 90; ++avant) {
+        SCOPED_TRACE(avant);
+        // "1" alone would have ended the line before.
+        const ParagrapheEcrit p = ecritParagraphe(
+            avant, "une retraite de 1 234 567,50 € par an, soit - 12 500 € sur 12 mois à 62 ans fin", "1 234", "1");
+        renvois += p.renvoi ? 1 : 0;
+        EXPECT_EQ(boutABout(p.lignes), p.texte);
+        for (const char* entier : entiers)
+            EXPECT_TRUE(std::any_of(p.lignes.begin(), p.lignes.end(),
+                                    [&](const std::string& l) { return l.find(entier) != std::string::npos; }))
+                << entier << "\n"
+                << ::testing::PrintToString(p.lignes);
+        EXPECT_NE(
+            p.rtf.find("de 1\\~234\\~567,50\\~\\'80 par an, soit -\\~12\\~500\\~\\'80 sur 12\\~mois \\'e0 62\\~ans fin"),
+            std::string::npos)
+            << p.rtf;
+    }
+    EXPECT_GT(renvois, 0);
+}
+
+// The amounts of a long paragraph read whole in the PDF and in the word
+// processor's rendering of the RTF, which breaks its lines where it likes.
+TEST(Tsimpression, AmountsReadWholeInThePdfAndTheWordDocument)
+{
+    const std::vector<std::string> montants = {"1 234 567 €", "235 500 €", "12,50 %", "24 mois", "- 45 000 €"};
+    std::string texte;
+    for (int i = 0; i < 12; ++i)
+        for (const std::string& m : montants)
+            texte += (i + m.size()) % 2 ? "soit " + m + " en plus, " : "et encore " + m + " ; ";
+    texte += "fin.";
+    Rendu r;
+    Tsimpression imp(r.doc);
+    imp.ChargePolices();
+    imp.SautDePage(false, 0);
+    imp.EcritTexte(texte, 0, "TEXTE1");
+    imp.SautDePage(true, 0);
+
+    TempDir dossier;
+    std::string erreur;
+    ASSERT_TRUE(writePdf(r.canevas.document(), dossier.path() / "montants.pdf", erreur)) << erreur;
+    ASSERT_TRUE(r.rtf.Enregistre(dossier.path() / "montants.doc"));
+    IFC_REQUIRE_TOOL("pdftotext");
+    IFC_REQUIRE_TOOL("libreoffice");
+    const std::string dir = dossier.path().string();
+    const auto lu = [&](const std::string& commande) {
+        std::string sortie;
+        if (FILE* p = popen(("cd '" + dir + "' && " + commande).c_str(), "r")) {
+            char buf[4096];
+            size_t n;
+            while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+                sortie.append(buf, n);
+            pclose(p);
+        }
+        for (size_t p; (p = sortie.find("\xC2\xA0")) != std::string::npos;)
+            sortie.replace(p, 2, " ");
+        return sortie;
+    };
+    const std::string pdf = lu("pdftotext montants.pdf - 2>/dev/null");
+    ASSERT_NE(pdf.find("fin."), std::string::npos) << pdf;
+    // (the conversion writes montants.pdf again, from the RTF)
+    const std::string word = lu("HOME='" + dir
+                                + "' libreoffice --headless --convert-to pdf montants.doc >/dev/null 2>&1; "
+                                  "pdftotext montants.pdf - 2>/dev/null");
+    ASSERT_NE(word.find("fin."), std::string::npos) << word;
+    for (const auto& [nom, sortie] : {std::pair{"pdf", pdf}, std::pair{"word", word}}) {
+        SCOPED_TRACE(nom);
+        EXPECT_GT(std::count(sortie.begin(), sortie.end(), '\n'), 5) << sortie;
+        for (const std::string& m : montants) {
+            size_t n = 0;
+            for (size_t p = sortie.find(m); p != std::string::npos; p = sortie.find(m, p + 1))
+                ++n;
+            EXPECT_EQ(n, 12u) << m << "\n"
+                              << sortie;
+        }
+    }
 }
 
 // A heading with nothing under it at a page's foot goes to the next page

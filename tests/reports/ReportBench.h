@@ -7,6 +7,7 @@
 #include "platform/page/LayoutCheck.h"
 #include "platform/page/PageCanvas.h"
 #include "platform/page/PageReplay.h"
+#include "print/Coupures.h"
 #include "print/Numerotation.h"
 #include "print/ThemeCouleur.h"
 #include "print/Timp_rtf_document.h"
@@ -144,11 +145,12 @@ public:
     }
 
     // The RTF shading of the table row whose cell holds `texte` (the last
-    // one defined before the text); -1 when the text is not in a table.
+    // one defined before the text, its amounts held by no-break spaces); -1
+    // when the text is not in a table.
     int ombrageDeLigne(const std::string& texte) const
     {
         const std::string rtf = rtfEntier();
-        const size_t p = rtf.find(TexteVersRTF(texte));
+        const size_t p = rtf.find(TexteVersRTF(espacesInsecables(texte)));
         const std::string mot = "\\clshdng";
         const size_t o = p == std::string::npos ? p : rtf.rfind(mot, p);
         return o == std::string::npos ? -1 : std::atoi(rtf.c_str() + o + mot.size());

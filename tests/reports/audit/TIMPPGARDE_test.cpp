@@ -187,9 +187,11 @@ TEST_F(TIMPPGARDETest, OlderLayoutDrawsSquaresCompanyAndGrid)
         EXPECT_DOUBLE_EQ(p[0]->rectMm.left(), gauche);
         // The line under the grid clears it: its capitals and accents (a
         // 10-point italic rises about 4 mm over its baseline) stay below.
-        for (const auto* t : b.textes(0))
-            if (t->text.starts_with("Étude réalisée"))
+        for (const auto* t : b.textes(0)) {
+            if (t->text.starts_with("Étude réalisée")) {
                 EXPECT_GE(t->yMm - 4, p[1]->rectMm.bottom()) << t->text;
+            }
+        }
     }
 
     // Without the grid file the page goes on without it.

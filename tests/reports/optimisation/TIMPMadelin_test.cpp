@@ -343,6 +343,12 @@ TEST(TIMPMadelin, ThroughTheDispatcherAfterTheTransformationStudy)
             EXPECT_NE(pdf.find(attendu), std::string::npos) << attendu;
         // The transformation study first.
         EXPECT_LT(pdf.find("12 345"), pdf.find("Cotisation Madelin souhaitée"));
+        // Its narrow column breaks the sentence of the wanted amount, never
+        // inside the amount.
+        const size_t phrase = pdf.find("Vous souhaitez compléter votre retraite de");
+        ASSERT_NE(phrase, std::string::npos) << pdf;
+        EXPECT_NE(pdf.substr(phrase, pdf.find("par an.", phrase) - phrase).find("1 500 €"), std::string::npos)
+            << pdf.substr(phrase, 400);
     }
 }
 

@@ -91,6 +91,14 @@ TEST(TIMPSALTNS, ComparisonTables)
         EXPECT_TRUE(lit(b, attendu)) << attendu;
     EXPECT_TRUE(lit(b, "On a retenu la classe B du régime facultatif (ORGANIC)."));
     EXPECT_TRUE(lit(b, "Vous souhaitez compléter votre retraite de 1 500 € par an."));
+    // The narrow column breaks that sentence; the amount stays whole on one
+    // line, in the pages and in the Word document.
+    bool montantEntier = false;
+    for (size_t p = 0; p < b.nombrePages(); ++p)
+        for (const TextOp* t : b.textes(p))
+            montantEntier = montantEntier || t->text.find("1 500 € par an.") != std::string::npos;
+    EXPECT_TRUE(montantEntier) << b.texteDePage(0);
+    EXPECT_TRUE(b.rtfContient("1\\~500\\~\\'80 par an.")) << b.rtfEntier();
     EXPECT_TRUE(lit(b, "dans le cadre de l'article 82 du CGI."));
     EXPECT_TRUE(lit(b, "Le complément de prévoyance souhaité est : -  100 000 € en capital décès."));
     EXPECT_FALSE(lit(b, "en IJ."));
