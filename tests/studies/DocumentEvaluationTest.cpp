@@ -102,6 +102,21 @@ protected:
         ligneMethode("EV1", "77999,Actif Net,   900,       90,  1100,      110,   900,       90,1000000,      100,",
                      99999);
     }
+    // The year's figures (a dividend of 50 000, a result of 80 000) and five
+    // forecast years of an EBE of 200 000 and that operating result.
+    static void chiffresEtPrevisions(double resultatExploitation)
+    {
+        ligneFinance(FINANCES, "19002", 2023, 50000);
+        ligneFinance(RESULTAT, "40007", 2023, 80000);
+        for (int j = 1; j <= 5; ++j) {
+            EVASOC.clear();
+            EVASOC.setText(evasoc::CODSOC, kSociete);
+            EVASOC.setText(evasoc::ANNEE, std::to_string(2023 + j));
+            EVASOC.setReal(evasoc::EBE, 200000);
+            EVASOC.setReal(evasoc::ResultatExploitation, resultatExploitation);
+            ajoute(EVASOC);
+        }
+    }
     static std::string lit(const std::string& nom)
     {
         TrieVariables();
@@ -513,15 +528,7 @@ TEST_F(DocumentEvaluationTest, MethodsDocumentAndReport)
                           "EEVACASH", "EEVAPER", "EEVAGOOD", "EEVASYN"})
         option(o, "O");
     associe("000000001", "DURAND", "O", 0.25);
-    ligneFinance(FINANCES, "19002", 2023, 50000);
-    ligneFinance(RESULTAT, "40007", 2023, 80000);
-    for (int j = 1; j <= 5; ++j) {
-        EVASOC.clear();
-        EVASOC.setText(evasoc::CODSOC, kSociete);
-        EVASOC.setText(evasoc::ANNEE, std::to_string(2023 + j));
-        EVASOC.setReal(evasoc::EBE, 200000);
-        ajoute(EVASOC);
-    }
+    chiffresEtPrevisions(0);
     NbLignesTableau = 1;
     TableauFinancier[1].Code = "77101";
     TableauFinancier[1].Libelle = "Terrains";
@@ -563,16 +570,7 @@ TEST_F(DocumentEvaluationTest, FormulasPrintEveryFigureAndAValuePerShareOnlyWith
     parametres("1");
     for (const char* o : {"EEVAREND", "EEVAPROD", "EEVAMIXTE", "EEVACASH", "EEVAPER", "EEVAGOOD"})
         option(o, "O");
-    ligneFinance(FINANCES, "19002", 2023, 50000);
-    ligneFinance(RESULTAT, "40007", 2023, 80000);
-    for (int j = 1; j <= 5; ++j) {
-        EVASOC.clear();
-        EVASOC.setText(evasoc::CODSOC, kSociete);
-        EVASOC.setText(evasoc::ANNEE, std::to_string(2023 + j));
-        EVASOC.setReal(evasoc::EBE, 200000);
-        EVASOC.setReal(evasoc::ResultatExploitation, 150000);
-        ajoute(EVASOC);
-    }
+    chiffresEtPrevisions(150000);
     NbLignesTableau = 0;
     TableauFinancier[kLigneRubriqueResultat].Montant(4) = 1000000;
     for (const auto& [nominal, parAction] : {std::pair{10.0, 6}, std::pair{0.0, 0}}) {
