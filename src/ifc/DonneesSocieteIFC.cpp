@@ -169,7 +169,8 @@ void PrepareCapitalSocial(const std::string& argument)
             continue;
         EcritVariable(prefixe, "col1" + rowNumber(k),
                       sansBlancsFinaux(CLISOC.text(clisoc::PRENOM)) + " " + sansBlancsFinaux(CLISOC.text(clisoc::NOM)));
-        EcritVariable(prefixe, "col2" + rowNumber(k), ReelEnPourcentage(false, 2, part));
+        // The share as the company page reads it: "avec 60,00 % des parts".
+        EcritVariable(prefixe, "col2" + rowNumber(k), ReelEnPourcentage(true, 2, part));
         ++k;
     }
     EcritVariableEntier(prefixe, "nombreelem", k);

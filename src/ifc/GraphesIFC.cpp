@@ -22,6 +22,13 @@ void envoie(const std::string& section, const std::string& contenu)
     Grapheur(section, contenu, false, 90, 120);
 }
 
+// The printed study's chart ("1") groups its values by thousands as the
+// prints do; a window's keeps its figures together.
+void imprimeSansVoir(const std::string& mode)
+{
+    envoie("#PARAMETRES", std::string("IMPRIMESANSVOIR=") + (mode == "1" ? "1" : "0"));
+}
+
 void parametres(std::initializer_list<const char*> lignes)
 {
     for (const char* ligne : lignes)
@@ -98,11 +105,11 @@ bool GenereGrapheIFC(const std::string& mode)
     return GenereGrapheIFC(TableauxIFC.entrees(NbSalariesIFC), mode);
 }
 
-bool GenereGrapheIFC(std::span<const EntreeIFC> entrees, const std::string&)
+bool GenereGrapheIFC(std::span<const EntreeIFC> entrees, const std::string& mode)
 {
     creeVide(FichierGrapheIFC());
     envoie("INIT", "!");
-    envoie("#PARAMETRES", "IMPRIMESANSVOIR=1");
+    imprimeSansVoir(mode);
     envoie("#PARAMETRES", "NOMGRAPHE=" + RepertoireTravail + "IFC");
     parametres({"TYPEGRAPHE=2", "STYLEGRAPHE=0", "EXTENSIONGRAPHE=WMF", "COLONNEGRILLE=1", "COLONNEGRADUATIONS=1",
                 "LIGNEGRADUATIONS=1", "NOMBRECOLONNESGRAPHE=9200", "NOMBRELIGNESGRAPHE=5500", "LEGENDE=0", "DEGRADE=0"});
@@ -147,7 +154,7 @@ bool GenereGrapheSolutionsIFC(const std::string& symboles)
 {
     creeVide(FichierGrapheSolutionsIFC());
     envoie("INIT", "!");
-    envoie("#PARAMETRES", "IMPRIMESANSVOIR=1");
+    imprimeSansVoir(symboles);
     envoie("#PARAMETRES", "NOMGRAPHE=" + RepertoireTravail + "IFC_S");
     parametres({"TYPEGRAPHE=3", "STYLEGRAPHE=5", "EXTENSIONGRAPHE=WMF", "COLONNEGRILLE=1", "COLONNEGRADUATIONS=1",
                 "LIGNEGRADUATIONS=1", "CONTOURGRAPHE=1", "NOMBRECOLONNESGRAPHE=9200", "NOMBRELIGNESGRAPHE=5500",

@@ -15,13 +15,16 @@ struct EntreeIFC;
 
 // The first chart covers the departure years, from the working year on, of
 // the entries of categories "1" to "3"; the sums take the categories ticked in
-// QualitesRetenues. `mode` is not used.
+// QualitesRetenues. `mode` "1" is the printed study's chart, whose values are
+// grouped by thousands as the prints write them; any other mode a window's,
+// which keeps its figures together.
 bool GenereGrapheIFC(const std::string& mode);
 // The same chart of `entrees` (the other form: of TableauxIFC, 1 to
 // NbSalariesIFC).
 bool GenereGrapheIFC(std::span<const EntreeIFC> entrees, const std::string& mode);
-// `symboles` "1" puts markers on the periodic, combination and single-premium
-// series; anything else draws plain lines.
+// `symboles` "1" is the printed study's chart: markers on the periodic,
+// combination and single-premium series, values grouped by thousands;
+// anything else a window's: plain lines, figures kept together.
 bool GenereGrapheSolutionsIFC(const std::string& symboles);
 
 // Build the chart and show it in its window ("IFC_GRA1_IFC" / "IFC_GRA2_IFC",

@@ -245,16 +245,17 @@ void PrepareEvaHypotheses(const std::string& prefixe)
         std::string valeur;
         const char* texte;
     };
+    // Each value named, "0,00 %" at 0.
     const Hypothese hypotheses[] = {
-        {"Taux de capitalisation des dividendes", ReelEnPourcentage(true, 2, DIVSOC.real(divsoc::TauxDividende)),
+        {"Taux de capitalisation des dividendes", ReelEnPourcentagePhrase(true, 2, DIVSOC.real(divsoc::TauxDividende)),
          "5 % est considéré comme un taux raisonnable par l'administration fiscale. Ce taux peut être augmenté "
          "pour une entreprise à hauts risques et diminué pour une entreprise à fortes immobilisations."},
-        {"Taux de base", ReelEnPourcentage(true, 2, DIVSOC.real(divsoc::TauxBase)),
+        {"Taux de base", ReelEnPourcentagePhrase(true, 2, DIVSOC.real(divsoc::TauxBase)),
          "Taux de rendement auquel l'investisseur peut prétendre dans le cadre d'un arbitrage opéré par rapport "
          "à d'autres placements"},
-        {"Taux de risque", ReelEnPourcentage(true, 2, DIVSOC.real(divsoc::TauxRisque)),
+        {"Taux de risque", ReelEnPourcentagePhrase(true, 2, DIVSOC.real(divsoc::TauxRisque)),
          "Taux directement lié à l'activité et à l'exploitation de l'entreprise."},
-        {"Price Earning Ratio (PER)", FormatPourcentageReel(true, 2, DIVSOC.real(divsoc::PER)),
+        {"Price Earning Ratio (PER)", FormatPourcentageReelPhrase(true, 2, DIVSOC.real(divsoc::PER)),
          "Dans une entreprise cotée prise par référence, il est défini comme le rapport entre le cours actuel de "
          "l'action et le bénéfice net estimé par action, pour l'exercice en cours."}};
     int n = 1;

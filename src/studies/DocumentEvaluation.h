@@ -27,7 +27,10 @@ void PrepareEvaHypotheses(const std::string& prefixe);
 void PrepareEvaPatrimoniale(const std::string& prefixe, bool reevalue = true);
 
 // The chapters of the methods ("RND…", "PRD…", "MXT…", "CFW…", "PER…",
-// "GWL…") and the synthesis of all seven ("SYN…").
+// "GWL…") and the synthesis of all seven ("SYN…"). A formula's terms and
+// result are written at 0 too ("0", "0 €", "0,00 %"); the value per share
+// ("…COL12" to "…COL42", "CFWCEL5", "CFWCEL6", "GWLCOL33", "GWLCOL43") only
+// for a company with shares.
 void PrepareEvaRendement(const std::string& prefixe);
 void PrepareEvaProductivite(const std::string& prefixe);
 void PrepareEvaMixte(const std::string& prefixe);

@@ -19,11 +19,6 @@ using namespace document_evaluation;
 
 namespace {
 
-std::string pourcentage(std::string_view valeur, bool signe)
-{
-    return FormatPourcentage(valeur, signe, 2);
-}
-
 // A stored rate (blanks when nil) where a sentence or a cell names it:
 // "0.00" rather than a gap.
 std::string tauxPhrase(std::string_view valeur)
@@ -31,17 +26,45 @@ std::string tauxPhrase(std::string_view valeur)
     return FormatPourcentagePhrase(valeur, false, 2);
 }
 
-// Duration texts of the goodwill years the method used (none below 1).
+// The figures of a formula: "0" (or "0 €") at 0, so that no term and no
+// result is left blank.
+std::string montantFormule(std::string_view valeur)
+{
+    return FormatMontantTextePhrase(valeur, false);
+}
+
+std::string montantMonnaieFormule(std::string_view valeur)
+{
+    return FormatMontantTextePhrase(valeur, true);
+}
+
+// The end of the goodwill sentence: the years the method used (none below
+// 1), and its full stop.
 std::string dureeGoodwill(const std::string& valeur)
 {
     const int annees = ChaineEnEntier(NettoieChaine(valeur, 3));
-    return annees > 0 ? " pendant " + std::to_string(annees) + " ans." : std::string();
+    return annees > 0 ? " pendant " + std::to_string(annees) + " ans." : std::string(".");
 }
 
 std::string noteDureeGoodwill(const std::string& valeur)
 {
     const int annees = ChaineEnEntier(NettoieChaine(valeur, 3));
     return annees > 0 ? "n = durée de l'étude " + std::to_string(annees) + " ans" : std::string();
+}
+
+// The value-per-share fraction of method X: `valeur` (the numerator's text)
+// over the number of shares, equal to the value per share. Without shares
+// (no nominal value) the quotient means nothing: nothing is written and the
+// report leaves the fraction out.
+void fractionParAction(const Valeurs& ecrit, const std::string& x, const std::string& valeur,
+                       std::string_view parAction, std::string_view actions)
+{
+    if (!(ChaineEnReel(NettoieChaine(actions, 3)) > 0))
+        return;
+    ecrit(x + "COL12", valeur);
+    ecrit(x + "COL22", "Valeur par action");
+    ecrit(x + "COL32", montantMonnaieFormule(parAction));
+    ecrit(x + "COL42", "Nombre d'actions " + FormatMontantTexte(actions, false));
 }
 
 } // namespace
@@ -52,14 +75,11 @@ void PrepareEvaRendement(const std::string& prefixe)
     ecrit("RND", "1");
     const std::vector<std::string> v = ValeursEvaluation("EV2");
     ecrit("RNDLG1", "Cette valeur est fondée sur la capitalisation des dividendes nets futurs au taux de " + tauxPhrase(v[2]) + " %.");
-    ecrit("RNDCOL11", "Bénéfice distribué " + Montant(v[1]));
+    ecrit("RNDCOL11", "Bénéfice distribué " + montantFormule(v[1]));
     ecrit("RNDCOL21", "Valeur de rendement");
-    ecrit("RNDCOL31", MontantMonnaie(v[3]));
+    ecrit("RNDCOL31", montantMonnaieFormule(v[3]));
     ecrit("RNDCOL41", "Taux de rendement " + tauxPhrase(v[2]) + " %");
-    ecrit("RNDCOL12", "Valeur de rendement " + Montant(v[3]));
-    ecrit("RNDCOL22", "Valeur par action");
-    ecrit("RNDCOL32", MontantMonnaie(v[5]));
-    ecrit("RNDCOL42", "Nombre d'actions " + v[4]);
+    fractionParAction(ecrit, "RND", "Valeur de rendement " + montantFormule(v[3]), v[5], v[4]);
 }
 
 void PrepareEvaProductivite(const std::string& prefixe)
@@ -68,15 +88,12 @@ void PrepareEvaProductivite(const std::string& prefixe)
     ecrit("PRD", "1");
     const std::vector<std::string> v = ValeursEvaluation("EV3");
     ecrit("PRDLG1", "Cette valeur est fondée sur la capitalisation des bénéfices disponibles après impôts au taux de " + tauxPhrase(v[2]) + " %.");
-    ecrit("PRDCOL11", "Résultat net " + Montant(v[1]));
+    ecrit("PRDCOL11", "Résultat net " + montantFormule(v[1]));
     ecrit("PRDCOL21", "Valeur de productivité");
-    ecrit("PRDCOL31", MontantMonnaie(v[3]));
+    ecrit("PRDCOL31", montantMonnaieFormule(v[3]));
     ecrit("PRDCOL41", "Taux de capitalisation du bénéfice net " + tauxPhrase(v[2]) + " %");
     ecrit("PRDLG2", "Taux de capitalisation = Taux de base * (1+Taux de risque)");
-    ecrit("PRDCOL12", "Valeur de productivité " + Montant(v[3]));
-    ecrit("PRDCOL22", "Valeur par action");
-    ecrit("PRDCOL32", MontantMonnaie(v[5]));
-    ecrit("PRDCOL42", "Nombre d'actions " + v[4]);
+    fractionParAction(ecrit, "PRD", "Valeur de productivité " + montantFormule(v[3]), v[5], v[4]);
 }
 
 void PrepareEvaMixte(const std::string& prefixe)
@@ -85,15 +102,13 @@ void PrepareEvaMixte(const std::string& prefixe)
     ecrit("MXT", "1");
     const std::vector<std::string> v = ValeursEvaluation("EV4");
     ecrit("MXTLG1", "La combinaison valeur de rendement et valeur de productivité donne pour l'entreprise " + LitSocieteEvaluation().nom + " la valeur suivante :");
+    // Both terms in one form, the yield value by its whole part.
     const double rendement = std::trunc(ChaineEnReel(v[1]));
-    ecrit("MXTCOL11", "Rendement " + ReelEnChaine(1, 0, rendement) + " + Productivité " + Montant(v[2]));
+    ecrit("MXTCOL11", "Rendement " + FormatMontantPhrase(false, rendement) + " + Productivité " + montantFormule(v[2]));
     ecrit("MXTCOL21", "Valeur combinée");
-    ecrit("MXTCOL31", MontantMonnaie(v[3]));
+    ecrit("MXTCOL31", montantMonnaieFormule(v[3]));
     ecrit("MXTCOL41", "2");
-    ecrit("MXTCOL12", "Valeur combinée " + MontantMonnaie(v[3]));
-    ecrit("MXTCOL22", "Valeur par action");
-    ecrit("MXTCOL32", MontantMonnaie(v[5]));
-    ecrit("MXTCOL42", "Nombre d'actions " + v[4]);
+    fractionParAction(ecrit, "MXT", "Valeur combinée " + montantMonnaieFormule(v[3]), v[5], v[4]);
 }
 
 void PrepareEvaCashFlows(const std::string& prefixe)
@@ -117,12 +132,16 @@ void PrepareEvaCashFlows(const std::string& prefixe)
         int ligne;
         const char* libelle;
         int valeur; // of the row, in column 2 (0: none)
-    } lignes[] = {{3, "Chiffre d'affaires", 9}, {4, "Résultat d'exploitation", 10}, {6, "E.B.E.", 1}, {7, "Taux d'imposition", 2}, {8, "- Impôts", 3}, {9, "- Variation BFR", 0}, {10, "- Investissements", 0}, {11, "Flux de trésorerie", 0}};
+    } lignes[] = {{3, "Chiffre d'affaires", 9}, {4, "Résultat d'exploitation", 10}, {6, "E.B.E.", 1}, {8, "- Impôts", 3}, {9, "- Variation BFR", 0}, {10, "- Investissements", 0}, {11, "Flux de trésorerie", 0}};
     for (const auto& l : lignes) {
         cellule(1, l.ligne, l.libelle);
         if (l.valeur != 0)
             cellule(2, l.ligne, Montant(v[static_cast<size_t>(l.valeur)]));
     }
+    // The company-tax rate, one form in every year's column.
+    const std::string tauxImpot = FormatPourcentagePhrase(v[2], true, 2);
+    cellule(1, 7, "Taux d'imposition");
+    cellule(2, 7, tauxImpot);
 
     const std::string societe = CompleteChaine(CodeSocieteCourante, 8);
     const double taux = ChaineEnReel(NettoieChaine(v[2], 3));
@@ -137,7 +156,7 @@ void PrepareEvaCashFlows(const std::string& prefixe)
         cellule(colonne, 4, FormatMontant(false, EVASOC.real(evasoc::ResultatExploitation)));
         float flux = static_cast<float>(EVASOC.real(evasoc::EBE));
         cellule(colonne, 6, FormatMontant(false, EVASOC.real(evasoc::EBE)));
-        cellule(colonne, 7, pourcentage(v[2], false));
+        cellule(colonne, 7, tauxImpot);
         const double impot = taux * EVASOC.real(evasoc::ResultatExploitation) / 100;
         cellule(colonne, 8, FormatMontant(false, impot));
         flux = static_cast<float>(flux - impot);
@@ -149,12 +168,15 @@ void PrepareEvaCashFlows(const std::string& prefixe)
     }
     ecrit.entier("CFWNB", 11);
 
-    ecrit("CFWCEL1", Montant(v[4]));
-    ecrit("CFWCEL2", MontantMonnaie(v[6]));
+    ecrit("CFWCEL1", montantFormule(v[4]));
+    ecrit("CFWCEL2", montantMonnaieFormule(v[6]));
     ecrit("CFWCEL3", "TA = Taux d'actualisation = Taux de base * (1 + Taux de risque) = " + tauxPhrase(v[5]) + " %");
-    ecrit("CFWCEL4", Montant(v[6]));
-    ecrit("CFWCEL5", v[7]);
-    ecrit("CFWCEL6", MontantMonnaie(v[8]));
+    ecrit("CFWCEL4", montantFormule(v[6]));
+    // The value per share, only with shares (as fractionParAction).
+    if (ChaineEnReel(NettoieChaine(v[7], 3)) > 0) {
+        ecrit("CFWCEL5", FormatMontantTexte(v[7], false));
+        ecrit("CFWCEL6", montantMonnaieFormule(v[8]));
+    }
 }
 
 void PrepareEvaPER(const std::string& prefixe)
@@ -166,12 +188,9 @@ void PrepareEvaPER(const std::string& prefixe)
     ecrit("PERCOL11", "Bénéfice courant");
     ecrit("PERCOL21", "Valeur PER");
     ecrit("PERCOL31", FormatMontantTextePhrase(v[1], false) + " x PER " + tauxPhrase(v[2]));
-    ecrit("PERCOL41", MontantMonnaie(v[3]));
+    ecrit("PERCOL41", montantMonnaieFormule(v[3]));
     ecrit("PERCOL51", "Moyen pondéré");
-    ecrit("PERCOL12", "Valeur PER " + Montant(v[3]));
-    ecrit("PERCOL22", "Valeur par action");
-    ecrit("PERCOL32", MontantMonnaie(v[5]));
-    ecrit("PERCOL42", "Nombre d'actions " + v[4]);
+    fractionParAction(ecrit, "PER", "Valeur PER " + montantFormule(v[3]), v[5], v[4]);
 }
 
 void PrepareEvaGoodwill(const std::string& prefixe)
@@ -184,18 +203,21 @@ void PrepareEvaGoodwill(const std::string& prefixe)
                     "à la qualité des facteurs humains, donc à des éléments incorporels. Pour l'entreprise "
               + LitSocieteEvaluation().nom + " ce superprofit sera capitalisé au taux de " + tauxPhrase(v[6]) + " %" + dureeGoodwill(v[5]));
     ecrit("GWLLG2", "Cette survaleur, appelée Goodwill, s'ajoute à la valeur patrimoniale.");
-    ecrit("GWLCOL11", Montant(v[1]));
-    ecrit("GWLCOL21", pourcentage(v[2], true));
-    ecrit("GWLCOL31", MontantMonnaie(v[3]));
-    ecrit("GWLCOL12", MontantMonnaie(v[4]));
-    ecrit("GWLCOL22", "Super profit " + Montant(v[4]));
-    ecrit("GWLCOL32", MontantMonnaie(v[7]));
+    ecrit("GWLCOL11", montantFormule(v[1]));
+    ecrit("GWLCOL21", FormatPourcentagePhrase(v[2], true, 2));
+    ecrit("GWLCOL31", montantMonnaieFormule(v[3]));
+    ecrit("GWLCOL12", montantMonnaieFormule(v[4]));
+    ecrit("GWLCOL22", "Super profit " + montantFormule(v[4]));
+    ecrit("GWLCOL32", montantMonnaieFormule(v[7]));
     ecrit("GWLCOL42", FormatPourcentagePhrase(v[6], true, 2));
     ecrit("GWLCOL52", noteDureeGoodwill(v[5]));
     ecrit("GWLCOL13", Montant(v[8]));
-    ecrit("GWLCOL23", MontantMonnaie(v[8]));
-    ecrit("GWLCOL33", MontantMonnaie(v[10]));
-    ecrit("GWLCOL43", v[9]);
+    ecrit("GWLCOL23", montantMonnaieFormule(v[8]));
+    // The value per share, only with shares (as fractionParAction).
+    if (ChaineEnReel(NettoieChaine(v[9], 3)) > 0) {
+        ecrit("GWLCOL33", montantMonnaieFormule(v[10]));
+        ecrit("GWLCOL43", FormatMontantTexte(v[9], false));
+    }
 }
 
 void PrepareEvaSynthese(const std::string& prefixe)

@@ -297,9 +297,9 @@ TEST_F(DonneesSocieteIFCTest, LegalFormCapitalAndAssociates)
     associe("A4", "NUL", "Zoe", "O", 0);
     PrepareCapitalSocial("P");
     EXPECT_EQ(valeur("col1" + rowNumber(0)), "Paul DURAND");
-    EXPECT_EQ(valeur("col2" + rowNumber(0)), "60,00");
+    EXPECT_EQ(valeur("col2" + rowNumber(0)), "60,00 %"); // "avec 60,00 % des parts"
     EXPECT_EQ(valeur("col1" + rowNumber(1)), "Marc DUPONT");
-    EXPECT_EQ(valeur("col2" + rowNumber(1)), "25,50");
+    EXPECT_EQ(valeur("col2" + rowNumber(1)), "25,50 %");
     EXPECT_EQ(valeur("col1" + rowNumber(2)), "");
     EXPECT_EQ(valeur("nombreelem"), "2");
     EXPECT_EQ(valeur("NOCONVENTION"), "09999");

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 namespace fs = std::filesystem;
 
@@ -183,7 +184,8 @@ TEST_F(GraphesIFCTest, SolutionChartCumulatesTheSeriesFromTheWorkingYear)
         std::ofstream(ancien) << "an older chart";
         EXPECT_TRUE(GenereGrapheSolutionsIFC(c.mode));
         EXPECT_EQ(fs::file_size(ancien), 0u); // this grapher draws nothing
-        Lignes attendu = {"INIT=!", "#PARAMETRES=IMPRIMESANSVOIR=1",
+        // The printed study's chart groups its values, a window's does not.
+        Lignes attendu = {"INIT=!", std::string("#PARAMETRES=IMPRIMESANSVOIR=") + (c.mode == std::string("1") ? "1" : "0"),
                           "#PARAMETRES=NOMGRAPHE=" + RepertoireTravail + "IFC_S", "#PARAMETRES=TYPEGRAPHE=3",
                           "#PARAMETRES=STYLEGRAPHE=5", "#PARAMETRES=EXTENSIONGRAPHE=WMF", "#PARAMETRES=COLONNEGRILLE=1",
                           "#PARAMETRES=COLONNEGRADUATIONS=1", "#PARAMETRES=LIGNEGRADUATIONS=1", "#PARAMETRES=CONTOURGRAPHE=1",
@@ -251,6 +253,64 @@ TEST_F(GraphesIFCTest, ChartWindowsShowTheFileAndTheLegends)
     const Lignes d = descripteur();
     EXPECT_NE(std::find(d.begin(), d.end(), "#SYMBOLE=#2 0"), d.end());
     EXPECT_EQ(std::count(r.log().begin(), r.log().end(), "Ferme"), 2);
+}
+
+} // namespace
+
+namespace {
+
+// The texts of a chart file as another program (libwmf's wmf2svg) reads
+// them: its figures of four digits or more, each as drawn ("250000",
+// "250 000").
+Lignes chiffresDuGraphe(const std::string& fichier)
+{
+    const fs::path svg = fichier + ".svg";
+    const std::string commande = "wmf2svg -o '" + svg.string() + "' '" + fichier + "' 2>/dev/null";
+    EXPECT_EQ(std::system(commande.c_str()), 0) << fichier;
+    const std::string texte = readBytes(svg);
+    Lignes v;
+    const std::regex chiffre(">(-?[0-9][0-9 ]{3,})<");
+    for (std::sregex_iterator m(texte.begin(), texte.end(), chiffre), fin; m != fin; ++m)
+        v.push_back((*m)[1]);
+    return v;
+}
+
+// The charts the windows show keep their figures together, as the windows
+// write them ("250000"); the printed study's group them by thousands
+// ("250 000"). The windows: the indemnities chart (both IFC result windows
+// open it), the financing chart (the solution window's).
+TEST_F(GraphesIFCTest, TheWindowsChartsKeepTheirFiguresTogetherThePrintedOnesGroupThem)
+{
+    IFC_REQUIRE_TOOL("wmf2svg");
+    setGrapherProgram(programme());
+    entree("1", 2026, 250000);
+    entree("3", 2030, 180000);
+    entree("2", 2041, 90000);
+    EcheancierIFC();
+    ASSERT_TRUE(CalculeSolutionsIFC());
+    const std::regex groupe("-?[0-9]{1,3}( [0-9]{3})+");
+    const std::regex ensemble("-?[0-9]{4,}");
+    const auto verifie = [&](const std::string& fichier, bool imprime) {
+        const Lignes chiffres = chiffresDuGraphe(fichier);
+        EXPECT_FALSE(chiffres.empty()) << fichier;
+        for (const std::string& c : chiffres)
+            EXPECT_TRUE(std::regex_match(c, imprime ? groupe : ensemble)) << fichier << ": " << c;
+    };
+
+    ScriptedRuntime& r = installeScript("expect window IFC_GRA1_IFC\nanswer ESC\nexpect window IFC_GRA2_IFC\nanswer TF0\n",
+                                        data.path(), fs::path(IFC_SOURCE_DIR) / "resources" / "windows");
+    AfficheGrapheIFC();
+    verifie(FichierGrapheIFC(), false);
+    AfficheGrapheSolutionsIFC();
+    verifie(FichierGrapheSolutionsIFC(), false);
+    EXPECT_NO_THROW(r.finish());
+    EXPECT_TRUE(boites.empty());
+
+    // The printed study's.
+    GenereGrapheIFC("1");
+    verifie(FichierGrapheIFC(), true);
+    GenereGrapheSolutionsIFC("1");
+    verifie(FichierGrapheSolutionsIFC(), true);
 }
 
 } // namespace

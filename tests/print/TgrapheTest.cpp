@@ -8,6 +8,8 @@
 
 #include <QFont>
 #include <QFontInfo>
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -304,6 +306,57 @@ TEST(Tgraphe, OnlyAPrintedChartGroupsItsValuesByThousands)
         EXPECT_NE(svg.find(attendu), std::string::npos);
         EXPECT_EQ(svg.find(ecarte), std::string::npos);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The printed pyramid of the workforce page (its descriptor's settings, a
+// green back wall, no legend), drawn at its size: its labels, slanted, stay
+// under the plot frame; no ink right of the frame's right edge below it.
+TEST(Tgraphe, SlantedLabelsStayInsideThePlotFrame)
+{
+    std::vector<std::string> d = {"INIT=!", "#PARAMETRES=IMPRIMESANSVOIR=1", "#PARAMETRES=DIMENSIONXY=75+80+5",
+                                  "#PARAMETRES=TYPEGRAPHE=2", "#PARAMETRES=STYLEGRAPHE=0", "#PARAMETRES=COLONNEGRILLE=1",
+                                  "#PARAMETRES=DEGRADE=0", "#PARAMETRES=LEGENDE=0", "#PARAMETRES=COULEURFOND=$00FF00",
+                                  "#PARAMETRES=CONTOURGRAPHE=1", "#POLICES=FAMILLETEXTES=0+2", "#POLICES=FONT=ARIAL NARROW",
+                                  "#POLICES=TAILLETEXTES=100+3"};
+    for (const char* bande : {"< 20 ans", "20-29 ans", "30-39 ans", "40-49 ans", "50-59 ans", "60 ans et +"}) {
+        for (int s = 1; s <= 5; ++s)
+            d.push_back("#VALEURS=#" + std::to_string(s) + " " + std::to_string(s));
+        d.push_back(std::string("#ETIQUETTES=") + bande);
+    }
+    d.emplace_back("FIN=!");
+    Tgraphe t;
+    const MetafileWindows wmf = t.ConstruitGraphe(d);
+    ASSERT_FALSE(wmf.vide());
+    ASSERT_NE(t.graphique().axeBas.angle, 0);
+    QImage image(wmf.largeur(), wmf.hauteur(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter peintre(&image);
+        wmf.dessine(peintre, QRectF(0, 0, wmf.largeur(), wmf.hauteur()));
+    }
+    // The wall's extent.
+    int droite = -1, bas = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == qRgb(0, 255, 0)) {
+                droite = std::max(droite, x);
+                bas = std::max(bas, y);
+            }
+    ASSERT_GT(droite, 0);
+    // The labels' ink: dark pixels under the wall.
+    int encre = 0, dehors = 0;
+    for (int y = bas + 2; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 96) {
+                ++encre;
+                dehors += x > droite + 2;
+            }
+    EXPECT_GT(encre, 100);
+    EXPECT_EQ(dehors, 0);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "services/tables/Champs.h"
 #include "studies/DocumentsEtude.h"
 #include "studies/EvaluationSociete.h"
+#include "studies/FormulesEvaluation.h"
 #include "studies/RenduEtudeTest.h"
 
 #include <string>
@@ -100,6 +101,21 @@ protected:
         ligneMethode("EV1", "77301,Dettes,   100,      ,   300,   300,", 2);
         ligneMethode("EV1", "77999,Actif Net,   900,       90,  1100,      110,   900,       90,1000000,      100,",
                      99999);
+    }
+    // The year's figures (a dividend of 50 000, a result of 80 000) and five
+    // forecast years of an EBE of 200 000 and that operating result.
+    static void chiffresEtPrevisions(double resultatExploitation)
+    {
+        ligneFinance(FINANCES, "19002", 2023, 50000);
+        ligneFinance(RESULTAT, "40007", 2023, 80000);
+        for (int j = 1; j <= 5; ++j) {
+            EVASOC.clear();
+            EVASOC.setText(evasoc::CODSOC, kSociete);
+            EVASOC.setText(evasoc::ANNEE, std::to_string(2023 + j));
+            EVASOC.setReal(evasoc::EBE, 200000);
+            EVASOC.setReal(evasoc::ResultatExploitation, resultatExploitation);
+            ajoute(EVASOC);
+        }
     }
     static std::string lit(const std::string& nom)
     {
@@ -383,9 +399,9 @@ TEST_F(DocumentEvaluationTest, CashFlowTableFromTheRowAndTheForecasts)
         {"CFWCOL2003", "5 000"},
         {"CFWCOL3003", "5 001"},
         {"CFWCOL2006", "150"},
-        {"CFWCOL2007", "25"},
-        {"CFWCOL3007", "25,00"},
-        {"CFWCOL7007", "25,00"},
+        {"CFWCOL2007", "25,00 %"},
+        {"CFWCOL3007", "25,00 %"},
+        {"CFWCOL7007", "25,00 %"},
         {"CFWCOL1008", "- Impôts"},
         {"CFWCOL2008", "20"},
         {"CFWCOL3008", "25"},
@@ -397,7 +413,7 @@ TEST_F(DocumentEvaluationTest, CashFlowTableFromTheRowAndTheForecasts)
         {"CFWCEL1", "200"},
         {"CFWCEL2", "800 €"},
         {"CFWCEL3", "TA = Taux d'actualisation = Taux de base * (1 + Taux de risque) = 10,00 %"},
-        {"CFWCEL5", " 10000"},
+        {"CFWCEL5", "10 000"},
         {"CFWCEL6", "80 €"},
         {"CFWLG2", "À ce montant s'ajoute la valeur de l'entreprise à la fin de la période de prévision. Pour "
                    "être crédible, la période de prévision sera limitée à 5 ans."},
@@ -426,10 +442,10 @@ TEST_F(DocumentEvaluationTest, MethodChaptersFromTheirRows)
         {"RNDLG1", "Cette valeur est fondée sur la capitalisation des dividendes nets futurs au taux de 5,00 %."},
         {"RNDCOL11", "Bénéfice distribué 50 000"},
         {"RNDCOL31", "1 000 000 €"},
-        {"RNDCOL42", "Nombre d'actions  10000"},
+        {"RNDCOL42", "Nombre d'actions 10 000"},
         {"PRDCOL11", "Résultat net 60 000"},
-        {"PRDCOL32", ""}, // no value per share
-        {"MXTCOL11", "Rendement 1000000 + Productivité 1 200 000"},
+        {"PRDCOL32", "0 €"}, // the row's nil value per share, with shares
+        {"MXTCOL11", "Rendement 1 000 000 + Productivité 1 200 000"},
         {"MXTCOL12", "Valeur combinée 1 100 000 €"},
         {"MXTLG1", "La combinaison valeur de rendement et valeur de productivité donne pour l'entreprise "
                    "ATELIERS DURAND la valeur suivante :"},
@@ -443,7 +459,7 @@ TEST_F(DocumentEvaluationTest, MethodChaptersFromTheirRows)
         {"GWLCOL22", "Super profit 85"},
         {"GWLCOL52", "n = durée de l'étude 3 ans"},
         {"GWLCOL23", "1 231 €"},
-        {"GWLCOL43", " 10000"},
+        {"GWLCOL43", "10 000"},
     };
     for (const Cas& c : cas)
         EXPECT_EQ(lit(c.nom), c.valeur) << c.nom;
@@ -512,15 +528,7 @@ TEST_F(DocumentEvaluationTest, MethodsDocumentAndReport)
                           "EEVACASH", "EEVAPER", "EEVAGOOD", "EEVASYN"})
         option(o, "O");
     associe("000000001", "DURAND", "O", 0.25);
-    ligneFinance(FINANCES, "19002", 2023, 50000);
-    ligneFinance(RESULTAT, "40007", 2023, 80000);
-    for (int j = 1; j <= 5; ++j) {
-        EVASOC.clear();
-        EVASOC.setText(evasoc::CODSOC, kSociete);
-        EVASOC.setText(evasoc::ANNEE, std::to_string(2023 + j));
-        EVASOC.setReal(evasoc::EBE, 200000);
-        ajoute(EVASOC);
-    }
+    chiffresEtPrevisions(0);
     NbLignesTableau = 1;
     TableauFinancier[1].Code = "77101";
     TableauFinancier[1].Libelle = "Terrains";
@@ -546,6 +554,59 @@ TEST_F(DocumentEvaluationTest, MethodsDocumentAndReport)
         EXPECT_NE(texte.find(attendu), std::string::npos) << attendu;
     const auto fautes = platform::page::layoutFaults(banc.pages());
     EXPECT_TRUE(fautes.empty()) << platform::page::describeFaults(fautes);
+}
+
+} // namespace
+
+namespace {
+
+// The methods of a company with figures, with and without shares (no
+// nominal value), printed in both styles: every formula prints its terms,
+// its result and its rates' "%"; the value per share, a quotient by the
+// number of shares, closes each of the six formula chapters with shares and
+// none without.
+TEST_F(DocumentEvaluationTest, FormulasPrintEveryFigureAndAValuePerShareOnlyWithShares)
+{
+    parametres("1");
+    for (const char* o : {"EEVAREND", "EEVAPROD", "EEVAMIXTE", "EEVACASH", "EEVAPER", "EEVAGOOD"})
+        option(o, "O");
+    chiffresEtPrevisions(150000);
+    NbLignesTableau = 0;
+    TableauFinancier[kLigneRubriqueResultat].Montant(4) = 1000000;
+    for (const auto& [nominal, parAction] : {std::pair{10.0, 6}, std::pair{0.0, 0}}) {
+        SCOPED_TRACE(nominal);
+        societe("20210101", "20231231", 100000, nominal);
+        CalculeGoodwill();
+        for (void (*methode)() : {CalculeValeurRendement, CalculeValeurProductivite, CalculeValeurMixte,
+                                  CalculeCashFlows, CalculeValeurPER})
+            methode();
+        ReportBench banc;
+        ImpEvaluation(kPrefixe);
+        EcritVariable(kPrefixe, "NOMSOCIETE", "ATELIERS DURAND");
+        for (const bool style2015 : {false, true}) {
+            SCOPED_TRACE(style2015 ? "2015 style" : "older style");
+            StyleImpression2015 = style2015;
+            ReportFrame::VideMemoire();
+            banc.imprime<TIMPEVA>("IWPIMPEVA", "", kPrefixe);
+            int valeursParAction = 0, nombresDActions = 0;
+            for (const auto& page : banc.pages().pages) {
+                EXPECT_EQ(formules_evaluation::fautesDesFormules(page), std::vector<std::string>{});
+                for (const auto& ligne : lignesDuCorps(page))
+                    for (const auto* t : ligne) {
+                        valeursParAction += blancsReduits(t->text) == "Valeur par action";
+                        nombresDActions += t->text.starts_with("Nombre d'actions");
+                    }
+            }
+            EXPECT_EQ(valeursParAction, parAction);
+            EXPECT_EQ(nombresDActions, parAction);
+            // The six chapters printed.
+            for (const char* formule : {"Valeur de rendement", "Valeur de productivité", "Valeur combinée", "Dettes",
+                                        "Valeur PER", "GOODWILL"})
+                EXPECT_NE(banc.toutLeTexte().find(formule), std::string::npos) << formule;
+            const auto fautes = platform::page::layoutFaults(banc.pages());
+            EXPECT_TRUE(fautes.empty()) << platform::page::describeFaults(fautes);
+        }
+    }
 }
 
 } // namespace

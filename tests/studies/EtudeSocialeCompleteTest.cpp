@@ -23,6 +23,7 @@
 #include "studies/Contrat85001.h"
 #include "studies/DossierImpressionTest.h"
 #include "studies/FormesImprimees.h"
+#include "studies/FormulesEvaluation.h"
 #include "studies/EtudeSociale.h"
 #include "studies/ImpressionsEtude.h"
 #include "studies/ImpressionsIFC.h"
@@ -1352,3 +1353,57 @@ TEST_F(EtudeSocialeCompleteTest, TheFullAuditWritesItsWordsInOneForm)
         }
     }
 }
+
+namespace {
+
+// --- The valuation's formulas -------------------------------------------------
+
+// The valuation document's faults of formula (studies/FormulesEvaluation.h)
+// and its cash-flow table's columns, in both print styles of the study
+// prepared: every formula prints its terms and its result ("0 €", "0,00 %"
+// at 0), every rate its "%", a year heads each value column.
+void verifieEvaluation()
+{
+    for (const bool style2015 : {false, true}) {
+        SCOPED_TRACE(style2015 ? "2015 style" : "older style");
+        StyleImpression2015 = style2015;
+        const RenduEtude r = rendEtude();
+        EXPECT_EQ(formules_evaluation::fautesDesFormules(r, "IWPIMPEVA"), std::vector<std::string>{});
+        bool tableau = false;
+        for (const auto& page : r.pages.pages) {
+            const formules_evaluation::ColonnesCashFlows c = formules_evaluation::colonnesCashFlows(page);
+            if (c.valeurs == 0)
+                continue;
+            tableau = true;
+            EXPECT_EQ(c.annees, c.valeurs);
+        }
+        EXPECT_TRUE(tableau);
+    }
+}
+
+TEST_F(EtudeSocialeCompleteTest, TheValuationOfTheFullAuditPrintsEveryFigureOfItsFormulas)
+{
+    societe();
+    cocheTout();
+    PrepareImpressionEtude(selectionComplete());
+    InitVariables();
+    ImpEtudeSociale(kCle);
+    verifieEvaluation();
+}
+
+TEST_F(EtudeSocialeCompleteTest, TheValuationOfANilCompanyPrintsEveryFigureOfItsFormulas)
+{
+    societeNulle();
+    cocheTout();
+    for (const char* edition : {"CALVENTO", "MERIDOCASTEL", "DIVERS"}) {
+        SCOPED_TRACE(edition);
+        CodeLogiciel = edition;
+        PrepareImpressionEtude(selectionComplete());
+        LibereVariables();
+        InitVariables();
+        ImpEtudeSociale(kCle);
+        verifieEvaluation();
+    }
+}
+
+} // namespace

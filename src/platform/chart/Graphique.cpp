@@ -359,7 +359,13 @@ void dessineAxesEtSeries(EcrivainMetafile& wmf, const Graphique& g, const std::v
         const int pas = PasEtiquettesAxe(plusLarge, largeurCategorie, pixels(g.axeBas.taille), g.axeBas.angle);
         for (size_t i = 0; i < categories; i += static_cast<size_t>(pas)) {
             const int x = plan.g + static_cast<int>((i + 0.5) * largeurCategorie);
-            wmf.texte(x, plan.b + 4, etiquettes[i]);
+            // A slanted label straddles its category, inside the plot frame
+            // (the back wall's right edge).
+            const int debut = g.axeBas.angle == 0 ? x
+                                                  : DebutEtiquetteInclinee(x, largeurTexte(g.axeBas, etiquettes[i]),
+                                                                           pixels(g.axeBas.taille), g.axeBas.angle,
+                                                                           plan.g, plan.d + profondeur);
+            wmf.texte(debut, plan.b + 4, etiquettes[i]);
         }
     }
 
@@ -483,6 +489,20 @@ int PasEtiquettesAxe(double largeurEtiquette, double largeurCategorie, double ha
     if (sinus > 1e-9)
         requis = std::min(requis, hauteurTexte / sinus);
     return std::max(1, static_cast<int>(std::ceil(requis / largeurCategorie - 1e-9)));
+}
+
+int DebutEtiquetteInclinee(double centre, double largeur, double hauteur, int angleDegres, int gauche, int droite)
+{
+    // The text's corners from its top-left one: along its baseline
+    // (cos a, -sin a) and down its height (sin a, cos a), y downwards.
+    const double a = angleDegres * kPi / 180;
+    const double longueur = largeur * std::cos(a), travers = hauteur * std::sin(a);
+    const double avant = std::min({0.0, longueur, travers, longueur + travers});
+    const double apres = std::max({0.0, longueur, travers, longueur + travers});
+    double debut = centre - (avant + apres) / 2;
+    debut = std::min(debut, droite - apres);
+    debut = std::max(debut, gauche - avant);
+    return static_cast<int>(std::lround(debut));
 }
 
 CouleurWindows CouleurAutomatique(int n)

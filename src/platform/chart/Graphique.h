@@ -86,5 +86,12 @@ CouleurWindows CouleurAutomatique(int n);
 // height (pixels), the labels' angle in degrees.
 int PasEtiquettesAxe(double largeurEtiquette, double largeurCategorie, double hauteurTexte, int angleDegres);
 
+// Where a slanted bottom-axis label starts (its text's top-left corner, the
+// point it turns about): the label of that width and height (pixels) at that
+// angle (degrees, anticlockwise) spans as much on either side of its
+// category's centre, and never out of the plot frame, from `gauche` to
+// `droite`, when it fits in it.
+int DebutEtiquetteInclinee(double centre, double largeur, double hauteur, int angleDegres, int gauche, int droite);
+
 // Draws the chart into a placeable metafile of its size.
 MetafileWindows DessineGraphique(const Graphique& graphique);

@@ -84,8 +84,10 @@ void TIMPHOM::ChapitreRepartitionEffectif()
     impression.AppliqueStyle("TEXTE2");
     LigneSuivante();
 
-    const std::string titres = "35,15,30,30,30/c,c,c,c,c";
-    const std::string bandes = "35,15,15,15,15,15,15,15/c,c,c,c,c,c,c,c";
+    // The last band, "60 ans et +", the widest, has the room to be drawn at
+    // the heading's size.
+    const std::string titres = "32,15,30,30,33/c,c,c,c,c";
+    const std::string bandes = "32,15,15,15,15,15,15,18/c,c,c,c,c,c,c,c";
     ReportTable table;
     table.title(titres)
         .heading(titres, {"Catégorie ", "Effectif", " ", "Tranche d'âge", " "})
@@ -93,7 +95,7 @@ void TIMPHOM::ChapitreRepartitionEffectif()
         .heading(bandes)
         .bands(" \\ \\ ");
 
-    const std::string corps = "35,15,15,15,15,15,15,15/g,d,d,d,d,d,d,d";
+    const std::string corps = "32,15,15,15,15,15,15,18/g,d,d,d,d,d,d,d";
     const auto cellules = [&](int r) {
         ReportTable::Cells l;
         for (int k = 0; k <= 7; ++k)

@@ -40,9 +40,12 @@ void TIMPEVA::chapitreFractions(const std::string& x, const std::string& methode
         impression.DefinitColonnes("LB/160/g", " ");
         impression.EcritCellule(1, LitVariable("PRDLG2"));
     }
-    for (int i = 0; i < 3; ++i)
-        impression.DefinitColonnes("LB/" + c, " ");
-    fraction(impression, "LB/" + c, "LB/" + c, "LB/" + c, {place(1, 2), place(2, 2), place(3, 2), place(4, 2), regle});
+    // The value per share, when the company has shares.
+    if (!place(2, 2).empty()) {
+        for (int i = 0; i < 3; ++i)
+            impression.DefinitColonnes("LB/" + c, " ");
+        fraction(impression, "LB/" + c, "LB/" + c, "LB/" + c, {place(1, 2), place(2, 2), place(3, 2), place(4, 2), regle});
+    }
     impression.DefinitColonnes("FB/" + c, " ");
     impression.AppliqueStyle("TEXTE2");
     LigneSuivante();
@@ -76,9 +79,10 @@ void TIMPEVA::ChapitreCashFlows()
     impression.EcritTexte(LitVariable("CFWLG2"));
     SautLignes(3);
 
+    // A heading over each column: the actual year and the five forecast years.
     ReportTable table = enTeteTableau("40,20,20,20,20,20,20/c,c,c,c,c,c,c",
-                                      {ligneValeurs("CFWCOL", 5, rowNumber(1)), ligneValeurs("CFWCOL", 5, rowNumber(2))},
-                                      " \\ \\ \\ \\ ");
+                                      {ligneValeurs("CFWCOL", 7, rowNumber(1)), ligneValeurs("CFWCOL", 7, rowNumber(2))},
+                                      " \\ \\ \\ \\ \\ \\ ");
     std::string c = "40,20,20,20,20,20,20/g,d,d,d,d,d,d";
     const int n = ChaineEnEntier(LitVariable("CFWNB"));
     for (int r = 3; r <= n - 1; ++r)
@@ -103,13 +107,17 @@ void TIMPEVA::ChapitreCashFlows()
     impression.DefinitColonnes("LB/" + c, " ");
     impression.DefinitColonnes("LBTN8/20,130/g,g", " \\ ");
     impression.EcritCellule(2, LitVariable("CFWCEL3"));
-    for (int i = 0; i < 3; ++i)
-        impression.DefinitColonnes("LB/" + c, " ");
 
+    // The value per share, when the company has shares: the cash-flow value
+    // over the number of shares.
     c = "50,5,50,5,50/d,c,c,c,g";
-    fraction(impression, "LB/" + c, "LB/" + c, "LB/" + c,
-             {"Valeur par action" + LitVariable("CFWCEL4"), "Valeur cash flows", LitVariable("CFWCEL6"),
-              "Nombre d'actions" + LitVariable("CFWCEL5"), kRegle27});
+    if (!LitVariable("CFWCEL5").empty()) {
+        for (int i = 0; i < 3; ++i)
+            impression.DefinitColonnes("LB/" + c, " ");
+        fraction(impression, "LB/" + c, "LB/" + c, "LB/" + c,
+                 {"Valeur cash flows " + LitVariable("CFWCEL4"), "Valeur par action", LitVariable("CFWCEL6"),
+                  "Nombre d'actions " + LitVariable("CFWCEL5"), kRegle27});
+    }
     impression.DefinitColonnes("FB/" + c, " ");
     newPageFlag = true;
 }
@@ -128,20 +136,23 @@ void TIMPEVA::ChapitreValeurComparaison()
     impression.NouveauTableau();
     impression.PlacementTableau = 1;
     const std::string c = "40,5,50,5,50/g,c,c,c,c";
-    // The product's third column aligned left where C centres it.
+    // The product's third column aligned left where C centres it; its result
+    // after the last "=".
     const std::string gauche = "40,5,50,5,50/g,c,g,c,c";
     impression.DefinitColonnes("TB/" + gauche, " ");
     cellules(impression, {" ", " ", LitVariable("PERCOL11")});
+    impression.GardeAvecSuivante();
     impression.DefinitColonnes("LB/" + gauche, " ");
-    cellules(impression,
-             {LitVariable("PERCOL21"), "=", LitVariable("PERCOL51") + " " + LitVariable("PERCOL31"), "=", ""});
+    cellules(impression, {LitVariable("PERCOL21"), "=", LitVariable("PERCOL51") + " " + LitVariable("PERCOL31"), "=", LitVariable("PERCOL41")});
     impression.DefinitColonnes("LB/" + c, " ");
-    cellules(impression, {"", "", LitVariable("PERCOL41"), "", ""});
-    for (int i = 0; i < 3; ++i)
-        impression.DefinitColonnes("LB/" + c, " ");
-    fraction(impression, "LB/" + c, "LB/" + c, "LB/" + c,
-             {LitVariable("PERCOL12"), LitVariable("PERCOL22"), LitVariable("PERCOL32"), LitVariable("PERCOL42"),
-              kRegle23});
+    // The value per share, when the company has shares.
+    if (!LitVariable("PERCOL22").empty()) {
+        for (int i = 0; i < 3; ++i)
+            impression.DefinitColonnes("LB/" + c, " ");
+        fraction(impression, "LB/" + c, "LB/" + c, "LB/" + c,
+                 {LitVariable("PERCOL12"), LitVariable("PERCOL22"), LitVariable("PERCOL32"), LitVariable("PERCOL42"),
+                  kRegle23});
+    }
     impression.DefinitColonnes("FB/" + c, " ");
     impression.AppliqueStyle("TEXTE2");
     LigneSuivante();
@@ -225,10 +236,12 @@ void TIMPEVA::ChapitreGoodwill()
     for (int i = 0; i < 3; ++i)
         impression.DefinitColonnes("LB/" + c, " ");
 
+    // The value per share, when the company has shares.
     c = "30,5,50,5,50/g,c,c,c,c";
-    fraction(impression, "LB/" + c, s3 + c, "LB/" + c,
-             {"valeur totale " + LitVariable("GWLCOL23"), "Valeur par action", LitVariable("GWLCOL33"),
-              "Nombre d'actions " + LitVariable("GWLCOL43"), kRegle23});
+    if (!LitVariable("GWLCOL43").empty())
+        fraction(impression, "LB/" + c, s3 + c, "LB/" + c,
+                 {"Valeur totale " + LitVariable("GWLCOL23"), "Valeur par action", LitVariable("GWLCOL33"),
+                  "Nombre d'actions " + LitVariable("GWLCOL43"), kRegle23});
     impression.DefinitColonnes("FB/" + c, " ");
     impression.AppliqueStyle("TEXTE2");
     LigneSuivante();

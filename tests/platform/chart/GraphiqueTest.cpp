@@ -50,4 +50,37 @@ TEST(Graphique, TheStepIsTheSmallestThatKeepsHorizontalLabelsApart)
         }
 }
 
+// A slanted label straddles its category's centre, turned about its text's
+// top-left corner; near the plot frame's edges it moves inside the frame
+// (its corners, its height's included, from `gauche` to `droite`).
+TEST(Graphique, SlantedLabelsStraddleTheirCategoryInsideTheFrame)
+{
+    struct Case {
+        const char* name;
+        double centre;
+        int angle;
+        double debut; // expected start
+    };
+    const double largeur = 100, hauteur = 10;
+    const double c = std::cos(345 * 3.14159265358979323846 / 180), s = std::sin(345 * 3.14159265358979323846 / 180);
+    const double avant = hauteur * s, apres = largeur * c; // 345 degrees: down to the right
+    const Case cases[] = {
+        {"room on both sides", 500, 345, 500 - (avant + apres) / 2},
+        {"at the right edge", 980, 345, 1000 - apres},
+        {"at the left edge", 10, 345, 0 - avant},
+        {"upwards, at the right edge", 980, 15, 1000 - (largeur * c - hauteur * s)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const int debut = DebutEtiquetteInclinee(k.centre, largeur, hauteur, k.angle, 0, 1000);
+        EXPECT_NEAR(debut, k.debut, 1);
+        // Every corner inside the frame.
+        const double a = k.angle * 3.14159265358979323846 / 180;
+        for (const double x : {0.0, largeur * std::cos(a), hauteur * std::sin(a), largeur * std::cos(a) + hauteur * std::sin(a)}) {
+            EXPECT_GE(debut + x, -1);
+            EXPECT_LE(debut + x, 1001);
+        }
+    }
+}
+
 } // namespace

@@ -191,3 +191,27 @@ TEST(TIMPHOM, Pdf)
 }
 
 } // namespace
+
+namespace {
+
+// In both print styles each age band of the distribution table fits its
+// column at the heading's size: "60 ans et +" is drawn as large as "50-59
+// ans", not shrunk into its column.
+TEST(TIMPHOM, EachAgeBandFitsItsColumnAtTheHeadingsSize)
+{
+    for (const bool recent : {false, true}) {
+        SCOPED_TRACE(recent ? "2015 style" : "older style");
+        ReportBench b(recent);
+        ecritEffectif(b, {1, 1, 0, 1});
+        b.imprime<TIMPHOM>(kCode, "");
+        const TextOp* bande = b.texte(1, "50-59 ans");
+        ASSERT_TRUE(bande);
+        for (const char* autre : {"< 20 ans", "20-29 ans", "60 ans et +"}) {
+            const TextOp* t = b.texte(1, autre);
+            ASSERT_TRUE(t) << autre;
+            EXPECT_DOUBLE_EQ(t->font->sizePt, bande->font->sizePt) << autre;
+        }
+    }
+}
+
+} // namespace

@@ -204,9 +204,9 @@ TEST(TIMPEVA, CashFlowTableAndFormulaCells)
     b.ecrit("CFWCEL3", "TA = 10.00 %");
     b.imprime<TIMPEVA>("IWPIMPEVA", "O,O,N,N,N,N,N,N,N,O");
     const std::string texte = tout(b);
-    for (const char* attendu : {"F1-1\n", "F5-2\n", "F7-3\n", "F7-4\n", "F7-5\n"})
+    // A heading over each of the seven columns.
+    for (const char* attendu : {"F1-1\n", "F5-2\n", "F6-1\n", "F7-1\n", "F7-2\n", "F7-3\n", "F7-4\n", "F7-5\n"})
         EXPECT_EQ(occurrences(texte, attendu), 1) << attendu;
-    EXPECT_EQ(texte.find("F6-1"), std::string::npos); // headings have five columns
     EXPECT_EQ(b.ombrageDeLigne("F1-3"), 1000);
     EXPECT_EQ(b.ombrageDeLigne("F1-4"), 600);
     // The value stays one cell; the cells after it stay in place.
@@ -258,10 +258,12 @@ TEST(TIMPEVA, GoodwillFormulaRowsStayOnOnePage)
             for (int i = 0; i < mots; ++i)
                 phrase += " survaleur";
             b.ecrit("GWLLG1", phrase);
+            // A company with shares: the value per share is printed.
+            b.ecrit({{"GWLCOL23", "1 000 €"}, {"GWLCOL33", "10 €"}, {"GWLCOL43", "100"}});
             b.imprime<TIMPEVA>("IWPIMPEVA", "O,O,N,N,N,N,N,N,N,N,N,O");
             const int fraction = page(b, "Valeur par action");
             ASSERT_GE(fraction, 0);
-            EXPECT_EQ(page(b, "valeur totale"), fraction);
+            EXPECT_EQ(page(b, "Valeur totale 1 000 €"), fraction);
             EXPECT_EQ(page(b, "Nombre d'actions"), fraction);
             EXPECT_EQ(page(b, "Super profit"), page(b, "Moyen pondéré"));
             EXPECT_EQ(page(b, "GOODWILL"), page(b, "(1 + Taux d'actualisation"));
