@@ -290,6 +290,8 @@ TEST_F(Assistance, TheHelpWindowCanBeReadOverTheMainWindow)
             QCoreApplication::processEvents();
         EXPECT_TRUE(aide->isVisible());
         const QRect cadreAide = aide->frameGeometry();
+        // Once the window manager has framed both (their title bars known).
+        ASSERT_TRUE(attendsX([&] { return menu->frameGeometry() != menu->geometry() && aide->frameGeometry() != aide->geometry(); }));
         const QRect cadreMenu = menu->frameGeometry();
         EXPECT_TRUE(ecran.contains(cadreAide)) << texteCadre(cadreAide) << " sur " << texteCadre(ecran);
         EXPECT_TRUE(ecran.contains(cadreMenu)) << texteCadre(cadreMenu) << " sur " << texteCadre(ecran);
@@ -393,6 +395,8 @@ TEST_F(Assistance, DISABLED_InTheXServer)
 
     // A click on the main window's title bar, beside the help: the main
     // window comes forward, the help stays above it.
+    // Once the window manager has framed both (their title bars known).
+    ASSERT_TRUE(attendsX([&] { return menu->frameGeometry() != menu->geometry() && aide->frameGeometry() != aide->geometry(); }));
     const QRect cadreMenu = menu->frameGeometry();
     const QRect cadreAide = aide->frameGeometry();
     const int barre = (cadreMenu.top() + menu->geometry().top()) / 2;
