@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFontMetrics>
@@ -16,6 +17,7 @@
 #include "platform/windows/SessionDriver.h"
 #include "platform/windows/WindowRuntime.h"
 #include "print/Couleurs.h"
+#include "print/TFORM_imp.h"
 
 TFenAttente* FenetreAttente = nullptr;
 int32_t TFenAttente::tempsEcoule = 0;
@@ -136,7 +138,7 @@ QLabel* nouvelleImage(QWidget* parent, Image image)
 } // namespace
 
 TFenAttente::TFenAttente(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setFixedSize(largeurFenetre, hauteurFenetre);
     setCursor(Qt::WaitCursor);
@@ -181,10 +183,74 @@ TFenAttente::TFenAttente(QWidget* parent)
     tempsEcoule = 0;
 }
 
+TFenAttente::~TFenAttente()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
 void TFenAttente::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    // Shown again after a window it kept out of the way of: its mode and
+    // timer go on.
+    if (montree_)
+        return;
+    montree_ = true;
     FormShow();
+    qApp->installEventFilter(this);
+}
+
+bool TFenAttente::eventFilter(QObject* objet, QEvent* e)
+{
+    if (termine_ || !objet->isWidgetType())
+        return false;
+    auto* fenetre = static_cast<QWidget*>(objet);
+    if (fenetre == this || !fenetre->isWindow())
+        return false;
+    if (e->type() == QEvent::Show) {
+        switch (fenetre->windowType()) {
+        case Qt::Popup:
+        case Qt::ToolTip:
+        case Qt::SplashScreen:
+        case Qt::Desktop: return false;
+        default: break;
+        }
+        if (dynamic_cast<TFORM_imp*>(fenetre))
+            Termine();
+        else
+            ecarte(fenetre);
+    } else if (e->type() == QEvent::Hide && dessus_.contains(fenetre)) {
+        // Once the window's hiding is done, and after a window that takes
+        // its place has shown.
+        QTimer::singleShot(0, this, &TFenAttente::revient);
+    }
+    return false;
+}
+
+void TFenAttente::ecarte(QWidget* fenetre)
+{
+    if (!dessus_.contains(fenetre)) {
+        dessus_.append(fenetre);
+        connect(fenetre, &QObject::destroyed, this, &TFenAttente::revient, Qt::QueuedConnection);
+    }
+    hide();
+}
+
+void TFenAttente::revient()
+{
+    dessus_.removeIf([](const QPointer<QWidget>& f) { return !f || !f->isVisible(); });
+    if (dessus_.isEmpty() && !termine_ && !isVisible())
+        show();
+}
+
+void TFenAttente::Termine()
+{
+    termine_ = true;
+    dessus_.clear();
+    qApp->removeEventFilter(this);
+    Timer1->stop();
+    hide();
 }
 
 void TFenAttente::FormShow()
@@ -256,6 +322,8 @@ void TFenAttente::closeEvent(QCloseEvent* e)
 {
     FormClose();
     Timer1->stop();
+    termine_ = true;
+    qApp->removeEventFilter(this);
     QWidget::closeEvent(e);
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -12,6 +14,11 @@ class QTimer;
 // its mode, a spinner after the text, an optional percentage, and a close of
 // its own after a time set by the mode. The caller sets `mode` (and `total`
 // for a counted work), shows it without waiting, and closes and frees it.
+//
+// It never lies over another window of the program: while a message, a
+// question, a chooser or any other window of the program is shown, it
+// stays hidden, and comes back when they are gone; once the preview form
+// (the work it waits for) shows, it is gone for good.
 class TFenAttente : public QWidget {
     Q_OBJECT
 public:
@@ -41,14 +48,29 @@ public:
 public slots:
     void Timer1Timer();
 
+public:
+    ~TFenAttente() override;
+
+    // The work it waits for is on the screen: hidden for good, its timer
+    // stopped (the caller still closes and frees it).
+    void Termine();
+    bool termine() const { return termine_; }
+
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
     void FormShow();
     void FormClose();
     void afficheTexte(const QString& texte);
+    void ecarte(QWidget* fenetre);
+    void revient();
+
+    bool montree_ = false; // shown once: its mode is set
+    bool termine_ = false;
+    QList<QPointer<QWidget>> dessus_; // the windows it keeps out of the way of
 
     int32_t maximum_ = 1000;
     int32_t etape_ = 0;

@@ -7,10 +7,15 @@
 #include <sstream>
 #include <sys/stat.h>
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTextBrowser>
+#include <QVBoxLayout>
+#include <QWindow>
 
 #include "platform/process/FichierOrdinaire.h"
 #include "platform/process/NativePath.h"
@@ -161,6 +166,13 @@ bool ecritPage(const fs::path& chemin, const std::vector<std::string>& lignes)
     return !ec;
 }
 
+// The assistant's own window, while it is open.
+QPointer<QDialog>& fenetreAssistance()
+{
+    static QPointer<QDialog> fenetre;
+    return fenetre;
+}
+
 // The page goes to the desktop's browser; without one, to a window of our
 // own that shows the texts without scripts. Headless runs show nothing.
 void montrePage(const fs::path& page)
@@ -177,25 +189,61 @@ void montrePage(const fs::path& page)
 
 QWidget* AfficheFenetreAssistance()
 {
-    static QPointer<QTextBrowser> fenetre;
+    QPointer<QDialog>& fenetre = fenetreAssistance();
     const bool nouvelle = !fenetre;
     if (nouvelle) {
-        fenetre = new QTextBrowser;
+        // A dialog of the program's window (not a window of its own): the
+        // window manager keeps it above that window, and it closes by its
+        // own button where no window manager gives it a title bar.
+        fenetre = new QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
         fenetre->setAttribute(Qt::WA_DeleteOnClose);
         fenetre->setObjectName("Assistant");
         fenetre->setWindowTitle(QString::fromUtf8("Assistant"));
+        auto* disposition = new QVBoxLayout(fenetre);
+        disposition->setContentsMargins(4, 4, 4, 4);
+        auto* texte = new QTextBrowser(fenetre);
+        texte->setObjectName("TexteAssistant");
+        disposition->addWidget(texte);
+        auto* boutons = new QDialogButtonBox(fenetre);
+        QPushButton* fermer = boutons->addButton(QString::fromUtf8("Fermer"), QDialogButtonBox::RejectRole);
+        fermer->setObjectName("FermeAssistant");
+        fermer->setAutoDefault(false);
+        QObject::connect(boutons, &QDialogButtonBox::rejected, fenetre, &QDialog::close);
+        disposition->addWidget(boutons);
     }
     std::vector<std::string> lignes;
     litLignes(cheminDonnees(), lignes);
-    fenetre->setHtml(QString::fromStdString(HtmlAideSansScript(LitSectionsAide(lignes))));
+    fenetre->findChild<QTextBrowser*>("TexteAssistant")
+        ->setHtml(QString::fromStdString(HtmlAideSansScript(LitSectionsAide(lignes))));
+    QWidget* principale = fenetreCourante();
     // Beside the program's window, moved over when the screen has room for
     // both; above it on a smaller screen.
-    if (nouvelle)
-        placeAupres(*fenetre, fenetreCourante(), {380, 560}, 300);
+    if (nouvelle) {
+        placeAupres(*fenetre, principale, {380, 560}, 300);
+    } else if (principale && principale != fenetre && fenetre->windowHandle()) {
+        // Above the program's window of now, the one it stood above may be
+        // gone (a window manager reads that when the window maps).
+        principale->winId();
+        if (fenetre->windowHandle()->transientParent() != principale->windowHandle()) {
+            fenetre->hide();
+            fenetre->windowHandle()->setTransientParent(principale->windowHandle());
+        }
+    }
     fenetre->show();
     fenetre->raise();
     fenetre->activateWindow();
     return fenetre;
+}
+
+void FermeFenetreAssistance()
+{
+    if (QPointer<QDialog>& fenetre = fenetreAssistance())
+        fenetre->close();
+}
+
+void RameneAssistance()
+{
+    montrePage(cheminPage());
 }
 
 std::string DateFichierAide(const std::string& chemin)

@@ -202,6 +202,8 @@ void MenuOutils(std::string& code)
         ActiveAssistance();
         if (!AssistanceOuverte())
             OuvreAssistance(!AssistancePositionnee);
+        else
+            RameneAssistance(); // it may lie under the windows, or have been closed
         break;
     case 9:
         DesactiveAssistance();
@@ -209,6 +211,7 @@ void MenuOutils(std::string& code)
             ExecuteWinDev("EXECUTE,FermeAssistance.CLIC");
             HandleAssistance = 0;
         }
+        FermeFenetreAssistance();
         break;
     default: break;
     }

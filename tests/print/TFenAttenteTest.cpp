@@ -1,7 +1,11 @@
 #include "print/TFenAttente.h"
+#include "print/TFORM_imp.h"
 #include "support/TestSupport.h"
 
+#include <QDialog>
+#include <QFileDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -56,14 +60,16 @@ TEST(TFenAttente, ShowsThePictureTextAndDurationOfItsMode)
     EXPECT_EQ(recorder.log().size(), 7u);
 }
 
-TEST(TFenAttente, IsASmallBorderlessWindowOnTop)
+// Not "always on top": a window manager would keep it over the program's
+// messages and choosers.
+TEST(TFenAttente, IsASmallBorderlessWindow)
 {
     TFenAttente f;
     f.mode = "VISU";
     f.show();
     EXPECT_EQ(f.size(), QSize(340, 77));
     EXPECT_TRUE(f.windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_TRUE(f.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(f.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(f.cursor().shape(), Qt::WaitCursor);
     EXPECT_EQ(f.Label1->pos(), QPoint(91, 28));
     const QImage img = f.grab().toImage();
@@ -123,4 +129,72 @@ TEST(TFenAttente, ShowsThePercentageOfTheStepsDone)
     EXPECT_EQ(sansTotal.etape(), 1);
     EXPECT_FALSE(sansTotal.Labpourc->isVisible());
     EXPECT_EQ(sansTotal.Labpourc->text(), "0 %");
+}
+
+namespace {
+
+void traite()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+} // namespace
+
+// In every mode, a window of the program that opens while it waits (a
+// message, a question, a chooser) is not covered: the wait window steps
+// aside, and comes back once they are all gone; the preview form, the work
+// it waits for, ends it for good. A menu's pop-up is no such window.
+TEST(TFenAttente, StepsAsideForTheProgramsWindowsAndEndsWithThePreview)
+{
+    GatewayRecorder recorder;
+    TFORM_imp apercu;
+    for (const char* mode : {"WORD", "PDF", "VISU", "THEME", "ATT", "FIC"}) {
+        SCOPED_TRACE(mode);
+        TFenAttente f;
+        f.mode = mode;
+        f.show();
+        traite();
+        ASSERT_TRUE(f.isVisible());
+
+        QMenu menu;
+        menu.addAction("x");
+        menu.popup(QPoint(10, 10));
+        traite();
+        EXPECT_TRUE(f.isVisible()) << "a pop-up menu";
+        menu.hide();
+
+        QDialog message;
+        message.show();
+        traite();
+        EXPECT_FALSE(f.isVisible()) << "under a message";
+        {
+            QFileDialog choix;
+            choix.setOption(QFileDialog::DontUseNativeDialog);
+            choix.show();
+            traite();
+            EXPECT_FALSE(f.isVisible()) << "under a message and a chooser";
+            message.hide();
+            traite();
+            EXPECT_FALSE(f.isVisible()) << "under a chooser";
+        } // the chooser goes without being hidden first
+        traite();
+        EXPECT_TRUE(f.isVisible()) << "back once they are gone";
+        EXPECT_TRUE(f.Timer1->isActive());
+        EXPECT_FALSE(f.termine());
+
+        apercu.show();
+        traite();
+        EXPECT_FALSE(f.isVisible()) << "the preview shows";
+        EXPECT_TRUE(f.termine());
+        EXPECT_FALSE(f.Timer1->isActive());
+        apercu.hide();
+        message.show();
+        message.hide();
+        traite();
+        EXPECT_FALSE(f.isVisible()) << "gone for good";
+        f.close();
+    }
+    // Shown again, it is still the same wait: one note a window.
+    EXPECT_EQ(recorder.log().size(), 6u);
 }

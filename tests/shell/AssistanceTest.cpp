@@ -1,6 +1,8 @@
 #include "shell/Assistance.h"
 
 #include "platform/process/NativePath.h"
+#include "shell/MenusSecondaires.h"
+#include "support/ServeurX.h"
 #include "platform/windows/InteractiveRuntime.h"
 #include "platform/windows/MessageBox.h"
 #include "platform/text/Encodage.h"
@@ -9,6 +11,8 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QPushButton>
 #include <QTextBrowser>
 #include <QWindow>
 
@@ -274,7 +278,7 @@ TEST_F(Assistance, TheHelpWindowCanBeReadOverTheMainWindow)
     ASSERT_NE(aide, nullptr);
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents();
-    const auto* texte = qobject_cast<QTextBrowser*>(aide);
+    const auto* texte = aide->findChild<QTextBrowser*>();
     ASSERT_NE(texte, nullptr);
     EXPECT_NE(texte->toPlainText().toStdString().find("Nouvelle entreprise"), std::string::npos);
     // Where it can be read, as it opens and once the main window waits
@@ -286,6 +290,8 @@ TEST_F(Assistance, TheHelpWindowCanBeReadOverTheMainWindow)
             QCoreApplication::processEvents();
         EXPECT_TRUE(aide->isVisible());
         const QRect cadreAide = aide->frameGeometry();
+        // Once the window manager has framed both (their title bars known).
+        ASSERT_TRUE(attendsX([&] { return menu->frameGeometry() != menu->geometry() && aide->frameGeometry() != aide->geometry(); }));
         const QRect cadreMenu = menu->frameGeometry();
         EXPECT_TRUE(ecran.contains(cadreAide)) << texteCadre(cadreAide) << " sur " << texteCadre(ecran);
         EXPECT_TRUE(ecran.contains(cadreMenu)) << texteCadre(cadreMenu) << " sur " << texteCadre(ecran);
@@ -322,4 +328,111 @@ TEST(AssistanceTailles, AtTheCommonScreenSizes)
             << largeur << "x" << hauteur << "\n"
             << sortie;
     }
+}
+
+namespace {
+
+QWidget* fenetreAssistant()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "Assistant" && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// The help is above the main window: its transient window, higher in the
+// window manager's stacking.
+bool audessus(QWidget& aide, QWidget& menu)
+{
+    const std::vector<unsigned long> pile = pileX();
+    const auto a = std::find(pile.begin(), pile.end(), aide.winId());
+    const auto m = std::find(pile.begin(), pile.end(), menu.winId());
+    return fenetreMappeeX(aide.winId()) && a != pile.end() && m != pile.end() && a > m;
+}
+
+} // namespace
+
+// On a desktop the help lay under the main window for good after one click
+// on it (a window of its own, which the window manager stacks as it likes),
+// and without a window manager it could not be closed. It now stays above
+// the main window at every size, closes by its own button, comes back with
+// « Activer l'assistant » and goes with « Désactiver l'assistant ».
+TEST(AssistanceBureau, TheHelpCanBeFoundAndClosedOnADesktop)
+{
+    IFC_REQUIRE_X_SERVER();
+    for (const auto& [largeur, hauteur] : {std::pair{1366, 768}, {1280, 800}, {1024, 768}, {800, 600}}) {
+        SCOPED_TRACE(std::to_string(largeur) + "x" + std::to_string(hauteur));
+        ServeurX x(largeur, hauteur);
+        ASSERT_TRUE(x.pret()) << x.erreur();
+        std::string sortie;
+        EXPECT_TRUE(x.passe("Assistance.DISABLED_InTheXServer", sortie)) << sortie;
+    }
+}
+
+TEST_F(Assistance, DISABLED_InTheXServer)
+{
+    ASSERT_TRUE(dansServeurX());
+    // The window of our own, not a desktop browser.
+    ASSERT_FALSE(toolAvailable("xdg-open")) << "xdg-open would show the page in a browser";
+    setMessageBoxResponder([](const std::string&, const std::string&, uint16_t) { return 1; });
+    auto runtime = std::make_unique<InteractiveRuntime>(fs::path(IFC_SOURCE_DIR) / "resources" / "windows");
+    InteractiveRuntime& ir = *runtime;
+    installWindowRuntime(std::move(runtime));
+    ModuleWinDevDemarre = false;
+    ExecuteWinDev("OUVRE,MENUPI");
+    QWidget* menu = ir.currentForm();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(attendsX([&] { return fenetreMappeeX(menu->winId()); }));
+    donnees("TITRE=Créer un dossier\r\nTEXTE=Choisissez « Nouvelle entreprise » dans le menu Fichier.\r\nFIN=\r\n");
+
+    // As the main loop opens it.
+    OuvreAssistance(true);
+    QPointer<QWidget> aide = fenetreAssistant();
+    ASSERT_NE(aide, nullptr);
+    EXPECT_TRUE(attendsX([&] { return audessus(*aide, *menu); }));
+    EXPECT_EQ(transientX(aide->winId()), menu->winId());
+    captureX("aide");
+
+    // A click on the main window's title bar, beside the help: the main
+    // window comes forward, the help stays above it.
+    // Once the window manager has framed both (their title bars known).
+    ASSERT_TRUE(attendsX([&] { return menu->frameGeometry() != menu->geometry() && aide->frameGeometry() != aide->geometry(); }));
+    const QRect cadreMenu = menu->frameGeometry();
+    const QRect cadreAide = aide->frameGeometry();
+    const int barre = (cadreMenu.top() + menu->geometry().top()) / 2;
+    QPoint clic(-1, -1);
+    for (int x = cadreMenu.left() + 40; x < cadreMenu.right() - 120 && clic.x() < 0; x += 10)
+        if (!cadreAide.contains(x, barre))
+            clic = QPoint(x, barre);
+    ASSERT_GE(clic.x(), 0) << "no free point of the main window";
+    cliqueX(clic.x(), clic.y());
+    EXPECT_TRUE(attendsX([&] { return QApplication::activeWindow() == menu; }));
+    attendsX([] { return false; }, 200); // the window manager's restacking
+    EXPECT_TRUE(audessus(*aide, *menu)) << "under the main window after a click on it";
+    captureX("aide-clic");
+
+    // Its own button closes it.
+    auto* fermer = aide->findChild<QPushButton*>("FermeAssistant");
+    ASSERT_NE(fermer, nullptr);
+    EXPECT_TRUE(fermer->isVisible());
+    const unsigned long idAide = aide->winId();
+    fermer->click();
+    EXPECT_TRUE(attendsX([&] { return !aide && !fenetreMappeeX(idAide); }));
+
+    // « Activer l'assistant » brings it back, above the main window.
+    std::string code = "OU8";
+    MenuOutils(code);
+    aide = fenetreAssistant();
+    ASSERT_NE(aide, nullptr);
+    EXPECT_TRUE(attendsX([&] { return audessus(*aide, *menu); }));
+    captureX("aide-activee");
+
+    // « Désactiver l'assistant » closes it.
+    code = "OU9";
+    MenuOutils(code);
+    EXPECT_TRUE(attendsX([&] { return !aide; }));
+    EXPECT_FALSE(LitOptionAssistance());
+
+    installWindowRuntime(nullptr);
+    setMessageBoxResponder(nullptr);
 }
