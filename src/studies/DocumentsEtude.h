@@ -60,7 +60,9 @@ struct ChapitresPassif {
 };
 
 // The social-liability document "IWPIFC" under one prefix: the commitment
-// table, the valuations of the staff and the chapters asked for.
+// table, the valuations of the staff and the chapters asked for. With no
+// chapter asked for (items 4 onward of the selection), nothing: its divider
+// would print alone.
 void DocumentPassifSocial(EtudeEnCours& etude, const ChapitresPassif& chapitres,
                           ValorisationsImpression& valorisations);
 
