@@ -155,6 +155,13 @@ void DocumentsEtatsCharges(EtudeEnCours& etude, int categorie, const std::string
     }
 }
 
+bool CategorieRetenue(const std::string& drapeaux)
+{
+    std::vector<std::string> items(4);
+    DecoupeCaractere(drapeaux, items, ",", 4);
+    return std::any_of(items.begin(), items.end(), [](const std::string& i) { return SupprimeEspaces(i) == "O"; });
+}
+
 void DocumentPassifSocial(EtudeEnCours& etude, const ChapitresPassif& chapitres,
                           ValorisationsImpression& valorisations)
 {

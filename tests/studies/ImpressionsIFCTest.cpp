@@ -386,6 +386,36 @@ TEST_F(ImpressionsIFCTest, LiabilityChaptersAndTheCompanyNameUnderEachPrefix)
     LibereVariables();
 }
 
+// The indemnity and medal chapters list the persons of the categories ticked
+// for them: with none, they are left out (they printed their titles alone,
+// « Indemnités calculées pour. »), and a liability left with no chapter is
+// not queued.
+TEST_F(ImpressionsIFCTest, AChapterWithNoCategoryIsLeftOut)
+{
+    ajouteSociete();
+    struct Cas {
+        std::vector<std::string> coches;
+        std::string selection; // empty: no liability document
+    };
+    const std::vector<Cas> cas = {
+        {{"PASSIF", "passifindemnite", "passifmedaille"}, ""},
+        {{"PASSIF", "passifgen", "passifindemnite", "passifmedaille"}, "O,O,O,O,N,N,N,N,N,N,N"},
+        {{"PASSIF", "passifindemnite", "passifmedaille", "PASSIFQUALITE,2"}, "O,O,O,N,N,N,N,N,O,N,N"},
+        {{"PASSIF", "passifindemnite", "passifmedaille", "PASSIFQUALITE2,3"}, "O,O,O,N,N,N,N,N,N,O,N"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.selection);
+        ScriptedRuntime& r = fenetre(c.coches);
+        InitVariables();
+        ImpEtudeIFC("20260101000000");
+        EXPECT_EQ(requetes().size(), c.selection.empty() ? 0u : 1u);
+        TrieVariables();
+        EXPECT_EQ(LitVariableCode("20260101000001", "IWCODE"), c.selection);
+        LibereVariables();
+        EXPECT_NO_THROW(r.finish());
+    }
+}
+
 TEST_F(ImpressionsIFCTest, AnExecutiveWithoutStatementIsNamedAndTheStudyGoesOn)
 {
     ajouteSociete();
