@@ -97,9 +97,9 @@ bool ParametresImprimante(QPrinter& imprimante, int& copies, QWidget* parent);
 // Word, temporary: rendered with a fresh RTF writer, saved in the work folder
 // as "TempVisualisation (n).doc", opened; "Image1" := 1. A temporary document
 // that no program opens is copied, never over a file, into the user's
-// documents folder (made when missing) as "Aperçu du dd-MM-yyyy (n)" and
-// recorded among the last documents; the message names that copy, or says
-// that the document is temporary when it could not be made.
+// documents folder (made when missing) as "Aperçu du dd-MM-yyyy", else with
+// " (2)", " (3)"..., and recorded among the last documents; the message names
+// that copy, or says that the document is temporary when it could not be made.
 bool VisualiserWord(SourceSortie& source);
 // Word, named: the overwrite question for an existing file (No ends the
 // output), the save, the ring, "Image1" := 1, opened when asked.
