@@ -4,8 +4,8 @@ class TFORM_imp;
 
 // Runs the preview form once a run is set up: the modal dialog a person uses,
 // or, in a scripted session, the script's preview steps ("preview untick N",
-// "preview pdf PATH", "preview close", ...) on the offscreen form, with no
-// modal loop.
+// "preview pdf PATH", "preview pdf" for the temporary document, "preview
+// close", ...) on the offscreen form, with no modal loop.
 class PiloteApercu {
 public:
     virtual ~PiloteApercu() = default;

@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 #include <exception>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "platform/process/FichierRemplace.h"
 #include "platform/process/FichierTemporaire.h"
 #include "platform/process/NativePath.h"
+#include "platform/process/TexteErreur.h"
 #include "print/SysVek.h"
 #include "print/Trtf_parseur.h"
 #include "services/BoiteMessage.h"
@@ -66,15 +68,76 @@ void erreur(const std::string& message)
     BoiteMessage("Erreur", message, BoutonsOk);
 }
 
+std::string nomEtDossier(const fs::path& fichier)
+{
+    return "sous le nom « " + fichier.filename().string() + " » dans le dossier « " + fichier.parent_path().string()
+        + " »";
+}
+
+// The user's documents folder (else the home folder), made when missing.
+fs::path dossierDocuments(std::string& pourquoi)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const fs::path dossier = (documents.isEmpty() ? QDir::homePath() : documents).toStdString();
+    std::error_code ec;
+    fs::create_directories(dossier, ec);
+    if (ec)
+        pourquoi = texteErreurSysteme(ec);
+    return dossier;
+}
+
+// A copy of a temporary document in the user's documents folder, under
+// "Aperçu du dd-MM-yyyy" and the first number that names no file there;
+// empty, with the reason, when it cannot be made.
+fs::path garde(const fs::path& temporaire, fs::path& dossier, std::string& pourquoi)
+{
+    dossier = dossierDocuments(pourquoi);
+    if (!pourquoi.empty())
+        return {};
+    const std::string base = "Aperçu du " + MomentHorloge().toString("dd-MM-yyyy").toStdString();
+    for (int n = 1; n < 1000; ++n) {
+        const fs::path copie
+            = dossier / (base + (n == 1 ? std::string() : " (" + std::to_string(n) + ")") + temporaire.extension().string());
+        std::error_code ec;
+        // Made new (never over an existing file), or refused.
+        if (fs::copy_file(temporaire, copie, fs::copy_options::none, ec))
+            return copie;
+        if (ec != std::errc::file_exists) {
+            fs::remove(copie, ec);
+            pourquoi = texteErreurSysteme(ec);
+            return {};
+        }
+    }
+    pourquoi = "chaque nom « " + base + " (n) » y est déjà pris";
+    return {};
+}
+
 // Opens a document that was written; when it cannot be, says what failed
-// and where the document is, to be opened by other means.
-void ouvreDocument(const fs::path& fichier, const std::string& quoi)
+// and where the document is, to be opened by other means. A temporary one
+// (its folder is emptied when the program quits) is first copied into the
+// user's documents folder and recorded among the last documents; when that
+// fails, the message says that it is temporary.
+void ouvreDocument(const fs::path& fichier, const std::string& quoi, bool temporaire = false)
 {
     std::string pourquoi;
     if (ouvre(fichier.string(), pourquoi))
         return;
-    erreur("Impossible d'ouvrir " + quoi + " : " + pourquoi + ". Il est enregistré sous le nom « "
-           + fichier.filename().string() + " » dans le dossier « " + fichier.parent_path().string() + " ».");
+    const std::string echec = "Impossible d'ouvrir " + quoi + " : " + pourquoi + ".";
+    if (!temporaire) {
+        erreur(echec + " Il est enregistré " + nomEtDossier(fichier) + ".");
+        return;
+    }
+    fs::path dossier;
+    std::string raison;
+    const fs::path copie = garde(fichier, dossier, raison);
+    if (!copie.empty()) {
+        EnregistreDocumentRecent(copie.string());
+        erreur(echec + " Il est enregistré " + nomEtDossier(copie) + ".");
+        return;
+    }
+    erreur(echec + " Il n'a pas pu être gardé dans le dossier « " + dossier.string() + " » (" + raison
+           + ") : il est enregistré provisoirement " + nomEtDossier(fichier)
+           + ", qui est vidé à la fermeture du programme.");
 }
 
 // True when the file may be written: absent, or the user accepts to replace it.
@@ -269,6 +332,14 @@ std::vector<std::string> CommandeMail(const std::string& fichier)
 
 bool ImprimeCopies(SourceSortie& source, QPrinter& imprimante, int copies)
 {
+    if (imprimante.outputFileName().isEmpty() && imprimante.printerName().isEmpty()) {
+        erreur(QPrinterInfo::availablePrinters().isEmpty()
+                   ? "Aucune imprimante n'est installée sur cet ordinateur : rien n'a été imprimé. Installez une "
+                     "imprimante, ou enregistrez le document en PDF pour l'imprimer ailleurs."
+                   : "Aucune imprimante n'est choisie : rien n'a été imprimé. Choisissez une imprimante dans les "
+                     "paramètres de l'imprimante, puis imprimez de nouveau.");
+        return false;
+    }
     std::unique_ptr<platform::page::PageRecorder> cliche;
     std::string temporaire;
     try {
@@ -357,7 +428,7 @@ bool VisualiserWord(SourceSortie& source)
     const fs::path fichier = FichierTemporaireSortie(".doc");
     if (!sauveWord(source, fichier))
         return false;
-    ouvreDocument(fichier, "le document Word");
+    ouvreDocument(fichier, "le document Word", true);
     EcritModeExport(1);
     return true;
 }
@@ -404,7 +475,7 @@ fs::path GenerePDF(SourceSortie& source, const fs::path& chemin, bool ouvrir)
         return {};
     }
     if (ouvrir)
-        ouvreDocument(fichier, "le document PDF");
+        ouvreDocument(fichier, "le document PDF", chemin.empty());
     EcritModeExport(2);
     return fichier;
 }

@@ -88,19 +88,25 @@ std::filesystem::path FichierTemporaireSortie(const std::string& extension);
 std::vector<std::string> CommandeMail(const std::string& fichier);
 
 // Print: a fresh rendering on `imprimante` with that many copies. False
-// with a message when the printer cannot be used.
+// with a message when the printer cannot be used, or when there is none
+// (nothing rendered then).
 bool ImprimeCopies(SourceSortie& source, QPrinter& imprimante, int copies);
 // The printer set-up dialog; accepted, `copies` takes its copy count.
 bool ParametresImprimante(QPrinter& imprimante, int& copies, QWidget* parent);
 
 // Word, temporary: rendered with a fresh RTF writer, saved in the work folder
-// as "TempVisualisation (n).doc", opened; "Image1" := 1.
+// as "TempVisualisation (n).doc", opened; "Image1" := 1. A temporary document
+// that no program opens is copied, never over a file, into the user's
+// documents folder (made when missing) as "Aperçu du dd-MM-yyyy", else with
+// " (2)", " (3)"..., and recorded among the last documents; the message names
+// that copy, or says that the document is temporary when it could not be made.
 bool VisualiserWord(SourceSortie& source);
 // Word, named: the overwrite question for an existing file (No ends the
 // output), the save, the ring, "Image1" := 1, opened when asked.
 bool EnregistrerWord(SourceSortie& source, const std::filesystem::path& chemin, bool visualiser);
-// PDF rendered into `chemin` (empty: a temporary file of the work folder),
-// opened when asked; "Image1" := 2. A rendering that fails shows
+// PDF rendered into `chemin` (empty: a temporary file of the work folder,
+// kept as the Word one when no program opens it), opened when asked;
+// "Image1" := 2. A rendering that fails shows
 // MessageEchecPdf, a file that cannot be written a message naming its folder
 // (an existing file is then left as it was), and nothing is opened. The path
 // written, empty on failure.

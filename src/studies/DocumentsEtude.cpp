@@ -155,9 +155,22 @@ void DocumentsEtatsCharges(EtudeEnCours& etude, int categorie, const std::string
     }
 }
 
+bool CategorieRetenue(const std::string& drapeaux)
+{
+    std::vector<std::string> items(4);
+    DecoupeCaractere(drapeaux, items, ",", 4);
+    return std::any_of(items.begin(), items.end(), [](const std::string& i) { return SupprimeEspaces(i) == "O"; });
+}
+
 void DocumentPassifSocial(EtudeEnCours& etude, const ChapitresPassif& chapitres,
                           ValorisationsImpression& valorisations)
 {
+    // A divider page alone is no document: with none of its chapters asked
+    // for, it is left out and takes no prefix.
+    std::vector<std::string> items(64);
+    DecoupeCaractere(chapitres.selection, items, ",", 64);
+    if (std::none_of(items.begin() + 3, items.end(), [](const std::string& i) { return SupprimeEspaces(i) == "O"; }))
+        return;
     const auto toutesCategories = [] { QualitesRetenues[1] = QualitesRetenues[2] = QualitesRetenues[3] = "O"; };
     const std::string p = etude.prefixe();
     AjouteImpression("IWPIFC", p, chapitres.selection);

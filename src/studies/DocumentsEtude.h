@@ -59,8 +59,14 @@ struct ChapitresPassif {
     std::string categoriesMedailles; // of the medal tables and the recapitulation
 };
 
+// True when a list of category flags ("O,N,O", or with a leading comma)
+// holds one "O".
+bool CategorieRetenue(const std::string& drapeaux);
+
 // The social-liability document "IWPIFC" under one prefix: the commitment
-// table, the valuations of the staff and the chapters asked for.
+// table, the valuations of the staff and the chapters asked for. With no
+// chapter asked for (items 4 onward of the selection), nothing: its divider
+// would print alone.
 void DocumentPassifSocial(EtudeEnCours& etude, const ChapitresPassif& chapitres,
                           ValorisationsImpression& valorisations);
 

@@ -69,15 +69,25 @@ void styleImpression()
 void passifSocial(EtudeEnCours& etude, ValorisationsImpression& valorisations)
 {
     ChapitresPassif chapitres;
+    chapitres.categoriesPassif = avecCategories("", "PASSIFQualite");
+    // The indemnity and medal chapters list the persons of their categories:
+    // with none, only their titles would print.
+    const bool indemnites = CategorieRetenue(chapitres.categoriesPassif);
+    const bool medailles = CategorieRetenue(avecCategories("", "PASSIFQUALITE2"));
+    const auto demande = [&](const std::string& chapitre) {
+        if ((chapitre == "passifindemnite" && !indemnites) || (chapitre == "passifmedaille" && !medailles))
+            return false;
+        return coche(chapitre);
+    };
     chapitres.selection = "O,O,O,";
     for (size_t i = 0; i < kChapitresPassif.size(); ++i)
-        chapitres.selection += champ(kChapitresPassif[i]) + (i + 1 < kChapitresPassif.size() ? "," : "");
-    chapitres.mortalite = coche("passiftable");
-    chapitres.turnover = coche("passifpourcentage");
-    chapitres.indemnites = coche("passifindemnite");
-    chapitres.medailles = coche("passifmedaille");
-    chapitres.recapitulatif = coche("passifrecapitulatif");
-    chapitres.categoriesPassif = avecCategories("", "PASSIFQualite");
+        chapitres.selection += std::string(demande(kChapitresPassif[i]) ? "O" : "N")
+            + (i + 1 < kChapitresPassif.size() ? "," : "");
+    chapitres.mortalite = demande("passiftable");
+    chapitres.turnover = demande("passifpourcentage");
+    chapitres.indemnites = demande("passifindemnite");
+    chapitres.medailles = demande("passifmedaille");
+    chapitres.recapitulatif = demande("passifrecapitulatif");
     DocumentPassifSocial(etude, chapitres, valorisations);
 }
 

@@ -73,14 +73,21 @@ void section(EtudeEnCours& etude, void (*preparateur)(const std::string&))
 void passifSocial(EtudeEnCours& etude, const std::vector<std::string>& items, ValorisationsImpression& valorisations)
 {
     ChapitresPassif chapitres;
+    // The indemnity and medal chapters list the persons of their categories:
+    // with none, only their titles would print.
+    const bool indemnites = CategorieRetenue(trois(items, 7));
+    const bool medailles = CategorieRetenue(trois(items, 11));
+    const auto demande = [&](size_t i) {
+        return (i == 6 && !indemnites) || (i == 10 && !medailles) ? std::string("N") : drapeau(items, i);
+    };
     chapitres.selection = "O,O,O";
     for (size_t i : {2, 3, 15, 4, 5, 6, 10, 14})
-        chapitres.selection += "," + drapeau(items, i);
-    chapitres.mortalite = drapeau(items, 4) == "O";
-    chapitres.turnover = drapeau(items, 5) == "O";
-    chapitres.indemnites = drapeau(items, 6) == "O";
-    chapitres.medailles = drapeau(items, 10) == "O";
-    chapitres.recapitulatif = drapeau(items, 14) == "O";
+        chapitres.selection += "," + demande(i);
+    chapitres.mortalite = demande(4) == "O";
+    chapitres.turnover = demande(5) == "O";
+    chapitres.indemnites = demande(6) == "O";
+    chapitres.medailles = demande(10) == "O";
+    chapitres.recapitulatif = demande(14) == "O";
     chapitres.categoriesPassif = chapitres.categoriesIFC = "," + trois(items, 7);
     chapitres.categoriesMedailles = "," + trois(items, 11);
     DocumentPassifSocial(etude, chapitres, valorisations);

@@ -37,40 +37,44 @@ struct Cochage {
     const char* section;
     const char* cle;
     const char* champ;
+    bool etude = false; // ticked before any tick is kept: the study the example prints
 };
 
 // In the order both routines handle them.
 constexpr std::array<Cochage, 29> kCochages{{
     {kSectionIFC, "GENERALE", "GENERALE"},
-    {kSectionIFC, "EPAGEGARDE", "EPAGEGARDE"},
-    {kSectionIFC, "EENTREPRISE", "EENTREPRISE"},
-    {kSectionIFC, "EHOMMES", "EHOMMES"},
-    {kSectionIFC, "EIFCG3", "EIFCG3"},
+    {kSectionIFC, "EPAGEGARDE", "EPAGEGARDE", true},
+    {kSectionIFC, "EENTREPRISE", "EENTREPRISE", true},
+    {kSectionIFC, "EHOMMES", "EHOMMES", true},
+    {kSectionIFC, "EIFCG3", "EIFCG3", true},
     {kSectionIFC, "EIFCG3engagement", "EIFCG3engagement"},
-    {kSectionIFC, "EIFCG3QUALITE1", "EIFCG3QUALITE,1"},
-    {kSectionIFC, "EIFCG3QUALITE2", "EIFCG3QUALITE,2"},
-    {kSectionIFC, "EIFCG3QUALITE3", "EIFCG3QUALITE,3"},
+    {kSectionIFC, "EIFCG3QUALITE1", "EIFCG3QUALITE,1", true},
+    {kSectionIFC, "EIFCG3QUALITE2", "EIFCG3QUALITE,2", true},
+    {kSectionIFC, "EIFCG3QUALITE3", "EIFCG3QUALITE,3", true},
     {kSectionIFC, "EIFCG3plan", "EIFCG3plan"},
-    {kSectionPassif, "PASSIF", "PASSIF"},
-    {kSectionPassif, "PASSIFgen", "PASSIFgen"},
-    {kSectionPassif, "PASSIFtable", "PASSIFtable"},
-    {kSectionPassif, "PASSIFfiscalite", "PASSIFfiscalite"},
-    {kSectionPassif, "PASSIFfiscaliteEnt", "PASSIFfiscaliteEnt"},
-    {kSectionPassif, "PASSIFpourcentage", "PASSIFpourcentage"},
-    {kSectionPassif, "PASSIFindemnite", "PASSIFindemnite"},
-    {kSectionPassif, "PASSIFQUALITE1", "PASSIFQUALITE,1"},
-    {kSectionPassif, "PASSIFQUALITE2", "PASSIFQUALITE,2"},
-    {kSectionPassif, "PASSIFQUALITE3", "PASSIFQUALITE,3"},
-    {kSectionPassif, "PASSIFmedaille", "PASSIFmedaille"},
-    {kSectionPassif, "PASSIFQUALITE21", "PASSIFQUALITE2,1"},
-    {kSectionPassif, "PASSIFQUALITE22", "PASSIFQUALITE2,2"},
-    {kSectionPassif, "PASSIFQUALITE23", "PASSIFQUALITE2,3"},
-    {kSectionPassif, "PASSIFrecapitulatif", "PASSIFrecapitulatif"},
+    {kSectionPassif, "PASSIF", "PASSIF", true},
+    {kSectionPassif, "PASSIFgen", "PASSIFgen", true},
+    {kSectionPassif, "PASSIFtable", "PASSIFtable", true},
+    {kSectionPassif, "PASSIFfiscalite", "PASSIFfiscalite", true},
+    {kSectionPassif, "PASSIFfiscaliteEnt", "PASSIFfiscaliteEnt", true},
+    {kSectionPassif, "PASSIFpourcentage", "PASSIFpourcentage", true},
+    {kSectionPassif, "PASSIFindemnite", "PASSIFindemnite", true},
+    {kSectionPassif, "PASSIFQUALITE1", "PASSIFQUALITE,1", true},
+    {kSectionPassif, "PASSIFQUALITE2", "PASSIFQUALITE,2", true},
+    {kSectionPassif, "PASSIFQUALITE3", "PASSIFQUALITE,3", true},
+    {kSectionPassif, "PASSIFmedaille", "PASSIFmedaille", true},
+    {kSectionPassif, "PASSIFQUALITE21", "PASSIFQUALITE2,1", true},
+    {kSectionPassif, "PASSIFQUALITE22", "PASSIFQUALITE2,2", true},
+    {kSectionPassif, "PASSIFQUALITE23", "PASSIFQUALITE2,3", true},
+    {kSectionPassif, "PASSIFrecapitulatif", "PASSIFrecapitulatif", true},
     {kSectionIFC, "EBULPAIZ", "EBULPAIZ"},
     {kSectionIFC, "EBULPAIZQUALITE1", "EBULPAIZQUALITE,1"},
     {kSectionIFC, "EBULPAIZQUALITE2", "EBULPAIZQUALITE,2"},
     {kSectionIFC, "EBULPAIZQUALITE3", "EBULPAIZQUALITE,3"},
 }};
+
+// The medal sections, not kept with the ticks: ticked too before any tick is kept.
+constexpr std::array<const char*, 3> kMedaillesEtude{"EMED", "EMEDRECAP", "EMEDRECAPIFC"};
 
 std::string champ(const std::string& nom)
 {
@@ -228,8 +232,14 @@ void LitSelectionsSalariesIFC()
 void RestaureCochagesIFC()
 {
     const IniFile reglages = SysVek();
+    // No tick kept yet (a new installation, or no print so far): the whole
+    // study, as the example prints it, rather than nothing at all.
+    const bool aucune = !reglages.sectionExiste(kSectionIFC) && !reglages.sectionExiste(kSectionPassif);
     for (const Cochage& c : kCochages)
-        AfficheChamp(c.champ, reglages.lit(c.section, c.cle, "N"));
+        AfficheChamp(c.champ, reglages.lit(c.section, c.cle, aucune && c.etude ? "O" : "N"));
+    if (aucune)
+        for (const char* medaille : kMedaillesEtude)
+            AfficheChamp(medaille, "O");
 }
 
 void EnregistreCochagesIFC()

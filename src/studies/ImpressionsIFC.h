@@ -38,7 +38,11 @@ void RemplitListesSalariesIFC();
 void LitSelectionsSalariesIFC();
 
 // The 29 ticks of the sections "COCHAGE IMPRESION IFC" and
-// "COCHAGE IMPRESION PASSIF" of "sys.vek", into the window / from it.
+// "COCHAGE IMPRESION PASSIF" of "sys.vek", into the window / from it. A
+// missing key reads "N"; with neither section (no tick kept yet) the window
+// starts from the example's whole study: cover, company, staff, the social
+// liability with its eight chapters and categories, the IFC valuation for
+// the three categories and the three medal sections.
 void RestaureCochagesIFC();
 void EnregistreCochagesIFC();
 

@@ -128,6 +128,41 @@ std::vector<std::string> titresPages(const std::string& texte, const std::vector
     return titres;
 }
 
+// The running heads of the example's study, in page order.
+std::vector<std::string> titresEtudeExemple()
+{
+    return {
+        "L'ENTREPRISE / MENUISERIE DES CANUTS",
+        "L'ENTREPRISE / La convention collective",
+        "L'ENTREPRISE / Minimum légal",
+        "LE PASSIF SOCIAL / Option de départ et Paramètres de gratification",
+        "LES HOMMES / Répartition de l'effectif",
+        "LES HOMMES / Listes des salariés",
+        // The divider lists every chapter on its one page; the first
+        // chapter follows.
+        "LE PASSIF SOCIAL / Généralités",
+        "LE PASSIF SOCIAL / Fiscalité pour le salarié",
+        "LE PASSIF SOCIAL / Fiscalité pour l'entreprise",
+        "LE PASSIF SOCIAL / Table de mortalité",
+        "LE PASSIF SOCIAL / Pourcentages de turn-over",
+        "LE PASSIF SOCIAL / Indemnité de fin de carrière",
+        "LE PASSIF SOCIAL / Médaille du travail",
+        "LE PASSIF SOCIAL / Récapitulatif",
+        "LES INDEMNITÉS DE FIN DE CARRIÈRE / Engagement de l'entreprise",
+        "LES INDEMNITÉS DE FIN DE CARRIÈRE / Plan de financement",
+        "MÉDAILLES DU TRAVAIL / Paramètres des gratifications",
+        "LE PASSIF SOCIAL / Médaille du travail",
+        "RÉCAPITULATIF DU PASSIF (IFC + MÉDAILLES) / Récapitulatif",
+        "RÉCAPITULATIF DU PASSIF (IFC + MÉDAILLES) / MENUISERIE DES CANUTS",
+    };
+}
+
+// The running heads of a study of the IFC edition.
+std::vector<std::string> titresEtude(const std::string& texte)
+{
+    return titresPages(texte, {"L'ENTREPRISE", "LES HOMMES", "LE PASSIF SOCIAL", "LES INDEMNITÉS DE FIN DE CARRIÈRE", "MÉDAILLES DU TRAVAIL", "RÉCAPITULATIF DU PASSIF (IFC + MÉDAILLES)"});
+}
+
 // The main job: examples/etude-ifc.txt played on a fresh root from a copy of
 // the examples folder, as scripts/exemple does.
 TEST(EtudeExemple, TheExampleStudyPrintsWhatTheScreensShowed)
@@ -190,38 +225,13 @@ TEST(EtudeExemple, TheExampleStudyPrintsWhatTheScreensShowed)
         EXPECT_TRUE(imprime(texte, total)) << total;
     }
 
-    const std::vector<std::string> attendus = {
-        "L'ENTREPRISE / MENUISERIE DES CANUTS",
-        "L'ENTREPRISE / La convention collective",
-        "L'ENTREPRISE / Minimum légal",
-        "LE PASSIF SOCIAL / Option de départ et Paramètres de gratification",
-        "LES HOMMES / Répartition de l'effectif",
-        "LES HOMMES / Listes des salariés",
-        // The divider lists every chapter on its one page; the first
-        // chapter follows.
-        "LE PASSIF SOCIAL / Généralités",
-        "LE PASSIF SOCIAL / Fiscalité pour le salarié",
-        "LE PASSIF SOCIAL / Fiscalité pour l'entreprise",
-        "LE PASSIF SOCIAL / Table de mortalité",
-        "LE PASSIF SOCIAL / Pourcentages de turn-over",
-        "LE PASSIF SOCIAL / Indemnité de fin de carrière",
-        "LE PASSIF SOCIAL / Médaille du travail",
-        "LE PASSIF SOCIAL / Récapitulatif",
-        "LES INDEMNITÉS DE FIN DE CARRIÈRE / Engagement de l'entreprise",
-        "LES INDEMNITÉS DE FIN DE CARRIÈRE / Plan de financement",
-        "MÉDAILLES DU TRAVAIL / Paramètres des gratifications",
-        "LE PASSIF SOCIAL / Médaille du travail",
-        "RÉCAPITULATIF DU PASSIF (IFC + MÉDAILLES) / Récapitulatif",
-        "RÉCAPITULATIF DU PASSIF (IFC + MÉDAILLES) / MENUISERIE DES CANUTS",
-    };
     // The study's French: no misspelt form, capitals with their accents, one
     // spelling of turn-over, the pyramid window's age bands.
     for (const char* fautive : {"Charge sociales", "concernant,", "Médaille Vermeil", "11° année",
                                 "au delà", "Année-age", "(IFC+", "INDEMNITES", "CARRIERE", "CATEGORIES", "Turn Over",
                                 "turn over", "Turnover", "turn_over", "20-30 ans", "> 60 ans", " Age "})
         EXPECT_EQ(texte.find(fautive), std::string::npos) << fautive;
-    EXPECT_EQ(titresPages(texte, {"L'ENTREPRISE", "LES HOMMES", "LE PASSIF SOCIAL", "LES INDEMNITÉS DE FIN DE CARRIÈRE", "MÉDAILLES DU TRAVAIL", "RÉCAPITULATIF DU PASSIF (IFC + MÉDAILLES)"}),
-              attendus);
+    EXPECT_EQ(titresEtude(texte), titresEtudeExemple());
 }
 
 // The program on the root `racine` on 31/12/2025, playing `script`, written
@@ -532,6 +542,100 @@ TEST(EtudeExemple, AFullRootDiskIsNamedAtTheStartAndAtTheCompanyCard)
     EXPECT_EQ(messages[1], "BOITE,Erreur,Les modifications n'ont pas pu être enregistrées dans le dossier de données « " + (racine / "DONNEES").string() + " » : le disque est plein. Elles sont annulées. Libérez de la place sur ce disque, puis recommencez.");
     EXPECT_TRUE(contenuBase(base) == donnees);
     EXPECT_EQ(readBytes(racine / "FIC01" / "PARAM.DTA"), param);
+}
+
+// A new installation's first print, the print window left as it opens, is
+// the study the example prints (nothing was ticked, and the preview was
+// empty). The social liability ticked with none of its chapters then prints
+// no divider page alone under its title.
+TEST(EtudeExemple, ANewInstallationsFirstPrintIsTheExampleStudy)
+{
+    IFC_REQUIRE_TOOL("pdftotext");
+    TempDir dir;
+    fs::copy_file(kExemples / "salaries-dadsu.txt", dir.path() / "salaries-dadsu.txt");
+    std::string exemple = readBytes(kExemples / "etude-ifc.txt");
+    const size_t fenetre = exemple.find("expect window PAGEIMPRESSIONIFC\n");
+    const size_t imprime = exemple.find("answer TF0\n", fenetre);
+    ASSERT_NE(fenetre, std::string::npos);
+    ASSERT_NE(imprime, std::string::npos);
+    // The example with no tick of its own.
+    std::string sansCoches;
+    std::istringstream lignesFenetre(exemple.substr(fenetre, imprime - fenetre));
+    for (std::string l; std::getline(lignesFenetre, l);)
+        if (l.rfind("set ", 0) != 0)
+            sansCoches += l + "\n";
+    exemple.replace(fenetre, imprime - fenetre, sansCoches);
+    const fs::path racine = dir.path() / "racine";
+    Sortie r = joue(dir.path(), racine, "premiere", exemple);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const fs::path pdf = dir.path() / "etude-ifc.pdf";
+    Sortie t = execute("pdftotext", {"-layout", q(pdf), "-"}, 60000);
+    ASSERT_EQ(t.status, 0) << t.err;
+    EXPECT_EQ(titresEtude(t.out), titresEtudeExemple());
+
+    // Only the staff and the social liability, none of its chapters.
+    std::string seul = "expect window MENUPI\nanswer OUT\nexpect window MNUOUT_I\nselect Poste=~Impressions\n"
+                       "answer TF0\nexpect window PAGEIMPRESSIONIFC\n";
+    for (const char* coche : {"EPAGEGARDE", "EENTREPRISE", "passifgen", "passiffiscalite", "passiffiscaliteEnt",
+                              "passiftable", "passifpourcentage", "passifindemnite", "passifmedaille",
+                              "passifrecapitulatif", "EIFCG3", "EMED", "EMEDRECAP", "EMEDRECAPIFC"})
+        seul += std::string("set ") + coche + "=0\n";
+    const fs::path hommes = dir.path() / "hommes.pdf";
+    r = joue(dir.path(), racine, "passif",
+             seul + "set EHOMMES=1\nset PASSIF=1\nanswer TF0\npreview pdf " + hommes.string()
+                 + "\npreview close\nexpect window MENUPI\nanswer ESC\nyes\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    t = execute("pdftotext", {"-layout", q(hommes), "-"}, 60000);
+    ASSERT_EQ(t.status, 0) << t.err;
+    EXPECT_EQ(titresEtude(t.out),
+              (std::vector<std::string>{"LES HOMMES / Répartition de l'effectif", "LES HOMMES / Listes des salariés"}));
+    EXPECT_EQ(t.out.find("LE PASSIF SOCIAL"), std::string::npos) << t.out;
+}
+
+// With no program to open documents (no xdg-open), the preview's « PDF » and
+// « Word » outputs keep the document in the user's documents folder, which
+// the message names, and it is still there after the program quits (the
+// message named the work folder, which the program empties when it quits).
+TEST(EtudeExemple, ADocumentNoProgramOpensIsStillThereAfterQuitting)
+{
+    IFC_REQUIRE_TOOL("pdfinfo");
+    TempDir dir;
+    for (const char* f : {"etude-ifc.txt", "salaries-dadsu.txt"})
+        fs::copy_file(kExemples / f, dir.path() / f);
+    const fs::path racine = dir.path() / "racine";
+    Sortie r = joue(dir.path(), racine, "exemple", readBytes(dir.path() / "etude-ifc.txt"));
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    TempDir maison;
+    TempDir programmes; // a PATH without xdg-open
+    const fs::path documents = maison.path() / "Documents";
+    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+    environnement.insert("HOME", q(maison.path()));
+    environnement.insert("XDG_CONFIG_HOME", q(maison.path() / ".config"));
+    environnement.insert("PATH", q(programmes.path()));
+    const std::string message = "expect message Il est enregistré sous le nom « Aperçu du 31-12-2025";
+    const std::string dossier = " » dans le dossier « " + documents.string() + " ».\n";
+    writeBytes(dir.path() / "visualise.txt",
+               "expect window MENUPI\nanswer OUT\nexpect window MNUOUT_I\nselect Poste=~Impressions\nanswer TF0\n"
+               "expect window PAGEIMPRESSIONIFC\nanswer TF0\npreview pdf\nbox 1\nexpect message Impossible d'ouvrir "
+               "le document PDF : le programme xdg-open\n"
+                   + message + ".pdf" + dossier + "preview word\nbox 1\n" + message + ".doc" + dossier
+                   + "preview close\nexpect window MENUPI\nanswer ESC\nyes\n");
+    const char* bin = std::getenv("IFCSOCIAL_BIN");
+    r = execute(bin ? QString::fromLocal8Bit(bin) : QString(IFC_BINARY_DIR "/ifcsocial"),
+                {"--root", q(racine), "--script", q(dir.path() / "visualise.txt"), "--date", "20251231", "--log",
+                 q(dir.path() / "visualise.log")},
+                180000, environnement);
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The program has quit: its work folder is gone, the documents are kept.
+    std::error_code ec;
+    EXPECT_TRUE(fs::is_empty(racine / "PROG" / "TEMP", ec) || !fs::exists(racine / "PROG" / "TEMP"));
+    const Sortie info = execute("pdfinfo", {q(documents / "Aperçu du 31-12-2025.pdf")}, 60000);
+    ASSERT_EQ(info.status, 0) << info.err;
+    const size_t pages = info.out.find("Pages:");
+    ASSERT_NE(pages, std::string::npos) << info.out;
+    EXPECT_GT(std::atoi(info.out.c_str() + pages + 6), 30) << info.out;
+    EXPECT_EQ(readBytes(documents / "Aperçu du 31-12-2025.doc").rfind("{\\rtf", 0), 0u);
 }
 
 } // namespace

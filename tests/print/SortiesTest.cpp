@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QPrinter>
+#include <QPrinterInfo>
 
 #include <algorithm>
 #include <array>
@@ -355,12 +356,19 @@ private:
 
 // A document that no program could open: the message says what failed and
 // where the document is, for the PDF and Word outputs and the last-documents
-// panel (it said « Le document PDF est déjà ouvert sur votre machine. »).
+// panel (it said « Le document PDF est déjà ouvert sur votre machine. »). A
+// temporary one is first copied into the user's documents folder, made when
+// missing, under a name no file there has, and joins the last documents: the
+// work folder it was written in is emptied when the program quits.
 TEST(Sorties, ADocumentNoProgramOpensSaysWhatFailedAndWhereItIs)
 {
     Banc b;
     FixeLanceursSorties({}); // the desktop's opener, xdg-open
     TempDir programmes;
+    TempDir maison;
+    const Variable home("HOME", maison.path().string());
+    const Variable xdg("XDG_CONFIG_HOME", (maison.path() / ".config").string());
+    const fs::path documents = maison.path() / "Documents";
     const fs::path xdgOpen = programmes.path() / "xdg-open";
     struct Cas {
         const char* nom;
@@ -374,6 +382,11 @@ TEST(Sorties, ADocumentNoProgramOpensSaysWhatFailedAndWhereItIs)
     };
     const Variable chemin("PATH", programmes.path().string());
     const fs::path etude = b.dossier.path() / "etude.pdf";
+    const std::string jour = MomentHorloge().toString("dd-MM-yyyy").toStdString();
+    // A file of the first name is never replaced.
+    fs::create_directories(documents);
+    std::ofstream(documents / ("Aperçu du " + jour + ".pdf")) << "à garder";
+    int numero = 1;
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         fs::remove(xdgOpen);
@@ -384,9 +397,12 @@ TEST(Sorties, ADocumentNoProgramOpensSaysWhatFailedAndWhereItIs)
         b.messages.clear();
         const fs::path pdf = GenerePDF(b.source, {}, true);
         ASSERT_FALSE(pdf.empty());
-        EXPECT_EQ(b.messages, std::vector<std::string>{"Impossible d'ouvrir le document PDF : " + std::string(c.pourquoi) + ". Il est enregistré sous le nom « TempVisualisation (1).pdf » "
-                                                                                                                            "dans le dossier « "
-                                                       + b.travailDossier().string() + " »."});
+        const std::string garde = "Aperçu du " + jour + " (" + std::to_string(++numero) + ").pdf";
+        EXPECT_EQ(b.messages, std::vector<std::string>{"Impossible d'ouvrir le document PDF : " + std::string(c.pourquoi) + ". Il est enregistré sous le nom « " + garde + " » dans le dossier « " + documents.string() + " »."});
+        EXPECT_EQ(lit(documents / garde), lit(pdf));
+        const std::vector<DocumentRecent> derniers = DerniersDocuments();
+        EXPECT_TRUE(std::any_of(derniers.begin(), derniers.end(),
+                                [&](const DocumentRecent& d) { return d.chemin == (documents / garde).string(); }));
         b.messages.clear();
         b.reponse = 1;
         ASSERT_TRUE(EnregistrerPdf(b.source, etude, true));
@@ -395,6 +411,31 @@ TEST(Sorties, ADocumentNoProgramOpensSaysWhatFailedAndWhereItIs)
         EXPECT_FALSE(OuvreDocumentRecent(etude.string()));
         EXPECT_EQ(b.messages, std::vector<std::string>{"Impossible d'ouvrir le document « " + etude.string() + " » : " + c.pourquoi + "."});
     }
+    EXPECT_EQ(lit(documents / ("Aperçu du " + jour + ".pdf")), "à garder");
+
+    // The Word output too; a documents folder that cannot be made leaves the
+    // document where it was written, and the message says it is temporary.
+    fs::remove_all(documents);
+    b.messages.clear();
+    ASSERT_TRUE(VisualiserWord(b.source));
+    ASSERT_EQ(b.messages.size(), 1u);
+    EXPECT_NE(b.messages[0].find("Il est enregistré sous le nom « Aperçu du " + jour + ".doc » dans le dossier « "
+                                 + documents.string() + " »."),
+              std::string::npos)
+        << b.messages[0];
+    EXPECT_EQ(lit(documents / ("Aperçu du " + jour + ".doc")).rfind("{\\rtf", 0), 0u);
+    fs::remove_all(documents);
+    std::ofstream(documents) << "un fichier, pas un dossier";
+    b.messages.clear();
+    ASSERT_TRUE(VisualiserWord(b.source));
+    EXPECT_EQ(b.messages, std::vector<std::string>{"Impossible d'ouvrir le document Word : le programme du bureau n'a pas pu "
+                                                   "l'ouvrir (xdg-open a rendu le code 4). Il n'a pas pu être gardé dans "
+                                                   "le dossier « "
+                                                   + documents.string() + " » (un élément du chemin n'est pas un dossier) : il est "
+                                                                          "enregistré provisoirement sous le nom « TempVisualisation (1).doc » "
+                                                                          "dans le dossier « "
+                                                   + b.travailDossier().string() + " », qui est vidé à la fermeture du programme."});
+
     // An opener that starts the viewer says nothing.
     std::ofstream(xdgOpen) << "#!/bin/sh\nexit 0\n";
     b.messages.clear();
@@ -405,6 +446,21 @@ TEST(Sorties, ADocumentNoProgramOpensSaysWhatFailedAndWhereItIs)
     fs::remove(etude);
     EXPECT_FALSE(OuvreDocumentRecent(etude.string()));
     EXPECT_EQ(b.messages, std::vector<std::string>{"Le document « " + etude.string() + " » n'existe plus."});
+}
+
+// With no printer installed, printing says so and renders nothing (it said
+// « Impossible d'imprimer sur  : impossible d'ouvrir la sortie. »).
+TEST(Sorties, PrintingWithNoPrinterSaysThatNoneIsInstalled)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "a printer is installed on this computer";
+    Banc b;
+    QPrinter imprimante(QPrinter::HighResolution);
+    EXPECT_FALSE(ImprimeCopies(b.source, imprimante, 1));
+    EXPECT_EQ(b.messages, std::vector<std::string>{"Aucune imprimante n'est installée sur cet ordinateur : rien n'a été "
+                                                   "imprimé. Installez une imprimante, ou enregistrez le document en "
+                                                   "PDF pour l'imprimer ailleurs."});
+    EXPECT_EQ(b.source.rendus, 0);
 }
 
 // The save chooser opens in the folder of the document saved last, else in

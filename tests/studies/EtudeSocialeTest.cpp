@@ -105,23 +105,27 @@ TEST_F(EtudeSocialeTest, SectionsTakeConsecutivePrefixes)
     EXPECT_EQ(CategorieCourante, "2");
 }
 
-// A liability row with every chapter off: the eleven flags and the values of
-// the commitment preparer alone.
+// A liability row with every chapter off queues nothing and takes no prefix:
+// its document would print its divider page alone (it was queued with the
+// eleven flags and the commitment preparer's values).
+// So is a row whose indemnity and medal chapters have none of their
+// categories: they list those categories' persons, and printed their titles
+// alone.
 TEST_F(EtudeSocialeTest, LiabilityRowWithEveryChapterOff)
 {
-    rangee("passif", "O,N,N,N,N,N,N,N,N,N,N,N,N,N,");
-    ImpEtudeSociale(kCle);
-    EXPECT_EQ(requetes(), std::vector<std::string>{"IWPIFC,11"});
-    TrieVariables();
-    EXPECT_EQ(LitVariableCode(prefixe(11), "IWCODE"), "O,O,O,N,N,N,N,N,N,N,N");
-    std::vector<std::string> ecrits = noms(prefixe(11));
-    LibereVariables();
-
-    InitVariables();
-    PrepareIFCPassif(prefixe(11) + ",N,N,N");
-    AjouteImpression("IWPIFC", prefixe(11), "");
-    EcritVariable(prefixe(11), "NOMSOCIETE", "SOCIETE TEST");
-    EXPECT_EQ(ecrits, noms(prefixe(11)));
+    for (const char* passif : {"O,N,N,N,N,N,N,N,N,N,N,N,N,N,", "O,N,N,N,N,O,N,N,N,O,N,N,N,N,"}) {
+        SCOPED_TRACE(passif);
+        rangee("passif", passif);
+        rangee("EIFCG3", "O,,O,");
+        ImpEtudeSociale(kCle);
+        EXPECT_EQ(requetes(), std::vector<std::string>{"IWPIFC2,11"});
+        TrieVariables();
+        EXPECT_EQ(LitVariableCode(prefixe(11), "IWCODE").substr(0, 2), "O,");
+        EXPECT_TRUE(noms(prefixe(12)).empty());
+        LibereVariables();
+        InitVariables();
+        SupprimeLignesInterfa("III");
+    }
 }
 
 // The chapters of the liability row in the report's order, the company-tax

@@ -75,10 +75,12 @@ protected:
         return installeScript(texte, data.path(), fs::path(IFC_SOURCE_DIR) / "resources" / "windows");
     }
 
-    // The window open and filled, then the switches of `coches` ticked.
+    // The window open and filled from a tick memory holding nothing ticked,
+    // then the switches of `coches` ticked.
     ScriptedRuntime& fenetre(const std::vector<std::string>& coches)
     {
         ScriptedRuntime& r = script("");
+        IniFile(CheminSysVek()).ecrit("COCHAGE IMPRESION IFC", "GENERALE", "N");
         ExecuteWinDev("Ouvre,pageimpressionIFC");
         RemplitListesSalariesIFC();
         for (const std::string& c : coches)
@@ -278,6 +280,56 @@ std::vector<std::string> requetes()
     return v;
 }
 
+// Before any tick is kept (a new installation), the window starts from the
+// study the example prints (it started with nothing ticked, and a print gave
+// an empty preview); a memory kept, even with nothing ticked, is the user's.
+TEST_F(ImpressionsIFCTest, ANewInstallationStartsFromTheExampleStudy)
+{
+    ajouteSociete();
+    ajoutePersonne({.code = "N1", .nom = "NONCADRE", .categorie = "3"});
+    ScriptedRuntime& r = script("");
+    const auto ouvre = [] {
+        ExecuteWinDev("Ouvre,pageimpressionIFC");
+        RemplitListesSalariesIFC();
+    };
+    const auto valeur = [](const std::string& c) {
+        std::string v;
+        RecupereChamp(c, -1, v);
+        return v;
+    };
+    ouvre();
+    // The example's ticks.
+    for (const char* c : {"EPAGEGARDE", "EENTREPRISE", "EHOMMES", "PASSIF", "passifgen", "passiffiscalite",
+                          "passiffiscaliteEnt", "passiftable", "passifpourcentage", "passifindemnite", "passifmedaille",
+                          "passifrecapitulatif", "PASSIFQUALITE,1", "PASSIFQUALITE,2", "PASSIFQUALITE,3",
+                          "PASSIFQUALITE2,1", "PASSIFQUALITE2,2", "PASSIFQUALITE2,3", "EIFCG3", "EIFCG3QUALITE,1",
+                          "EIFCG3QUALITE,2", "EIFCG3QUALITE,3", "EMED", "EMEDRECAP", "EMEDRECAPIFC"})
+        EXPECT_EQ(valeur(c), "O") << c;
+    for (const char* c : {"GENERALE", "EIFCG3engagement", "EIFCG3plan", "EBULPAIZ", "EBULPAIZQUALITE,1", "EBULPAI"})
+        EXPECT_NE(valeur(c), "O") << c;
+    // Its documents, each chapter with its pages.
+    InitVariables();
+    ImpEtudeIFC("20260101000000");
+    std::vector<std::string> codes;
+    for (const std::string& l : requetes())
+        codes.push_back(l.substr(0, l.find(',')));
+    EXPECT_EQ(codes, (std::vector<std::string>{"IWPPGARDE", "IWPIMPSOC", "IWPIMPHOM", "IWPIFC", "IWPIFC2", "IWIMPMED", "IWIMPRECMED", "IWIMPIFCMED"}));
+    TrieVariables();
+    EXPECT_EQ(LitVariableCode("20260101000004", "IWCODE"), "O,O,O,O,O,O,O,O,O,O,O");
+    LibereVariables();
+
+    // The ticks a print kept come back, none added.
+    for (const char* c : {"EPAGEGARDE", "EENTREPRISE", "EHOMMES", "PASSIF", "EIFCG3", "PASSIFQUALITE,1"})
+        AfficheChamp(c, "N");
+    EnregistreCochagesIFC();
+    ExecuteWinDev("Ferme");
+    ouvre();
+    for (const char* c : {"EPAGEGARDE", "PASSIF", "EIFCG3", "PASSIFQUALITE,1", "EMED"})
+        EXPECT_NE(valeur(c), "O") << c;
+    EXPECT_EQ(valeur("PASSIFQUALITE,2"), "O");
+    EXPECT_NO_THROW(r.finish());
+}
+
 TEST_F(ImpressionsIFCTest, DriverQueuesTheTickedSectionsUnderConsecutivePrefixes)
 {
     ajouteSociete();
@@ -292,7 +344,10 @@ TEST_F(ImpressionsIFCTest, DriverQueuesTheTickedSectionsUnderConsecutivePrefixes
     const std::vector<Cas> cas = {
         {{}, {}},
         {{"EPAGEGARDE", "EHOMMES"}, {"IWPPGARDE,11", "IWPIMPHOM,12"}},
-        {{"PASSIF", "EIFCG3"}, {"IWPIFC,11", "IWPIFC2,12"}},
+        // The social liability with none of its chapters: its divider alone,
+        // so nothing.
+        {{"PASSIF", "EIFCG3"}, {"IWPIFC2,11"}},
+        {{"PASSIF", "passifrecapitulatif", "EIFCG3"}, {"IWPIFC,11", "IWPIFC2,12"}},
         {{"EENTREPRISE", "EIFCG3", "EMED"}, {"IWPIMPSOC,11", "IWPIFC2,12", "IWIMPMED,13"}},
         // One charges summary holds every category, however many are ticked.
         {{"EBULPAIZ", "EBULPAIZQUALITE,2", "EBULPAIZQUALITE,3", "EMEDRECAP", "EMEDRECAPIFC"},
@@ -329,6 +384,36 @@ TEST_F(ImpressionsIFCTest, LiabilityChaptersAndTheCompanyNameUnderEachPrefix)
     EXPECT_EQ(LitVariableCode(p, "IWCODE"), "O,O,O,N,N,N,O,N,N,N,N");
     EXPECT_EQ(LitVariableCode(p, "NOMSOCIETE"), "SOCIETE TEST");
     LibereVariables();
+}
+
+// The indemnity and medal chapters list the persons of the categories ticked
+// for them: with none, they are left out (they printed their titles alone,
+// « Indemnités calculées pour. »), and a liability left with no chapter is
+// not queued.
+TEST_F(ImpressionsIFCTest, AChapterWithNoCategoryIsLeftOut)
+{
+    ajouteSociete();
+    struct Cas {
+        std::vector<std::string> coches;
+        std::string selection; // empty: no liability document
+    };
+    const std::vector<Cas> cas = {
+        {{"PASSIF", "passifindemnite", "passifmedaille"}, ""},
+        {{"PASSIF", "passifgen", "passifindemnite", "passifmedaille"}, "O,O,O,O,N,N,N,N,N,N,N"},
+        {{"PASSIF", "passifindemnite", "passifmedaille", "PASSIFQUALITE,2"}, "O,O,O,N,N,N,N,N,O,N,N"},
+        {{"PASSIF", "passifindemnite", "passifmedaille", "PASSIFQUALITE2,3"}, "O,O,O,N,N,N,N,N,N,O,N"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.selection);
+        ScriptedRuntime& r = fenetre(c.coches);
+        InitVariables();
+        ImpEtudeIFC("20260101000000");
+        EXPECT_EQ(requetes().size(), c.selection.empty() ? 0u : 1u);
+        TrieVariables();
+        EXPECT_EQ(LitVariableCode("20260101000001", "IWCODE"), c.selection);
+        LibereVariables();
+        EXPECT_NO_THROW(r.finish());
+    }
 }
 
 TEST_F(ImpressionsIFCTest, AnExecutiveWithoutStatementIsNamedAndTheStudyGoesOn)

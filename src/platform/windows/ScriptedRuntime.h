@@ -45,7 +45,7 @@ public:
     struct PreviewStep {
         std::string action; // untick, pdf, word, print, mail, close
         int page = 0; // untick
-        std::filesystem::path path; // pdf, word
+        std::filesystem::path path; // pdf, word; empty: the temporary document, opened
         int line = 0;
     };
     std::optional<PreviewStep> nextPreview(const std::string& what);

@@ -149,8 +149,7 @@ ScriptInstruction lit(const std::filesystem::path& file, int numero, std::string
             if (!entier(i.value, i.number) || i.number < 1)
                 illisible(file, numero, i.text, "un numéro de page est attendu");
         } else if (i.name == "pdf" || i.name == "word") {
-            if (i.value.empty())
-                illisible(file, numero, i.text, "chemin manquant");
+            // No path: the temporary document, opened with the desktop's program.
         } else if (i.name == "print" || i.name == "mail" || i.name == "close") {
             if (!i.value.empty())
                 illisible(file, numero, i.text, "rien n'est attendu après " + i.name);
