@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <locale.h>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -67,18 +68,20 @@ TEST(ScriptRun, ReportsTheOutcomeWithItsExitStatus)
     }
 }
 
+// Creates a company through its form and comes back to the menu.
+const char* const kNouvelleSociete = "expect window MENUPI\n"
+                                     "answer EN2\n"
+                                     "set NOMSOCIETE=MENUISERIE DURAND\n"
+                                     "set SIRET=44306184100047\n"
+                                     "answer TF0\n"
+                                     "expect window PYRAMIDE_IFC\n"
+                                     "answer ESC\n"
+                                     "expect window MENUPI\n";
+
 TEST(ScriptRun, AFixedDateHoldsForTheWholeRun)
 {
     TempDir dir;
-    std::ofstream(dir.path() / "session.txt") << "expect window MENUPI\n"
-                                                 "answer EN2\n"
-                                                 "set NOMSOCIETE=MENUISERIE DURAND\n"
-                                                 "set SIRET=44306184100047\n"
-                                                 "answer TF0\n"
-                                                 "expect window PYRAMIDE_IFC\n"
-                                                 "answer ESC\n"
-                                                 "expect window MENUPI\n"
-                                                 "expect field DATEETUDE=20251231\n";
+    std::ofstream(dir.path() / "session.txt") << kNouvelleSociete << "expect field DATEETUDE=20251231\n";
     const QString racine = QString::fromStdString((dir.path() / "racine").string());
     const QString script = QString::fromStdString((dir.path() / "session.txt").string());
     const std::filesystem::path journal = dir.path() / "session.log";
@@ -101,8 +104,10 @@ TEST(ScriptRun, AFixedDateHoldsForTheWholeRun)
 // read the locale: the files the program writes keep their decimal point.
 TEST(ScriptRun, AFrenchDesktopLocaleLeavesTheExportedNumbersAlone)
 {
-    const bool francais = std::setlocale(LC_ALL, "fr_FR.UTF-8") != nullptr;
-    std::setlocale(LC_ALL, "C");
+    const locale_t fr = newlocale(LC_ALL_MASK, "fr_FR.UTF-8", locale_t{});
+    const bool francais = fr != locale_t{};
+    if (francais)
+        freelocale(fr);
     if (!francais) {
         if (underCi())
             FAIL() << "fr_FR.UTF-8 is not generated, although scripts/setup makes it";
@@ -110,17 +115,9 @@ TEST(ScriptRun, AFrenchDesktopLocaleLeavesTheExportedNumbersAlone)
     }
     TempDir dir;
     const std::filesystem::path json = dir.path() / "societe.ifc";
-    std::ofstream(dir.path() / "session.txt") << "expect window MENUPI\n"
-                                                 "answer EN2\n"
-                                                 "set NOMSOCIETE=MENUISERIE DURAND\n"
-                                                 "set SIRET=44306184100047\n"
-                                                 "answer TF0\n"
-                                                 "expect window PYRAMIDE_IFC\n"
-                                                 "answer ESC\n"
-                                                 "expect window MENUPI\n"
-                                                 "answer UP1\n"
-                                                 "expect window EXPORT_ORSIVAL\n"
-                                                 "set directori2="
+    std::ofstream(dir.path() / "session.txt") << kNouvelleSociete << "answer UP1\n"
+                                                                     "expect window EXPORT_ORSIVAL\n"
+                                                                     "set directori2="
                                               << json.string()
                                               << "\n"
                                                  "answer TF0\n"
