@@ -2,6 +2,7 @@
 #include "ifc/ConventionsIFC.h"
 #include "ifc/EcransIFC.h"
 #include "ifc/EcransMedailles.h"
+#include "ifc/FinancementIFC.h"
 #include "ifc/IFCTestSupport.h"
 #include "ifc/IndemniteDepart.h"
 #include "ifc/OptionsIFC.h"
@@ -292,6 +293,14 @@ TEST_F(FichesDisquePleinTest, ASaveOnAFullDiskIsSaidOnceKeepsTheWindowAsTypedAnd
          [] {
              convention("CCN", "10000", "MA CONVENTION");
              convention("CCN_U", "10000", "MA CONVENTION");
+         }},
+        {"IFC financing",
+         "expect window IFC_SOL_IFC\nset PP_FRAIS=3\nanswer TF0\nanswer ESC\n"
+         "expect window IFC_SOL_IFC\nexpect field PP_FRAIS= 3.00\nanswer ESC\n",
+         [] { SolutionIFC(100000); },
+         [] {
+             LitProduitIFC();
+             return std::abs(ParametresContratIFC.PP_FRAIS.valeur() - 0.03) < 1e-6;
          }},
         {"comment",
          "expect window SAICOMMENT_IFC\nset COMMENTE=Taux revus\nanswer TF0\n"
