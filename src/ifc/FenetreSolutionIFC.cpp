@@ -7,6 +7,7 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/WinDev.h"
+#include "services/dossier/EnregistrementFiche.h"
 #include "services/dossier/RoutinesFenetres.h"
 
 namespace {
@@ -89,8 +90,17 @@ void SolutionIFC(double passif)
         AfficheSolutionsIFC();
         ExecuteWinDev("Ecran,Saisie");
         const std::string reponse = Gauche(ReponseWinDev, 3);
-        if (reponse == "ESC")
-            break;
+        // Leaving saves the contract's parameters: a save that failed keeps
+        // the window open as it was, for the user to leave again.
+        if (reponse == "ESC") {
+            if (EnregistreFiche([] {
+                    EnregistreProduitIFC();
+                    return true;
+                })
+                != IssueEnregistrement::Echec)
+                break;
+            continue;
+        }
         // The combination premium shown is the search's result: only a
         // premium typed by the user becomes the imposed one (0 searches).
         TParametresContratIFC& p = ParametresContratIFC;
@@ -106,7 +116,6 @@ void SolutionIFC(double passif)
         if (reponse == "GR1")
             AfficheGrapheSolutionsIFC();
     }
-    EnregistreProduitIFC();
     LibereTablesSolutionIFC();
     ExecuteWinDev("Ferme");
 }

@@ -256,14 +256,19 @@ std::optional<AutrePeriode> chevauchement(const std::string& ligneProfession, co
     return std::nullopt;
 }
 
-// Writes the retirement age into the person's row read last.
-void ecritAge(bool personneLue, int age)
+// Writes the retirement age into the person's row read last; false when the
+// save failed (said).
+bool ecritAge(bool personneLue, int age)
 {
     if (!personneLue)
-        return;
-    CLISOC.setInteger(clisoc::AgeRetraitePrevu, static_cast<int16_t>(age));
-    CLISOC.setText(clisoc::MARQUE, "E");
-    HModifie("CLISOC");
+        return true;
+    return EnregistreFiche([&] {
+               CLISOC.setInteger(clisoc::AgeRetraitePrevu, static_cast<int16_t>(age));
+               CLISOC.setText(clisoc::MARQUE, "E");
+               HModifie("CLISOC");
+               return true;
+           })
+        != IssueEnregistrement::Echec;
 }
 
 } // namespace
@@ -272,13 +277,15 @@ void SaisiePeriodesRetraite(std::string& reponse, bool unePersonne, std::string&
 {
     OuvreFenetrePile(unePersonne ? "RETSAL0" : "RETSAL", "CAR**1");
     const std::string prefixe = prefixePersonne();
+    std::string ageSaisi; // as typed, over a save that failed
     do {
         const bool personneLue = litPersonne(prefixe);
         affichePersonne(true);
         int age = CLISOC.integer(clisoc::AgeRetraitePrevu);
         if (age < 45)
             age = 65;
-        AfficheChamp("AGERET", std::to_string(age));
+        AfficheChamp("AGERET", ageSaisi.empty() ? std::to_string(age) : ageSaisi);
+        ageSaisi.clear();
 
         ExecuteWinDev("Table,Supprime,RETSAL,*");
         const std::string aujourdhui = DateDuJour(0);
@@ -309,12 +316,17 @@ void SaisiePeriodesRetraite(std::string& reponse, bool unePersonne, std::string&
             } else if (saisi > 99) {
                 ExecuteWinDev("Erreur,L'âge de la retraite ne peut dépasser 99 ans !");
                 reponse = "AGE";
-            } else {
-                ecritAge(personneLue, saisi);
+            } else if (!ecritAge(personneLue, saisi)) {
+                ageSaisi = champ("AGERET");
+                reponse = "AGE";
             }
         } else if (reponse == "TF0") {
             const int saisi = ChaineEnEntier(NettoieChaine(champ("AGERET"), 3));
-            ecritAge(personneLue, saisi < 45 || saisi > 99 ? 65 : saisi);
+            // A save that failed keeps the window as typed, for the user to save again.
+            if (!ecritAge(personneLue, saisi < 45 || saisi > 99 ? 65 : saisi)) {
+                ageSaisi = champ("AGERET");
+                reponse = "AGE";
+            }
         }
     } while (!codeParmi(reponse, {"RET", "OK*", "NEW", "ESC", "TF0", "XYZ"}));
     FermeFenetrePile("CAR**1", reponse);

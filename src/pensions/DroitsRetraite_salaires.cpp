@@ -7,6 +7,7 @@
 #include "services/Conversions.h"
 #include "services/Dates.h"
 #include "services/WinDev.h"
+#include "services/dossier/EnregistrementFiche.h"
 #include "services/dossier/PileFenetres.h"
 #include "services/dossier/TablesLegales.h"
 #include "services/tables/Champs.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 
 using namespace droits;
 
@@ -51,6 +53,16 @@ struct Periode {
     bool enCours = false;
     uint8_t trimestres = 0;
 };
+
+// The window's rows written in one save; false when it failed (said).
+bool enregistre(const std::function<void()>& ecrit)
+{
+    return EnregistreFiche([&] {
+               ecrit();
+               return true;
+           })
+        != IssueEnregistrement::Echec;
+}
 
 std::string cellule(const std::string& colonne, int ligne)
 {
@@ -165,10 +177,11 @@ void SaisieSalairesPeriode(const std::string& profession, bool unePersonne, std:
     if (passees == 0)
         ExecuteWinDev("Ecran,Selection,-,RETSAL1");
     ExecuteWinDev("Ecran,Premier,SUP");
-    ExecuteWinDev("Ecran,Saisie");
-    reponse = ReponseWinDev;
-    if (reponse == "OK*" || reponse == "XYZ")
-        stockeSalaires(prefixe);
+    // A save that failed keeps the window as typed, for the user to save again.
+    do {
+        ExecuteWinDev("Ecran,Saisie");
+        reponse = ReponseWinDev;
+    } while ((reponse == "OK*" || reponse == "XYZ") && !enregistre([&] { stockeSalaires(prefixe); }));
     FermeFenetrePile("CAR**2", reponse);
 }
 
@@ -237,13 +250,13 @@ void SaisiePointsArrcoAgirc(bool unePersonne, std::string& reponse)
     ExecuteWinDev("Affiche,NbpntAGi=" + points(agirc));
     AfficheChamp("RenteAgi", points(agirc * CAISSRET.real(caissret::VALPOINT)));
 
-    ExecuteWinDev("Ecran,Saisie");
-    reponse = ReponseWinDev;
-    if (reponse == "OK*" || reponse == "XYZ") {
-        TransactionHF unite;
-        stockePoints(personne, kArrco, "NBPNTARC");
-        stockePoints(personne, kAgirc, "NBPNTAGI");
-        unite.valide();
-    }
+    // A save that failed keeps the window as typed, for the user to save again.
+    do {
+        ExecuteWinDev("Ecran,Saisie");
+        reponse = ReponseWinDev;
+    } while ((reponse == "OK*" || reponse == "XYZ") && !enregistre([&] {
+                 stockePoints(personne, kArrco, "NBPNTARC");
+                 stockePoints(personne, kAgirc, "NBPNTAGI");
+             }));
     FermeFenetrePile("CAR**3", reponse);
 }

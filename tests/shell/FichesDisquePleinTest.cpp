@@ -2,20 +2,28 @@
 #include "ifc/ConventionsIFC.h"
 #include "ifc/EcransIFC.h"
 #include "ifc/EcransMedailles.h"
+#include "ifc/FinancementIFC.h"
 #include "ifc/IFCTestSupport.h"
 #include "ifc/IndemniteDepart.h"
 #include "ifc/OptionsIFC.h"
+#include "payroll/DossierOptimisation.h"
+#include "payroll/TauxCategories.h"
+#include "payroll/TauxGeneraux.h"
+#include "pensions/DroitsRetraite.h"
 #include "platform/windows/MessageBox.h"
 #include "platform/windows/ScriptedRuntime.h"
 #include "print/Grapheur.h"
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
 #include "services/WinDev.h"
+#include "services/dossier/Commentaires.h"
 #include "services/dossier/PileFenetres.h"
 #include "services/dossier/Salaries.h"
 #include "shell/FenetrePyramide.h"
 #include "shell/Conseiller.h"
+#include "shell/EcransSalaries.h"
 #include "shell/FicheSociete.h"
+#include "studies/PrevoyanceGerants.h"
 
 #include <sqlite3.h>
 
@@ -96,6 +104,77 @@ protected:
         HFerme("CCN");
         HSubstNom("CCN", "CCN");
         return libelle;
+    }
+
+    // A row of `table`: the fields given (number, text), the others empty.
+    static void ligne(const std::string& table, std::initializer_list<std::pair<int, std::string>> champs)
+    {
+        RecordBuffer& b = *recordBuffer(table);
+        b.clear();
+        for (const auto& [champ, texte] : champs)
+            b.setText(champ, texte);
+        ajoute(table);
+    }
+    // The stored row of `table` whose key `nomCle` is `cle`, in its buffer.
+    static bool lue(const std::string& table, const std::string& nomCle, const std::string& cle)
+    {
+        HLitRecherche(table, nomCle, cle);
+        return !HEnDehors() && recordBuffer(table)->keyText(1) == cle;
+    }
+    // The company's rate row of a category, made when missing.
+    static void ligneTaux(const std::string& categorie)
+    {
+        if (!lue("CHARSOC", "CODCHAR", kSociete + ("E" + categorie)))
+            ligne("CHARSOC", {{charsoc::CODSOC, kSociete}, {charsoc::Situation, "E"}, {charsoc::CATEGORIE, categorie}});
+    }
+    // Person "C" as the career windows name it, and his period of a
+    // profession begun on 1 January 2010 (with its profession row), made
+    // when missing: ended in 2019, or running.
+    static std::string personneC() { return "C        " + std::string(kSociete); }
+    static std::string periode(const std::string& profession) { return personneC() + profession + "20100101"; }
+    static void carriere(const std::string& profession, bool enCours = false)
+    {
+        CodePersonneCourante = "C";
+        if (lue("PERIOCLI", "CODCLISOCPER", periode(profession)))
+            return;
+        ligne("PERIOCLI", {{periocli::CODCLI, "C"}, {periocli::CODSOC, kSociete}, {periocli::PROFESSION, profession}, {periocli::DEBUT, "20100101"}, {periocli::FIN, enCours ? "20250101" : "20191231"}, {periocli::ENCOURS, enCours ? "O" : "N"}});
+        ligne("PROFCLI", {{profcli::CODCLI, "C"}, {profcli::CODSOC, kSociete}, {profcli::CODPROF, profession}, {profcli::COTFUTURE, "N"}});
+    }
+    // The points of person "C"'s fund row `code` (-1 when none).
+    static double pointsCaisse(const std::string& code)
+    {
+        const std::string cle = personneC() + code;
+        HLitRecherche("AUXILMED", "CODCLISOCAUX", cle);
+        return !HEnDehors() && AUXILMED.keyText(1).rfind(cle, 0) == 0 ? AUXILMED.real(auxilmed::POINTS) : -1;
+    }
+    // An associate of the optimisation windows, DURAND Paul, with a career;
+    // the company a SARL.
+    static constexpr const char* kAssocie = "010000012";
+    static void associe()
+    {
+        litSociete();
+        SOCIETE.setText(societe::NUMFORME, "01002");
+        HModifie("SOCIETE");
+        CLISOC.clear();
+        CLISOC.setText(clisoc::CODCLI, kAssocie);
+        CLISOC.setText(clisoc::CODSOC, kSociete);
+        CLISOC.setText(clisoc::CATEGORIE, "1");
+        CLISOC.setText(clisoc::Associe, "O");
+        CLISOC.setText(clisoc::Dirigeant, "1");
+        CLISOC.setText(clisoc::NOM, "DURAND");
+        CLISOC.setText(clisoc::PRENOM, "Paul");
+        CLISOC.setText(clisoc::DateNaiss, "19700610");
+        CLISOC.setText(clisoc::DateEntreprise, "20100315");
+        CLISOC.setText(clisoc::Regime, "1");
+        CLISOC.setInteger(clisoc::AgeRetraitePrevu, 62);
+        CLISOC.setReal(clisoc::PartCapital, 0.5);
+        CLISOC.setReal(clisoc::Salaire, 30000);
+        ajoute("CLISOC");
+        ligne("PERIOCLI", {{periocli::CODCLI, kAssocie}, {periocli::CODSOC, kSociete}, {periocli::PROFESSION, "03000"}, {periocli::DEBUT, "20100315"}, {periocli::FIN, "20320315"}, {periocli::ENCOURS, "O"}});
+    }
+    static double taux(const std::string& categorie, int champ, int rang)
+    {
+        return lue("CHARSOC", "CODCHAR", kSociete + ("E" + categorie)) ? CHARSOC.real(champ, rang) : -1;
     }
 
     std::string logiciel;
@@ -215,12 +294,181 @@ TEST_F(FichesDisquePleinTest, ASaveOnAFullDiskIsSaidOnceKeepsTheWindowAsTypedAnd
              convention("CCN", "10000", "MA CONVENTION");
              convention("CCN_U", "10000", "MA CONVENTION");
          }},
+        {"IFC financing",
+         "expect window IFC_SOL_IFC\nset PP_FRAIS=3\nanswer TF0\nanswer ESC\n"
+         "expect window IFC_SOL_IFC\nexpect field PP_FRAIS= 3.00\nanswer ESC\n",
+         [] { SolutionIFC(100000); },
+         [] {
+             LitProduitIFC();
+             return std::abs(ParametresContratIFC.PP_FRAIS.valeur() - 0.03) < 1e-6;
+         }},
+        {"comment",
+         "expect window SAICOMMENT_IFC\nset COMMENTE=Taux revus\nanswer TF0\n"
+         "expect window SAICOMMENT_IFC\nexpect field COMMENTE=Taux revus\nanswer TF0\n",
+         [] {
+             std::string cle = "CHARSOC0" + std::string(kSociete) + "000001000";
+             OuvreCommentaire(cle, "ENTREPRISE");
+         },
+         [] {
+             HLitPremier("COMMENTE", "CODCOM");
+             return !HEnDehors() && NettoieChaine(COMMENTE.text(commente::TEXTE), 2) == "Taux revus";
+         }},
+        {"person card",
+         "select LSTSAL=~CARON\nanswer UPD\nexpect window IFC_SALARIE_IFC\nset Nom=CARRON\nanswer TF0\n"
+         "expect window IFC_SALARIE_IFC\nexpect field Nom=CARRON\nanswer TF0\nexpect window LSTSAL_IFC\nanswer ESC\n",
+         [] { ListeSalaries("HNC", "3"); },
+         [] { return relitPersonne("C") && NettoieChaine(CLISOC.text(clisoc::NOM), 2) == "CARRON"; }},
+        {"general rates",
+         "expect window CHARSOCA_IFC\nset ACT_ST1=2,5\nset CHAMPMODIF=O\nanswer TF0\n"
+         "expect window CHARSOCA_IFC\nexpect field ACT_ST1=2,5\nanswer TF0\n",
+         [] {
+             litSociete();
+             Charges_communes();
+         },
+         [] { return std::abs(taux("1", charsoc::ACT_ST, 1) - 0.025) < 1e-6; },
+         [] { ligneTaux("1"); }},
+        {"category rates",
+         "expect window CHARSOC2_IFC\nset ARR_TA4=5\nanswer TF0\n"
+         "expect window CHARSOC2_IFC\nexpect field ARR_TA4=5\nanswer TF0\n",
+         [] {
+             litSociete();
+             Charges_NonCadres();
+         },
+         [] { return std::abs(taux("3", charsoc::ARR_TA, charsoc::TauxSalarie) - 0.05) < 1e-6; },
+         [] { ligneTaux("3"); }},
+        {"managers' welfare",
+         "expect window PREVSOC0\nset FRAMALH1=15\nanswer VAL\n"
+         "expect window PREVSOC0\nexpect field FRAMALH1=15.00\nanswer VAL\n",
+         [] {
+             EtatPrevoyanceGerants etat;
+             etat.societeGerants = kSociete;
+             relitPersonne("C");
+             SaisiePrevoyanceGerants(etat, CLISOC.save());
+         },
+         [] { return lue("PREVSOC", "CODPREV", kSociete + std::string("E0")) && PREVSOC.real(prevsoc::FRAMALH1) == 15; }},
+        {"planned retirement age",
+         "expect window RETSAL0\nset AGERET=63\nanswer TF0\n"
+         "expect window RETSAL0\nexpect field AGERET=63\nanswer TF0\n",
+         [] {
+             std::string reponse, suivante;
+             SaisiePeriodesRetraite(reponse, true, suivante);
+         },
+         [] { return relitPersonne("C") && CLISOC.integer(clisoc::AgeRetraitePrevu) == 63; },
+         [] { carriere("03000"); }},
+        {"career period",
+         "expect window SAIPER1\nset DATEFIN=20201231\nanswer OK*\n"
+         "expect window SAIPER1\nexpect field DATEFIN=20201231\nanswer OK*\n",
+         [] {
+             std::string suivante = periode("03000"), reponse;
+             SaisiePeriode(suivante, "UPD", reponse, true);
+         },
+         [] { return lue("PERIOCLI", "CODCLISOCPER", periode("03000")) && PERIOCLI.text(periocli::FIN) == "20201231"; },
+         [] { carriere("03000"); }},
+        {"career salaries",
+         "expect window RETSAL10\nset RETSAL1,1,SUP=N\nset RETSAL1,1,SAL=19500\nanswer OK*\n"
+         "expect window RETSAL10\nexpect line RETSAL1,1=~\tN\t19500\t\nanswer OK*\n",
+         [] {
+             std::string reponse;
+             SaisieSalairesPeriode("03000", true, reponse);
+         },
+         [] {
+             return lue("SALCLI", "CODCLISOCSAL", personneC() + "030002010") && SALCLI.real(salcli::SALAIRE) == 19500;
+         },
+         [] { carriere("03000"); }},
+        {"complementary points",
+         "expect window RETSAL20\nset NBPNTARC=1200\nanswer OK*\n"
+         "expect window RETSAL20\nexpect field NBPNTARC=1200\nanswer OK*\n",
+         [] {
+             std::string reponse;
+             SaisiePointsArrcoAgirc(true, reponse);
+         },
+         [] {
+             return lue("RETCOSAL", "CODCLISOCRET", personneC() + "00099") && RETCOSAL.real(retcosal::NBPOINTS) == 1200;
+         },
+         [] { carriere("03000"); }},
+        {"liberal fund",
+         "expect window RETCIPAV\nset COL2_1=150\nanswer CTL\nanswer OK*\n"
+         "expect window RETCIPAV\nexpect field COL2_1=    150\nanswer OK*\n",
+         [] { SaisieCaisseLiberale(periode("09006"), "09006", true); },
+         [] { return pointsCaisse("ARCHITEC01") == 150; },
+         [] {
+             carriere("09006", true);
+             // Architects: the complementary scheme of the CIPAV.
+             ligne("PROFES", {{profes::CODPROF1, "09"}, {profes::CODPROF2, "006"}});
+             PROFES.setText(profes::REGIMES, "00014", profes::REGCOMPL);
+             HModifie("PROFES");
+         }},
+        {"craftsmen's points",
+         "expect window PE_SAIARTISAN0\nset PTACQUIS=300\nanswer OK*\n"
+         "expect window PE_SAIARTISAN0\nexpect field PTACQUIS=300\nanswer OK*\n",
+         [] {
+             std::string reponse;
+             SaisiePointsArtisan(periode("07000"), true, reponse);
+         },
+         [] { return pointsCaisse("ARTISANS02") == 300; },
+         [] { carriere("07000", true); }},
+        {"optimisation company",
+         "expect window pe_saientr0\nset NOMSOCIETE=ATELIERS\nanswer VAL\nyes\n"
+         "expect window pe_saientr0\nexpect field NOMSOCIETE=ATELIERS\nanswer VAL\nyes\n",
+         [] {
+             CodeLogiciel = "CALVENTO";
+             std::string mode = "UPD";
+             SaisieSociete(mode);
+         },
+         [] {
+             litSociete();
+             return NettoieChaine(SOCIETE.text(societe::NOMSOCIETE), 2) == "ATELIERS";
+         }},
+        {"optimisation rates",
+         "expect window pe_saientr0\nanswer CHA\nexpect window CHARSOC0\nset ARR_TA1=5\nanswer VAL\n"
+         "expect window CHARSOC0\nexpect field ARR_TA1=5.00000\nanswer VAL\nexpect window pe_saientr0\nanswer ESC\n",
+         [] {
+             CodeLogiciel = "CALVENTO";
+             std::string mode = "UPD";
+             SaisieSociete(mode);
+         },
+         [] { return std::abs(taux("0", charsoc::ARR_TA, 1) - 5) < 1e-6; }},
+        {"optimisation person",
+         "select LSTSAL=~DURAND\nanswer SEL\nexpect window hommes\nset PRENOM=Pierre\nanswer VAL\n"
+         "expect window hommes\nexpect field PRENOM=Pierre\nanswer VAL\nexpect window pe_saientr0\nanswer ESC\n",
+         [] {
+             CodeLogiciel = "CALVENTO";
+             std::string mode = "UPD";
+             SaisieSociete(mode);
+         },
+         [] { return relitPersonne(kAssocie) && NettoieChaine(CLISOC.text(clisoc::PRENOM), 2) == "Pierre"; },
+         [] { associe(); }},
+        {"optimisation dossier",
+         "expect window OR_DOSSIER\nset NOMSOCIETE=DOSSIER\nanswer VAL\n"
+         "expect window OR_DOSSIER\nexpect field NOMSOCIETE=DOSSIER\nanswer VAL\n",
+         [] {
+             CodeLogiciel = "MERIDOCASTEL";
+             std::string mode = "UPD";
+             SaisieDossierOptimisation(mode);
+         },
+         [] {
+             litSociete();
+             return NettoieChaine(SOCIETE.text(societe::NOMSOCIETE), 2) == "DOSSIER";
+         }},
+        {"optimisation dossier rates",
+         "expect window OR_DOSSIER\nanswer CHA\nexpect window OR_CHARSOC\nset ARR_TA1=6\nanswer VAL\n"
+         "expect window OR_CHARSOC\nexpect field ARR_TA1=6.00000\nanswer VAL\nexpect window OR_DOSSIER\nanswer ESC\n",
+         [] {
+             CodeLogiciel = "MERIDOCASTEL";
+             std::string mode = "UPD";
+             SaisieDossierOptimisation(mode);
+         },
+         [] { return std::abs(taux("0", charsoc::ARR_TA, 1) - 6) < 1e-6; }},
     };
     const fs::path base = data.path() / HFFichierBase;
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         boites.clear();
         ecritAvantPlace = false;
+        // Some windows change them: each card from the same start.
+        CodeLogiciel = "IFC";
+        DateTravail = "20250101";
+        PileFenetres.clear();
         if (c.avant)
             c.avant();
         ASSERT_TRUE(hfCheckpoint()); // the log empty: the save must grow it
