@@ -366,8 +366,9 @@ std::string titreConventionSociete()
 
 void ecritTableEngagements(const std::string& prefixe, const Argument& a, const std::string& nomSociete)
 {
+    const std::string convention = titreConventionSociete();
     EcritVariable(prefixe, "IFCLIGNE1",
-                  "L'application de la convention collective " + titreConventionSociete() + ", " + "permet l'évaluation des indemnités de fin de carrière du personnel " + "de la société " + NettoieChaine(nomSociete, 3) + ", comme suit :");
+                  "L'application de la convention collective" + (convention.empty() ? "" : " " + convention) + " permet l'évaluation des indemnités de fin de carrière du personnel " + "de la société " + NettoieChaine(nomSociete, 3) + ", comme suit :");
     std::array<int32_t, 4> compteurs = {0, 1, 1, 1};
     // The rows first, then the persons.
     std::vector<std::string> lignes;
@@ -533,7 +534,7 @@ void ecritFinancement(std::span<const EntreeIFC> entrees, const std::string& pre
     }
     EcritVariable(prefixe, "PFIFCLIGNE2",
                   "Le versement d'une prime unique constitue toujours la solution la moins onéreuse pour "
-                  "l'entreprise");
+                  "l'entreprise.");
 }
 
 } // namespace

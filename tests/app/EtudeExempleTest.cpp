@@ -231,6 +231,33 @@ TEST(EtudeExemple, TheExampleStudyPrintsWhatTheScreensShowed)
                                 "au delà", "Année-age", "(IFC+", "INDEMNITES", "CARRIERE", "CATEGORIES", "Turn Over",
                                 "turn over", "Turnover", "turn_over", "20-30 ans", "> 60 ans", " Age "})
         EXPECT_EQ(texte.find(fautive), std::string::npos) << fautive;
+    // Its sentences and lists end as French writes them: no comma between the
+    // commitment table's subject and its verb, the lower-case items of a list
+    // parted by a comma and the last one closed, the financing chart's
+    // conclusion closed, its legend in the table's forms.
+    const struct {
+        const char* fautive;
+        const char* correcte;
+    } phrases[] = {
+        {"Salariés, permet l'évaluation", "Salariés permet l'évaluation des indemnités"},
+        {"- du montant légal ou conventionnel.", "- du montant légal ou conventionnel, - de 50 %"},
+        {"pour l'entreprise Le présent document", "la solution la moins onéreuse pour l'entreprise."},
+        {"Prime Périodique", "Prime périodique"},
+        {"Prime Unique", "Prime unique"},
+    };
+    // Read across line and page ends, blanks left out.
+    const auto serre = [](const std::string& s) {
+        std::string r;
+        for (char c : s)
+            if (!std::isspace(static_cast<unsigned char>(c)))
+                r += c;
+        return r;
+    };
+    const std::string continu = serre(texte);
+    for (const auto& p : phrases) {
+        EXPECT_EQ(continu.find(serre(p.fautive)), std::string::npos) << p.fautive;
+        EXPECT_NE(continu.find(serre(p.correcte)), std::string::npos) << p.correcte;
+    }
     EXPECT_EQ(titresEtude(texte), titresEtudeExemple());
 }
 

@@ -1171,6 +1171,36 @@ TEST_F(EtudeSocialeCompleteTest, TheDocumentsOtherProgramsFillWriteTheirTextsInF
     });
 }
 
+// A printed form and the one that replaces it: the faulty one never
+// printed, the correct one printed (when given).
+struct Forme {
+    const char* fautive;
+    const char* correcte;
+};
+
+// Every text the renderings drew, in order, one blank between two texts
+// and none doubled, a blank at each end.
+std::string texteSuivi(const std::vector<const platform::page::RecordedDocument*>& documents)
+{
+    std::string texte;
+    for (const platform::page::RecordedDocument* d : documents)
+        for (const auto& page : d->pages)
+            for (const auto& op : page.ops)
+                if (const auto* t = std::get_if<platform::page::TextOp>(&op))
+                    texte += " " + t->text;
+    return " " + blancsReduits(texte) + " ";
+}
+
+void verifieFormes(const std::string& texte, const std::vector<Forme>& formes)
+{
+    for (const Forme& f : formes) {
+        EXPECT_EQ(texte.find(f.fautive), std::string::npos) << f.fautive;
+        if (f.correcte) {
+            EXPECT_NE(texte.find(f.correcte), std::string::npos) << f.correcte;
+        }
+    }
+}
+
 } // namespace
 
 // The accent check, on the forms the optimisation documents held and on the
@@ -1311,17 +1341,42 @@ TEST_F(EtudeSocialeCompleteTest, TheOptimisationDocumentsWriteTheirFiguresAndWor
     for (const RenduEtude& r : rendus)
         documents.push_back(&r.pages);
     EXPECT_EQ(formes::accentsManquants(documents), std::vector<std::string>{});
+    // Their sentences and lists as French writes them: a blank before a
+    // semicolon, the lower-case items of a list parted by a comma and the
+    // last one closed, a comma after a leading clause and none between a
+    // subject and its verb, words that agree.
+    verifieFormes(texteSuivi(documents),
+                  {
+                      {"83; et", "articles 39, 82, 83 ; et de prévoyance"},
+                      {"frais.....", "remboursement de frais... Les"},
+                      {"possible de celle d'un", "possible de celles d'un salarié cadre"},
+                      {"T.N.S immédiatement", "son activité T.N.S. immédiatement"},
+                      {"colonne T.N.S sont", "la colonne T.N.S. sont"},
+                      {"en capital décès. ", "- 100 000 € en capital décès, - 12 000 € en rente invalidité, - 50 € en IJ. "},
+                      {"de base de 120,5 € ", "majoration de la retraite de base de 120,5 €. "},
+                      {"montant annuel précité. ", "montant annuel précité, - ou 10 %"},
+                      {"est positif le montant", "Lorsque le solde annuel est positif, le montant"},
+                      {"Cotisation Frais sur Cotisation ", "Cotisations Frais sur Cotisations Cumul"},
+                      {"Calcul Marge", "Calcul de la marge disponible"},
+                      {"en faveur de dividendes, oblige", "en faveur de dividendes oblige le dirigeant"},
+                      {"prestations prévoyances", "les prestations de prévoyance maximales"},
+                      {"déjà perçus. Sans", "déjà perçus, sans prendre en compte"},
+                      {"expliquer la ventilation Masse", "la ventilation entre dividendes et salaire."},
+                      {"Salaire brut :", nullptr},
+                      {"minorés", " minoré "},
+                      {"minorées.", nullptr},
+                      {"optimisés", nullptr},
+                      {"- financement personnel", "- Financement personnel"},
+                      {" SAL. ", nullptr},
+                      {" REM. ", nullptr},
+                  });
 }
 
 // The full audit in both print styles writes each of these words in its one
 // form: the faulty form never, the corrected one where the study prints it.
 TEST_F(EtudeSocialeCompleteTest, TheFullAuditWritesItsWordsInOneForm)
 {
-    struct Forme {
-        const char* fautive;
-        const char* correcte;
-    };
-    const Forme formes[] = {
+    const std::vector<Forme> formes = {
         {"Non Cadres", "Non cadres"},
         {"Tranche d'âges", "Tranche d'âge"},
         {"Combinaison PU,PP", "Combinaison PP, PU"},
@@ -1329,6 +1384,9 @@ TEST_F(EtudeSocialeCompleteTest, TheFullAuditWritesItsWordsInOneForm)
         {"différentes méthodes, donnent", "différentes méthodes donnent"},
         {"- Transmission facilitée ", "- Transmission facilitée."},
         {" 1 ans", nullptr},
+        {"- du montant légal ou conventionnel. ", "- du montant légal ou conventionnel, - de 50 %"},
+        {", permet l'évaluation", "L'application de la convention collective permet l'évaluation des indemnités"},
+        {"la moins onéreuse pour l'entreprise ", "la moins onéreuse pour l'entreprise."},
     };
     societe();
     cocheTout();
@@ -1339,18 +1397,7 @@ TEST_F(EtudeSocialeCompleteTest, TheFullAuditWritesItsWordsInOneForm)
         SCOPED_TRACE(style2015 ? "2015 style" : "older style");
         StyleImpression2015 = style2015;
         const RenduEtude r = rendEtude();
-        std::string texte;
-        for (const auto& page : r.pages.pages)
-            for (const auto& op : page.ops)
-                if (const auto* t = std::get_if<platform::page::TextOp>(&op))
-                    texte += " " + t->text;
-        texte = blancsReduits(texte) + " ";
-        for (const Forme& f : formes) {
-            EXPECT_EQ(texte.find(f.fautive), std::string::npos) << f.fautive;
-            if (f.correcte) {
-                EXPECT_NE(texte.find(f.correcte), std::string::npos) << f.correcte;
-            }
-        }
+        verifieFormes(texteSuivi({&r.pages}), formes);
     }
 }
 

@@ -195,7 +195,7 @@ void TIMPIFC::ChapitreFiscaliteSalarie()
         = FormatMilliers(ReelEnChaine(1, 0, 5.0 * static_cast<double>(PlafondSecuAnnuel())));
     const std::string annee = DateTravail.size() >= 4 ? DateTravail.substr(0, 4) : std::string();
     liste(*this, impression,
-          {"        - du montant légal ou conventionnel.",
+          {"        - du montant légal ou conventionnel,",
            "        - de 50 % du montant total de l'indemnité ou de deux fois la rémunération annuelle brute de "
            "l'année précédant le",
            "          versement de l'indemnité, soit " + plafonds + " € en " + annee

@@ -93,8 +93,8 @@ std::vector<std::string> TIMPIFC2::descripteurFinancement()
                                   "#PARAMETRES=COLONNEGRADUATIONS=1", "#PARAMETRES=LIGNEGRADUATIONS=1",
                                   "#PARAMETRES=NOMBRECOLONNESGRAPHE=9200", "#PARAMETRES=NOMBRELIGNESGRAPHE=5500"};
     parametresCommuns(d);
-    for (const char* ligne : {"#SERIES=#1 Engagement", "#SERIES=#2 Prime Périodique", "#SERIES=#3 Combinaison PP, PU ",
-                              "#SERIES=#4 Prime Unique ", "#SYMBOLE#2 7", "#SYMBOLE#3 9", "#SYMBOLE#4 2", "#LARGEURLIGNE#1 6",
+    for (const char* ligne : {"#SERIES=#1 Engagement", "#SERIES=#2 Prime périodique", "#SERIES=#3 Combinaison PP, PU ",
+                              "#SERIES=#4 Prime unique ", "#SYMBOLE#2 7", "#SYMBOLE#3 9", "#SYMBOLE#4 2", "#LARGEURLIGNE#1 6",
                               "#LARGEURLIGNE#2 6", "#LARGEURLIGNE#3 6", "#LARGEURLIGNE#4 6"})
         d.emplace_back(ligne);
     const int annees = ChaineEnEntier(LitVariable("PFNBANNEE"));

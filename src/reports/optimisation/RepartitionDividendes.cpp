@@ -278,8 +278,8 @@ void TIMPRepartition::repartitionBenefice(const std::string& prefixe, const std:
     ouvre(impression, entree, titre, numero);
     SautLignes(4);
     paragraphe(impression,
-               g && !madelin ? "Le tableau ci-dessous permet d'expliquer la ventilation entre dividendes et rémunération."
-                             : "Le tableau ci-dessous permet d'expliquer la ventilation ",
+               g ? "Le tableau ci-dessous permet d'expliquer la ventilation entre dividendes et rémunération."
+                 : "Le tableau ci-dessous permet d'expliquer la ventilation entre dividendes et salaire.",
                2);
     impression.LimiteBasPage = kLimiteTableauxMm;
     ReportTable table;
@@ -363,9 +363,9 @@ void TIMPRepartition::incidenceIR(const std::string& situation, const std::strin
     impression.AppliqueStyle("TEXTE2");
     paragraphe(impression,
                g ? "L'impôt est calculé en tenant compte de la rémunération actuelle et éventuellement des dividendes "
-                   "déjà perçus. Sans prendre en compte les revenus du foyer fiscal."
+                   "déjà perçus, sans prendre en compte les revenus du foyer fiscal."
                  : "L'impôt est calculé en tenant compte du salaire actuel et éventuellement des dividendes déjà "
-                   "perçus. Sans prendre en compte les revenus du foyer fiscal.",
+                   "perçus, sans prendre en compte les revenus du foyer fiscal.",
                2);
 
     // The present situation, row 0 of the table.

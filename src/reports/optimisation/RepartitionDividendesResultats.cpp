@@ -126,7 +126,7 @@ void TIMPRepartition::ChapitreIncidenceRetraite()
         entetes(table, {
                            {"", "", true, {"1H", "1HG", "1HG"}, trois, repete(" ", 3)},
                            {"", "", true, codes, detail, {"%", "%", "Complément", "Dividendes", "Rente", "Diminution"}},
-                           {"", "", true, codes, detail, {"REM.", "DIV.", "rémunération", "perçus", "acquise", "de rente"}},
+                           {"", "", true, codes, detail, {"Rem.", "Div.", "rémunération", "perçus", "acquise", "de rente"}},
                            {"", "", true, {"1B", "1GB", "1B", "1GB"}, trois, {}},
                        });
         scenarios(table, "10,10,25,20,20,20/c,c,d,d,d,d", 6, false, [&](int c, int r) {
@@ -169,7 +169,7 @@ void TIMPRepartition::ChapitreIncidenceRetraite()
             {
                 {"THG", "", true, {"1H", "1HG", "1HG"}, quatre, repete(" ", 3)},
                 {"TMG", "", true, codes, detail, {"%", "%", "Complément", "Dividendes", "Supplément", "Supplément", "", "Perte", "Financement"}},
-                {"TMG", "", true, codes, detail, {"SAL.", "DIV.", "salaire", "perçus", "rente Art. 83", "revenu différé", "Cumul", "de rente", "personnel"}},
+                {"TMG", "", true, codes, detail, {"Sal.", "Div.", "salaire", "perçus", "rente Art. 83", "revenu différé", "Cumul", "de rente", "personnel"}},
                 {"TMG", "", true, {"1B", "1GB", "1B", "1GB"}, quatre, {}},
                 {"TBG", corps, false, {}, corps, {}},
             });
@@ -178,7 +178,7 @@ void TIMPRepartition::ChapitreIncidenceRetraite()
     impression.AppliqueStyle("TEXTE2");
     SautLignes(2);
     paragraphe(impression,
-               "La diminution de la pension consécutive à la baisse du salaire en faveur de dividendes, oblige le "
+               "La diminution de la pension consécutive à la baisse du salaire en faveur de dividendes oblige le "
                "dirigeant à compenser la baisse du revenu différé par un financement personnel, selon les "
                "caractéristiques ci-dessus.",
                1);
@@ -283,20 +283,20 @@ void TIMPRepartition::ChapitreIncidencePrevoyance()
     impression.AppliqueStyle("TEXTE2");
     if (g)
         reference(impression,
-                  "L'hypothèse de référence est celle dont les prestations prévoyances maximales sont obtenues avec une "
+                  "L'hypothèse de référence est celle dont les prestations de prévoyance maximales sont obtenues avec une "
                   "rémunération majorée de la totalité du bénéfice attribuable au gérant.",
                   "Le référentiel de référence est la rémunération actuelle ainsi que les prestations retraite et "
                   "prévoyance relatives à cette rémunération.",
                   2);
     else
         reference(impression,
-                  "L'hypothèse de référence est celle dont les prestations prévoyances maximales sont obtenues avec un "
+                  "L'hypothèse de référence est celle dont les prestations de prévoyance maximales sont obtenues avec un "
                   "salaire majoré de la totalité du bénéfice attribuable au dirigeant.",
                   "Le référentiel de référence est le salaire actuel ainsi que les prestations retraite et prévoyance "
                   "relatives à ce salaire.",
                   2);
     etiquettes(impression, "70,10,30/g,g,g", "70,10,30/g,g,d",
-               {{g ? " -  Rémunération :" : " -  Salaire brut :", montantPoint("SALBRUT")},
+               {{g ? " -  Rémunération" : " -  Salaire brut", montantPoint("SALBRUT")},
                 {" -  Bénéfice distribuable avant I.S. ", montantPoint("BENEFICE")}});
     SautLignes(1);
     impression.AppliqueStyle("TEXTE2");
@@ -310,12 +310,12 @@ void TIMPRepartition::ChapitreIncidencePrevoyance()
     entetes(table,
             {
                 {"THG", "", true, {"1H", "1H", "1HG", "1H", "1H", "1HG", "1H", "1H", "1HG"}, neuf, repete(" ", 9)},
-                {"TMG", "", true, codes, neuf, {"%", "%", "Complément", "dividendes", g ? "Nouvelle" : "Nouveau", "I.J.", "rente inv.", "Capital décès", "Financement"}},
+                {"TMG", "", true, codes, neuf, {"%", "%", "Complément", "Dividendes", g ? "Nouvelle" : "Nouveau", "I.J.", "Rente inv.", "Capital décès", "Financement"}},
                 {"TMG", "", true, codes, neuf,
-                 g ? std::vector<std::string>{"Rem.", "Div.", "rémunération.", "perçus", "rémunération", "minorées.",
-                                              "minorée.", "minorés.", "personnel"}
-                   : std::vector<std::string>{"Sal", "Div.", "salaire", "perçus", "salaire", "minorées.", "minorée.",
-                                              "minorés.", "personnel"}},
+                 g ? std::vector<std::string>{"Rem.", "Div.", "rémunération", "perçus", "rémunération", "minorées",
+                                              "minorée", "minoré", "personnel"}
+                   : std::vector<std::string>{"Sal.", "Div.", "salaire", "perçus", "salaire", "minorées", "minorée",
+                                              "minoré", "personnel"}},
                 {"TMG", "", true, {"1B", "1GB", "1B", "1DB", "1B", "1GB"}, "20,20,20,20,60,15/c,c,c,c,c,c", {}},
                 {"TBG", corps, false, {}, corps, {}},
             });
@@ -454,7 +454,7 @@ void TIMPRepartition::ChapitreSynthesePrestations()
     SautLignes(1);
     const std::string l3a = "60,30,30,30/g,d,d,d";
     ReportTable incidence;
-    entete(incidence, "60,30,30,30", "optimisés", g ? "dividendes" : "dividendes (*)");
+    entete(incidence, "60,30,30,30", "optimisée", g ? "dividendes" : "dividendes (*)");
     incidence.line("LV6/" + l3a);
     const std::pair<const char*, const char*> prestations[] = {
         {g ? "Complément de rémunération" : "Complément de salaire", "PRIME"},
@@ -487,7 +487,7 @@ void TIMPRepartition::ChapitreSynthesePrestations()
     const std::string l3 = largeur + ",30,30,30/g,d,d,d";
     const std::string l4 = largeur + ",15,15,15,15,15,15/g,d,d,d,d,d,d";
     ReportTable budget;
-    entete(budget, largeur + ",30,30,30", g ? "optimisés" : "optimisée", "dividendes");
+    entete(budget, largeur + ",30,30,30", "optimisée", "dividendes");
     auto separation = [&] {
         budget.line((nouveau ? std::string("L1/")
                              : std::string("(L)(G90)(T3)()(RTF_NOIR),(L)(G90)(T3)(1)(RTF_NOIR),(L)(G90)(T3)(1B)(RTF_NOIR),"
@@ -510,7 +510,7 @@ void TIMPRepartition::ChapitreSynthesePrestations()
           scenarios3("FISCAL"));
     separation();
     ligne(budget, l3, " Rémunération annuelle", scenarios3("REVNET"));
-    ligne(budget, l3, "- financement personnel", scenarios3("COT"));
+    ligne(budget, l3, "- Financement personnel", scenarios3("COT"));
     separation();
     ligne(budget, l3, " Rémunération annuelle réelle", scenarios3("OPT"));
     budget.line((nouveau ? "L1/" : "EFH/") + l3);

@@ -66,7 +66,7 @@ ReportFrame::Settings TIMPMadelin::settings()
     s.defaultSelection = Selection20;
     s.dividerTitle = " Madelin ";
     s.dividerLine = LitVariable("NOMSOCIETE") + " - " + personne;
-    s.chapters.emplace_back(4, 0, [this] { ChapitreParametresMarge(); }).listedAs("Paramétrages et marge disponible");
+    s.chapters.emplace_back(4, 0, [this] { ChapitreParametresMarge(); }).listedAs("Paramètres et marge disponible");
     s.chapters.emplace_back(5, 0, [this] { ChapitreEvolutionContrat(); }).listedAs("Évolution du contrat Madelin");
     s.chapters.emplace_back(6, 0, [this] { ChapitreEvolutionRentes(); }).listedAs("Évolution des rentes");
     s.chapters.emplace_back(7, 0, [this] { ChapitreComparaisonArrerages(); })
@@ -126,7 +126,7 @@ void TIMPMadelin::ChapitreParametresMarge()
     SautLignes(7);
     impression.AppliqueStyle("TITRE GRAPHE");
     LigneSuivante();
-    impression.EcritTexte("Calcul Marge disponible");
+    impression.EcritTexte("Calcul de la marge disponible");
     LigneSuivante();
     impression.AppliqueStyle("TEXTE2");
     SautLignes(5);
@@ -170,7 +170,7 @@ void TIMPMadelin::ChapitreEvolutionContrat()
     Tsimpression impression(*this);
     ouvre(impression, kContrat, 3, "Madelin; Évolution du contrat Madelin ;ORANGE");
     evolution(impression, "TAB01", "FIN1", 6,
-              {{" ", "Cotisation", "Frais sur", "Cotisation", "Cumul ", "Montant"},
+              {{" ", "Cotisations", "Frais sur", "Cotisations", "Cumul ", "Montant"},
                {"Âge", "brutes", "cotisation", "nettes", "cotisations", "en compte"}});
     newPageFlag = true;
 }
@@ -180,7 +180,7 @@ void TIMPMadelin::ChapitreEvolutionRentes()
     Tsimpression impression(*this);
     ouvre(impression, kRentes, 4, "Madelin; Évolution des rentes ;ORANGE");
     evolution(impression, "TAB02", "FIN2", 8,
-              {{" ", "Arrérages", "Cumul", "Assiette", "Impôt ", "Arrérages", " ", "cumul"},
+              {{" ", "Arrérages", "Cumul", "Assiette", "Impôt ", "Arrérages", " ", "Cumul"},
                {"Âge", "bruts", "arrérages", "taxable", "généré", "nets", "Réversion", "arrérages"},
                {" ", " ", "bruts", " ", " ", " ", " ", "nets"}});
     newPageFlag = true;

@@ -104,7 +104,7 @@ void limites(TIMPMarge& document, Tsimpression& impression)
     ligne(std::string("    - 10 % de la fraction du bénéfice imposable retenu dans la limite de huit fois le montant")
           + " annuel du plafond mentionné à l'article L. 241-3 du code de la sécurité sociale, "
           + "auxquels s'ajoutent 15 % supplémentaires sur la fraction de ce bénéfice comprise entre une "
-          + "fois et huit fois le montant annuel précité.");
+          + "fois et huit fois le montant annuel précité,");
     ligne(std::string("    - ou 10 % du montant annuel du PSS du code de ") + "la Sécurité Sociale.");
     document.SautLignes(3);
     titre("Prévoyance");

@@ -123,13 +123,13 @@ void TIMPSALTNS::ChapitreComparaison()
          {"L'objet de cette simulation est de mettre en évidence les différences entre les statuts de gérants "
           "minoritaires et majoritaires.",
           "Un gérant minoritaire est un salarié cadre, doté de régimes de retraite : de base avec la Sécurité "
-          "Sociale, complémentaires : ARRCO, AGIRC, surcomplémentaires : articles 39, 82, 83; et de prévoyance : "
-          "garanties décès, invalidité, incapacité temporaire, remboursement de frais..... Les cotisations versées "
+          "Sociale, complémentaires : ARRCO, AGIRC, surcomplémentaires : articles 39, 82, 83 ; et de prévoyance : "
+          "garanties décès, invalidité, incapacité temporaire, remboursement de frais... Les cotisations versées "
           "par l'entreprise et le salarié sont élevées.",
           "Le gérant majoritaire est un \"travailleur non salarié ou TNS\". Les cotisations sociales de ce statut "
           "sont faibles mais les prestations le sont aussi.",
           "Le but de cette étude est de compenser les lacunes de ces prestations pour les rendre aussi proches que "
-          "possible de celle d'un salarié cadre et donc d'en estimer le coût."}) {
+          "possible de celles d'un salarié cadre et donc d'en estimer le coût."}) {
         paragraphe(impression, texte);
         LigneSuivante();
     }
@@ -174,8 +174,8 @@ void TIMPSALTNS::comparaisonRetraite(Tsimpression& impression)
     paragraphe(impression, "Comparaison des prestations retraite");
     impression.AppliqueStyle("TEXTE1");
     LigneSuivante();
-    paragraphe(impression, "Pour évaluer les prestations retraite, on suppose que " + LitVariable("Nomcli") + " abandonne sa qualité de salarié ce jour et débute " + "son activité T.N.S immédiatement. De ce fait, les montants affichés dans la colonne "
-                                                                                                                                                                      "T.N.S sont calculés sur la base "
+    paragraphe(impression, "Pour évaluer les prestations retraite, on suppose que " + LitVariable("Nomcli") + " abandonne sa qualité de salarié ce jour et débute " + "son activité T.N.S. immédiatement. De ce fait, les montants affichés dans la colonne "
+                                                                                                                                                                      "T.N.S. sont calculés sur la base "
                    + "des deux statuts exercés successivement.");
     LigneSuivante();
 
@@ -237,7 +237,7 @@ void TIMPSALTNS::comparaisonPrevoyance(Tsimpression& impression)
     impression.AppliqueStyle("S::");
     LigneSuivante();
     const std::array<std::pair<const char*, const char*>, 3> souhaits = {
-        {{"CapDCSouh", " en capital décès."}, {"RteInvSouh", " en rente invalidité."}, {"IncTmpSouh", " en IJ."}}};
+        {{"CapDCSouh", " en capital décès"}, {"RteInvSouh", " en rente invalidité"}, {"IncTmpSouh", " en IJ"}}};
     int n = 0;
     for (const auto& [nom, suite] : souhaits)
         n += souhaite(nom) ? 1 : 0;
@@ -245,9 +245,11 @@ void TIMPSALTNS::comparaisonPrevoyance(Tsimpression& impression)
                                                                                              : "");
     impression.AppliqueStyle("TEXTE1");
     impression.AppliqueStyle("S::GRAS");
+    // The items of the list parted by a comma, the last one closed.
+    int ecrits = 0;
     for (const auto& [nom, suite] : souhaits)
         if (souhaite(nom))
-            paragraphe(impression, "-  " + montant(nom) + suite);
+            paragraphe(impression, "- " + montant(nom) + suite + (++ecrits < n ? "," : "."));
     LigneSuivante();
     paragraphe(impression, "Remarque : ");
     impression.AppliqueStyle("S::");
@@ -303,7 +305,7 @@ void TIMPSALTNS::margesMadelin(Tsimpression& impression, bool retraite, bool pre
                            "le montant")
                    + " annuel du plafond mentionné à l'article L. 241-3 du code de la sécurité sociale, "
                    + "auxquels s'ajoutent 15 % supplémentaires sur la fraction de ce bénéfice comprise entre une "
-                   + "fois et huit fois le montant annuel précité.");
+                   + "fois et huit fois le montant annuel précité,");
     paragraphe(impression, std::string("        - ou 10 % du montant annuel du PSS du code de ") + "la Sécurité Sociale.");
     LigneSuivante();
     paragraphe(impression, "   Pour la prévoyance :");
@@ -380,11 +382,12 @@ void TIMPSALTNS::complementRetraite(Tsimpression& impression)
         paragraphe(impression, k == 1 ? "La cotisation retraite, réintégrée à la rémunération, impacte un élément :" : "La cotisation retraite, réintégrée à la rémunération, impacte plusieurs "
                                                                                                                        "éléments :");
         LigneSuivante();
+        int ecrits = 0;
         for (const Impact& i : impacts) {
             const long r = arrondi(i.nom);
             // The word says which way: the amount is written without its sign.
             if (r != 0)
-                paragraphe(impression, (r > 0 ? i.plus : i.moins) + montantSansSigne(i.nom));
+                paragraphe(impression, (r > 0 ? i.plus : i.moins) + montantSansSigne(i.nom) + (++ecrits < k ? "," : "."));
         }
     }
 }
@@ -468,7 +471,7 @@ void TIMPSALTNS::ChapitreCout()
     impression.AppliqueStyle("TEXTE1");
     SautLignes(3);
     for (const char* texte :
-         {"Lorsque le solde annuel est positif le montant augmente le résultat de l'entreprise et donc l'impôt société.",
+         {"Lorsque le solde annuel est positif, le montant augmente le résultat de l'entreprise et donc l'impôt société.",
           "Bien entendu, le gérant peut aussi opter pour une majoration de sa rémunération, prendre des dividendes, ou "
           "augmenter ses garanties retraites et prévoyances."}) {
         impression.AppliqueStyle("TEXTE1");

@@ -92,8 +92,8 @@ TEST(TIMPIFC2, FundingDescriptorKeepsTrailingBlanksAndSwapsColours)
     const std::vector<std::string> d = TIMPIFC2::descripteurFinancement();
     const auto& c = ThemeCouleur.CouleursGraphiques;
     const std::vector<std::string> fin(d.end() - 18, d.end());
-    const std::vector<std::string> attendu = {"#SERIES=#1 Engagement", "#SERIES=#2 Prime Périodique",
-                                              "#SERIES=#3 Combinaison PP, PU ", "#SERIES=#4 Prime Unique ", "#SYMBOLE#2 7", "#SYMBOLE#3 9", "#SYMBOLE#4 2",
+    const std::vector<std::string> attendu = {"#SERIES=#1 Engagement", "#SERIES=#2 Prime périodique",
+                                              "#SERIES=#3 Combinaison PP, PU ", "#SERIES=#4 Prime unique ", "#SYMBOLE#2 7", "#SYMBOLE#3 9", "#SYMBOLE#4 2",
                                               "#LARGEURLIGNE#1 6", "#LARGEURLIGNE#2 6", "#LARGEURLIGNE#3 6", "#LARGEURLIGNE#4 6", "#VALEURS=#1 1",
                                               "#VALEURS=#2 2", "#VALEURS=#3 3", "#VALEURS=#4 4", "#ETIQUETTES=2026", "#COULEURS=#1 $" + c[1],
                                               "#COULEURS=#2 $" + c[3]};

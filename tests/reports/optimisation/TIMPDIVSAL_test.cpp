@@ -252,7 +252,7 @@ TEST(TIMPGDIVSAL, MadelinChaptersReadTheirOwnTables)
     EXPECT_EQ(texte.find("TAB02-1-2\n"), texte.find("MTAB02-1-2\n") + 1);
     EXPECT_EQ(texte.find("4 321"), std::string::npos);
     EXPECT_NE(texte.find("MTAB01-1-1"), std::string::npos);
-    EXPECT_EQ(texte.find("ventilation entre dividendes"), std::string::npos);
+    EXPECT_NE(texte.find("la ventilation entre dividendes et rémunération."), std::string::npos);
     EXPECT_EQ(d.dividerText(ReportFrame::selectionItems("O,O,O,N,N,N,N,N,N,O,O")),
               "ORANGE; " + kRemuneration + "; ;Répartition du bénéfice (Madelin);Incidence sur l'I.R (Madelin);");
 

@@ -107,7 +107,7 @@ TEST(TIMPMadelin, SelectionNumbersAndDivider)
          {kRapport, "Entête de chapitre...;IWIMPSIMMAD;1", "Paramètres;IWIMPSIMMAD;2",
           "Évolution du contrat Madelin;IWIMPSIMMAD;3", "Évolution des rentes;IWIMPSIMMAD;4", arrerages,
           "Comparaison du cumul avec un taux tech. de 0 %;IWIMPSIMMAD;6"},
-         "ORANGE; Madelin ;ACME - M. Jean DUPONT;Paramétrages et marge disponible;Évolution du contrat Madelin;"
+         "ORANGE; Madelin ;ACME - M. Jean DUPONT;Paramètres et marge disponible;Évolution du contrat Madelin;"
          "Évolution des rentes;Comparaison des arrérages de rente avec un taux technique à 0 %;Comparaison du cumul "
          "des arrérages avec un taux technique à 0 %;",
          nullptr},
@@ -153,7 +153,7 @@ TEST(TIMPMadelin, ParametersAndMargin)
     ecritEtude(b, 0, 0, {{"MARGE", "-250"}});
     b.imprime<TIMPMadelin>(kK, "N,N,N,O");
     const std::string texte = b.toutLeTexte();
-    for (const char* attendu : {"M. Jean DUPONT", "Calcul Marge disponible", "_________________"})
+    for (const char* attendu : {"M. Jean DUPONT", "Calcul de la marge disponible", "_________________"})
         EXPECT_NE(texte.find(attendu), std::string::npos) << attendu;
     const std::map<std::string, std::string> lignes = {
         {"Cotisation Madelin souhaitée", "5 000 €"},
@@ -176,7 +176,7 @@ TEST(TIMPMadelin, ParametersAndMargin)
     }
     // The title band, then the texts below it.
     const TextOp* parametres = b.texte(0, "Paramètres");
-    const TextOp* marge = b.texte(0, "Calcul Marge disponible");
+    const TextOp* marge = b.texte(0, "Calcul de la marge disponible");
     ASSERT_TRUE(parametres && marge);
     EXPECT_LT(parametres->yMm, b.texte(0, "Cotisation Madelin souhaitée")->yMm);
     EXPECT_LT(b.texte(0, "Tranche marginale d'imposition à la retraite")->yMm, marge->yMm);
@@ -208,7 +208,7 @@ TEST(TIMPMadelin, YearlyTables)
         EXPECT_NE(rentesTexte.find("\n-1 235\n"), std::string::npos) << rentesTexte;
         EXPECT_NE(rentesTexte.find("\n208 003\n"), std::string::npos) << "column 8";
         EXPECT_EQ(rentesTexte.find("\na4\n"), std::string::npos);
-        for (const char* t : {"Cotisation", "Frais sur", "en compte", "Arrérages", "Impôt ", "arrérages"})
+        for (const char* t : {"Cotisations", "Frais sur", "en compte", "Arrérages", "Impôt ", "arrérages"})
             EXPECT_NE(b.toutLeTexte().find(std::string("\n") + t + "\n"), std::string::npos) << t;
         EXPECT_EQ(b.ombrageDeLigne("a1"), 1000);
         EXPECT_EQ(b.ombrageDeLigne("a2"), 600);
