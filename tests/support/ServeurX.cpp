@@ -111,6 +111,11 @@ bool ServeurX::passe(const std::string& filtre, std::string& sortie) const
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.remove("WAYLAND_DISPLAY");
     env.insert(kDansServeur, QString("%1x%2").arg(largeur_).arg(hauteur_));
+    // Under AddressSanitizer's strict string checks, libxkbcommon-x11's
+    // strndup of a keymap name bounded by its length, not by a nul, reads as
+    // an overflow: that interceptor is off in the program under X.
+    if (const QString asan = env.value("ASAN_OPTIONS"); !asan.isEmpty())
+        env.insert("ASAN_OPTIONS", asan + ":intercept_strndup=0");
     QProcess p;
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
