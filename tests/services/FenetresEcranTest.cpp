@@ -1,5 +1,6 @@
 #include "platform/windows/InteractiveRuntime.h"
 #include "platform/windows/MessageBox.h"
+#include "services/ChampsFenetre.h"
 #include "services/WinDev.h"
 #include "support/TestSupport.h"
 
@@ -50,6 +51,20 @@ void choixEntiers(const QWidget& fenetre, const QRect& ecran, const std::string&
             EXPECT_LE(largeur + 30, c->width()) << quoi << ": « " << c->itemText(i).toStdString() << " » cut";
         }
     }
+}
+
+// Where the window has not reached its largest width, its fields are not
+// scrolled sideways (a form taller than the screen scrolls down, and its
+// vertical bar took the width of its fields' right edge).
+void pasDeDefilementEnLargeur(const QWidget& fenetre, const QRect& ecran, const std::string& quoi)
+{
+    if (fenetre.width() >= ecran.width() * 9 / 10)
+        return;
+    for (const QScrollArea* defile : fenetre.findChildren<QScrollArea*>())
+        if (defile->isVisibleTo(&fenetre)) {
+            EXPECT_FALSE(defile->horizontalScrollBar()->isVisibleTo(&fenetre))
+                << quoi << ": scrolled sideways in a window " << texte(fenetre.geometry());
+        }
 }
 
 void dansLEcran(const QWidget& fenetre, const QRect& ecran, const std::string& quoi)
@@ -106,11 +121,39 @@ TEST_F(Ecran, EveryWindowOpensInsideTheScreen)
         assied();
         dansLEcran(*fenetre, ecran, code);
         choixEntiers(*fenetre, ecran, code);
+        pasDeDefilementEnLargeur(*fenetre, ecran, code);
     }
     for (size_t i = 0; i < codes.size(); ++i)
         ExecuteWinDev("FERME");
     EXPECT_EQ(ir.currentForm(), nullptr);
     EXPECT_TRUE(boites.empty()) << boites.front();
+}
+
+// A text given once the window shows makes its fields wider: the window
+// widens with them (the print window's « Numérotation des impressions
+// inactives. » scrolled its second column out of sight).
+TEST_F(Ecran, AWindowWidensWithATextGivenOnceItShows)
+{
+    const QRect ecran = ecranDuTest();
+    auto runtime = std::make_unique<InteractiveRuntime>(kDescriptions);
+    InteractiveRuntime& ir = *runtime;
+    installWindowRuntime(std::move(runtime));
+    ModuleWinDevDemarre = false;
+    ExecuteWinDev("OUVRE,PAGEIMPRESSIONIFC");
+    QWidget* fenetre = ir.currentForm();
+    ASSERT_NE(fenetre, nullptr);
+    fenetre->show();
+    assied();
+    const int avant = fenetre->width();
+    // Longer than the program's own text, which the fonts of this platform
+    // may fit in the column's slack.
+    AfficheChamp("LIBNUM", "Numérotation des impressions inactives : chaque document repart de sa première page.");
+    ExecuteWinDev("MULTITACHE,-1"); // the window shows it
+    assied();
+    EXPECT_GT(fenetre->width(), avant);
+    pasDeDefilementEnLargeur(*fenetre, ecran, "PAGEIMPRESSIONIFC");
+    dansLEcran(*fenetre, ecran, "PAGEIMPRESSIONIFC");
+    ExecuteWinDev("FERME");
 }
 
 // A message the box shows, and what the box looked like.
