@@ -92,6 +92,16 @@ protected:
         setMessageBoxResponder(nullptr);
         ModuleWinDevDemarre = false;
     }
+
+    // The program's windows as Qt forms, from their descriptions.
+    static InteractiveRuntime& formes()
+    {
+        auto runtime = std::make_unique<InteractiveRuntime>(kDescriptions);
+        InteractiveRuntime& ir = *runtime;
+        installWindowRuntime(std::move(runtime));
+        ModuleWinDevDemarre = false;
+        return ir;
+    }
 };
 
 // Each window of the program opens over the one before, as the windows of
@@ -99,10 +109,7 @@ protected:
 TEST_F(Ecran, EveryWindowOpensInsideTheScreen)
 {
     const QRect ecran = ecranDuTest();
-    auto runtime = std::make_unique<InteractiveRuntime>(kDescriptions);
-    InteractiveRuntime& ir = *runtime;
-    installWindowRuntime(std::move(runtime));
-    ModuleWinDevDemarre = false;
+    InteractiveRuntime& ir = formes();
     std::vector<std::string> boites;
     setMessageBoxResponder([&](const std::string& titre, const std::string& message, uint16_t) {
         boites.push_back(titre + " : " + message);
@@ -135,10 +142,7 @@ TEST_F(Ecran, EveryWindowOpensInsideTheScreen)
 TEST_F(Ecran, AWindowWidensWithATextGivenOnceItShows)
 {
     const QRect ecran = ecranDuTest();
-    auto runtime = std::make_unique<InteractiveRuntime>(kDescriptions);
-    InteractiveRuntime& ir = *runtime;
-    installWindowRuntime(std::move(runtime));
-    ModuleWinDevDemarre = false;
+    InteractiveRuntime& ir = formes();
     ExecuteWinDev("OUVRE,PAGEIMPRESSIONIFC");
     QWidget* fenetre = ir.currentForm();
     ASSERT_NE(fenetre, nullptr);
