@@ -176,8 +176,12 @@ void TFORM_imp::Remplit()
     PleineLargeur();
     AfficheNbPages();
 
-    for (QLabel* fixe : {ImageMaisonLestrange, ImageBrenmoor})
-        fixe->move(std::max(0, PAN_haut->width() - fixe->width() - 10), fixe->y());
+    for (QLabel* fixe : {ImageMaisonLestrange, ImageBrenmoor}) {
+        // At the bar's right end, or left of the buttons where they leave it
+        // no room.
+        const int droite = std::max(0, PAN_haut->width() - fixe->width() - 10);
+        fixe->move(SurUnBouton(QRect(droite, fixe->y(), fixe->width(), fixe->height())) ? 10 : droite, fixe->y());
+    }
     ImageEnt->move(1, ImageEnt->y());
     ImageIFC->move(1, ImageIFC->y());
     Timer1->start(50);
@@ -563,32 +567,44 @@ void TFORM_imp::prendCopies()
     setNombreCopies(Nombrecopie->value());
 }
 
+bool TFORM_imp::SurUnBouton(const QRect& zone) const
+{
+    for (const TEncartaButton* b :
+         {EncartaButton1, EncartaButton2, EncartaButton3, EncartaButton4, EncartaButton5, EncartaButton6, EncartaButton7})
+        if (b->isVisibleTo(PAN_haut) && b->geometry().intersects(zone))
+            return true;
+    return false;
+}
+
 void TFORM_imp::tempo()
 {
     QLabel* logo = CodeLogiciel == "IFC" ? ImageIFC : ImageEnt;
+    const auto zone = [&](int x) { return QRect(x, logo->y(), logo->width(), logo->height()); };
+    // The logo slides from the bar's left end to its right end, passing over
+    // no button: it jumps past them. A bar with no room right of its buttons
+    // (a small screen) keeps the logo at its left end.
+    int droiteBoutons = 0;
+    for (const TEncartaButton* b :
+         {EncartaButton1, EncartaButton2, EncartaButton3, EncartaButton4, EncartaButton5, EncartaButton6, EncartaButton7})
+        if (b->isVisibleTo(PAN_haut))
+            droiteBoutons = std::max(droiteBoutons, b->geometry().right() + 1);
     const int bord = PAN_haut->width() - logo->width();
-    // A bar too narrow for the logo right of its buttons (a small screen):
-    // the logo is not left over a button.
-    const auto surUnBouton = [&] {
-        const QRect repos(bord, logo->y(), logo->width(), logo->height());
-        for (const TEncartaButton* b : {EncartaButton1, EncartaButton2, EncartaButton3, EncartaButton4, EncartaButton5,
-                                        EncartaButton6, EncartaButton7})
-            if (b->isVisibleTo(PAN_haut) && b->geometry().intersects(repos))
-                return true;
-        return false;
-    };
-    if (logo->x() >= bord) {
+    const int fin = SurUnBouton(zone(bord)) ? 1 : bord;
+    if (logo->x() >= fin) {
+        logo->move(fin, logo->y()); // a bar narrowed since
+        if (SurUnBouton(zone(fin)))
+            logo->hide();
         if (!Nombrecopie->isHidden() && ++CompteurCopies < 3)
             return;
         prendCopies();
         Timer1->stop();
         return;
     }
-    const int x = std::max(1, logo->x() * 2);
-    if (x > bord) {
-        logo->move(bord, logo->y());
-        if (surUnBouton())
-            logo->hide();
+    int x = std::max(1, logo->x() * 2);
+    if (SurUnBouton(zone(x)))
+        x = droiteBoutons + 10;
+    if (x >= fin) {
+        logo->move(fin, logo->y());
         Timer1->setInterval(1000);
         if (Nombrecopie->isHidden())
             Timer1->stop();

@@ -214,6 +214,8 @@ private:
     void nombreDeCopies();
     void prendCopies();
     void tempo();
+    // Whether `zone` of the button bar meets one of its buttons shown.
+    bool SurUnBouton(const QRect& zone) const;
     bool touche(QKeyEvent* e);
 
     std::unique_ptr<Trtf_parseur> rtf_;

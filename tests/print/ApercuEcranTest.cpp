@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 std::string texte(const QRect& r)
@@ -82,6 +85,55 @@ TEST(ApercuEcran, TheColumnsTextsAndTheLogoAreReadable)
             }
     }
     forme.done(QDialog::Rejected);
+    CodeLogiciel = code;
+}
+
+// The edition's title slides along the button bar from its left end: at no
+// step of the slide does it lie over a button (« IFC » crossed « Quitter »
+// and « Word » on its way at every size), and it stays shown once still,
+// at the bar's left end where the buttons leave no room on their right.
+TEST(ApercuEcran, TheTitleSlidesOverNoButton)
+{
+    const std::string code = CodeLogiciel;
+    for (const std::string edition : {"IFC", "ENT"}) {
+        SCOPED_TRACE(edition);
+        CodeLogiciel = edition;
+        TFORM_imp forme;
+        forme.show();
+        assied();
+        QLabel* titre = edition == "IFC" ? forme.ImageIFC : forme.ImageEnt;
+        const std::vector<QWidget*> boutons = {forme.EncartaButton1, forme.EncartaButton2, forme.EncartaButton3,
+                                               forme.EncartaButton4, forme.EncartaButton5, forme.EncartaButton6,
+                                               forme.EncartaButton7};
+        std::vector<std::string> chevauchements;
+        int pas = 0;
+        const auto verifie = [&] {
+            ++pas;
+            if (!titre->isVisibleTo(forme.PAN_haut))
+                return;
+            const QRect r = titre->geometry();
+            for (const QWidget* b : boutons)
+                if (b->isVisibleTo(forme.PAN_haut) && b->geometry().intersects(r))
+                    chevauchements.push_back(texte(r) + " over " + texte(b->geometry()));
+        };
+        // After the form's own step: the title where that step left it.
+        QObject::connect(forme.Timer1, &QTimer::timeout, &forme, verifie);
+        titre->show();
+        titre->move(1, titre->y());
+        verifie();
+        forme.Timer1->start(1);
+        for (int i = 0; i < 200 && forme.Timer1->isActive(); ++i) {
+            QCoreApplication::processEvents();
+            QThread::msleep(2);
+        }
+        EXPECT_FALSE(forme.Timer1->isActive());
+        EXPECT_GT(pas, 1);
+        EXPECT_TRUE(chevauchements.empty()) << testing::PrintToString(chevauchements);
+        EXPECT_TRUE(titre->isVisibleTo(forme.PAN_haut)) << "bar " << forme.PAN_haut->width();
+        EXPECT_GE(titre->x(), 0);
+        EXPECT_LE(titre->geometry().right(), forme.PAN_haut->width());
+        forme.done(QDialog::Rejected);
+    }
     CodeLogiciel = code;
 }
 

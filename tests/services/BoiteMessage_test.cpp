@@ -150,6 +150,11 @@ TEST(MessageBoxLayout, LinesAreCutBetweenWordsWithinTheWidth)
         {"accents stay whole", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9"}},
         {"an indent kept, the spaces of a cut dropped", "  un deux  trois quatre", {"  un deux", "trois", "quatre"}},
         {"a Windows folder", "C:\\Users\\conseil\\x", {"C:\\Users\\", "conseil\\x"}},
+        // A guillemet alone at a line's end or start (« dossier « » then
+        // « /chemin/long », »).
+        {"guillemets keep their words", "Dossier \xC2\xAB /a/b \xC2\xBB. Fin", {"Dossier", "\xC2\xAB /a/b \xC2\xBB.", "Fin"}},
+        {"a quoted path longer than a line", "dans \xC2\xAB /home/aa/bbb/cc \xC2\xBB.", {"dans", "\xC2\xAB /home/", "aa/bbb/", "cc \xC2\xBB."}},
+        {"a colon and a question mark stay with their word", "Un mot : oui ou non ?", {"Un mot :", "oui ou", "non ?"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

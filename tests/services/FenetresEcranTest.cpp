@@ -1,5 +1,6 @@
 #include "platform/windows/InteractiveRuntime.h"
 #include "platform/windows/MessageBox.h"
+#include "services/ChampsFenetre.h"
 #include "services/WinDev.h"
 #include "support/TestSupport.h"
 
@@ -52,6 +53,20 @@ void choixEntiers(const QWidget& fenetre, const QRect& ecran, const std::string&
     }
 }
 
+// Where the window has not reached its largest width, its fields are not
+// scrolled sideways (a form taller than the screen scrolls down, and its
+// vertical bar took the width of its fields' right edge).
+void pasDeDefilementEnLargeur(const QWidget& fenetre, const QRect& ecran, const std::string& quoi)
+{
+    if (fenetre.width() >= ecran.width() * 9 / 10)
+        return;
+    for (const QScrollArea* defile : fenetre.findChildren<QScrollArea*>())
+        if (defile->isVisibleTo(&fenetre)) {
+            EXPECT_FALSE(defile->horizontalScrollBar()->isVisibleTo(&fenetre))
+                << quoi << ": scrolled sideways in a window " << texte(fenetre.geometry());
+        }
+}
+
 void dansLEcran(const QWidget& fenetre, const QRect& ecran, const std::string& quoi)
 {
     EXPECT_TRUE(ecran.contains(fenetre.frameGeometry()))
@@ -77,6 +92,16 @@ protected:
         setMessageBoxResponder(nullptr);
         ModuleWinDevDemarre = false;
     }
+
+    // The program's windows as Qt forms, from their descriptions.
+    static InteractiveRuntime& formes()
+    {
+        auto runtime = std::make_unique<InteractiveRuntime>(kDescriptions);
+        InteractiveRuntime& ir = *runtime;
+        installWindowRuntime(std::move(runtime));
+        ModuleWinDevDemarre = false;
+        return ir;
+    }
 };
 
 // Each window of the program opens over the one before, as the windows of
@@ -84,10 +109,7 @@ protected:
 TEST_F(Ecran, EveryWindowOpensInsideTheScreen)
 {
     const QRect ecran = ecranDuTest();
-    auto runtime = std::make_unique<InteractiveRuntime>(kDescriptions);
-    InteractiveRuntime& ir = *runtime;
-    installWindowRuntime(std::move(runtime));
-    ModuleWinDevDemarre = false;
+    InteractiveRuntime& ir = formes();
     std::vector<std::string> boites;
     setMessageBoxResponder([&](const std::string& titre, const std::string& message, uint16_t) {
         boites.push_back(titre + " : " + message);
@@ -106,11 +128,36 @@ TEST_F(Ecran, EveryWindowOpensInsideTheScreen)
         assied();
         dansLEcran(*fenetre, ecran, code);
         choixEntiers(*fenetre, ecran, code);
+        pasDeDefilementEnLargeur(*fenetre, ecran, code);
     }
     for (size_t i = 0; i < codes.size(); ++i)
         ExecuteWinDev("FERME");
     EXPECT_EQ(ir.currentForm(), nullptr);
     EXPECT_TRUE(boites.empty()) << boites.front();
+}
+
+// A text given once the window shows makes its fields wider: the window
+// widens with them (the print window's « Numérotation des impressions
+// inactives. » scrolled its second column out of sight).
+TEST_F(Ecran, AWindowWidensWithATextGivenOnceItShows)
+{
+    const QRect ecran = ecranDuTest();
+    InteractiveRuntime& ir = formes();
+    ExecuteWinDev("OUVRE,PAGEIMPRESSIONIFC");
+    QWidget* fenetre = ir.currentForm();
+    ASSERT_NE(fenetre, nullptr);
+    fenetre->show();
+    assied();
+    const int avant = fenetre->width();
+    // Longer than the program's own text, which the fonts of this platform
+    // may fit in the column's slack.
+    AfficheChamp("LIBNUM", "Numérotation des impressions inactives : chaque document repart de sa première page.");
+    ExecuteWinDev("MULTITACHE,-1"); // the window shows it
+    assied();
+    EXPECT_GT(fenetre->width(), avant);
+    pasDeDefilementEnLargeur(*fenetre, ecran, "PAGEIMPRESSIONIFC");
+    dansLEcran(*fenetre, ecran, "PAGEIMPRESSIONIFC");
+    ExecuteWinDev("FERME");
 }
 
 // A message the box shows, and what the box looked like.

@@ -92,13 +92,38 @@ size_t coupeMot(const std::string& mot, int largeurMax, const MesureTexte& mesur
     return fin;
 }
 
-void coupeParagraphe(const std::string& paragraphe, int largeurMax, const MesureTexte& mesure,
+// A space no line is cut at: French typography keeps a guillemet with the
+// words it encloses, and a colon, a semicolon, a question or an exclamation
+// mark with the word before it.
+constexpr char kEspaceLiee = '\x1F';
+
+std::string lieEspaces(std::string texte)
+{
+    for (const char* motif : {"« ", " »", " :", " ;", " ?", " !"}) {
+        const std::string m(motif);
+        const size_t espace = m.find(' ');
+        for (size_t i = texte.find(m); i != std::string::npos; i = texte.find(m, i + m.size()))
+            texte[i + espace] = kEspaceLiee;
+    }
+    return texte;
+}
+
+std::string delieEspaces(std::string texte)
+{
+    std::replace(texte.begin(), texte.end(), kEspaceLiee, ' ');
+    return texte;
+}
+
+void coupeParagraphe(const std::string& texte, int largeurMax, const MesureTexte& mesureTexte,
                      std::vector<std::string>& lignes)
 {
-    if (mesure(paragraphe) <= largeurMax) {
-        lignes.push_back(paragraphe);
+    if (mesureTexte(texte) <= largeurMax) {
+        lignes.push_back(texte);
         return;
     }
+    const std::string paragraphe = lieEspaces(texte);
+    const MesureTexte mesure = [&](const std::string& t) { return mesureTexte(delieEspaces(t)); };
+    const size_t avant = lignes.size();
     std::string ligne;
     bool commencee = false; // the line holds a word, or the paragraph's first spaces
     bool premiere = true; // the paragraph's first line
@@ -133,6 +158,8 @@ void coupeParagraphe(const std::string& paragraphe, int largeurMax, const Mesure
     }
     if (commencee || premiere)
         lignes.push_back(ligne);
+    for (size_t i = avant; i < lignes.size(); ++i)
+        lignes[i] = delieEspaces(lignes[i]);
 }
 
 } // namespace

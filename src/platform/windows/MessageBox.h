@@ -65,6 +65,7 @@ int largeurLignesMessage(const ZoneEcran& zone);
 // of a line's text): its own line breaks ("\n", "\r", "\r\n", "\n\r") are
 // kept, a line too wide is cut at the spaces between words, and a word
 // wider than the width (a path) is cut after its last "/" or "\\" that fits,
-// else between two characters.
+// else between two characters. No line starts with « », », « : », « ; »,
+// « ? » or « ! » nor ends with « «, whose spaces hold.
 using MesureTexte = std::function<int(const std::string& ligne)>;
 std::vector<std::string> coupeMessage(const std::string& message, int largeurMax, const MesureTexte& mesure);

@@ -2,7 +2,9 @@
 
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLocale>
+#include <QTreeView>
 
 namespace {
 
@@ -38,4 +40,13 @@ QVariant ModeleFichiersFrancais::data(const QModelIndex& index, int role) const
 void francise(QFileDialog& dialogue)
 {
     dialogue.setProxyModel(new ModeleFichiersFrancais(&dialogue));
+    // The size, type and date columns as wide as what they show (the French
+    // texts are longer: « 256... Kio », « doc...PDF », « 16/12/... »), the
+    // name taking the rest.
+    for (auto* vue : dialogue.findChildren<QTreeView*>()) {
+        QHeaderView* entete = vue->header();
+        entete->setStretchLastSection(false);
+        entete->setSectionResizeMode(QHeaderView::ResizeToContents);
+        entete->setSectionResizeMode(Nom, QHeaderView::Stretch);
+    }
 }

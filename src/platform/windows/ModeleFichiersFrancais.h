@@ -16,5 +16,5 @@ public:
 };
 
 // Gives the chooser that model (Qt's own dialog; a desktop's dialog speaks
-// its desktop's language).
+// its desktop's language), and columns that show their whole texts.
 void francise(QFileDialog& dialogue);

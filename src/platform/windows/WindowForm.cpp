@@ -29,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTextBrowser>
@@ -191,6 +192,7 @@ WindowForm::WindowForm(WindowModel& model, const OpenWindow& window)
 
     body_ = corps;
     scroll_ = defile;
+    body_->installEventFilter(this);
     fitContent();
 }
 
@@ -206,11 +208,27 @@ void WindowForm::fitContent()
         disposition->invalidate();
     // The whole form when the screen has room for it, else scrolled; wide
     // enough for all its buttons, though some will be hidden.
-    const QSize voulu(std::max(body_->sizeHint().width() + 24, sizeHint().width()),
-                      body_->sizeHint().height() + sizeHint().height() - scroll_->sizeHint().height() + 8);
+    QSize voulu(std::max(body_->sizeHint().width() + 24, sizeHint().width()),
+                body_->sizeHint().height() + sizeHint().height() - scroll_->sizeHint().height() + 8);
     const ZoneEcran zone = zoneEcran();
     const QSize place = QSize(zone.largeur, zone.hauteur) * 9 / 10;
+    // Scrolled down: the bar takes its width beside the fields, not from them.
+    if (voulu.height() > place.height())
+        voulu.rwidth() += scroll_->verticalScrollBar()->sizeHint().width();
     resize(voulu.expandedTo(QSize(420, 160)).boundedTo(place));
+}
+
+void WindowForm::widenToContent()
+{
+    if (!isVisible() || (description_ && !description_->menu.empty()))
+        return;
+    const int manque = body_->sizeHint().width() - scroll_->viewport()->width();
+    const ZoneEcran zone = zoneEcran(this);
+    const int largeurMax = zone.largeur * 9 / 10;
+    if (manque <= 0 || width() >= largeurMax)
+        return;
+    resize(std::min(width() + manque, largeurMax), height());
+    gardeDansZone(*this, zone);
 }
 
 void WindowForm::sync(const OpenWindow& w)
@@ -419,6 +437,9 @@ void WindowForm::closeEvent(QCloseEvent* event)
 
 bool WindowForm::eventFilter(QObject* objet, QEvent* event)
 {
+    // The fields' sizes have changed: their new width is known here.
+    if (objet == body_ && event->type() == QEvent::LayoutRequest)
+        widenToContent();
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         // Another window or a menu took the focus for a while: the field
         // was not left.

@@ -84,6 +84,10 @@ protected:
     bool eventFilter(QObject* objet, QEvent* event) override;
 
 private:
+    // A shown window whose fields grew wider than it (a text given once it
+    // opened) widens with them, within the screen, rather than scroll them
+    // sideways.
+    void widenToContent();
     const OpenWindow* shownWindow() const;
     FormControl* control(const std::string& name);
     std::string focusName() const;

@@ -8,7 +8,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLocale>
+#include <QStyleOptionViewItem>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -69,10 +72,39 @@ TEST_F(LocaleFrancaise, TheChooserWritesSizesTypesAndDatesInFrench)
     EXPECT_EQ(cellule("declarations", 1), "");
     EXPECT_EQ(cellule("declarations", 2), "Dossier");
 
-    // The program's choosers take that model.
-    QFileDialog dialogue;
+    // The program's choosers take that model, and their size, type and date
+    // columns show their whole texts (they were cut: « 256...Kio »,
+    // « doc...PDF », « 16/12/... 15:56 »).
+    QFileDialog dialogue(nullptr, "Enregistrer en PDF", QString::fromStdString(dossier.path().string()));
+    dialogue.setOption(QFileDialog::DontUseNativeDialog);
+    dialogue.setViewMode(QFileDialog::Detail);
     francise(dialogue);
     EXPECT_NE(dynamic_cast<ModeleFichiersFrancais*>(dialogue.proxyModel()), nullptr);
+    dialogue.show();
+    auto* vue = dialogue.findChild<QTreeView*>("treeView");
+    ASSERT_NE(vue, nullptr);
+    attente.restart();
+    while (vue->model()->rowCount(vue->rootIndex()) < 2 && attente.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_EQ(vue->model()->rowCount(vue->rootIndex()), 2);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    // The width a cell asks for, as the view's delegate measures it.
+    const auto largeurVoulue = [&](int ligne, int colonne) {
+        QStyleOptionViewItem option;
+        option.initFrom(vue);
+        option.font = vue->font();
+        const QModelIndex index = vue->model()->index(ligne, colonne, vue->rootIndex());
+        return vue->itemDelegateForIndex(index)->sizeHint(option, index).width();
+    };
+    for (int ligne = 0; ligne < 2; ++ligne)
+        for (int colonne = 1; colonne <= 3; ++colonne) {
+            EXPECT_GE(vue->header()->sectionSize(colonne), largeurVoulue(ligne, colonne))
+                << "« " << vue->model()->index(ligne, colonne, vue->rootIndex()).data().toString().toStdString()
+                << " » cut";
+        }
+    EXPECT_GT(vue->header()->sectionSize(0), vue->header()->sectionSize(1));
+    dialogue.reject();
 }
 
 } // namespace
