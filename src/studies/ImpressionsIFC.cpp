@@ -41,7 +41,7 @@ struct Cochage {
 };
 
 // In the order both routines handle them.
-constexpr std::array<Cochage, 29> kCochages{{
+constexpr std::array<Cochage, 32> kCochages{{
     {kSectionIFC, "GENERALE", "GENERALE"},
     {kSectionIFC, "EPAGEGARDE", "EPAGEGARDE", true},
     {kSectionIFC, "EENTREPRISE", "EENTREPRISE", true},
@@ -71,10 +71,12 @@ constexpr std::array<Cochage, 29> kCochages{{
     {kSectionIFC, "EBULPAIZQUALITE1", "EBULPAIZQUALITE,1"},
     {kSectionIFC, "EBULPAIZQUALITE2", "EBULPAIZQUALITE,2"},
     {kSectionIFC, "EBULPAIZQUALITE3", "EBULPAIZQUALITE,3"},
+    // The medal sections, kept too: a print would otherwise drop them from
+    // the next one (a settings file written without them leaves them off).
+    {kSectionIFC, "EMED", "EMED", true},
+    {kSectionIFC, "EMEDRECAP", "EMEDRECAP", true},
+    {kSectionIFC, "EMEDRECAPIFC", "EMEDRECAPIFC", true},
 }};
-
-// The medal sections, not kept with the ticks: ticked too before any tick is kept.
-constexpr std::array<const char*, 3> kMedaillesEtude{"EMED", "EMEDRECAP", "EMEDRECAPIFC"};
 
 std::string champ(const std::string& nom)
 {
@@ -237,9 +239,6 @@ void RestaureCochagesIFC()
     const bool aucune = !reglages.sectionExiste(kSectionIFC) && !reglages.sectionExiste(kSectionPassif);
     for (const Cochage& c : kCochages)
         AfficheChamp(c.champ, reglages.lit(c.section, c.cle, aucune && c.etude ? "O" : "N"));
-    if (aucune)
-        for (const char* medaille : kMedaillesEtude)
-            AfficheChamp(medaille, "O");
 }
 
 void EnregistreCochagesIFC()

@@ -99,7 +99,7 @@ protected:
     }
 };
 
-TEST_F(ImpressionsIFCTest, TickMemoryStartsOffAndKeepsTheTwentyNineKeys)
+TEST_F(ImpressionsIFCTest, TickMemoryStartsOffAndKeepsItsKeysWithTheMedals)
 {
     ScriptedRuntime& r = fenetre({});
     for (const char* c : {"GENERALE", "EIFCG3QUALITE,2", "PASSIFQUALITE2,3", "EBULPAIZQUALITE,1"}) {
@@ -111,7 +111,9 @@ TEST_F(ImpressionsIFCTest, TickMemoryStartsOffAndKeepsTheTwentyNineKeys)
     AfficheChamp("EIFCG3plan", "O");
     EnregistreCochagesIFC();
     const IniFile f(CheminSysVek());
-    EXPECT_EQ(f.cles("COCHAGE IMPRESION IFC").size(), 14u);
+    // The study's 29 keys and the three medal sections.
+    EXPECT_EQ(f.cles("COCHAGE IMPRESION IFC").size(), 17u);
+    EXPECT_EQ(f.lit("COCHAGE IMPRESION IFC", "EMEDRECAP"), "N");
     EXPECT_EQ(f.cles("COCHAGE IMPRESION PASSIF").size(), 15u);
     EXPECT_EQ(f.lit("COCHAGE IMPRESION PASSIF", "PASSIFQUALITE23"), "O");
     EXPECT_EQ(f.lit("COCHAGE IMPRESION IFC", "EIFCG3plan"), "O");
@@ -318,15 +320,16 @@ TEST_F(ImpressionsIFCTest, ANewInstallationStartsFromTheExampleStudy)
     EXPECT_EQ(LitVariableCode("20260101000004", "IWCODE"), "O,O,O,O,O,O,O,O,O,O,O");
     LibereVariables();
 
-    // The ticks a print kept come back, none added.
-    for (const char* c : {"EPAGEGARDE", "EENTREPRISE", "EHOMMES", "PASSIF", "EIFCG3", "PASSIFQUALITE,1"})
+    // The ticks a print kept come back, the medals' too, none added.
+    for (const char* c : {"EPAGEGARDE", "EENTREPRISE", "EHOMMES", "PASSIF", "EIFCG3", "PASSIFQUALITE,1", "EMEDRECAP"})
         AfficheChamp(c, "N");
     EnregistreCochagesIFC();
     ExecuteWinDev("Ferme");
     ouvre();
-    for (const char* c : {"EPAGEGARDE", "PASSIF", "EIFCG3", "PASSIFQUALITE,1", "EMED"})
+    for (const char* c : {"EPAGEGARDE", "PASSIF", "EIFCG3", "PASSIFQUALITE,1", "EMEDRECAP"})
         EXPECT_NE(valeur(c), "O") << c;
-    EXPECT_EQ(valeur("PASSIFQUALITE,2"), "O");
+    for (const char* c : {"PASSIFQUALITE,2", "EMED", "EMEDRECAPIFC"})
+        EXPECT_EQ(valeur(c), "O") << c;
     EXPECT_NO_THROW(r.finish());
 }
 
