@@ -8,12 +8,15 @@
 #include <sys/stat.h>
 
 #include <QDialog>
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -166,6 +169,38 @@ bool ecritPage(const fs::path& chemin, const std::vector<std::string>& lignes)
     return !ec;
 }
 
+// The assistant's window. A window manager minimises a dialog's parent with
+// it, and without a taskbar nothing then brings the program back: minimised,
+// it closes as its « Fermer » does and its parent comes back as it was.
+class FenetreAssistance : public QDialog {
+public:
+    FenetreAssistance()
+        : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    {
+    }
+
+protected:
+    void changeEvent(QEvent* e) override
+    {
+        QDialog::changeEvent(e);
+        if (e->type() != QEvent::WindowStateChange || !isMinimized())
+            return;
+        const QPointer<QWindow> parent = windowHandle() ? windowHandle()->transientParent() : nullptr;
+        // Once the window manager has told every window of it.
+        QTimer::singleShot(0, this, [this, parent] {
+            close();
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (!parent || w->windowHandle() != parent)
+                    continue;
+                w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+                w->show();
+                w->raise();
+                w->activateWindow();
+            }
+        });
+    }
+};
+
 // The assistant's own window, while it is open.
 QPointer<QDialog>& fenetreAssistance()
 {
@@ -195,7 +230,7 @@ QWidget* AfficheFenetreAssistance()
         // A dialog of the program's window (not a window of its own): the
         // window manager keeps it above that window, and it closes by its
         // own button where no window manager gives it a title bar.
-        fenetre = new QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        fenetre = new FenetreAssistance;
         fenetre->setAttribute(Qt::WA_DeleteOnClose);
         fenetre->setObjectName("Assistant");
         fenetre->setWindowTitle(QString::fromUtf8("Assistant"));

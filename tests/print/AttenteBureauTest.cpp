@@ -40,13 +40,8 @@ namespace fs = std::filesystem;
 TEST(AttenteBureau, NoWaitWindowOverTheMessagesOfThePreview)
 {
     IFC_REQUIRE_X_SERVER();
-    for (const auto& [largeur, hauteur] : {std::pair{1366, 768}, {1280, 800}, {1024, 768}, {800, 600}}) {
-        SCOPED_TRACE(std::to_string(largeur) + "x" + std::to_string(hauteur));
-        ServeurX x(largeur, hauteur);
-        ASSERT_TRUE(x.pret()) << x.erreur();
-        std::string sortie;
-        EXPECT_TRUE(x.passe("AttenteBureau.DISABLED_InTheXServer", sortie)) << sortie;
-    }
+    for (const std::string& echec : passeAuxTaillesCourantes("AttenteBureau.DISABLED_InTheXServer"))
+        ADD_FAILURE() << echec;
 }
 
 TEST(AttenteBureau, DISABLED_InTheXServer)

@@ -360,13 +360,8 @@ bool audessus(QWidget& aide, QWidget& menu)
 TEST(AssistanceBureau, TheHelpCanBeFoundAndClosedOnADesktop)
 {
     IFC_REQUIRE_X_SERVER();
-    for (const auto& [largeur, hauteur] : {std::pair{1366, 768}, {1280, 800}, {1024, 768}, {800, 600}}) {
-        SCOPED_TRACE(std::to_string(largeur) + "x" + std::to_string(hauteur));
-        ServeurX x(largeur, hauteur);
-        ASSERT_TRUE(x.pret()) << x.erreur();
-        std::string sortie;
-        EXPECT_TRUE(x.passe("Assistance.DISABLED_InTheXServer", sortie)) << sortie;
-    }
+    for (const std::string& echec : passeAuxTaillesCourantes("Assistance.DISABLED_InTheXServer"))
+        ADD_FAILURE() << echec;
 }
 
 TEST_F(Assistance, DISABLED_InTheXServer)
@@ -410,6 +405,27 @@ TEST_F(Assistance, DISABLED_InTheXServer)
     attendsX([] { return false; }, 200); // the window manager's restacking
     EXPECT_TRUE(audessus(*aide, *menu)) << "under the main window after a click on it";
     captureX("aide-clic");
+
+    // Minimised, the help took the main window with it (a window manager
+    // iconifies a dialog's parent along), leaving a bare screen without a
+    // taskbar to bring the program back: the help goes as « Fermer » sends
+    // it, the main window stays shown, and « Activer l'assistant » brings
+    // the help back.
+    {
+        const unsigned long idAide = aide->winId();
+        minimiseX(idAide);
+        EXPECT_TRUE(attendsX([&] { return !aide && !fenetreMappeeX(idAide); })) << "the help stays minimised";
+        attendsX([] { return false; }, 300); // the window manager's answer
+        EXPECT_TRUE(attendsX([&] { return fenetreMappeeX(menu->winId()); }))
+            << "the main window went with the minimised help";
+        EXPECT_FALSE(menu->isMinimized());
+        captureX("aide-minimisee");
+        std::string active = "OU8";
+        MenuOutils(active);
+        aide = fenetreAssistant();
+        ASSERT_NE(aide, nullptr);
+        EXPECT_TRUE(attendsX([&] { return audessus(*aide, *menu); }));
+    }
 
     // Its own button closes it.
     auto* fermer = aide->findChild<QPushButton*>("FermeAssistant");

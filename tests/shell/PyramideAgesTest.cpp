@@ -10,12 +10,15 @@
 #include "services/BoiteMessage.h"
 #include "services/WinDev.h"
 #include "services/dossier/EtudeSociete.h"
+#include "services/dossier/RoutinesFenetres.h"
 #include "services/tables/Champs.h"
 
 #include <QCoreApplication>
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <cstdlib>
 #include <filesystem>
@@ -465,13 +468,80 @@ TEST_F(PyramideTest, TheChartWindowLiesInsideTheScreen)
     EXPECT_TRUE(boites.empty()) << boites.front();
 }
 
+namespace {
+
+std::string texteCadre(const QRect& r)
+{
+    return std::to_string(r.width()) + "x" + std::to_string(r.height()) + " at " + std::to_string(r.x()) + ","
+        + std::to_string(r.y());
+}
+
+// What the form hides behind its scroll bars, in pixels across and down.
+QSize cache(const QWidget& form)
+{
+    const auto* defile = form.findChild<QScrollArea*>();
+    return defile ? QSize(defile->horizontalScrollBar()->maximum(), defile->verticalScrollBar()->maximum()) : QSize();
+}
+
+} // namespace
+
+// The pyramid window scrolled both ways at 800 x 600, and its chart's legend
+// lay below the chart window's edge: both show all they hold, inside the
+// screen, in both editions and both styles of the chart.
+TEST_F(PyramideTest, ThePyramidAndItsChartShowAllWithoutScrolling)
+{
+    const char* programme = std::getenv("IFCSOCIAL_BIN");
+    if (!programme || !fs::exists(programme))
+        GTEST_SKIP() << "IFCSOCIAL_BIN is not set to the built program";
+    setGrapherProgram(programme);
+    stocke({{kNBCAD, {3, 0, 1, 0, 1, 0, 1}}, {kNBNCAD, {2, 0, 0, 1, 0, 1, 0}}});
+    const QRect ecran = ecranDuTest();
+    for (const char* edition : {"IFC", "VEK"}) {
+        for (const char* style : {"0", "1"}) {
+            SCOPED_TRACE(std::string(edition) + " style " + style);
+            CodeLogiciel = edition;
+            auto runtime = std::make_unique<InteractiveRuntime>(fs::path(IFC_SOURCE_DIR) / "resources" / "windows");
+            InteractiveRuntime& ir = *runtime;
+            installWindowRuntime(std::move(runtime));
+            int vues = 0;
+            const auto montreTout = [&](QWidget& form) {
+                ++vues;
+                for (int i = 0; i < 10; ++i)
+                    QCoreApplication::processEvents();
+                EXPECT_TRUE(ecran.contains(form.frameGeometry()))
+                    << form.objectName().toStdString() << " " << texteCadre(form.frameGeometry()) << " sur l'écran "
+                    << texteCadre(ecran);
+                EXPECT_EQ(cache(form), QSize(0, 0))
+                    << form.objectName().toStdString() << " hides " << cache(form).width() << " x "
+                    << cache(form).height() << " (" << texteCadre(form.geometry()) << ")";
+            };
+            ir.setWaitHook([&](QWidget& form) {
+                montreTout(form);
+                QKeyEvent echap(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(&form, &echap);
+            });
+            OuvrePyramide();
+            // The chart opens over the pyramid window.
+            ExecuteWinDev(CodeLogiciel == "IFC" ? "OUVRE,PYRAMIDE_IFC" : "OUVRE,PYRAMIDE");
+            PositionneFenetre();
+            EXPECT_TRUE(AfficheGraphePyramide(style));
+            EXPECT_EQ(vues, 2);
+            ExecuteWinDev("FERME");
+            installWindowRuntime(nullptr);
+        }
+    }
+    EXPECT_TRUE(boites.empty()) << boites.front();
+}
+
 TEST(PyramideTailles, TheChartWindowAtTheCommonScreenSizes)
 {
     if (!std::getenv("IFCSOCIAL_BIN"))
         GTEST_SKIP() << "IFCSOCIAL_BIN is not set to the built program";
     for (const auto& [largeur, hauteur] : {std::pair{1366, 768}, {1280, 800}, {1024, 768}, {800, 600}}) {
         std::string sortie;
-        EXPECT_TRUE(passeAEcran("PyramideTest.TheChartWindowLiesInsideTheScreen", largeur, hauteur, sortie))
+        EXPECT_TRUE(passeAEcran("PyramideTest.TheChartWindowLiesInsideTheScreen:"
+                                "PyramideTest.ThePyramidAndItsChartShowAllWithoutScrolling",
+                                largeur, hauteur, sortie))
             << largeur << "x" << hauteur << "\n"
             << sortie;
     }

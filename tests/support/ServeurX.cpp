@@ -129,6 +129,23 @@ bool ServeurX::passe(const std::string& filtre, std::string& sortie) const
         && sortie.find("[  PASSED  ]") != std::string::npos && sortie.find("[  PASSED  ] 0 tests") == std::string::npos;
 }
 
+std::vector<std::string> passeAuxTaillesCourantes(const std::string& filtre)
+{
+    std::vector<std::string> echecs;
+    for (const auto& [largeur, hauteur] : {std::pair{1366, 768}, {1280, 800}, {1024, 768}, {800, 600}}) {
+        const std::string taille = std::to_string(largeur) + "x" + std::to_string(hauteur);
+        ServeurX x(largeur, hauteur);
+        if (!x.pret()) {
+            echecs.push_back(taille + " : " + x.erreur());
+            continue;
+        }
+        std::string sortie;
+        if (!x.passe(filtre, sortie))
+            echecs.push_back(taille + "\n" + sortie);
+    }
+    return echecs;
+}
+
 bool dansServeurX()
 {
     return std::getenv(kDansServeur) && QGuiApplication::platformName() == "xcb";
@@ -160,6 +177,11 @@ unsigned long transientX(unsigned long id)
 void cliqueX(int x, int y)
 {
     sortieOutil("xdotool", {"mousemove", "--sync", QString::number(x), QString::number(y), "click", "1"});
+}
+
+void minimiseX(unsigned long id)
+{
+    sortieOutil("xdotool", {"windowminimize", QString::number(id)});
 }
 
 bool attendsX(const std::function<bool()>& condition, int ms)

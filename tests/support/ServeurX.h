@@ -5,16 +5,12 @@
 // offscreen platform ignores (stacking, stay-on-top, transient windows,
 // title bars). A test comes in two halves:
 //
-//     // Starts the server at a size and runs the inner half in it.
+//     // Starts the server at each common size and runs the inner half in it.
 //     TEST(AttenteBureau, NeCouvreAucunMessage)
 //     {
 //         IFC_REQUIRE_X_SERVER();
-//         for (const auto& [l, h] : {std::pair{1366, 768}, {800, 600}}) {
-//             ServeurX x(l, h);
-//             ASSERT_TRUE(x.pret()) << x.erreur();
-//             std::string sortie;
-//             EXPECT_TRUE(x.passe("AttenteBureau.DISABLED_DansLeServeur", sortie)) << sortie;
-//         }
+//         for (const std::string& echec : passeAuxTaillesCourantes("AttenteBureau.DISABLED_DansLeServeur"))
+//             ADD_FAILURE() << echec;
 //     }
 //
 //     // Runs only in the server: gtest leaves a DISABLED_ test out unless
@@ -71,6 +67,12 @@ private:
     std::string erreur_;
 };
 
+// Runs the tests `filtre` names in a server of each common screen size
+// (1366x768, 1280x800, 1024x768, 800x600), one server after the other; one
+// text per size where the server did not start or a test failed, naming the
+// size, followed by the error or the tests' output. Empty when all passed.
+std::vector<std::string> passeAuxTaillesCourantes(const std::string& filtre);
+
 // True in a run that ServeurX::passe started.
 bool dansServeurX();
 
@@ -83,6 +85,9 @@ bool fenetreMappeeX(unsigned long id);
 unsigned long transientX(unsigned long id);
 // A click of the mouse's first button at that point of the screen (xdotool).
 void cliqueX(int x, int y);
+// Asks the window manager to minimise the window (xdotool windowminimize,
+// as its title bar's button or a key of the desktop would).
+void minimiseX(unsigned long id);
 // Processes the events until `condition` holds, at most `ms` milliseconds;
 // whether it held.
 bool attendsX(const std::function<bool()>& condition, int ms = 5000);

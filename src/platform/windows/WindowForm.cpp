@@ -924,10 +924,13 @@ void WindowForm::showControl(FormControl& c, const OpenWindow& w)
     } else if (k == "picture") {
         const std::string v = champ();
         auto* l = static_cast<QLabel*>(c.editor);
-        // The room of the screen the window is on (as the window had when
-        // sized) less what the window holds around the picture.
+        // The room of the screen the window is on, less its frame (a chart
+        // holds its legend at its edge: the whole of it, not the tenth of the
+        // screen that forms leave free), less what the window holds around
+        // the picture.
         const ZoneEcran zone = zoneEcran(this);
-        const QSize ecranUtile = QSize(zone.largeur, zone.hauteur) * 9 / 10;
+        const TailleFenetre dansZone = tailleDansZone({zone.largeur, zone.hauteur}, zone);
+        const QSize ecranUtile(dansZone.largeur, dansZone.hauteur);
         const QSize autour = (size() - l->minimumSize()).expandedTo(QSize(0, 0));
         const QPixmap p = v.empty() ? QPixmap()
                                     : image(v, kTailleImage, (ecranUtile - autour).expandedTo(kTailleImage),
