@@ -515,6 +515,17 @@ protected:
         return s;
     }
 
+    // The full audit of the company, every section and person ticked, filled
+    // into the report value store.
+    static void remplitAuditComplet()
+    {
+        societe();
+        cocheTout();
+        PrepareImpressionEtude(selectionComplete());
+        InitVariables();
+        ImpEtudeSociale(kCle);
+    }
+
     // Every text the pages of one document draw, as RenduEtude::texte.
     static std::string texteDuDocument(const RenduEtude& r, const std::string& requete)
     {
@@ -677,11 +688,7 @@ TEST_F(EtudeSocialeCompleteTest, EverySectionQueuedInOrderAndDrawnWithinThePages
 // styles.
 TEST_F(EtudeSocialeCompleteTest, TheOutputsPrintThePagesLeftTicked)
 {
-    societe();
-    cocheTout();
-    PrepareImpressionEtude(selectionComplete());
-    InitVariables();
-    ImpEtudeSociale(kCle);
+    remplitAuditComplet();
     TrieVariables();
     for (bool style2015 : {false, true})
         for (bool premier : {true, false}) {
@@ -926,11 +933,7 @@ TEST_F(EtudeSocialeCompleteTest, TheStudiesPrintCorrectFrenchAndThePyramidWindow
         EXPECT_EQ(occurrences(capitales, ligneDesBandes), tableauxDeBandes) << pdf;
     };
 
-    societe();
-    cocheTout();
-    PrepareImpressionEtude(selectionComplete());
-    InitVariables();
-    ImpEtudeSociale(kCle);
+    remplitAuditComplet();
     for (const bool style2015 : {false, true}) {
         SCOPED_TRACE(style2015 ? "audit, 2015 style" : "audit, older style");
         StyleImpression2015 = style2015;
@@ -981,11 +984,7 @@ TEST_F(EtudeSocialeCompleteTest, TheStudiesPrintCorrectFrenchAndThePyramidWindow
 // introduces.
 TEST_F(EtudeSocialeCompleteTest, FormulasAndLeadInsOfTheFullAuditAreWhole)
 {
-    societe();
-    cocheTout();
-    PrepareImpressionEtude(selectionComplete());
-    InitVariables();
-    ImpEtudeSociale(kCle);
+    remplitAuditComplet();
     for (const bool style2015 : {false, true}) {
         SCOPED_TRACE(style2015 ? "2015 style" : "older style");
         StyleImpression2015 = style2015;
@@ -1125,11 +1124,7 @@ TEST(FormesImprimees, EachCheckFindsTheOldFormsAndSparesCodesDatesAndYears)
 // words, no words run together.
 TEST_F(EtudeSocialeCompleteTest, TheFullAuditWritesItsFiguresAndBlanksInFrench)
 {
-    societe();
-    cocheTout();
-    PrepareImpressionEtude(selectionComplete());
-    InitVariables();
-    ImpEtudeSociale(kCle);
+    remplitAuditComplet();
     for (const bool style2015 : {false, true}) {
         SCOPED_TRACE(style2015 ? "2015 style" : "older style");
         StyleImpression2015 = style2015;
@@ -1388,11 +1383,7 @@ TEST_F(EtudeSocialeCompleteTest, TheFullAuditWritesItsWordsInOneForm)
         {", permet l'évaluation", "L'application de la convention collective permet l'évaluation des indemnités"},
         {"la moins onéreuse pour l'entreprise ", "la moins onéreuse pour l'entreprise."},
     };
-    societe();
-    cocheTout();
-    PrepareImpressionEtude(selectionComplete());
-    InitVariables();
-    ImpEtudeSociale(kCle);
+    remplitAuditComplet();
     for (const bool style2015 : {false, true}) {
         SCOPED_TRACE(style2015 ? "2015 style" : "older style");
         StyleImpression2015 = style2015;
@@ -1430,11 +1421,7 @@ void verifieEvaluation()
 
 TEST_F(EtudeSocialeCompleteTest, TheValuationOfTheFullAuditPrintsEveryFigureOfItsFormulas)
 {
-    societe();
-    cocheTout();
-    PrepareImpressionEtude(selectionComplete());
-    InitVariables();
-    ImpEtudeSociale(kCle);
+    remplitAuditComplet();
     verifieEvaluation();
 }
 
