@@ -50,6 +50,19 @@ protected:
         resetDossierContext();
     }
 
+    // The main menu in the window runtime of the desktop, every box answered
+    // Ok.
+    static InteractiveRuntime& ouvreMenu()
+    {
+        setMessageBoxResponder([](const std::string&, const std::string&, uint16_t) { return 1; });
+        auto runtime = std::make_unique<InteractiveRuntime>(fs::path(IFC_SOURCE_DIR) / "resources" / "windows");
+        InteractiveRuntime& ir = *runtime;
+        installWindowRuntime(std::move(runtime));
+        ModuleWinDevDemarre = false;
+        ExecuteWinDev("OUVRE,MENUPI");
+        return ir;
+    }
+
     // Written in Windows-1252, as the data files of installations are.
     void donnees(const std::string& texte)
     {
@@ -262,12 +275,7 @@ std::string texteCadre(const QRect& r)
 TEST_F(Assistance, TheHelpWindowCanBeReadOverTheMainWindow)
 {
     const QRect ecran = ecranDuTest();
-    setMessageBoxResponder([](const std::string&, const std::string&, uint16_t) { return 1; });
-    auto runtime = std::make_unique<InteractiveRuntime>(fs::path(IFC_SOURCE_DIR) / "resources" / "windows");
-    InteractiveRuntime& ir = *runtime;
-    installWindowRuntime(std::move(runtime));
-    ModuleWinDevDemarre = false;
-    ExecuteWinDev("OUVRE,MENUPI");
+    InteractiveRuntime& ir = ouvreMenu();
     QWidget* menu = ir.currentForm();
     ASSERT_NE(menu, nullptr);
     for (int i = 0; i < 10; ++i)
@@ -369,12 +377,7 @@ TEST_F(Assistance, DISABLED_InTheXServer)
     ASSERT_TRUE(dansServeurX());
     // The window of our own, not a desktop browser.
     ASSERT_FALSE(toolAvailable("xdg-open")) << "xdg-open would show the page in a browser";
-    setMessageBoxResponder([](const std::string&, const std::string&, uint16_t) { return 1; });
-    auto runtime = std::make_unique<InteractiveRuntime>(fs::path(IFC_SOURCE_DIR) / "resources" / "windows");
-    InteractiveRuntime& ir = *runtime;
-    installWindowRuntime(std::move(runtime));
-    ModuleWinDevDemarre = false;
-    ExecuteWinDev("OUVRE,MENUPI");
+    InteractiveRuntime& ir = ouvreMenu();
     QWidget* menu = ir.currentForm();
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(attendsX([&] { return fenetreMappeeX(menu->winId()); }));
