@@ -47,18 +47,6 @@ protected:
         IFCTest::TearDown();
     }
 
-    static void convention(const std::string& fichier, const std::string& code, const std::string& nom)
-    {
-        HFerme("CCN");
-        HSubstNom("CCN", fichier);
-        CCN.clear();
-        CCN.setText(ccn::CCN, code);
-        CCN.setText(ccn::LIBLONG, nom);
-        ajoute("CCN");
-        HFerme("CCN");
-        HSubstNom("CCN", "CCN");
-    }
-
     static void regle(const std::string& fichier, const std::string& code, int sequence, const std::string& qualification,
                       const std::string& type, int16_t agedeb, int16_t agefin, int16_t ancdeb, int16_t ancfin,
                       int16_t catdeb, int16_t catfin, float moisA, float moisB, float andeb, float max)

@@ -37,6 +37,19 @@ protected:
         ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << table << " " << hfLastError();
     }
 
+    // An agreement row of the standard file "CCN" or the user's "CCN_U".
+    static void convention(const std::string& fichier, const std::string& code, const std::string& nom)
+    {
+        HFerme("CCN");
+        HSubstNom("CCN", fichier);
+        CCN.clear();
+        CCN.setText(ccn::CCN, code);
+        CCN.setText(ccn::LIBLONG, nom);
+        ajoute("CCN");
+        HFerme("CCN");
+        HSubstNom("CCN", "CCN");
+    }
+
     // A row of table "TD1416": sex letter, age, survivors.
     static void ajouteMortalite(const std::string& sexe, int age, float survivants)
     {

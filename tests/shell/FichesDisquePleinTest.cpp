@@ -83,18 +83,6 @@ protected:
         return installeScript(texte, data.path(), fs::path(IFC_SOURCE_DIR) / "resources" / "windows");
     }
     static void litSociete() { HLitRecherche("SOCIETE", "CODSOC", kSociete); }
-    // An agreement row of the standard file "CCN" or the user's "CCN_U".
-    static void convention(const std::string& fichier, const std::string& code, const std::string& nom)
-    {
-        HFerme("CCN");
-        HSubstNom("CCN", fichier);
-        CCN.clear();
-        CCN.setText(ccn::CCN, code);
-        CCN.setText(ccn::LIBLONG, nom);
-        ajoute("CCN");
-        HFerme("CCN");
-        HSubstNom("CCN", "CCN");
-    }
     static std::string libelleConvention(const std::string& fichier, const std::string& code)
     {
         HFerme("CCN");

@@ -38,6 +38,16 @@ class PyramideTest : public DossierShellTest {
 protected:
     const std::string code = "01000001";
 
+    // The built program as the grapher, when the run names it.
+    static bool grapheurDuProgramme()
+    {
+        const char* programme = std::getenv("IFCSOCIAL_BIN");
+        if (!programme || !fs::exists(programme))
+            return false;
+        setGrapherProgram(programme);
+        return true;
+    }
+
     void SetUp() override
     {
         DossierShellTest::SetUp();
@@ -333,10 +343,8 @@ TEST_F(PyramideTest, ABufferOfAnotherCompanyIsNotWritten)
 
 TEST_F(PyramideTest, ChartShownFromTheWorkFolder)
 {
-    const char* programme = std::getenv("IFCSOCIAL_BIN");
-    if (!programme || !fs::exists(programme))
+    if (!grapheurDuProgramme())
         GTEST_SKIP() << "IFCSOCIAL_BIN is not set to the built program";
-    setGrapherProgram(programme);
     stocke({{kNBCAD, {2, 0, 1, 0, 1, 0, 0}}, {kNBDIR, {1, 0, 0, 0, 0, 1, 0}}});
     const std::string image = RepertoireTravail + "PYRAMIDE.WMF";
     ScriptedRuntime& r = session("set NBAUT,1=1\nset NBAUT,7=1\n"
@@ -365,10 +373,8 @@ TEST_F(PyramideTest, ChartShownFromTheWorkFolder)
 // the pyramid window's table does, in both editions.
 TEST_F(PyramideTest, TheChartWindowShowsTheTablesClassesReadably)
 {
-    const char* programme = std::getenv("IFCSOCIAL_BIN");
-    if (!programme || !fs::exists(programme))
+    if (!grapheurDuProgramme())
         GTEST_SKIP() << "IFCSOCIAL_BIN is not set to the built program";
-    setGrapherProgram(programme);
     stocke({{kNBCAD, {3, 0, 1, 0, 1, 0, 1}}, {kNBNCAD, {2, 0, 0, 1, 0, 1, 0}}});
     const fs::path descriptions = fs::path(IFC_SOURCE_DIR) / "resources" / "windows";
     auto runtime = std::make_unique<InteractiveRuntime>(descriptions);
@@ -427,10 +433,8 @@ TEST_F(PyramideTest, NoStalePictureWhenTheChartIsNotProduced)
 // 11 pixels past the right and 33 past the bottom at 1366 x 768).
 TEST_F(PyramideTest, TheChartWindowLiesInsideTheScreen)
 {
-    const char* programme = std::getenv("IFCSOCIAL_BIN");
-    if (!programme || !fs::exists(programme))
+    if (!grapheurDuProgramme())
         GTEST_SKIP() << "IFCSOCIAL_BIN is not set to the built program";
-    setGrapherProgram(programme);
     stocke({{kNBCAD, {3, 0, 1, 0, 1, 0, 1}}, {kNBNCAD, {2, 0, 0, 1, 0, 1, 0}}});
     const QRect ecran = ecranDuTest();
     const auto texte = [](const QRect& r) {
@@ -490,10 +494,8 @@ QSize cache(const QWidget& form)
 // screen, in both editions and both styles of the chart.
 TEST_F(PyramideTest, ThePyramidAndItsChartShowAllWithoutScrolling)
 {
-    const char* programme = std::getenv("IFCSOCIAL_BIN");
-    if (!programme || !fs::exists(programme))
+    if (!grapheurDuProgramme())
         GTEST_SKIP() << "IFCSOCIAL_BIN is not set to the built program";
-    setGrapherProgram(programme);
     stocke({{kNBCAD, {3, 0, 1, 0, 1, 0, 1}}, {kNBNCAD, {2, 0, 0, 1, 0, 1, 0}}});
     const QRect ecran = ecranDuTest();
     for (const char* edition : {"IFC", "VEK"}) {
