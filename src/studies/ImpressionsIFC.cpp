@@ -13,11 +13,13 @@
 #include "services/CleSimulation.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
+#include "services/Dates.h"
 #include "services/ParamDTA.h"
 #include "services/WinDev.h"
 #include "services/dossier/EtudeSociete.h"
 #include "services/dossier/Interfa.h"
 #include "services/dossier/RoutinesFenetres.h"
+#include "services/dossier/Salaries.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -198,11 +200,15 @@ void RemplitListesSalariesIFC()
     const std::string societe = CodeSocieteCourante;
     for (std::vector<SalarieCoche>& liste : ListesSalariesIFC)
         liste.clear();
-    // One walk of the company for the three lists, each filled in CLISOC order.
+    // One walk of the company for the three lists, each filled in CLISOC
+    // order with the persons in the company at the working date: one hired
+    // later is no staff of the study and has no statement to print.
+    const std::string aujourdhui = DateDuJour(0);
     for (HLitRecherche("CLISOC", "CODSOC", societe); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == societe;
          HLitSuivant("CLISOC", "CODSOC")) {
         const std::string categorie = CLISOC.text(clisoc::CATEGORIE);
-        if (categorie != "1" && categorie != "2" && categorie != "3")
+        if ((categorie != "1" && categorie != "2" && categorie != "3")
+            || !PresentALaDate(CLISOC.text(clisoc::DateEntreprise), aujourdhui))
             continue;
         ListesSalariesIFC[static_cast<size_t>(categorie[0] - '1')].push_back(
             {NettoieChaine(CLISOC.text(clisoc::NOM), 2), NettoieChaine(CLISOC.text(clisoc::PRENOM), 2),

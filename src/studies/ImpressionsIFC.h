@@ -19,7 +19,8 @@ struct SalarieCoche {
     uint8_t Coche = 0; // 1: selected in the window's list
 };
 
-// The persons of categories "1", "2" and "3", in CLISOC order; a record's
+// The persons of categories "1", "2" and "3" in the company at the working
+// date (PresentALaDate), in CLISOC order; a record's
 // position (from 1) is its line in the window list "LISTE" + category.
 extern std::array<std::vector<SalarieCoche>, 3> ListesSalariesIFC;
 

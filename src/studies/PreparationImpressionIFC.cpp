@@ -7,9 +7,11 @@
 #include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
+#include "services/Dates.h"
 #include "services/dossier/Cotisations.h"
 #include "services/dossier/EtudeSociete.h"
 #include "services/dossier/Interfa.h"
+#include "services/dossier/Salaries.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -31,6 +33,17 @@ bool coche(const std::string& nom)
     return valeur == "O";
 }
 
+// Whether the person of the open company is in it at the working date (one
+// without a row is taken as it is: its statement says what it lacks).
+bool presente(const std::string& personne)
+{
+    salaries::litPersonne(salaries::clePersonne(personne, CodeSocieteCourante));
+    return PresentALaDate(CLISOC.text(clisoc::DateEntreprise), DateDuJour(0));
+}
+
+// The window offers only the persons in the company at the working date; a
+// list filled otherwise (a selection kept from elsewhere) gets no statement
+// for one hired later either.
 void prepareBulletins()
 {
     SupprimeLignesInterfa("BSE");
@@ -44,7 +57,7 @@ void prepareBulletins()
         const std::vector<SalarieCoche>& liste = ListesSalariesIFC[static_cast<size_t>(c - 1)];
         TransactionHF unite;
         for (size_t p = 0; p < liste.size(); ++p) {
-            if (liste[p].Coche != 1)
+            if (liste[p].Coche != 1 || !presente(liste[p].Code))
                 continue;
             const std::string& personne = liste[p].Code;
             AjouteLigneInterfa("III" + CodeSocieteCourante, "EBULPAI" + std::to_string(c), c, static_cast<int32_t>(p),
@@ -55,22 +68,25 @@ void prepareBulletins()
     }
 }
 
-// The persons of the company in CLISOC order, by category ("1" to "3").
+// The persons of the company in CLISOC order, by category ("1" to "3"):
+// those in it at the working date, as the study's other sections count them.
 void litPersonnesSyntheses(const std::string& societe, std::array<std::vector<std::string>, 3>& personnes)
 {
     for (std::vector<std::string>& p : personnes)
         p.clear();
+    const std::string aujourdhui = DateDuJour(0);
     // The fields read only; CLISOC is then left as the walk of whole rows leaves it.
-    HParcourtRubriquesPuisPositionne("CLISOC", "CODSOC", societe, {clisoc::CODCLI, clisoc::CODSOC, clisoc::CATEGORIE},
-                                     [&](int32_t) {
-                                         if (CompleteChaine(CLISOC.text(clisoc::CODSOC), 8) != societe)
-                                             return false;
-                                         const std::string categorie = CLISOC.text(clisoc::CATEGORIE);
-                                         if (categorie == "1" || categorie == "2" || categorie == "3")
-                                             personnes[static_cast<size_t>(categorie[0] - '1')].push_back(
-                                                 CLISOC.text(clisoc::CODCLI));
-                                         return true;
-                                     });
+    HParcourtRubriquesPuisPositionne(
+        "CLISOC", "CODSOC", societe, {clisoc::CODCLI, clisoc::CODSOC, clisoc::CATEGORIE, clisoc::DateEntreprise},
+        [&](int32_t) {
+            if (CompleteChaine(CLISOC.text(clisoc::CODSOC), 8) != societe)
+                return false;
+            const std::string categorie = CLISOC.text(clisoc::CATEGORIE);
+            if ((categorie == "1" || categorie == "2" || categorie == "3")
+                && PresentALaDate(CLISOC.text(clisoc::DateEntreprise), aujourdhui))
+                personnes[static_cast<size_t>(categorie[0] - '1')].push_back(CLISOC.text(clisoc::CODCLI));
+            return true;
+        });
 }
 
 void prepareSyntheses()

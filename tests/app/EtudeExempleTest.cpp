@@ -619,6 +619,52 @@ TEST(EtudeExemple, ANewInstallationsFirstPrintIsTheExampleStudy)
     EXPECT_EQ(t.out.find("LE PASSIF SOCIAL"), std::string::npos) << t.out;
 }
 
+// The example's study with the charges summary of its three categories and
+// the pay statements of every person offered: the hire of 2030 is offered in
+// no list and printed nowhere, and the study is, page for page, the study of
+// the company without him.
+TEST(EtudeExemple, TheStudyWithItsChargesAndPayStatementsCountsOnlyItsStaff)
+{
+    IFC_REQUIRE_TOOL("pdftotext");
+    TempDir dir;
+    for (const char* f : {"etude-ifc.txt", "salaries-dadsu.txt"})
+        fs::copy_file(kExemples / f, dir.path() / f);
+    const fs::path racine = dir.path() / "racine";
+    Sortie r = joue(dir.path(), racine, "exemple", readBytes(dir.path() / "etude-ifc.txt"));
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    const fs::path pdf = dir.path() / "etude.pdf";
+    const std::string fin = "preview pdf " + pdf.string() + "\npreview close\n";
+    std::string impression = scriptImpression(fin);
+    const size_t tf0 = impression.find("answer TF0\n" + fin);
+    ASSERT_NE(tf0, std::string::npos);
+    impression.insert(tf0, "set EBULPAIZ=1\nset EBULPAIZQUALITE,1=1\nset EBULPAIZQUALITE,2=1\nset EBULPAIZQUALITE,3=1\n"
+                           "set EBULPAI=1\nset EBULPAIQUALITE,1=1\nset EBULPAIQUALITE,2=1\nset EBULPAIQUALITE,3=1\n"
+                           "select LISTE1=*\nselect LISTE2=*\nselect LISTE3=*\n");
+    const auto imprimeCopie = [&](const std::string& nom, const std::string& sql) {
+        const fs::path copie = dir.path() / nom;
+        fs::copy(racine, copie, fs::copy_options::recursive);
+        EXPECT_TRUE(sql.empty() || executeBase(copie / "DONNEES" / "tables.db", sql)) << sql;
+        fs::remove(pdf);
+        const Sortie s = joue(dir.path(), copie, nom, impression);
+        EXPECT_EQ(s.status, 0) << s.err;
+        const std::string journal = readBytes(dir.path() / (nom + ".log"));
+        EXPECT_EQ(journal.find("BLANCHARD"), std::string::npos);
+        const Sortie t = execute("pdftotext", {"-layout", q(pdf), "-"}, 60000);
+        EXPECT_EQ(t.status, 0) << t.err;
+        return t.out;
+    };
+    const std::string etude = imprimeCopie("avec", "");
+    EXPECT_EQ(etude.find("BLANCHARD"), std::string::npos);
+    // The "Non cadres" total, their cost and the three categories' total.
+    for (const char* total : {"489 100,00", "Coût pour l'entreprise : 489 100,00 + 135 941,05 = 625 041,05", "707 700,00"})
+        EXPECT_NE(etude.find(total), std::string::npos) << total;
+    // The statements of the persons offered are printed.
+    for (const char* etat : {"Existant - Mr", "Existant - Mme"})
+        EXPECT_NE(etude.find(etat), std::string::npos) << etat;
+    EXPECT_TRUE(etude == imprimeCopie("sans", "DELETE FROM CLISOC WHERE NOM LIKE 'BLANCHARD%'"));
+}
+
 // With no program to open documents (no xdg-open), the preview's « PDF » and
 // « Word » outputs keep the document in the user's documents folder, which
 // the message names, and it is still there after the program quits (the

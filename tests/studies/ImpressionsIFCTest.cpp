@@ -255,6 +255,61 @@ TEST_F(ImpressionsIFCTest, SummaryRowsOfEachCategoryInTheCompanysOrder)
     EXPECT_NO_THROW(r.finish());
 }
 
+// Persons hired before, on and after the working date (1 January 2026), and
+// one whose date is unknown: the window offers and the summary counts those
+// in the company at that date. A later hire ticked in a list filled
+// otherwise gets no statement either.
+TEST_F(ImpressionsIFCTest, APersonHiredAfterTheWorkingDateIsOfferedSummedAndPrintedNowhere)
+{
+    ajouteSociete();
+    ajoutePersonne({.code = "A1", .nom = "AVANT", .entree = "20051231", .salaire = 30000});
+    ajoutePersonne({.code = "A2", .nom = "APRES", .entree = "20260102", .salaire = 40000});
+    ajoutePersonne({.code = "A3", .nom = "LEJOUR", .entree = "20260101", .salaire = 20000});
+    ajoutePersonne({.code = "A4", .nom = "INCONNUE", .entree = "", .salaire = 10000});
+    ajoutePersonne({.code = "C1", .nom = "CADRE", .categorie = "1", .entree = "20300101", .salaire = 90000});
+    ScriptedRuntime& r = fenetre({"EBULPAI", "EBULPAIQUALITE,1", "EBULPAIQUALITE,3", "EBULPAIZ", "EBULPAIZQUALITE,1",
+                                  "EBULPAIZQUALITE,3"});
+    std::vector<std::string> offerts;
+    for (const SalarieCoche& s : ListesSalariesIFC[2])
+        offerts.push_back(s.Code);
+    EXPECT_EQ(offerts, (std::vector<std::string>{"A1", "A3", "A4"}));
+    EXPECT_TRUE(ListesSalariesIFC[0].empty());
+    EXPECT_EQ(r.model().current()->lists["LISTE3"].lines, (std::vector<std::string>{"AVANT Jean", "LEJOUR Jean", "INCONNUE Jean"}));
+    EXPECT_TRUE(r.model().current()->lists["LISTE1"].lines.empty());
+
+    // Every one ticked, the later hires added to the lists by another way.
+    ListesSalariesIFC[2].push_back({"APRES", "Jean", "A2", 0});
+    ListesSalariesIFC[0].push_back({"CADRE", "Jean", "C1", 0});
+    for (auto& liste : ListesSalariesIFC)
+        for (SalarieCoche& s : liste)
+            s.Coche = 1;
+    PrepareImpressionIFC();
+    std::vector<std::string> choisis;
+    for (const auto& [motClef, texte] : rangees("III"))
+        choisis.push_back(texte);
+    std::sort(choisis.begin(), choisis.end());
+    EXPECT_EQ(choisis, (std::vector<std::string>{"A1,", "A3,", "A4,"}));
+    EXPECT_TRUE(rangees("BSEA2").empty());
+    EXPECT_TRUE(rangees("BSEC1").empty());
+    EXPECT_FALSE(rangees("BSEA3").empty());
+    std::vector<std::string> resumes;
+    for (const char* motClef : {"BZE1", "BZE3"})
+        for (const auto& [cle, texte] : rangees(motClef))
+            resumes.push_back(texte.substr(0, texte.find(',')));
+    EXPECT_EQ(resumes, (std::vector<std::string>{"AVANT Jean", "LEJOUR Jean", "INCONNUE Jean"}));
+
+    // The printed summary: three rows, their salaries summed, no executive.
+    InitVariables();
+    ImpEtatChargesSynthese("20251231SYNTHE,,E");
+    TrieVariables();
+    EXPECT_EQ(LitVariableCode("20251231SYNTHE", "3ETCSNOMBRE"), "3");
+    EXPECT_EQ(ChaineEnReel(LitVariableCode("20251231SYNTHE", "3ETCSFIN1")), 60000);
+    EXPECT_EQ(ChaineEnReel(LitVariableCode("20251231SYNTHE", "4ETCSFIN1")), 60000);
+    EXPECT_EQ(LitVariableCode("20251231SYNTHE", "1ETCSNOMBRE"), "");
+    LibereVariables();
+    EXPECT_NO_THROW(r.finish());
+}
+
 TEST_F(ImpressionsIFCTest, NumberingOptionsThenEscapeSaveNoTicks)
 {
     ajouteSociete();
