@@ -433,7 +433,7 @@ void ecritGrapheDeparts(std::span<const EntreeIFC> entrees, const std::string& p
         EcritVariable(prefixe, "VALEURS#2", "#VALEURS=#2 " + entier(corrige), EntierEnChaine(y, 4));
     }
     EcritVariable(prefixe, "IFCLIGNE3",
-                  "Le graphe met en évidence les périodes pour lesquelles les Indemnités de Fin de Carrière "
+                  "Le graphe met en évidence les périodes pour lesquelles les indemnités de fin de carrière "
                   "peuvent générer des difficultés de trésorerie.");
 }
 

@@ -122,7 +122,7 @@ void chapitreBilan(const std::string& prefixe, const Releve& r, int p, int annee
     const std::string cloture = SOCIETE.text(societe::FinEtude);
     if (!SupprimeEspaces(cloture).empty()) {
         const std::string date = DateJJMMAAAA(cloture);
-        phrase = p == 1 ? "L'inventaire au " + date + " de l'ensemble des actifs et des dettes de l'entreprise " + nomEntreprise() + ", permet d'établir le bilan suivant :"
+        phrase = p == 1 ? "L'inventaire au " + date + " de l'ensemble des actifs et des dettes de l'entreprise " + nomEntreprise() + " permet d'établir le bilan suivant :"
                         : "Au " + Gauche(date, 6) + std::to_string(annee) + ", le bilan s'établit comme suit : ";
     }
     ecrit("FBILG1", phrase);

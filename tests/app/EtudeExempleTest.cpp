@@ -135,7 +135,7 @@ std::vector<std::string> titresEtudeExemple()
         "L'ENTREPRISE / MENUISERIE DES CANUTS",
         "L'ENTREPRISE / La convention collective",
         "L'ENTREPRISE / Minimum légal",
-        "LE PASSIF SOCIAL / Option de départ et Paramètres de gratification",
+        "L'ENTREPRISE / Option de départ et Paramètres de gratification",
         "LES HOMMES / Répartition de l'effectif",
         "LES HOMMES / Listes des salariés",
         // The divider lists every chapter on its one page; the first
@@ -151,16 +151,16 @@ std::vector<std::string> titresEtudeExemple()
         "LES INDEMNITÉS DE FIN DE CARRIÈRE / Engagement de l'entreprise",
         "LES INDEMNITÉS DE FIN DE CARRIÈRE / Plan de financement",
         "MÉDAILLES DU TRAVAIL / Paramètres des gratifications",
-        "LE PASSIF SOCIAL / Médaille du travail",
-        "RÉCAPITULATIF DU PASSIF (IFC + MÉDAILLES) / Récapitulatif",
-        "RÉCAPITULATIF DU PASSIF (IFC + MÉDAILLES) / MENUISERIE DES CANUTS",
+        // Each page under the section its divider names, over its chapter.
+        "PASSIF DES MÉDAILLES DU TRAVAIL / Récapitulatif",
+        "PASSIF (IFC + MÉDAILLES) / Récapitulatif",
     };
 }
 
 // The running heads of a study of the IFC edition.
 std::vector<std::string> titresEtude(const std::string& texte)
 {
-    return titresPages(texte, {"L'ENTREPRISE", "LES HOMMES", "LE PASSIF SOCIAL", "LES INDEMNITÉS DE FIN DE CARRIÈRE", "MÉDAILLES DU TRAVAIL", "RÉCAPITULATIF DU PASSIF (IFC + MÉDAILLES)"});
+    return titresPages(texte, {"L'ENTREPRISE", "LES HOMMES", "LE PASSIF SOCIAL", "LES INDEMNITÉS DE FIN DE CARRIÈRE", "MÉDAILLES DU TRAVAIL", "PASSIF DES MÉDAILLES DU TRAVAIL", "PASSIF (IFC + MÉDAILLES)"});
 }
 
 // The main job: examples/etude-ifc.txt played on a fresh root from a copy of

@@ -230,7 +230,7 @@ TEST_F(DocumentFinancesTest, SentencesOfTheChapters)
     PrepareBilan(kPrefixe);
     PrepareCompteResultat(kPrefixe);
     EXPECT_EQ(lit("1FBILG1"), "L'inventaire au 31/12/2023 de l'ensemble des actifs et des dettes de l'entreprise "
-                              "SOCIETE TEST, permet d'établir le bilan suivant :");
+                              "SOCIETE TEST permet d'établir le bilan suivant :");
     EXPECT_EQ(lit("2FBILG1"), "Au 31/12/2022, le bilan s'établit comme suit : ");
     EXPECT_EQ(lit("1CRSLG3"), "L'étude de l'activité de l'entreprise SOCIETE TEST, à travers le compte de résultat, "
                               "permet de mettre en évidence, pour l'exercice 2023, un résultat net positif de 200 €.");

@@ -25,6 +25,7 @@
 #include "services/CleSimulation.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
+#include "services/Dates.h"
 #include "services/DictionnaireImpression.h"
 #include "services/Horloge.h"
 #include "services/WinDev.h"
@@ -195,8 +196,9 @@ TEST_F(EtudeGenereeTest, TheWholeStudyToPdfIsThePrintOfTheWindow)
 
     // Every valued person in the IFC and medal summaries of the value store
     // (the liability chapter's and the section of its own) and in the PDF;
-    // every person of the company in the one charges summary, which holds
-    // every category however many are ticked.
+    // every person in the company at the working date in the one charges
+    // summary, which holds every category however many are ticked (a person
+    // hired later is no staff of the study).
     AlloueTableauxIFC();
     CalculeIFCSalaries();
     ASSERT_GT(NbSalariesIFC, kPersonnes * 9 / 10);
@@ -207,8 +209,9 @@ TEST_F(EtudeGenereeTest, TheWholeStudyToPdfIsThePrintOfTheWindow)
     }
     std::map<std::string, int> personnes; // category and name
     for (HLitRecherche("CLISOC", "CODSOCCLI", generateur::kSociete); !HEnDehors(); HLitSuivant("CLISOC", "CODSOCCLI"))
-        ++personnes[CLISOC.text(clisoc::CATEGORIE) + "|" + NettoieChaine(CLISOC.text(clisoc::NOM), 2) + " "
-                    + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2)];
+        if (NettoieChaine(CLISOC.text(clisoc::DateEntreprise), 2) <= DateDuJour(0))
+            ++personnes[CLISOC.text(clisoc::CATEGORIE) + "|" + NettoieChaine(CLISOC.text(clisoc::NOM), 2) + " "
+                        + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2)];
     std::map<std::string, std::map<std::string, int>> recapitulatifs; // prefix -> names
     std::map<std::string, std::map<std::string, int>> syntheses; // prefix -> categories and names
     for (const std::string& v : variables) {

@@ -23,6 +23,7 @@
 #include "studies/Contrat85001.h"
 #include "studies/DossierImpressionTest.h"
 #include "studies/FormesImprimees.h"
+#include "studies/PonctuationImprimee.h"
 #include "studies/FormulesEvaluation.h"
 #include "studies/EtudeSociale.h"
 #include "studies/ImpressionsEtude.h"
@@ -1390,6 +1391,108 @@ TEST_F(EtudeSocialeCompleteTest, TheFullAuditWritesItsWordsInOneForm)
         const RenduEtude r = rendEtude();
         verifieFormes(texteSuivi({&r.pages}), formes);
     }
+}
+
+// --- Punctuation and running titles -----------------------------------------
+
+namespace {
+
+// The running titles of a rendering against their sections: every page of a
+// document with a divider runs a title its divider gives, every page of one
+// without runs the title of its first page; and no page under a divider
+// names the company where its chapter stands (its footer names it).
+std::vector<std::string> titresHorsSection(const RenduEtude& r, const std::string& societe)
+{
+    if (r.feuilles.size() != r.pages.pages.size())
+        return {"page list of " + std::to_string(r.feuilles.size()) + " pages for "
+                + std::to_string(r.pages.pages.size()) + " drawn"};
+    std::vector<std::string> fautes;
+    std::map<int, std::string> intercalaires; // document: the texts of its divider
+    std::map<int, std::string> premieres; // document without one: the title of its first page
+    for (size_t n = 0; n < r.pages.pages.size(); ++n) {
+        std::vector<std::string> bande;
+        std::string textes;
+        for (const auto& op : r.pages.pages[n].ops)
+            if (const auto* t = std::get_if<platform::page::TextOp>(&op)) {
+                const std::string texte = enCapitales(blancsReduits(t->text));
+                if (t->role == platform::page::TextRole::Band)
+                    bande.push_back(texte);
+                else
+                    textes += " " + texte;
+            }
+        const int d = r.feuilles[n].Document;
+        if (bande.empty()) {
+            // A page without a title band: the divider when it opens its document.
+            if (!intercalaires.count(d) && !premieres.count(d))
+                intercalaires[d] = textes + " ";
+            continue;
+        }
+        const std::string page = "page " + std::to_string(n + 1) + " (" + r.feuilles[n].Genre + "): ";
+        const std::string& section = bande.front();
+        std::string chapitre = bande.back();
+        if (chapitre.ends_with(" (SUITE)"))
+            chapitre.resize(chapitre.size() - 8);
+        if (const auto i = intercalaires.find(d); i != intercalaires.end()) {
+            if (i->second.find(" " + section + " ") == std::string::npos)
+                fautes.push_back(page + "« " + section + " » sous l'intercalaire «" + i->second + "»");
+            if (chapitre == enCapitales(societe))
+                fautes.push_back(page + "la société pour chapitre sous « " + section + " »");
+        } else if (const auto [p, nouvelle] = premieres.try_emplace(d, section); !nouvelle && p->second != section) {
+            fautes.push_back(page + "« " + section + " » dans le document de « " + p->second + " »");
+        }
+    }
+    return fautes;
+}
+
+} // namespace
+
+// The whole audit and the IFC edition's study, in both print styles: each
+// page runs the title of its section, under the chapter's name.
+TEST_F(EtudeSocialeCompleteTest, EachPageRunsTheTitleOfItsSection)
+{
+    remplitAuditComplet();
+    for (const bool style2015 : {false, true}) {
+        SCOPED_TRACE(style2015 ? "audit, 2015 style" : "audit, older style");
+        StyleImpression2015 = style2015;
+        EXPECT_EQ(titresHorsSection(rendEtude(), "SOCIETE TEST"), std::vector<std::string>{});
+    }
+    etudesIFC([&](const RenduEtude& r) {
+        EXPECT_EQ(titresHorsSection(r, "SOCIETE TEST"), std::vector<std::string>{});
+    });
+}
+
+// The whole audit, the studies of a company whose figures are all nil (each
+// edition and the IFC edition's) and the documents other programs fill, in
+// both print styles: no blank before a comma (a clause printed with its
+// holes), no straight quote.
+TEST_F(EtudeSocialeCompleteTest, TheStudiesQuoteWithGuillemetsAndPutNoBlankBeforeAComma)
+{
+    remplitAuditComplet();
+    for (const bool style2015 : {false, true}) {
+        SCOPED_TRACE(style2015 ? "audit, 2015 style" : "audit, older style");
+        StyleImpression2015 = style2015;
+        EXPECT_EQ(ponctuation::fautesDePonctuation(rendEtude().pages), std::vector<std::string>{});
+    }
+    societeNulle();
+    cocheTout();
+    for (const char* edition : {"CALVENTO", "MERIDOCASTEL", "DIVERS"}) {
+        CodeLogiciel = edition;
+        PrepareImpressionEtude(selectionComplete());
+        LibereVariables();
+        InitVariables();
+        ImpEtudeSociale(kCle);
+        for (const bool style2015 : {false, true}) {
+            SCOPED_TRACE(std::string(edition) + (style2015 ? ", 2015 style" : ", older style"));
+            StyleImpression2015 = style2015;
+            EXPECT_EQ(ponctuation::fautesDePonctuation(rendEtude().pages), std::vector<std::string>{});
+        }
+    }
+    etudesIFC([&](const RenduEtude& r) {
+        EXPECT_EQ(ponctuation::fautesDePonctuation(r.pages), std::vector<std::string>{});
+    });
+    documentsDesAutresProgrammes([&](const RenduEtude& r) {
+        EXPECT_EQ(ponctuation::fautesDePonctuation(r.pages), std::vector<std::string>{});
+    });
 }
 
 namespace {

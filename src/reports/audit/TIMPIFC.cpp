@@ -137,7 +137,7 @@ void TIMPIFC::ChapitreGeneralites()
                  "sont plus déductibles. Les entreprises confient donc cet engagement à des compagnies d'assurances, des "
                  "mutuelles ou des institutions de prévoyance, dans le cadre de contrats collectifs qui imposent :"});
     liste(*this, impression,
-          {"        - la perte définitive pour l'entreprise de la propriété des sommes constituées et donc,",
+          {"        - la perte définitive pour l'entreprise de la propriété des sommes constituées et donc",
            "          leur affectation irrévocable au financement des indemnités,",
            "        - la couverture exclusive des indemnités de fin de carrière, sauf en cas de liquidation "
            "judiciaire."});

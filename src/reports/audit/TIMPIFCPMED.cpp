@@ -41,8 +41,10 @@ ReportFrame::Settings TIMPIFCPMED::settings()
 void TIMPIFCPMED::ChapitreRecapitulatifPassif()
 {
     Tsimpression impression(*this);
-    openChapter(impression, "Récapitulatif du passif (IFC + Médailles);" + LitVariable("NOMSOCIETE") + ";ORANGE",
-                "Récapitulatif", 240, true, 2);
+    // The section as its divider names it, short enough for the band of a
+    // portrait page in a word processor, over the chapter's name as the
+    // divider lists it; the company is named in the footer.
+    openChapter(impression, "Passif (IFC + Médailles);Récapitulatif;ORANGE", "Récapitulatif", 240, true, 2);
     ecritRecapitulatif(*this, impression, false);
     newPageFlag = true;
 }

@@ -92,7 +92,10 @@ ReportFrame::Settings TIMPRECAPMED::settings()
 void TIMPRECAPMED::ChapitrePassifMedailles()
 {
     Tsimpression impression(*this);
-    openChapter(impression, "LE PASSIF SOCIAL;Médaille du travail;ORANGE", "Médaille du travail", kBasPagePaysageMm, true);
+    // The running title names the document's own section, as its divider
+    // does, short enough for the band of a portrait page in a word processor.
+    openChapter(impression, "Passif des médailles du travail;Récapitulatif;ORANGE", "Médaille du travail",
+                kBasPagePaysageMm, true);
     ecritPassifMedailles(*this, impression, false);
     newPageFlag = true;
 }

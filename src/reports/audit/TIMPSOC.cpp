@@ -236,7 +236,8 @@ void TIMPSOC::ChapitreMinimumLegal()
 void TIMPSOC::ChapitreParametresGratification()
 {
     Tsimpression impression(*this);
-    openChapter(impression, " LE PASSIF SOCIAL; Option de départ et Paramètres de gratification;ORANGE",
+    // Under the section of the document that holds it, as its other pages.
+    openChapter(impression, "L'Entreprise ; Option de départ et Paramètres de gratification;ORANGE",
                 "Paramètres de gratification", 240, false, 1);
     impression.AppliqueStyle("TITRE GRAPHE");
     SautLignes(7);
@@ -249,7 +250,7 @@ void TIMPSOC::ChapitreParametresGratification()
     impression.EcritTexte("L'option de départ choisie pour l'étude est : ");
     LigneSuivante();
     impression.DefinitStyle("S::POLICE:02,TAILLE:09,GRAS");
-    impression.EcritTexte("\" " + LitVariable("MEDOPTION") + " \"");
+    impression.EcritTexte("« " + LitVariable("MEDOPTION") + " »");
     LigneSuivante();
     SautLignes(4);
 

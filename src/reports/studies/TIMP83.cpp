@@ -91,7 +91,7 @@ void TIMP831::ChapitreSimule()
         impression.EcritTexte("La cotisation est financée à 100 % par l'entreprise.");
         SautLignes(4);
     }
-    impression.EcritTexte("La cotisation versée pour " + LitVariable("personne") + " au titre de l'article 83, est de "
+    impression.EcritTexte("La cotisation versée pour " + LitVariable("personne") + " au titre de l'article 83 est de "
                           + LitChiffre("Art83_Sim") + ".");
     LigneSuivante();
     impression.EcritTexte("La simulation proposée est établie à partir des paramètres suivants :");

@@ -274,7 +274,7 @@ void TIMPRETP::ChapitreArticle83()
         impression.EcritTexte("La cotisation est financée à 100 % par l'entreprise.");
         SautLignes(4);
     }
-    impression.EcritTexte("La cotisation versée pour " + personne + " au titre de l'article 83, est de "
+    impression.EcritTexte("La cotisation versée pour " + personne + " au titre de l'article 83 est de "
                           + LitVariable("REArt83_Sim") + ".");
     LigneSuivante();
     impression.EcritTexte("La simulation proposée est établie à partir des paramètres suivants :");

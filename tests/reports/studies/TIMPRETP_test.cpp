@@ -208,7 +208,7 @@ TEST(TIMPRETP, ArticleEightyThreeWithoutRates)
     const std::string texte = b.toutLeTexte();
     for (const char* absent : {"d'une cotisation de", "La cotisation est financée"})
         EXPECT_EQ(texte.find(absent), std::string::npos) << absent;
-    for (const char* attendu : {"La cotisation versée pour DUPONT Jean au titre de l'article 83, est de 1 234 €.",
+    for (const char* attendu : {"La cotisation versée pour DUPONT Jean au titre de l'article 83 est de 1 234 €.",
                                 "au moment de la retraite, à 0 ans,", "tenant compte d'un taux technique de 0 % comprenant",
                                 "5 000 *"})
         EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n"
