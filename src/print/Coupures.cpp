@@ -131,3 +131,31 @@ int lignesAvantSaut(int restantes, int tiennent, bool pageVide)
         avant = std::clamp(tiennent, 1, restantes);
     return avant;
 }
+
+std::vector<BlocCalcul> blocsDeCalcul(const std::vector<ContenuRangee>& contenus)
+{
+    std::vector<BlocCalcul> blocs;
+    const int n = static_cast<int>(contenus.size());
+    int libre = 0; // the first row no calculation holds yet
+    for (int regle = 0; regle < n; ++regle) {
+        if (contenus[regle] != ContenuRangee::Regle)
+            continue;
+        BlocCalcul b{regle, regle};
+        for (int i = regle - 1; i >= libre && contenus[i] != ContenuRangee::Regle; --i) {
+            if (contenus[i] == ContenuRangee::Texte)
+                b.premiere = i;
+            else if (i > libre && contenus[i - 1] == ContenuRangee::Vide)
+                break; // two empty rows part the calculation from what is above
+        }
+        for (int i = regle + 1; i < n && contenus[i] != ContenuRangee::Regle; ++i)
+            if (contenus[i] == ContenuRangee::Texte) {
+                b.derniere = i;
+                break;
+            }
+        b.premiere = std::max(b.premiere, b.derniere - kBlocCalcul + 1);
+        blocs.push_back(b);
+        libre = b.derniere + 1;
+        regle = b.derniere;
+    }
+    return blocs;
+}

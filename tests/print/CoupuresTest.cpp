@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -100,6 +101,43 @@ TEST(Coupures, AParagraphNeverLeavesALineAlone)
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         EXPECT_EQ(lignesAvantSaut(c.restantes, c.tiennent, c.pageVide), c.avant);
+    }
+}
+
+// Rows: "-" empty, "_" a rule alone, "t" any text.
+std::vector<ContenuRangee> rangees(std::string_view r)
+{
+    std::vector<ContenuRangee> v;
+    for (const char c : r)
+        v.push_back(c == '-' ? ContenuRangee::Vide : c == '_' ? ContenuRangee::Regle
+                                                              : ContenuRangee::Texte);
+    return v;
+}
+
+TEST(Coupures, ACalculationHoldsItsTermsRuleAndResult)
+{
+    struct Cas {
+        const char* nom;
+        std::string_view rangees;
+        std::vector<BlocCalcul> blocs;
+    };
+    const Cas cas[] = {
+        {"the margin's subtraction: terms, empty rows around the rule, result", "tttt-_-t", {{0, 7}}},
+        {"a total under its lines", "ttt_t", {{0, 4}}},
+        {"two empty rows part the terms from the list above", "tt--tt-_-t", {{4, 9}}},
+        {"leading empty rows are no terms", "--tt_t", {{2, 5}}},
+        {"rows after the result are not held", "tt_tttt", {{0, 3}}},
+        {"a second calculation starts after the first's result", "tt_t-tt_t", {{0, 3}, {5, 8}}},
+        {"two rules back to back: the second has no terms", "tt__t", {{0, 2}, {3, 4}}},
+        {"a rule with no result holds its terms", "tt_--", {{0, 2}}},
+        {"a rule alone", "_", {{0, 0}}},
+        {"a long sum keeps its last terms", "ttttttttttttttt_t", {{5, 16}}},
+        {"no rule, no calculation", "tt-ttt--t", {}},
+        {"no row", "", {}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(blocsDeCalcul(rangees(c.rangees)), c.blocs);
     }
 }
 
