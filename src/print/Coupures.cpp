@@ -50,6 +50,25 @@ bool commencePar(std::string_view texte, std::string_view mot)
 // other names are those LibelleMonnaie writes).
 constexpr std::string_view kUnites[] = {"mois", "an", "ans", "euros", "francs", "Frs"};
 
+// A figure (its groups, its decimals, its unit) and the full stop that ends
+// the text: "0.", "12 500 €.", "2,5 %.".
+bool chiffreFinal(std::string_view texte)
+{
+    while (!texte.empty() && texte.back() == ' ')
+        texte.remove_suffix(1);
+    if (texte.size() < 2 || texte.back() != '.' || !chiffre(texte[0]))
+        return false;
+    texte.remove_suffix(1);
+    for (const std::string_view unite : {std::string_view("%"), std::string_view("\xE2\x82\xAC")})
+        if (texte.ends_with(unite)) {
+            texte.remove_suffix(unite.size());
+            while (!texte.empty() && texte.back() == ' ')
+                texte.remove_suffix(1);
+            break;
+        }
+    return !texte.empty() && chiffre(texte.back()) && texte.find_first_not_of("0123456789 ,") == std::string_view::npos;
+}
+
 // Whether the `blancs` blanks between the word `avant` and the text `apres`
 // hold the two together: before a mark a line may not start with; between
 // the groups of a figure ("1 500 000") and after its lone sign
@@ -60,6 +79,10 @@ bool blancsTenus(std::string_view avant, size_t blancs, std::string_view apres)
         return true;
     if (avant.empty() || apres.empty())
         return false;
+    // Nor does a figure start the text's last line alone before its full
+    // stop ("vaut" / "0.").
+    if (chiffreFinal(apres))
+        return true;
     if (blancs == 1 && (avant == "-" || avant == "+") && chiffre(apres[0]))
         return true;
     if (!chiffre(avant.back()))
