@@ -133,8 +133,11 @@ def fragment(wmf):
     lines += [""] * (1254 - len(lines))
     lines += ["{\\pard\\plain \\ql\\li0\\sb0\\sa0\\fs16\\lang1036 "]  # 1254
     # The foot of the page: 20 mm from its bottom edge, from the left margin.
+    # Kept in a group that readers skip ("{\*\..."): drawn, it repeated the
+    # title over the footer's sentence, where the PDF shows the title once.
     foot = mark(1134 + 1247, 15705, 18, 1050, on_page=True)
-    lines[1254] += ""
+    foot[0] = "{\\*\\ifctitrepied " + foot[0]
+    foot[-1] += "}"
     lines += [foot[0]]                                  # 1255
     lines += foot[1:]                                   # 1256 to 1268
     lines += ["\\par }"]

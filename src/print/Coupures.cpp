@@ -50,6 +50,25 @@ bool commencePar(std::string_view texte, std::string_view mot)
 // other names are those LibelleMonnaie writes).
 constexpr std::string_view kUnites[] = {"mois", "an", "ans", "euros", "francs", "Frs"};
 
+// A figure (its groups, its decimals, its unit) and the full stop that ends
+// the text: "0.", "12 500 €.", "2,5 %.".
+bool chiffreFinal(std::string_view texte)
+{
+    while (!texte.empty() && texte.back() == ' ')
+        texte.remove_suffix(1);
+    if (texte.size() < 2 || texte.back() != '.' || !chiffre(texte[0]))
+        return false;
+    texte.remove_suffix(1);
+    for (const std::string_view unite : {std::string_view("%"), std::string_view("\xE2\x82\xAC")})
+        if (texte.ends_with(unite)) {
+            texte.remove_suffix(unite.size());
+            while (!texte.empty() && texte.back() == ' ')
+                texte.remove_suffix(1);
+            break;
+        }
+    return !texte.empty() && chiffre(texte.back()) && texte.find_first_not_of("0123456789 ,") == std::string_view::npos;
+}
+
 // Whether the `blancs` blanks between the word `avant` and the text `apres`
 // hold the two together: before a mark a line may not start with; between
 // the groups of a figure ("1 500 000") and after its lone sign
@@ -60,6 +79,10 @@ bool blancsTenus(std::string_view avant, size_t blancs, std::string_view apres)
         return true;
     if (avant.empty() || apres.empty())
         return false;
+    // Nor does a figure start the text's last line alone before its full
+    // stop ("vaut" / "0.").
+    if (chiffreFinal(apres))
+        return true;
     if (blancs == 1 && (avant == "-" || avant == "+") && chiffre(apres[0]))
         return true;
     if (!chiffre(avant.back()))
@@ -130,4 +153,32 @@ int lignesAvantSaut(int restantes, int tiennent, bool pageVide)
     if (avant == 0 && pageVide)
         avant = std::clamp(tiennent, 1, restantes);
     return avant;
+}
+
+std::vector<BlocCalcul> blocsDeCalcul(const std::vector<ContenuRangee>& contenus)
+{
+    std::vector<BlocCalcul> blocs;
+    const int n = static_cast<int>(contenus.size());
+    int libre = 0; // the first row no calculation holds yet
+    for (int regle = 0; regle < n; ++regle) {
+        if (contenus[regle] != ContenuRangee::Regle)
+            continue;
+        BlocCalcul b{regle, regle};
+        for (int i = regle - 1; i >= libre && contenus[i] != ContenuRangee::Regle; --i) {
+            if (contenus[i] == ContenuRangee::Texte)
+                b.premiere = i;
+            else if (i > libre && contenus[i - 1] == ContenuRangee::Vide)
+                break; // two empty rows part the calculation from what is above
+        }
+        for (int i = regle + 1; i < n && contenus[i] != ContenuRangee::Regle; ++i)
+            if (contenus[i] == ContenuRangee::Texte) {
+                b.derniere = i;
+                break;
+            }
+        b.premiere = std::max(b.premiere, b.derniere - kBlocCalcul + 1);
+        blocs.push_back(b);
+        libre = b.derniere + 1;
+        regle = b.derniere;
+    }
+    return blocs;
 }

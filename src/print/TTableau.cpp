@@ -888,12 +888,40 @@ float TTableau::closingHeight(std::optional<HauteurFermeture>& memoire)
     return memoire->hauteur;
 }
 
+void TTableau::holdCalculations()
+{
+    // The rows under the heading, up to the closing ones.
+    const int debut = std::max(finEntete_ + 1, 0);
+    int fin = static_cast<int>(rangees_.size()) - 1;
+    if (premiereFermeture_ > 0)
+        fin = premiereFermeture_ - 1;
+    std::vector<ContenuRangee> contenus;
+    for (int i = debut; i <= fin; ++i) {
+        ContenuRangee c = ContenuRangee::Vide;
+        for (TextesCompacts::Lecteur textes(rangees_[i].textes); !textes.fini();) {
+            const std::string_view t = textes.suivant();
+            const size_t d = t.find_first_not_of(' ');
+            if (d == std::string_view::npos)
+                continue;
+            const std::string_view s = t.substr(d, t.find_last_not_of(' ') + 1 - d);
+            const bool regle = s.size() >= 3 && s.find_first_not_of('_') == std::string_view::npos;
+            c = regle && c != ContenuRangee::Texte ? ContenuRangee::Regle : ContenuRangee::Texte;
+        }
+        contenus.push_back(c);
+    }
+    for (const BlocCalcul& b : blocsDeCalcul(contenus))
+        for (int i = debut + b.premiere; i < debut + b.derniere; ++i)
+            rangees_[i].avecSuivante = true;
+}
+
 void TTableau::drawLines(int de, int a)
 {
     if (rangees_.empty())
         return;
-    if (de == 0 && a == 0)
+    if (de == 0 && a == 0) {
         evenOut();
+        holdCalculations();
+    }
     largeurTable_ = tableWidth();
     // A heading heads something when a body row under it shows a text.
     corpsEcrit_ = false;

@@ -232,6 +232,9 @@ private:
     GenreLigne genre(int p) const { return modele(p).Genre; }
     // Whether a cell of rows de to a (inclusive) shows a text.
     bool texteDans(int de, int a) const;
+    // The rows of each calculation (its terms, rule and result) held on
+    // one page.
+    void holdCalculations();
     void drawLines(int de, int a);
     void drawByKind(int p);
     // `hautDePage`: the first body row on its page.

@@ -207,7 +207,7 @@ void PrepareEvaGoodwill(const std::string& prefixe)
     ecrit("GWLCOL21", FormatPourcentagePhrase(v[2], true, 2));
     ecrit("GWLCOL31", montantMonnaieFormule(v[3]));
     ecrit("GWLCOL12", montantMonnaieFormule(v[4]));
-    ecrit("GWLCOL22", "Super profit " + montantFormule(v[4]));
+    ecrit("GWLCOL22", "Superprofit " + montantFormule(v[4]));
     ecrit("GWLCOL32", montantMonnaieFormule(v[7]));
     ecrit("GWLCOL42", FormatPourcentagePhrase(v[6], true, 2));
     ecrit("GWLCOL52", noteDureeGoodwill(v[5]));

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -36,6 +37,13 @@ TEST(Coupures, WordsHoldTheMarksNoLineStartsWith)
         {"a group before a full stop", "soit 1 500. Fin", "soit "},
         {"the figure of that sentence", "1 500. Fin", "1 500. "},
         {"a lone sign", "- 123 456 € dus", "- 123 456 € "},
+        {"a figure ending the text with its full stop goes with the word before", "et vaut 0.", "et "},
+        {"that word and the figure", "vaut 0.", "vaut 0."},
+        {"so does an amount and its unit", "vaut 12 500 €.", "vaut 12 500 €."},
+        {"or a rate, a blank after it", "de 2,5 %. ", "de 2,5 %. "},
+        {"a figure and full stop before more words stay apart", "vaut 0. Ensuite", "vaut "},
+        {"a figure without its full stop", "vaut 0", "vaut "},
+        {"a word with figures", "code A12.", "code "},
         {"months", "13,18 mois de salaire", "13,18 mois "},
         {"years", "62 ans et plus", "62 ans "},
         {"one year", "1 an.", "1 an."},
@@ -100,6 +108,43 @@ TEST(Coupures, AParagraphNeverLeavesALineAlone)
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         EXPECT_EQ(lignesAvantSaut(c.restantes, c.tiennent, c.pageVide), c.avant);
+    }
+}
+
+// Rows: "-" empty, "_" a rule alone, "t" any text.
+std::vector<ContenuRangee> rangees(std::string_view r)
+{
+    std::vector<ContenuRangee> v;
+    for (const char c : r)
+        v.push_back(c == '-' ? ContenuRangee::Vide : c == '_' ? ContenuRangee::Regle
+                                                              : ContenuRangee::Texte);
+    return v;
+}
+
+TEST(Coupures, ACalculationHoldsItsTermsRuleAndResult)
+{
+    struct Cas {
+        const char* nom;
+        std::string_view rangees;
+        std::vector<BlocCalcul> blocs;
+    };
+    const Cas cas[] = {
+        {"the margin's subtraction: terms, empty rows around the rule, result", "tttt-_-t", {{0, 7}}},
+        {"a total under its lines", "ttt_t", {{0, 4}}},
+        {"two empty rows part the terms from the list above", "tt--tt-_-t", {{4, 9}}},
+        {"leading empty rows are no terms", "--tt_t", {{2, 5}}},
+        {"rows after the result are not held", "tt_tttt", {{0, 3}}},
+        {"a second calculation starts after the first's result", "tt_t-tt_t", {{0, 3}, {5, 8}}},
+        {"two rules back to back: the second has no terms", "tt__t", {{0, 2}, {3, 4}}},
+        {"a rule with no result holds its terms", "tt_--", {{0, 2}}},
+        {"a rule alone", "_", {{0, 0}}},
+        {"a long sum keeps its last terms", "ttttttttttttttt_t", {{5, 16}}},
+        {"no rule, no calculation", "tt-ttt--t", {}},
+        {"no row", "", {}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(blocsDeCalcul(rangees(c.rangees)), c.blocs);
     }
 }
 

@@ -584,8 +584,9 @@ TEST(PageGarde, TheWordDocumentLaysOutLikeThePdf)
 
 // The older divider's title boxes in the Word document hold the longest
 // divider titles of both editions, on two lines at 11 points: converted by
-// LibreOffice, each title is drawn whole in the body's box and again in the
-// foot's, no word cut by a box's bottom.
+// LibreOffice, each title is drawn whole in the body's box, no word cut by a
+// box's bottom, and once only (the foot's box drew it again over the
+// footer's sentence).
 TEST(Intercalaire, OlderLookWordBoxesHoldTheLongestTitles)
 {
     IFC_REQUIRE_TOOL("soffice");
@@ -617,7 +618,7 @@ TEST(Intercalaire, OlderLookWordBoxesHoldTheLongestTitles)
     for (MotPdf& m : mots)
         for (size_t q; (q = m.texte.find("\u2019")) != std::string::npos;)
             m.texte.replace(q, 3, "'");
-    // Every word of a title twice on its page: in the body and at the foot.
+    // Every word of a title once on its page, in the body's box.
     for (size_t i = 0; i < titres.size(); ++i) {
         std::vector<std::string> motsTitre;
         std::istringstream lu(titres[i]);
@@ -627,7 +628,7 @@ TEST(Intercalaire, OlderLookWordBoxesHoldTheLongestTitles)
             const auto surLaPage = std::count_if(mots.begin(), mots.end(), [&](const MotPdf& m) {
                 return m.page == static_cast<int>(i) + 1 && m.texte == mot;
             });
-            EXPECT_EQ(surLaPage, 2 * std::count(motsTitre.begin(), motsTitre.end(), mot)) << titres[i] << ": " << mot;
+            EXPECT_EQ(surLaPage, std::count(motsTitre.begin(), motsTitre.end(), mot)) << titres[i] << ": " << mot;
         }
         // The body's box wraps the title once; both its lines start at the
         // box's left edge (the title's leading blank is not written).

@@ -456,7 +456,7 @@ TEST_F(DocumentEvaluationTest, MethodChaptersFromTheirRows)
                    "la qualité des facteurs humains, donc à des éléments incorporels. Pour l'entreprise ATELIERS "
                    "DURAND ce superprofit sera capitalisé au taux de 5,00 % pendant 3 ans."},
         {"GWLCOL21", "4,00 %"},
-        {"GWLCOL22", "Super profit 85"},
+        {"GWLCOL22", "Superprofit 85"},
         {"GWLCOL52", "n = durée de l'étude 3 ans"},
         {"GWLCOL23", "1 231 €"},
         {"GWLCOL43", "10 000"},
@@ -512,7 +512,7 @@ TEST_F(DocumentEvaluationTest, MethodsThenDocument)
     EXPECT_EQ(lit("MXTCOL32"), "110 €");
     // S = 60 000 (year N alone), SP = 60 000 - 1 000 000 * 4 %, over 3 years (stored 1).
     EXPECT_EQ(lit("GWLCOL52"), "n = durée de l'étude 3 ans");
-    EXPECT_EQ(lit("GWLCOL22"), "Super profit 20 000");
+    EXPECT_EQ(lit("GWLCOL22"), "Superprofit 20 000");
 }
 
 } // namespace

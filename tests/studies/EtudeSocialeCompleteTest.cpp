@@ -22,6 +22,7 @@
 #include "ifc/FacteursIFC.h"
 #include "studies/Contrat85001.h"
 #include "studies/DossierImpressionTest.h"
+#include "studies/ChiffresSeuls.h"
 #include "studies/FormesImprimees.h"
 #include "studies/PonctuationImprimee.h"
 #include "studies/FormulesEvaluation.h"
@@ -123,7 +124,8 @@ protected:
     // Madelin, remuneration and margin studies), every value their reports
     // read by name (from their sources) at "0", in both print styles;
     // `verifie` reads each rendering.
-    void documentsDesAutresProgrammes(const std::function<void(const RenduEtude&)>& verifie)
+    void documentsDesAutresProgrammes(const std::function<void(const RenduEtude&)>& verifie,
+                                      const std::string& valeur = "0")
     {
         std::set<std::string> noms;
         const std::regex lecture("Lit(?:Variable|Chiffre)\\(\"([A-Za-z0-9_]+)\"");
@@ -146,7 +148,7 @@ protected:
                 LibereVariables();
                 InitVariables();
                 for (const std::string& nom : noms)
-                    EcritVariable(prefixe(11), nom, "0");
+                    EcritVariable(prefixe(11), nom, valeur);
                 AjouteImpression(genre, prefixe(11), tout);
                 verifie(rendEtude());
             }
@@ -1165,6 +1167,90 @@ TEST_F(EtudeSocialeCompleteTest, TheDocumentsOtherProgramsFillWriteTheirTextsInF
     documentsDesAutresProgrammes([&](const RenduEtude& r) {
         EXPECT_EQ(formes::fautesDeForme(r.pages), std::vector<std::string>{});
     });
+}
+
+// --- Units and figures alone (studies/ChiffresSeuls.h) ---------------------
+
+TEST(FormesImprimees, TheChecksFindAUnitWithoutItsFigureAndAFigureAloneOnItsLine)
+{
+    struct Cas {
+        const char* texte;
+        bool cellule;
+        size_t fautes;
+    };
+    const Cas cas[] = {
+        {" €", true, 1},
+        {"  euros ", false, 1},
+        {"Frs.", true, 1},
+        {"%", true, 0}, // a rate column's heading
+        {"€)", true, 1},
+        {"0.", false, 1},
+        {"12 500 €.", false, 1},
+        {"2,50 %.", false, 1},
+        {"0 €", true, 0},
+        {"0,00 %", true, 0},
+        {"(en €)", false, 0},
+        {"vaut 0.", false, 0},
+        {"0.", true, 0}, // a cell is no line of a paragraph
+        {"2025", false, 0},
+        {"n° 3.", false, 0},
+        {"", true, 0},
+    };
+    for (const Cas& c : cas) {
+        platform::page::RecordedDocument document;
+        document.pages.resize(1);
+        platform::page::TextOp t;
+        t.text = c.texte;
+        t.cell = c.cellule;
+        document.pages[0].ops.push_back(t);
+        EXPECT_EQ(formes::chiffresEtUnitesSeuls(document).size(), c.fautes) << "«" << c.texte << "»";
+    }
+}
+
+// The whole audit, the nil company's studies in each edition and the IFC
+// edition's, in both styles: no unit printed without its figure, no figure
+// alone at the start of a line before its full stop.
+TEST_F(EtudeSocialeCompleteTest, NoUnitOrFigurePrintsAloneInTheStudies)
+{
+    remplitAuditComplet();
+    for (const bool style2015 : {false, true}) {
+        SCOPED_TRACE(style2015 ? "audit, 2015 style" : "audit, older style");
+        StyleImpression2015 = style2015;
+        ReportFrame::VideMemoire();
+        EXPECT_EQ(formes::chiffresEtUnitesSeuls(rendEtude().pages), std::vector<std::string>{});
+    }
+    societeNulle();
+    cocheTout();
+    for (const char* edition : {"CALVENTO", "MERIDOCASTEL", "DIVERS"}) {
+        CodeLogiciel = edition;
+        PrepareImpressionEtude(selectionComplete());
+        LibereVariables();
+        InitVariables();
+        ImpEtudeSociale(kCle);
+        for (const bool style2015 : {false, true}) {
+            SCOPED_TRACE(std::string(edition) + (style2015 ? ", 2015 style" : ", older style"));
+            StyleImpression2015 = style2015;
+            ReportFrame::VideMemoire();
+            EXPECT_EQ(formes::chiffresEtUnitesSeuls(rendEtude().pages), std::vector<std::string>{});
+        }
+    }
+    etudesIFC([&](const RenduEtude& r) {
+        EXPECT_EQ(formes::chiffresEtUnitesSeuls(r.pages), std::vector<std::string>{});
+    });
+}
+
+// The documents other programs fill, their values at 0 and left out: the
+// margins document printed « € » alone where an amount was left out.
+TEST_F(EtudeSocialeCompleteTest, NoUnitPrintsAloneInTheDocumentsOtherProgramsFill)
+{
+    for (const char* valeur : {"0", ""}) {
+        SCOPED_TRACE(*valeur ? "values at 0" : "values left out");
+        documentsDesAutresProgrammes(
+            [&](const RenduEtude& r) {
+                EXPECT_EQ(formes::chiffresEtUnitesSeuls(r.pages), std::vector<std::string>{});
+            },
+            valeur);
+    }
 }
 
 // A printed form and the one that replaces it: the faulty one never

@@ -170,6 +170,27 @@ void MiseEnPageEtudeTest::documentWord(bool style2015)
         }
         return std::pair{l, std::count(texte.begin(), texte.end(), '\f')};
     };
+    // The words of one page, sorted (the word processor wraps the longest
+    // title in its box).
+    auto motsDePage = [&](const std::string& pdf, int page) {
+        std::vector<std::string> l;
+        const std::string commande = "pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '"
+            + (dossier.path() / pdf).string() + "' - 2>/dev/null";
+        std::string texte;
+        if (FILE* p = popen(commande.c_str(), "r")) {
+            char tampon[4096];
+            for (size_t n; (n = fread(tampon, 1, sizeof tampon, p)) > 0;)
+                texte.append(tampon, n);
+            pclose(p);
+        }
+        for (size_t q; (q = texte.find("\u2019")) != std::string::npos;)
+            texte.replace(q, 3, "'");
+        std::istringstream in(texte);
+        for (std::string mot; in >> mot;)
+            l.push_back(mot);
+        std::sort(l.begin(), l.end());
+        return l;
+    };
     const auto [nous, pagesNous] = lignes("notre.pdf");
     const auto [lui, pagesLui] = lignes("etude.pdf");
     EXPECT_EQ(pagesLui, pagesNous);
@@ -189,6 +210,10 @@ void MiseEnPageEtudeTest::documentWord(bool style2015)
             ++intercalaires;
             for (const MotPdf& m : motsCoupes(dossier.path() / "etude.pdf", static_cast<int>(p) + 1, dossier.path()))
                 ADD_FAILURE() << "page " << p + 1 << ": \"" << m.texte << "\" cut";
+            // Its title once, as in our PDF: the word processor drew it a
+            // second time at the page's foot, over the footer's sentence.
+            EXPECT_EQ(motsDePage("etude.pdf", static_cast<int>(p) + 1), motsDePage("notre.pdf", static_cast<int>(p) + 1))
+                << "page " << p + 1;
         }
         EXPECT_GE(intercalaires, 5);
         return;

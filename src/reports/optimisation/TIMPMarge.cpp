@@ -29,7 +29,11 @@ void informationsGerant(Tsimpression& impression)
 {
     const std::string c = "75,10,75/g,g,g";
     impression.DefinitColonnes("TB/" + c, "");
-    auto montant = [](const char* nom) { return MilliersDecimalesImprimes(LitVariable(nom)) + kEuro; };
+    // An amount left out is nil: its figure prints, never the unit alone.
+    auto montant = [](const char* nom) {
+        const std::string chiffre = MilliersDecimalesImprimes(LitVariable(nom));
+        return (chiffre.find_first_not_of(' ') == std::string::npos ? std::string("0") : chiffre) + kEuro;
+    };
     const std::pair<const char*, std::string> lignes[] = {
         {" -  Nom", LitVariable("CIVILITE") + " " + LitVariable("PRENOM") + " " + LitVariable("NOM")},
         {" -  Rémunération", montant("REMUNERATION")},

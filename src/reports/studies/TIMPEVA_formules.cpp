@@ -102,7 +102,7 @@ void TIMPEVA::ChapitreCashFlows()
     impression.DefinitColonnes("LB/" + c, "Valeur\\ \\=\\_______\\+\\_______\\-\\Dettes\\ \\=\\ ");
     impression.EcritCellule(9, LitVariable("CFWCEL1"));
     impression.EcritCellule(11, LitVariable("CFWCEL2"));
-    impression.DefinitColonnes("LBTN6/" + c, " \\t=1à5\\ \\                t\\ \\                 5\\ \\ \\ \\ \\ ");
+    impression.DefinitColonnes("LBTN6/" + c, " \\t = 1 à 5\\ \\                t\\ \\                 5\\ \\ \\ \\ \\ ");
     impression.DefinitColonnes("LB/" + c, " \\ \\ \\(1+TA)\\ \\(1+TA)\\ \\ \\ \\ \\ ");
     impression.DefinitColonnes("LB/" + c, " ");
     impression.DefinitColonnes("LBTN8/20,130/g,g", " \\ ");
@@ -190,15 +190,16 @@ void TIMPEVA::ChapitreGoodwill()
     impression.PlacementTableau = 1;
     // Each formula's rows on one page.
     std::string c = "30,20,30,20,30,20/c,c,c,c,c,c";
-    impression.DefinitColonnes(s1 + c, " \\ \\Super profit\\ \\ \\");
+    impression.DefinitColonnes(s1 + c, " \\ \\Superprofit\\ \\ \\");
     impression.GardeAvecSuivante();
     impression.DefinitColonnes(s2 + c, " \\ \\=\\ \\ \\");
     impression.GardeAvecSuivante();
     impression.DefinitColonnes("LB/" + c, "Bénéfice courant\\ \\Taux de rendement\\ \\Actif net\\ ");
     impression.GardeAvecSuivante();
-    impression.DefinitColonnes("LB/" + c, "Moyen pondéré\\ \\-(Obligations d'état\\ \\réévalué\\ ");
+    // Less the rate times the revalued net assets.
+    impression.DefinitColonnes("LB/" + c, "Moyen pondéré\\ \\- (Obligations d'État\\ \\réévalué\\ ");
     impression.EcritCellule(2, LitVariable("GWLCOL11"));
-    impression.EcritCellule(4, LitVariable("GWLCOL21"));
+    impression.EcritCellule(4, LitVariable("GWLCOL21") + " x");
     impression.EcritCellule(6, LitVariable("GWLCOL31") + ")");
     impression.GardeAvecSuivante();
     impression.DefinitColonnes(s2 + c, " \\ \\=\\ \\ \\");
@@ -216,8 +217,9 @@ void TIMPEVA::ChapitreGoodwill()
     impression.DefinitColonnes(s3 + c, " ");
     cellules(impression, {"GOODWILL", "=", kRegle23, "+ ... +", kRegle23, "=", LitVariable("GWLCOL32")});
     impression.GardeAvecSuivante();
-    impression.DefinitColonnes("LBTN6/" + c, " ");
-    cellules(impression, {"", "", "", "", "", "n", ""});
+    // The power n of the last term, raised at its denominator's right end.
+    impression.DefinitColonnes("LBTN6/25,5,48,10,48,5,20/c,c,c,c,d,c,c,c", " ");
+    cellules(impression, {"", "", "", "", "n", "", ""});
     impression.GardeAvecSuivante();
     const std::string puissance = "(1 + Taux d'actualisation " + LitVariable("GWLCOL42") + ")";
     impression.DefinitColonnes("LB/" + c, " ");

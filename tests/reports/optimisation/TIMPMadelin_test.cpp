@@ -183,6 +183,31 @@ TEST(TIMPMadelin, ParametersAndMargin)
     EXPECT_LT(marge->yMm, b.texte(0, "Rémunération")->yMm);
 }
 
+// The margin's calculation, whatever its figures, prints on one page in both
+// style sets: its terms, the rule and the available margin (the 2015 style
+// ended a page on « Marge maximale »), and its heading stays above it.
+TEST(TIMPMadelin, TheMarginsCalculationStaysOnItsPage)
+{
+    for (const bool jeu2015 : {false, true}) {
+        SCOPED_TRACE(jeu2015 ? "2015 style" : "older style");
+        ReportBench b(jeu2015);
+        ecritEtude(b, 0, 0);
+        b.imprime<TIMPMadelin>(kK, "N,N,N,O");
+        const auto page = [&](const std::string& texte) {
+            for (size_t p = 0; p < b.nombrePages(); ++p)
+                for (const TextOp* t : b.textes(p))
+                    if (t->text.find(texte) != std::string::npos)
+                        return static_cast<int>(p);
+            return -1;
+        };
+        const int marge = page("Marge disponible");
+        ASSERT_GE(marge, 0);
+        for (const char* texte : {"Calcul de la marge disponible", "Rémunération", "Plafond Sécurité sociale",
+                                  "Marge maximale", "Cotisations existantes", "_________________"})
+            EXPECT_EQ(page(texte), marge) << texte;
+    }
+}
+
 // The yearly tables: column c, row i under the table + c + i; the rows
 // shaded G90 then G94 under both style sets.
 TEST(TIMPMadelin, YearlyTables)

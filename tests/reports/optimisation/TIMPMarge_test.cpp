@@ -101,8 +101,8 @@ TEST(TIMPMarge, SelectionAndDivider)
     EXPECT_EQ(d.dividerText(ReportFrame::selectionItems("O,O,O,N")), "ORANGE; Marges disponibles; ;");
 }
 
-// The box amounts grouped with their sign and " €"; the synthesis printed as
-// stored.
+// The box amounts grouped with their sign and " €", "0 €" for an amount left
+// out (never the unit alone); the synthesis printed as stored.
 TEST(TIMPMarge, ManagerBoxAndSynthesis)
 {
     ReportBench b;
@@ -112,9 +112,9 @@ TEST(TIMPMarge, ManagerBoxAndSynthesis)
         {" -  Nom", "Mr Jean DUPONT"},
         {" -  Rémunération", "1 234,56 €"},
         {" -  Cotisation retraite existante", "-200 €"},
-        {" -  Abondement PERCO de l'année", "€"},
+        {" -  Abondement PERCO de l'année", "0 €"},
         {" -  Cotisation prévoyance existante", "123 456 €"},
-        {" -  Cotisation perte d'emploi existante", "€"},
+        {" -  Cotisation perte d'emploi existante", "0 €"},
     };
     for (const auto& [libelle, valeur] : boite) {
         const std::vector<std::string> l = ligne(b, libelle);

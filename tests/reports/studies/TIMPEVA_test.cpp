@@ -265,7 +265,7 @@ TEST(TIMPEVA, GoodwillFormulaRowsStayOnOnePage)
             ASSERT_GE(fraction, 0);
             EXPECT_EQ(page(b, "Valeur totale 1 000 €"), fraction);
             EXPECT_EQ(page(b, "Nombre d'actions"), fraction);
-            EXPECT_EQ(page(b, "Super profit"), page(b, "Moyen pondéré"));
+            EXPECT_EQ(page(b, "Superprofit"), page(b, "Moyen pondéré"));
             EXPECT_EQ(page(b, "GOODWILL"), page(b, "(1 + Taux d'actualisation"));
             deplacees += fraction > page(b, "Phrase du goodwill.") ? 1 : 0;
         }
