@@ -14,7 +14,6 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -208,14 +207,13 @@ QPointer<QDialog>& fenetreAssistance()
     return fenetre;
 }
 
-// The page goes to the desktop's browser; without one, to a window of our
-// own that shows the texts without scripts. Headless runs show nothing.
-void montrePage(const fs::path& page)
+// The help shows in the program's own window, beside its windows, with the
+// texts of the page without scripts: a browser of the desktop would open it
+// anywhere, or fail unseen. Headless runs show nothing.
+void montrePage()
 {
     const QString plateforme = QGuiApplication::platformName();
     if (plateforme == "offscreen" || plateforme == "minimal" || plateforme.isEmpty())
-        return;
-    if (!QStandardPaths::findExecutable("xdg-open").isEmpty() && LanceProgramme("xdg-open", {page.string()}, false))
         return;
     AfficheFenetreAssistance();
 }
@@ -278,7 +276,7 @@ void FermeFenetreAssistance()
 
 void RameneAssistance()
 {
-    montrePage(cheminPage());
+    montrePage();
 }
 
 std::string DateFichierAide(const std::string& chemin)
@@ -309,7 +307,7 @@ void OuvreAssistance(bool Positionner)
     std::error_code ec;
     if (fs::exists(cheminDonnees(), ec) && PageAideAJour())
         GenereAideHtml();
-    montrePage(page);
+    montrePage();
     AfficheChamp("NomPageHTM", PageAssistance);
     ExecuteWinDev("Execute,CHARGEHTM..Clic");
 }

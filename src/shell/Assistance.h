@@ -20,8 +20,8 @@ extern std::string PageAssistance; // full path of the help page
 // when needed; `Positionner` places the window.
 void OuvreAssistance(bool Positionner);
 bool AssistanceOuverte();
-// The assistant's own window, where no browser shows the page: the help texts
-// of the data file without scripts and a button that closes it, beside the
+// The assistant's own window, where the help shows: the help texts of the
+// data file without scripts and a button that closes it, beside the
 // program's current window (which moves over when the screen has room for
 // both), above it where they overlap: the window manager keeps it above that
 // window. Opened once, then shown and raised again.
@@ -29,7 +29,7 @@ QWidget* AfficheFenetreAssistance();
 // Closes the assistant's own window, if open.
 void FermeFenetreAssistance();
 // Shows the open assistant again, on top (its own window, reopened when the
-// person closed it, or the browser's page).
+// person closed it).
 void RameneAssistance();
 
 // Option "ASSISTANCEPI" of the parameter file: on when absent.

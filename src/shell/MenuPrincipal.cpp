@@ -27,6 +27,9 @@
 #include "shell/MenusSecondaires.h"
 
 #include <array>
+#include <filesystem>
+
+namespace fs = std::filesystem;
 
 std::string MenuEtatPrecedent;
 
@@ -210,6 +213,19 @@ void afficheAssistance()
     ExecuteWinDev("FERME");
 }
 
+// Hands an address or a document to the desktop's program for it; one that
+// cannot be opened is said, named.
+void ouvreAuBureau(const std::string& cible, const std::string& quoi, bool fichier)
+{
+    std::string pourquoi;
+    std::error_code ec;
+    if (fichier && !fs::is_regular_file(cible, ec))
+        pourquoi = "le fichier est introuvable";
+    else if (openWithDesktop(cible, pourquoi))
+        return;
+    ExecuteWinDev("ERREUR,Impossible d'ouvrir " + quoi + " « " + cible + " » : " + pourquoi + ".");
+}
+
 void travail(std::string& code, SuiviOptionsIFC& suivi)
 {
     // The IFC windows' kept valuation is released before any other work
@@ -225,7 +241,7 @@ void travail(std::string& code, SuiviOptionsIFC& suivi)
         SaisieSociete(mode);
         code = "UPD";
     } else if (code == "NET") {
-        openWithDesktop(SiteEditeur);
+        ouvreAuBureau(SiteEditeur, "le site internet", false);
     } else if (code.rfind("HO", 0) == 0 || code == "IRB") {
         ActualiseVerrouSociete();
         MenuHommes(code);
@@ -246,7 +262,7 @@ void travail(std::string& code, SuiviOptionsIFC& suivi)
             code = "ESC";
         }
     } else if (code == "GAR") {
-        openWithDesktop((currentFolder() / "Garantie2008.pdf").string());
+        ouvreAuBureau((currentFolder() / "Garantie2008.pdf").string(), "le document de garantie", true);
         ExecuteWinDev("Execute,Voirfen.CLIC");
     } else if (code == "CCN") {
         remetConventionsStandard();

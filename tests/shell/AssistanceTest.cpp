@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -364,7 +365,9 @@ bool audessus(QWidget& aide, QWidget& menu)
 // on it (a window of its own, which the window manager stacks as it likes),
 // and without a window manager it could not be closed. It now stays above
 // the main window at every size, closes by its own button, comes back with
-// « Activer l'assistant » and goes with « Désactiver l'assistant ».
+// « Activer l'assistant » and goes with « Désactiver l'assistant ». Where the
+// desktop had an opener for pages it went there instead, and showed nowhere
+// when that failed: it shows in its own window whatever the desktop.
 TEST(AssistanceBureau, TheHelpCanBeFoundAndClosedOnADesktop)
 {
     IFC_REQUIRE_X_SERVER();
@@ -375,8 +378,13 @@ TEST(AssistanceBureau, TheHelpCanBeFoundAndClosedOnADesktop)
 TEST_F(Assistance, DISABLED_InTheXServer)
 {
     ASSERT_TRUE(dansServeurX());
-    // The window of our own, not a desktop browser.
-    ASSERT_FALSE(toolAvailable("xdg-open")) << "xdg-open would show the page in a browser";
+    // A desktop whose opener fails (the help went to it and showed nowhere,
+    // saying nothing): the help shows in the program's own window, never
+    // handed to the desktop.
+    TempDir programmes;
+    const fs::path appele = programmes.path() / "appele";
+    ecritScript(programmes.path() / "xdg-open", "#!/bin/sh\ntouch '" + appele.string() + "'\nexit 4\n");
+    const VariableTemporaire chemin("PATH", programmes.path().string() + ":" + std::getenv("PATH"));
     InteractiveRuntime& ir = ouvreMenu();
     QWidget* menu = ir.currentForm();
     ASSERT_NE(menu, nullptr);
@@ -451,6 +459,7 @@ TEST_F(Assistance, DISABLED_InTheXServer)
     MenuOutils(code);
     EXPECT_TRUE(attendsX([&] { return !aide; }));
     EXPECT_FALSE(LitOptionAssistance());
+    EXPECT_FALSE(fs::exists(appele)) << "the help went to the desktop's opener";
 
     installWindowRuntime(nullptr);
     setMessageBoxResponder(nullptr);

@@ -154,6 +154,66 @@ TEST_F(MenuPrincipal, EscapeAsksBeforeLeavingAndUpdateLeavesAtOnce)
     EXPECT_EQ(std::count(suite.begin(), suite.end(), "ECRAN,SAISIE"), 1);
 }
 
+// « Site internet » and « Garantie » handed the address or the document to
+// the desktop and said nothing when it could not be opened: a message now
+// names it and says why.
+TEST_F(MenuPrincipal, TheWebSiteAndTheGuaranteeOpenOrSayWhy)
+{
+    TempDir programmes;
+    const fs::path xdgOpen = programmes.path() / "xdg-open";
+    const fs::path recu = programmes.path() / "recu";
+    const VariableTemporaire chemin("PATH", programmes.path().string());
+    const std::string garantie = (currentFolder() / "Garantie2008.pdf").string();
+    const std::string site = "https://www.example.org/ifcsocial";
+    struct Cas {
+        const char* nom;
+        const char* code;
+        int sortie; // of the desktop's opener; -1: none on the path
+        bool document; // the guarantee document is there
+        std::string message; // after "ERREUR,"; empty: opened
+    };
+    const std::vector<Cas> cas = {
+        {"site, no opener", "NET", -1, false,
+         "Impossible d'ouvrir le site internet « " + site
+             + " » : le programme xdg-open, qui ouvre les documents avec les programmes du bureau, est introuvable."},
+        {"site, the opener fails", "NET", 4, false,
+         "Impossible d'ouvrir le site internet « " + site
+             + " » : le programme du bureau n'a pas pu l'ouvrir (xdg-open a rendu le code 4)."},
+        {"site opened", "NET", 0, false, ""},
+        {"guarantee missing", "GAR", 0, false,
+         "Impossible d'ouvrir le document de garantie « " + garantie + " » : le fichier est introuvable."},
+        {"guarantee, no program for it", "GAR", 3, true,
+         "Impossible d'ouvrir le document de garantie « " + garantie
+             + " » : aucun programme du bureau n'ouvre ce type de document."},
+        {"guarantee opened", "GAR", 0, true, ""},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        fs::remove(xdgOpen);
+        fs::remove(recu);
+        if (c.sortie >= 0)
+            ecritScript(xdgOpen, "#!/bin/sh\necho \"$1\" > '" + recu.string() + "'\nexit " + std::to_string(c.sortie) + "\n");
+        fs::remove(garantie);
+        if (c.document)
+            std::ofstream(garantie) << "%PDF-1.4";
+        passerelle.runtime().log.clear();
+        codes = {c.code};
+        EXPECT_EQ(boucle(), "ESC");
+        std::vector<std::string> erreurs;
+        for (const std::string& commande : passerelle.log())
+            if (commande.rfind("ERREUR,", 0) == 0)
+                erreurs.push_back(commande.substr(7));
+        EXPECT_EQ(erreurs, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+        if (c.message.empty()) {
+            std::ifstream lu(recu);
+            std::string cible;
+            std::getline(lu, cible);
+            EXPECT_EQ(cible, std::string(c.code) == "NET" ? site : garantie);
+        }
+        EXPECT_EQ(compte("Execute,Voirfen.CLIC"), std::string(c.code) == "GAR" ? 1 : 0);
+    }
+}
+
 TEST_F(MenuPrincipal, ShowsTheMenuAgainOnlyWhenItsStateChanges)
 {
     ajouteSociete("01", "000007", "ATELIERS DURAND");

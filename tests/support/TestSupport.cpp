@@ -267,6 +267,31 @@ bool toolAvailable(const std::string& program)
     return false;
 }
 
+VariableTemporaire::VariableTemporaire(const char* nom, const std::string& valeur)
+    : nom_(nom)
+{
+    if (const char* avant = std::getenv(nom))
+        avant_ = avant;
+    ::setenv(nom, valeur.c_str(), 1);
+}
+
+VariableTemporaire::~VariableTemporaire()
+{
+    if (avant_)
+        ::setenv(nom_, avant_->c_str(), 1);
+    else
+        ::unsetenv(nom_);
+}
+
+void ecritScript(const std::filesystem::path& chemin, const std::string& texte)
+{
+    {
+        std::ofstream out(chemin, std::ios::binary | std::ios::trunc);
+        out << texte;
+    }
+    std::filesystem::permissions(chemin, std::filesystem::perms::owner_all);
+}
+
 bool underCi()
 {
     const char* ci = std::getenv("CI");

@@ -187,6 +187,24 @@ QRect ecranDuTest();
 
 // True when `program` is found on the PATH.
 bool toolAvailable(const std::string& program);
+
+// An environment variable set for a scope, then put back (a PATH that finds
+// a program of the test's own).
+class VariableTemporaire {
+public:
+    VariableTemporaire(const char* nom, const std::string& valeur);
+    ~VariableTemporaire();
+    VariableTemporaire(const VariableTemporaire&) = delete;
+    VariableTemporaire& operator=(const VariableTemporaire&) = delete;
+
+private:
+    const char* nom_;
+    std::optional<std::string> avant_;
+};
+
+// Writes an executable shell script (a desktop program standing in for the
+// real one, "#!/bin/sh" first).
+void ecritScript(const std::filesystem::path& chemin, const std::string& texte);
 // True under continuous integration (CI=true), where scripts/setup has
 // installed every tool a test calls.
 bool underCi();

@@ -1,5 +1,6 @@
 #include "platform/windows/Choosers.h"
 
+#include "platform/windows/Ecran.h"
 #include "platform/windows/InteractiveRuntime.h"
 #include "platform/windows/ModeleFichiersFrancais.h"
 #include "platform/windows/SessionDriver.h"
@@ -29,8 +30,9 @@ public:
     {
         if (!interactive())
             return {};
-        QFileDialog dialogue(QApplication::activeWindow(), QString::fromStdString(choice.title),
-                             depart(choice.start), QString::fromStdString(choice.filter));
+        QFileDialog dialogue(nullptr, QString::fromStdString(choice.title), depart(choice.start),
+                             QString::fromStdString(choice.filter));
+        tiensAuDessus(dialogue, fenetreQuiDemande());
         dialogue.setAcceptMode(choice.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialogue.setFileMode(choice.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         if (!choice.extension.empty())
@@ -46,7 +48,8 @@ public:
     {
         if (!interactive())
             return {};
-        QFileDialog dialogue(QApplication::activeWindow(), QString::fromStdString(title), depart(start));
+        QFileDialog dialogue(nullptr, QString::fromStdString(title), depart(start));
+        tiensAuDessus(dialogue, fenetreQuiDemande());
         dialogue.setFileMode(QFileDialog::Directory);
         dialogue.setOption(QFileDialog::ShowDirsOnly);
         francise(dialogue);

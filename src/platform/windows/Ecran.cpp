@@ -108,6 +108,28 @@ QWidget* fenetreCourante()
     return QApplication::activeWindow();
 }
 
+QWidget* fenetreQuiDemande()
+{
+    if (QWidget* modale = QApplication::activeModalWidget(); modale && modale->isVisible())
+        return modale;
+    if (const auto* interactif = dynamic_cast<const InteractiveRuntime*>(&windowRuntime()))
+        if (QWidget* forme = interactif->currentForm(); forme && forme->isVisible())
+            return forme;
+    return QApplication::activeWindow();
+}
+
+void tiensAuDessus(QWidget& fenetre, QWidget* dessous)
+{
+    QWidget* sous = dessous ? dessous->window() : nullptr;
+    if (!sous || sous == &fenetre)
+        return;
+    // Their native windows, to name the one it stays above.
+    fenetre.winId();
+    sous->winId();
+    if (QWindow* w = fenetre.windowHandle())
+        w->setTransientParent(sous->windowHandle());
+}
+
 void replaceCompagnons(QWidget& principale)
 {
     for (QWidget* autre : QApplication::topLevelWidgets()) {

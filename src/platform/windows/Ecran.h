@@ -34,6 +34,17 @@ void placeAupres(QWidget& compagnon, QWidget* principale, TailleFenetre voulue, 
 // the active window; nullptr when none.
 QWidget* fenetreCourante();
 
+// The window a new message box, question or chooser waits on: the topmost
+// modal window shown (the preview), else the interactive runtime's current
+// form, else the active window; nullptr when none.
+QWidget* fenetreQuiDemande();
+
+// Makes the top-level window `fenetre`, before it shows, a transient window
+// of the window of `dessous`: the window manager keeps it above that one and
+// brings it forward with it. Nothing without `dessous`. Under X a window is
+// transient only when it is a dialog, tool or popup (Qt::Dialog).
+void tiensAuDessus(QWidget& fenetre, QWidget* dessous);
+
 // The windows that stay above `principale` (placeAupres) are raised over it;
 // one not placed since its main window first waited is placed again, for the
 // size the main window now has.

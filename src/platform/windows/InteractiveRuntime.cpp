@@ -5,10 +5,126 @@
 #include "platform/windows/MessageBox.h"
 #include "platform/windows/WindowForm.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QStatusBar>
 #include <QString>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace {
+
+// `fenetre` stands over `dessous`: opened over it, or over a window opened
+// over it (the transient windows, or the parent widgets, lead down to it).
+bool auDessusDe(const QWidget& fenetre, const QWidget& dessous)
+{
+    const QWindow* cible = dessous.windowHandle();
+    const QWindow* w = fenetre.windowHandle();
+    if (!cible || !w || w == cible)
+        return false;
+    for (w = w->transientParent() ? w->transientParent() : w->parent(); w;
+         w = w->transientParent() ? w->transientParent() : w->parent())
+        if (w == cible)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// A window the person cannot use (a form under the current one, a window a
+// modal box blocks) that the window manager brings forward, on a click on
+// its title bar or its body, hands the activation on to the window that
+// waits for the person, which comes above it. A window manager minimises a
+// window with the windows it stands over, and without a taskbar nothing
+// brings them back: while a form stands over the main window, a minimised
+// window of the program comes back at once.
+class RameneFenetreActive : public QObject {
+public:
+    explicit RameneFenetreActive(const InteractiveRuntime& runtime)
+        : runtime_(runtime)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* event) override
+    {
+        if (event->type() != QEvent::WindowActivate && event->type() != QEvent::WindowStateChange)
+            return false;
+        auto* fenetre = qobject_cast<QWidget*>(objet);
+        if (!fenetre || !fenetre->isWindow())
+            return false;
+        if (event->type() == QEvent::WindowStateChange) {
+            if (fenetre->isMinimized() && emporte(*fenetre))
+                QTimer::singleShot(0, this, [this] { rameneTout(); });
+        } else if (QWidget* active = attendue(*fenetre)) {
+            // Once the window manager has done with the click.
+            QTimer::singleShot(0, active, [active = QPointer<QWidget>(active)] { ramene(active); });
+        }
+        return false;
+    }
+
+private:
+    static void ramene(QWidget* fenetre)
+    {
+        if (!fenetre || !fenetre->isVisible())
+            return;
+        fenetre->raise();
+        fenetre->activateWindow();
+    }
+
+    bool estForme(const QWidget& fenetre) const
+    {
+        return std::any_of(runtime_.forms_.begin(), runtime_.forms_.end(), [&](const auto& f) { return f.get() == &fenetre; });
+    }
+
+    // The window that waits instead of `fenetre`; nullptr when `fenetre` may
+    // be used.
+    QWidget* attendue(const QWidget& fenetre) const
+    {
+        if (QWidget* modale = QApplication::activeModalWidget(); modale && modale->isVisible()) {
+            if (modale == &fenetre || auDessusDe(fenetre, *modale))
+                return nullptr;
+            // A window-modal one blocks only the windows it stands over.
+            if (modale->windowModality() == Qt::WindowModal && !auDessusDe(*modale, fenetre))
+                return nullptr;
+            return modale;
+        }
+        QWidget* courante = runtime_.currentForm();
+        if (!courante || courante == &fenetre || !courante->isVisible())
+            return nullptr;
+        return estForme(fenetre) ? courante : nullptr;
+    }
+
+    // Minimised, `fenetre` takes a form standing over the main window along:
+    // it is the main window, a form over it or a window over one of them.
+    bool emporte(const QWidget& fenetre) const
+    {
+        if (runtime_.forms_.size() < 2)
+            return false;
+        return estForme(fenetre) || auDessusDe(fenetre, *runtime_.forms_.front());
+    }
+
+    void rameneTout() const
+    {
+        if (runtime_.forms_.empty())
+            return;
+        const QWidget& principale = *runtime_.forms_.front();
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isMinimized() || !(estForme(*w) || auDessusDe(*w, principale)))
+                continue;
+            w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+            w->show();
+        }
+        QWidget* modale = QApplication::activeModalWidget();
+        ramene(modale && modale->isVisible() ? modale : runtime_.currentForm());
+    }
+
+    const InteractiveRuntime& runtime_;
+};
 
 InteractiveRuntime::InteractiveRuntime(std::filesystem::path descriptions)
     : ModelRuntime(std::move(descriptions))
@@ -20,6 +136,10 @@ InteractiveRuntime::InteractiveRuntime(std::filesystem::path descriptions)
     // and closing the last one must not ask the application to quit.
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         app->setQuitOnLastWindowClosed(false);
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        ramene_ = std::make_unique<RameneFenetreActive>(*this);
+        app->installEventFilter(ramene_.get());
+    }
 }
 
 InteractiveRuntime::~InteractiveRuntime()
@@ -61,6 +181,15 @@ void InteractiveRuntime::syncForms()
     while (forms_.size() < fenetres.size()) {
         const OpenWindow& w = fenetres[forms_.size()];
         auto form = std::make_unique<WindowForm>(model(), w);
+        if (!forms_.empty()) {
+            // Over the window it was opened from, which the window manager
+            // then never puts above it (a dialog: X keeps only those above
+            // another window). No minimise button: a window manager would
+            // take the windows under it along, with no taskbar to bring them back.
+            form->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                 | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+            tiensAuDessus(*form, forms_.back().get());
+        }
         form->setIndex(forms_.size());
         form->sync(w);
         // Placed once it holds what it shows.
@@ -160,7 +289,10 @@ std::string InteractiveRuntime::choosePicture(const std::string& folder)
     if (ending_)
         return {};
     const QString dossier = folder.empty() ? QString() : QString::fromStdString(nativePath(folder).string());
-    const QString choix = QFileDialog::getOpenFileName(currentForm(), QString::fromUtf8("Choisir une image"), dossier,
-                                                       "Images (*.bmp *.jpg *.wmf)");
-    return choix.toStdString();
+    QFileDialog dialogue(nullptr, QString::fromUtf8("Choisir une image"), dossier, "Images (*.bmp *.jpg *.wmf)");
+    dialogue.setFileMode(QFileDialog::ExistingFile);
+    tiensAuDessus(dialogue, fenetreQuiDemande());
+    if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty())
+        return {};
+    return dialogue.selectedFiles().front().toStdString();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QWidget;
+class RameneFenetreActive;
 class WindowForm;
 
 // The runtime a person uses: one Qt form per open window, built from the
@@ -44,6 +45,8 @@ protected:
     std::string choosePicture(const std::string& folder) override;
 
 private:
+    friend class RameneFenetreActive;
+
     void syncForms();
     // Sizes a new form to its screen and places it there.
     void placeNouvelle(WindowForm& form) const;
@@ -51,6 +54,8 @@ private:
 
     std::vector<std::unique_ptr<WindowForm>> forms_;
     std::function<void(QWidget&)> waitHook_;
+    std::unique_ptr<RameneFenetreActive> ramene_; // a click on a window that cannot be used
+
     bool ending_ = false; // the application is quitting: no more waits
     std::string lastStatus_;
 };

@@ -136,6 +136,8 @@ int32_t afficheBoiteMessage(const std::string& titre, const std::string& message
 
     new ClavierBoite(window);
 
+    // Above the window that asked, which the window manager never puts over it.
+    tiensAuDessus(window, fenetreQuiDemande());
     window.move(layout.position.gauche, layout.position.haut);
     window.raise();
     window.activateWindow();

@@ -1,0 +1,181 @@
+#include "platform/windows/Choosers.h"
+#include "platform/windows/InteractiveRuntime.h"
+#include "platform/windows/MessageBox.h"
+#include "support/ServeurX.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+// On a desktop every window of the program was a window of its own: one
+// click on the main window (its title bar or its body) while a form was open
+// put the main window over the form, hidden then, with nothing answering.
+// Each window now stays above the window it was opened over, and a click on
+// a window under it brings it forward, active: a form over the main window,
+// a form over that form, a message, a question and a file chooser.
+TEST(PileFenetres, NoWindowIsLostUnderTheOneItWaitsOn)
+{
+    IFC_REQUIRE_X_SERVER();
+    for (const std::string& echec : passeAuxTaillesCourantes("PileFenetres.DISABLED_InTheXServer"))
+        ADD_FAILURE() << echec;
+}
+
+namespace {
+
+// The window with the frame the window manager gave it (_NET_FRAME_EXTENTS:
+// Qt keeps the frame it read before the window manager framed it); empty
+// until it is framed.
+QRect cadreX(const QWidget& w)
+{
+    QProcess xprop;
+    xprop.start("xprop", {"-id", QString::number(w.winId()), "_NET_FRAME_EXTENTS"});
+    xprop.waitForFinished(10000);
+    const QStringList bords = QString::fromLocal8Bit(xprop.readAllStandardOutput()).section('=', 1).split(',');
+    if (bords.size() != 4 || bords[2].trimmed().toInt() <= 0 || !fenetreMappeeX(w.winId()))
+        return {};
+    return w.geometry().adjusted(-bords[0].trimmed().toInt(), -bords[2].trimmed().toInt(), bords[1].trimmed().toInt(),
+                                 bords[3].trimmed().toInt());
+}
+
+bool dessus(const QWidget& w)
+{
+    const std::vector<unsigned long> pile = pileX();
+    return fenetreMappeeX(w.winId()) && !pile.empty() && pile.back() == w.winId();
+}
+
+// A point of `dessous` that none of `recouvrent` covers: on its title bar
+// where it shows (clear of its buttons), else in its body; (-1, -1) when none.
+QPoint pointLibre(const QWidget& dessous, const std::vector<const QWidget*>& recouvrent)
+{
+    const QRect cadre = cadreX(dessous);
+    std::vector<QRect> dessus;
+    for (const QWidget* w : recouvrent)
+        dessus.push_back(cadreX(*w));
+    const auto libre = [&](int x, int y) {
+        return std::none_of(dessus.begin(), dessus.end(), [&](const QRect& r) { return r.contains(x, y); });
+    };
+    const int barre = (cadre.top() + dessous.geometry().top()) / 2;
+    for (int x = cadre.left() + 40; x < cadre.right() - 120; x += 10)
+        if (libre(x, barre))
+            return {x, barre};
+    for (int y = dessous.geometry().top() + 10; y < cadre.bottom() - 5; y += 10)
+        for (int x = cadre.left() + 10; x < cadre.right() - 10; x += 10)
+            if (libre(x, y))
+                return {x, y};
+    return {-1, -1};
+}
+
+// Clicks the first window of `dessous` (highest first) that shows a point
+// beside `haut` and the windows over it, then expects `haut` on top and active.
+void cliqueDessous(const QWidget& haut, const std::vector<const QWidget*>& dessous, const std::string& quoi,
+                   std::vector<const QWidget*> recouvrent = {})
+{
+    SCOPED_TRACE(quoi);
+    ASSERT_TRUE(attendsX([&] { return !cadreX(haut).isEmpty(); }));
+    recouvrent.push_back(&haut);
+    for (const QWidget* w : dessous) {
+        ASSERT_TRUE(attendsX([&] { return !cadreX(*w).isEmpty(); }));
+        const QPoint p = pointLibre(*w, recouvrent);
+        if (p.x() < 0) {
+            recouvrent.push_back(w);
+            continue;
+        }
+        cliqueX(p.x(), p.y());
+        EXPECT_TRUE(attendsX([&] { return dessus(haut) && QApplication::activeWindow() == &haut; }))
+            << "after a click on « " << w->windowTitle().toStdString() << " » at " << p.x() << "," << p.y()
+            << ", the top window is " << (pileX().empty() ? 0 : pileX().back()) << ", not " << haut.winId();
+        captureX(quoi);
+        return;
+    }
+    ADD_FAILURE() << "no window under it shows";
+}
+
+} // namespace
+
+TEST(PileFenetres, DISABLED_InTheXServer)
+{
+    ASSERT_TRUE(dansServeurX());
+    TempDir dossier;
+    setMessageBoxResponder(nullptr); // the real boxes
+    auto possede = std::make_unique<InteractiveRuntime>(fs::path(IFC_SOURCE_DIR) / "resources" / "windows");
+    InteractiveRuntime& ir = *possede;
+    installWindowRuntime(std::move(possede));
+
+    // The main window, the « Outils » list over it, the company duplication over that.
+    ir.execute("OUVRE,MENUPI");
+    QWidget* menu = ir.currentForm();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(attendsX([&] { return !cadreX(*menu).isEmpty(); }));
+    EXPECT_EQ(transientX(menu->winId()), 0u) << "the main window stands over none";
+    ir.execute("OUVRE,MNUOUT_I");
+    QWidget* outils = ir.currentForm();
+    ASSERT_NE(outils, menu);
+    EXPECT_EQ(transientX(outils->winId()), menu->winId());
+    ir.setWaitHook([&](QWidget& form) {
+        cliqueDessous(form, {menu}, "forme");
+        form.close(); // its close box: Escape
+    });
+    EXPECT_EQ(ir.execute("ECRAN,SAISIE").reponse, "ESC");
+
+    ir.execute("OUVRE,FEN_DUPPLIQ");
+    QWidget* duplique = ir.currentForm();
+    ASSERT_NE(duplique, outils);
+    EXPECT_EQ(transientX(duplique->winId()), outils->winId());
+    ir.setWaitHook([&](QWidget& form) {
+        cliqueDessous(form, {outils, menu}, "forme-sur-forme");
+        // The main window too, two windows down.
+        cliqueDessous(form, {menu}, "forme-sur-forme-menu", {outils});
+        // Minimised, a window takes the ones it stands over along, and no
+        // taskbar brings them back: all of them stay on the screen.
+        minimiseX(form.winId());
+        attendsX([] { return false; }, 300); // the window manager's answer
+        EXPECT_TRUE(attendsX([&] {
+            return fenetreMappeeX(menu->winId()) && fenetreMappeeX(outils->winId()) && dessus(form)
+                && QApplication::activeWindow() == &form;
+        })) << "minimised";
+        captureX("forme-minimisee");
+        form.close();
+    });
+    EXPECT_EQ(ir.execute("ECRAN,SAISIE").reponse, "ESC");
+    ir.setWaitHook({});
+
+    // A message, a question and a chooser over the window that asked.
+    const auto pendantModale = [&](const std::string& quoi, const std::function<void(QWidget&)>& ferme) {
+        QTimer::singleShot(0, [&, quoi, ferme] {
+            QWidget* modale = nullptr;
+            ASSERT_TRUE(attendsX([&] { return (modale = QApplication::activeModalWidget()) && modale->isVisible(); }));
+            EXPECT_EQ(transientX(modale->winId()), duplique->winId()) << quoi;
+            cliqueDessous(*modale, {duplique, outils, menu}, quoi);
+            ferme(*modale);
+        });
+    };
+    const auto premierBouton = [](QWidget& boite) {
+        const QList<QPushButton*> boutons = boite.findChildren<QPushButton*>();
+        ASSERT_FALSE(boutons.isEmpty());
+        boutons.front()->click();
+    };
+    pendantModale("message", premierBouton);
+    EXPECT_EQ(showMessageBox("Information", "Le dossier est enregistré.", BoutonsOk), 1);
+    pendantModale("question", premierBouton);
+    EXPECT_EQ(showMessageBox("Question", "Voulez-vous continuer ?", BoutonsOuiNon), 1);
+    pendantModale("choix", [](QWidget& choix) { static_cast<QFileDialog&>(choix).reject(); });
+    EXPECT_TRUE(chooseFile({"Choisir le fichier DADS-U", dossier.path(), "Tous les fichiers (*)", false, {}}).empty());
+
+    ir.execute("FERME");
+    ir.execute("FERME");
+    ir.execute("FERME");
+    installWindowRuntime(nullptr);
+}
