@@ -350,7 +350,7 @@ TEST_F(SessionProgramme, EveryEntryNotBuiltYetSaysSo)
     installe();
     ouvreSociete(racine);
     rend();
-    const std::vector<std::pair<std::string, std::string>> entrees = {};
+    const std::vector<std::pair<std::string, std::string>> entrees = {{"OU4", "Programme des outils"}};
     std::string script;
     for (const auto& [code, libelle] : entrees)
         script += "expect window MENUPI\nanswer " + code + "\nexpect message n'est pas encore disponible : " + libelle
