@@ -954,9 +954,8 @@ void analyse(TDADSU& d);
 void AnalyseDADSU(TDADSU& d)
 {
     // The status line speaks of the analysis while it runs, and of it only.
-    ExecuteWinDev("MESSAGE,Décryptage de la DADS-U, veuillez patienter…");
+    const StatusTextScope etat("Décryptage de la DADS-U, veuillez patienter…");
     analyse(d);
-    ExecuteWinDev("MESSAGE,");
 }
 
 namespace {

@@ -270,7 +270,11 @@ void ExporteSociete(int32_t mode, const std::string&, std::string& archive)
     ExecuteWinDev("Ouvre,PE_ATTENTE1");
     PositionneFenetre();
     VideRepertoire(dossier + "*.EXT");
-    const bool ecrit = EcritureTables(dossier, code).ecrit();
+    bool ecrit = false;
+    {
+        const StatusTextScope etat;
+        ecrit = EcritureTables(dossier, code).ecrit();
+    }
     ExecuteWinDev("Ferme");
     if (mode == -1)
         ExecuteWinDev("Ferme");

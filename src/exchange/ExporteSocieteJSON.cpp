@@ -235,7 +235,7 @@ void ExporteSocieteJSON()
         return;
     }
 
-    ExecuteWinDev("Message,Fichier : SOCIETE");
+    const StatusTextScope etat("Fichier : SOCIETE");
     Lignes lignes;
     if (!construit(lignes)) {
         ExecuteWinDev("ERREUR,L'entreprise " + NettoieChaine(CodeSocieteCourante, 3)

@@ -567,6 +567,7 @@ void ImportDADS(const std::string& mode)
         PositionneFenetre();
         AfficheImageEditeur();
     }
+    StatusTextScope etat;
     bool importe = false;
     if (c.mode == "DADS") {
         ExecuteWinDev("Ecran,Saisie");
@@ -581,11 +582,11 @@ void ImportDADS(const std::string& mode)
     }
     if (importe) {
         if (c.monnaie == "E") {
-            ExecuteWinDev("MESSAGE,Patientez SVP - Conversion monétaire en cours...");
-            ExecuteWinDev("MESSAGE,Conversion monétaire terminée...");
+            etat.show("Patientez SVP - Conversion monétaire en cours...");
+            etat.show("Conversion monétaire terminée...");
         } else {
             HFerme("");
-            ExecuteWinDev("MESSAGE,Import terminé : montants enregistrés tels quels, sans conversion en euros.");
+            etat.show("Import terminé : montants enregistrés tels quels, sans conversion en euros.");
         }
         if (!c.refuses.empty())
             ExecuteWinDev("INFO," + MessageRefuses(c.refuses));

@@ -383,9 +383,9 @@ void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete&
         if (depart != 3 && depart != 4) {
             const XSociete* s = societeDuFichier(d);
             const std::string nomAffiche = x.nomUsage.empty() ? x.nomNaissance : x.nomUsage;
-            const std::string question = "\"" + PremiereMajuscule(Minuscule(NettoieChaine(x.prenoms, 3))) + " "
-                + Majuscule(NettoieChaine(nomAffiche, 3)) + "\" a quitt" + AccordGenre(x.sexe, "é") + " la société \""
-                + NettoieChaine(s ? s->nom : "", 2) + "\" le " + NettoieChaine(DateEnLettres(fin, false, false, 2, false), 3)
+            const std::string question = "« " + PremiereMajuscule(Minuscule(NettoieChaine(x.prenoms, 3))) + " "
+                + Majuscule(NettoieChaine(nomAffiche, 3)) + " » a quitt" + AccordGenre(x.sexe, "é") + " la société « "
+                + NettoieChaine(s ? s->nom : "", 2) + " » le " + NettoieChaine(DateEnLettres(fin, false, false, 2, false), 3)
                 + ", voulez-vous importer ce salarié dans l'entreprise ?";
             const int32_t r = MessageInformationChoix(question, BoutonsOuiNonPourTous);
             depart = r >= 1 && r <= 4 ? r : 2;

@@ -64,7 +64,7 @@ TFORM_imp* FormeApercu();
 // the session with a message.
 enum class SortieApercu {
     Imprimer, // print button, "Imprimer", Ctrl+P
-    ParametresImprimante, // "paramétres de l'imprimante ..."
+    ParametresImprimante, // "Paramètres de l'imprimante…"
     VisualiserWord, // "Visualiser dans Word", "Ouvrir avec Word"
     EnregistrerWord, // "Enregistrer en document Word ..."
     EnregistrerVisualiserWord, // "Enregistrer puis visualiser dans Word ..."

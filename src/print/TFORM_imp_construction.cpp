@@ -114,9 +114,9 @@ TFORM_imp::TFORM_imp(QWidget* parent)
 
     auto* menuImpression = new QMenu(this);
     menuImpression->addAction(QString::fromUtf8("Imprimer"), this, [this] { sortie(SortieApercu::Imprimer); });
-    menuImpression->addAction(QString::fromUtf8("paramétres de l'imprimante ..."), this,
+    menuImpression->addAction(QString::fromUtf8("Paramètres de l'imprimante…"), this,
                               [this] { sortie(SortieApercu::ParametresImprimante); });
-    menuImpression->addAction(QString::fromUtf8("Nombre de copie ..."), this, [this] { nombreDeCopies(); });
+    menuImpression->addAction(QString::fromUtf8("Nombre de copies…"), this, [this] { nombreDeCopies(); });
     connect(menuImpression, &QMenu::aboutToShow, this, [this] { prendCopies(); });
     EncartaButton4->OnClick = [menuImpression](TEncartaButton* b) {
         menuImpression->popup(b->mapToGlobal(QPoint(0, b->height())));

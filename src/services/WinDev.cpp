@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <utility>
 
 std::string ReponseWinDev;
@@ -16,6 +17,11 @@ double ValeurReelleWinDev = 0;
 std::string TexteLongWinDev;
 bool ModuleWinDevDemarre = false;
 uint64_t CommandesWinDev = 0;
+
+namespace {
+// The status line holds a text: the last "MESSAGE," command had one.
+bool texteEtatAffiche = false;
+} // namespace
 
 namespace {
 
@@ -160,6 +166,8 @@ void ExecuteWinDev(std::string commande)
     }
 
     const bool saisie = CommenceParAscii(commande, "ECRAN,SAISIE");
+    if (CommenceParAscii(commande, "MESSAGE,"))
+        texteEtatAffiche = commande.size() > 8;
     const std::string envoyee = ReecritCommandeWinDev(std::move(commande));
     WindowRuntime& runtime = runtimeDemarre();
     retiensReponse(runtime.execute(envoyee), saisie);
@@ -229,10 +237,22 @@ void TermineWinDev()
         return;
     windowRuntime().stop();
     ModuleWinDevDemarre = false;
+    texteEtatAffiche = false;
 }
 
 void Neutre(const std::string&)
 {
+}
+
+StatusTextScope::~StatusTextScope()
+{
+    if (texteEtatAffiche && std::uncaught_exceptions() == 0)
+        ExecuteWinDev("MESSAGE,");
+}
+
+void StatusTextScope::show(const std::string& texte)
+{
+    ExecuteWinDev("MESSAGE," + texte);
 }
 
 void FonctionNonDisponible(const std::string& fonction)

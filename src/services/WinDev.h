@@ -45,6 +45,22 @@ void Neutre(const std::string& commande);
 // encore disponible : <fonction>."); the caller then returns to its menu.
 void FonctionNonDisponible(const std::string& fonction);
 
+// The status line of an operation: the texts shown through it ("MESSAGE,"),
+// or sent by the work it runs, last while the object lives; when it goes,
+// whichever way the operation ends, a status line holding a text is cleared,
+// so that no later window shows the text of work that is over. Nothing is
+// sent while an exception unwinds.
+class StatusTextScope {
+public:
+    StatusTextScope() = default;
+    explicit StatusTextScope(const std::string& texte) { show(texte); }
+    ~StatusTextScope();
+    StatusTextScope(const StatusTextScope&) = delete;
+    StatusTextScope& operator=(const StatusTextScope&) = delete;
+
+    void show(const std::string& texte);
+};
+
 // Integer or real right-aligned in at least `largeur` characters.
 std::string EntierEnChaineCourte(int32_t valeur, int largeur);
 std::string ReelEnChaineCourte(int largeur, int decimales, double valeur);

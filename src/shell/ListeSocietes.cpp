@@ -149,16 +149,19 @@ bool RemplitListeSocietes(ListeSociete* liste, const std::string& filtre, const 
     return true;
 }
 
-void ListeSocietes(const std::string& mode, std::string& reponse)
+namespace {
+
+// Opens the list window in `mode`, all companies shown whose name starts
+// with `filtre`.
+void ouvreListe(const std::string& mode, ListeSociete& liste, int genre, const std::string& filtre)
 {
-    ActualiseVerrouSociete();
     const std::string fenetre = CodeLogiciel == "IFC" || CodeLogiciel == "CALVENTO" || CodeLogiciel == "MERIDOCASTEL" ? "LSTSOCNEWPI" : "LSTSOCNEW";
     ExecuteWinDev("Ouvre," + fenetre);
     ExecuteWinDev("Exécute(\"Affiche_Fenetre\",\"" + mode + "\")");
     ExecuteWinDev("Table,Supprime,TABLE2,*");
-    ListeSociete liste;
-    const int genre = genreDuMode(mode);
-    RemplitListeSocietes(&liste, "", "TABLE2", genre);
+    if (!filtre.empty())
+        AfficheChamp("SAISOC", filtre);
+    RemplitListeSocietes(&liste, Majuscule(filtre), "TABLE2", genre);
     AfficheImageDistributeur();
     AfficheImageEditeur();
     PositionneFenetre();
@@ -167,6 +170,16 @@ void ListeSocietes(const std::string& mode, std::string& reponse)
         ExecuteWinDev("Ecran,Selection,i,TIROIR1");
     }
     ExecuteWinDev("Execute,INITTABLE.CLIC");
+}
+
+} // namespace
+
+void ListeSocietes(const std::string& mode, std::string& reponse)
+{
+    ActualiseVerrouSociete();
+    ListeSociete liste;
+    const int genre = genreDuMode(mode);
+    ouvreListe(mode, liste, genre, "");
     std::string filtre;
     bool table2 = true;
 
@@ -203,8 +216,9 @@ void ListeSocietes(const std::string& mode, std::string& reponse)
             litSociete(CodeSocieteCourante);
             FixeLectureSeuleSociete();
             if (!LectureSeule) {
+                // The export closes its own wait window: the list stays the
+                // current window, refilled without the company.
                 ExporteDossierServeur(CodeSocieteCourante);
-                ExecuteWinDev("FERME");
                 RemplitListeSocietes(&liste, "", "TABLE2", genre);
                 ExecuteWinDev("Execute,TESTEXPORT.CLIC");
             }
@@ -220,8 +234,13 @@ void ListeSocietes(const std::string& mode, std::string& reponse)
                 ExecuteWinDev("Info,Erreur : " + std::to_string(resultat));
         }
         if (reponse == "BCL") {
+            // The export's window takes the list's place; the list comes
+            // back after it, as it was filtered, so that the next answer is
+            // the list's and not the main window's.
             ExecuteWinDev("FERME");
             ExporteQuillane();
+            ouvreListe(mode, liste, genre, filtre);
+            table2 = true;
         }
         if (reponse == "UPD" && (mode == "UPD" || mode == "DLT")) {
             const std::string code = table2 ? codeChoisi("NUMCOMMER", "NUMSOC") : codeChoisi("NUMCOM2", "NUMSOC2");

@@ -158,7 +158,7 @@ void DupliqueSociete()
     SOCIETE.setText(societe::ETATFICHE, "E");
     if (!ModifieSocieteVerifiee("DupliqueSociete") || !unite.valide())
         return;
-    ExecuteWinDev("INFO,Dupplication terminée !");
+    ExecuteWinDev("INFO,Duplication terminée !");
     RouvreSociete(code);
 }
 
@@ -179,9 +179,12 @@ void ChangeLogo()
     } else if (!choisi.empty()) {
         // Stored absolute: the prints read it from other folders.
         valeur = nativePathText(choisi) + kVirgules;
+    } else if (NettoieChaine(stocke, 3).empty()) {
+        ExecuteWinDev("INFO,Aucune image choisie : les impressions restent sans logo.");
+        valeur = kVirgules;
     } else {
         const std::string nomFichier = std::filesystem::path(nativePathText(stocke)).filename().string();
-        ExecuteWinDev("OuiNon,Voulez-vous conserver l'image actuelle : \"" + nomFichier + "\" ?");
+        ExecuteWinDev("OuiNon,Voulez-vous conserver l'image actuelle : « " + nomFichier + " » ?");
         valeur = ValeurRetourWinDev == 1 ? stocke + kVirgules : kVirgules;
     }
     parametres.ecrit("COMPOSANTS", "IMAGE2", valeur);

@@ -333,7 +333,7 @@ void EtatChargesAnnuelles(const std::string& code)
     std::string reponse;
     do {
         if (PileFenetres == liste)
-            SelectionDirigeants("LSTSAL2", " -- Etat des charges annuelles --", reponse);
+            SelectionDirigeants("LSTSAL2", " -- État des charges annuelles --", reponse);
         // A payslip left open by "XYZ" is in the stack; PileFermee alone (set
         // by another window's "XYZ") opens none.
         if (reponse == "SEL" || PileFenetres.find("BULPAI") != std::string::npos)

@@ -60,8 +60,9 @@ void CalculeRetraitesSalaries(const std::string& categorie, const std::string& p
     const std::string societe = CompleteChaine(CodeSocieteCourante, 8);
     TableMortaliteLue mortalite; // read by the first annuity to convert
     TransactionHF unite;
+    StatusTextScope etat;
     for (const PersonneACalculer& p : liste) {
-        ExecuteWinDev("Message," + p.nom + " " + p.prenom);
+        etat.show(p.nom + " " + p.prenom);
         AvecReversion = p.marie;
         CalculeRetraitesBase(p.code, p.societe);
         CalculeRetraitesComplementaires(p.code, p.societe, "");

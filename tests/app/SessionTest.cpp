@@ -350,7 +350,7 @@ TEST_F(SessionProgramme, EveryEntryNotBuiltYetSaysSo)
     installe();
     ouvreSociete(racine);
     rend();
-    const std::vector<std::pair<std::string, std::string>> entrees = {};
+    const std::vector<std::pair<std::string, std::string>> entrees = {{"OU4", "Programme des outils"}};
     std::string script;
     for (const auto& [code, libelle] : entrees)
         script += "expect window MENUPI\nanswer " + code + "\nexpect message n'est pas encore disponible : " + libelle
@@ -362,6 +362,25 @@ TEST_F(SessionProgramme, EveryEntryNotBuiltYetSaysSo)
         SCOPED_TRACE(code);
         EXPECT_GE(compte(s, "INFO,Cette fonction n'est pas encore disponible : " + libelle + "."), 1);
     }
+}
+
+// The partner export from the company list, left by « Fermer »: the list
+// comes back, and once it is left the main window answers its menu and its
+// quit question again.
+TEST_F(SessionProgramme, AfterThePartnerExportTheListThenTheMenuAnswer)
+{
+    installe();
+    ouvreSociete(racine);
+    rend();
+    const Session s = lance(racine,
+                            "expect window MENUPI\nanswer EN1\nexpect window LSTSOCNEWPI\nanswer BCL\n"
+                            "expect window EXPQUILLANE\nanswer ESC\nexpect window LSTSOCNEWPI\nanswer ESC\n"
+                            "expect window MENUPI\nanswer OU3\nexpect window PE_SAICOMME_IFC\nanswer ESC\n"
+                            "expect window MENUPI\nanswer ESC\nno\nexpect window MENUPI\nanswer ESC\nyes\n",
+                            travail.path());
+    ASSERT_EQ(s.status, 0) << s.err << s.out;
+    EXPECT_EQ(compte(s, "OUVRE,EXPQUILLANE.WDW"), 1);
+    EXPECT_EQ(compte(s, "OUINON,Désirez-vous quitter le logiciel ?"), 2);
 }
 
 TEST_F(SessionProgramme, APasswordSetInTheIdentityWindowOpensTheNextStart)

@@ -161,6 +161,15 @@ protected:
     {
         return std::find(log.begin(), log.end(), commande) != log.end();
     }
+    // What the status line shows once the commands of the log are done: the
+    // text of the last "MESSAGE," command ("-" when none was sent).
+    static std::string texteEtat(const std::vector<std::string>& log)
+    {
+        for (auto l = log.rbegin(); l != log.rend(); ++l)
+            if (l->rfind("MESSAGE,", 0) == 0 || l->rfind("Message,", 0) == 0)
+                return l->substr(8);
+        return "-";
+    }
     // A command of the log holds `morceau`.
     static bool contient(const std::vector<std::string>& log, const std::string& morceau)
     {

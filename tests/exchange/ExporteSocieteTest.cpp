@@ -113,6 +113,8 @@ TEST_F(ExporteSocieteTest, TheWindowTakesAZipAFolderOrAnyName)
                                     + "\nanswer TF0\n");
         exporte(-1);
         EXPECT_NO_THROW(r.finish());
+        EXPECT_TRUE(contient(r.log(), "Message,Fichier : CLISOC"));
+        EXPECT_EQ(texteEtat(r.log()), "");
         ASSERT_TRUE(fs::exists(c.attendu));
         const fs::path u = unzip(c.attendu);
         EXPECT_EQ(noms(u).size(), 10u); // the company tables and CLISOC

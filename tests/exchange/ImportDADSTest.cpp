@@ -268,6 +268,7 @@ TEST_F(ImportDADSTest, EstablishmentsOfOneSiretMergeAndAReimportCountsNobodyTwic
     EXPECT_NO_THROW(r.finish());
     EXPECT_TRUE(envoye(r.log(), "INFO,Format 128"));
     EXPECT_TRUE(envoye(r.log(), "MESSAGE,Conversion monétaire terminée..."));
+    EXPECT_EQ(texteEtat(r.log()), ""); // over once the import is
     const auto codes = societes();
     ASSERT_EQ(codes.size(), 1u);
     const std::string code = codes[0];

@@ -76,10 +76,15 @@ protected:
         return nullptr;
     }
 
+    // The texts of the message boxes of the last import.
+    std::vector<std::string> boites;
+
     ScriptedRuntime& importe(const fs::path& f, const std::string& suite, bool societeSeule = false)
     {
         ScriptedRuntime& r = script("expect window DADSU_IFC\nset directori2=" + f.string() + "\nanswer TF0\n" + suite);
-        setMessageBoxResponder([&r](const std::string&, const std::string& message, uint16_t) {
+        boites.clear();
+        setMessageBoxResponder([this, &r](const std::string&, const std::string& message, uint16_t) {
+            boites.push_back(message);
             return r.nextBox(message).value_or(0);
         });
         ImporteDADSU(societeSeule);
@@ -362,9 +367,16 @@ TEST_F(ImporteDADSUTest, TheExampleFileBringsItsStaffAndAsksOnceAboutLeavers)
     EXPECT_EQ(trouve(p, "FAURE")->convention, "3");
     EXPECT_EQ(trouve(p, "JOLY")->convention, "5");
     int questions = 0;
-    for (const std::string& l : r.log())
-        questions += l.find("a quitt") != std::string::npos;
-    EXPECT_LE(questions, 1);
+    for (const std::string& l : boites) {
+        if (l.find("a quitt") == std::string::npos)
+            continue;
+        ++questions;
+        // The names quoted in French quotation marks.
+        EXPECT_EQ(l.find('"'), std::string::npos) << l;
+        EXPECT_NE(l.find(" » a quitt"), std::string::npos) << l;
+        EXPECT_NE(l.find("la société « MENUISERIE DES CANUTS » le "), std::string::npos) << l;
+    }
+    EXPECT_EQ(questions, 1);
 
     // Again, leavers taken: an address edited by hand is matched and
     // replaced, a director and a person no longer declared are found apart.

@@ -151,6 +151,9 @@ TEST_F(ImporteSocieteTest, ALocalCompanyOfTheSameNameIsReplacedOnlyWhenTheUserSa
     ScriptedRuntime& r = script(dialogue + "yes\n");
     ASSERT_TRUE(ImporteSociete(-1, ""));
     EXPECT_NO_THROW(r.finish());
+    // The status texts of the import (the tables, the currency check) end with it.
+    EXPECT_TRUE(envoye(r.log(), "Message,Fichier : SALCLI"));
+    EXPECT_EQ(texteEtat(r.log()), "");
     EXPECT_TRUE(envoye(r.log(), "OUINON,Une entreprise [ATELIERS DUPONT (N° Siret :12345678900011) ] est déjà présente "
                                 "en local. Voulez-vous la remplacer ?"));
     EXPECT_EQ(CodeSocieteCourante, kCode);

@@ -16,7 +16,7 @@ TEST_F(DossierSociete, DuplicationCopiesTheDossierUnderANewCode)
                                 "set SAI_RS=DUPONT HOLDING\n"
                                 "set SAI_SIRET=44306184100099\n"
                                 "answer OKI\n"
-                                "expect message Dupplication terminée !\n"
+                                "expect message Duplication terminée !\n"
                                 "expect window IFC_SAIENTR\n"
                                 "expect field NOMSOCIETE=DUPONT HOLDING\n"
                                 "answer ESC\n");

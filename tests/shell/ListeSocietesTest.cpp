@@ -256,3 +256,33 @@ TEST_F(Societes, UnderMeridocastelTheListHandsTheDossierToTheOptimisationWindow)
     EXPECT_EQ(lignes("SOCIETE", "CODSOC", 3, "MARTIN ET FILS"), 1);
     EXPECT_EQ(CodeSocieteCourante, "");
 }
+
+// The partner export and the server check-in close nothing the list still
+// needs: its next answers are its own, its filter and its lines as before.
+TEST_F(Societes, TheListComesBackAfterThePartnerExportAndStaysAfterACheckIn)
+{
+    societe("01", "000001", "DUPONT SA");
+    societe("01", "000002", "MARTIN");
+    ScriptedRuntime& r = script("set SAISOC=mar\n"
+                                "answer CHA\n"
+                                "answer BCL\n"
+                                "expect window EXPQUILLANE\n"
+                                "answer ESC\n"
+                                "expect window LSTSOCNEWPI\n"
+                                "expect field SAISOC=mar\n"
+                                "expect lines TABLE2=1\n"
+                                "answer ESE\n"
+                                "expect window LSTSOCNEWPI\n"
+                                "select TABLE2=~MARTIN\n"
+                                "answer UPD\n"
+                                "expect window IFC_SAIENTR\n"
+                                "answer ESC\n");
+    std::string reponse;
+    ListeSocietes("UPD", reponse);
+    r.finish();
+    EXPECT_EQ(reponse, "UPD");
+    EXPECT_EQ(CodeSocieteCourante, "01000002");
+    // One list window at a time, closed once by the export and once at the end.
+    const std::vector<std::string>& log = r.log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Ouvre,LSTSOCNEWPI"), 2);
+}

@@ -231,6 +231,7 @@ TEST_F(Societes, TheLogoIsChosenKeptOrRemoved)
         std::string attendu;
         std::string question;
         std::string refus = {};
+        std::string info = {};
     };
     const Cas cas[] = {
         {"cancel, keep", "", 1, "/images/ancien.jpg" + virgules, "ancien.jpg"},
@@ -241,6 +242,8 @@ TEST_F(Societes, TheLogoIsChosenKeptOrRemoved)
         {"no picture", texte.string(), 0, nouveau.string() + virgules, "", "son format n'est pas reconnu"},
         {"missing", (dir.path() / "absent.png").string(), 0, nouveau.string() + virgules, "", "est introuvable"},
         {"cancel, remove", "", 0, virgules, "nouveau.bmp"},
+        // Nothing stored: nothing to keep, and the person is told so.
+        {"cancel, none stored", "", 1, virgules, "", "", "Aucune image choisie : les impressions restent sans logo."},
         // A relative path is stored absolute, from the folder it was chosen in.
         {"relative path", std::filesystem::relative(nouveau, currentFolder()).string(), 0, nouveau.string() + virgules,
          ""},
@@ -260,10 +263,13 @@ TEST_F(Societes, TheLogoIsChosenKeptOrRemoved)
         EXPECT_EQ(IniFile(parametres).lit("COMPOSANTS", "IMAGE2"), c.attendu);
         EXPECT_EQ(gateway.log().back(), "Execute,Voirfen.CLIC");
         std::string question;
+        const std::string debut = "OuiNon,Voulez-vous conserver l'image actuelle : « ", fin = " » ?";
         for (const std::string& l : gateway.log())
-            if (l.rfind("OuiNon,Voulez-vous conserver l'image actuelle : ", 0) == 0)
-                question = l.substr(l.find(": ") + 3, l.size() - l.find(": ") - 6);
+            if (l.rfind(debut, 0) == 0 && l.size() >= debut.size() + fin.size()
+                && l.compare(l.size() - fin.size(), fin.size(), fin) == 0)
+                question = l.substr(debut.size(), l.size() - debut.size() - fin.size());
         EXPECT_EQ(question, c.question);
+        EXPECT_EQ(std::count(gateway.log().begin(), gateway.log().end(), "INFO," + c.info), c.info.empty() ? 0 : 1);
         EXPECT_EQ(std::count(gateway.log().begin(), gateway.log().end(), "Ouvre,MNUOUT_I"), 0);
         const auto erreur = std::find_if(gateway.log().begin(), gateway.log().end(),
                                          [](const std::string& l) { return l.rfind("ERREUR,L'image ", 0) == 0; });

@@ -171,7 +171,7 @@ protected:
 };
 
 const std::string kChoix = "expect window LSTSAL2\n"
-                           "expect field TITRE= -- Etat des charges annuelles --\n"
+                           "expect field TITRE= -- État des charges annuelles --\n"
                            "select LSTSAL=1\n"
                            "answer SEL\n";
 

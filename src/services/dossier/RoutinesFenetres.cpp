@@ -48,9 +48,15 @@ void LanceOutils()
     HFerme("");
     CurrentFolderGuard dossier;
     const std::string programme = "VEKOUTIL.EXE";
+    // The tools program is not part of the installation: the person is told
+    // rather than left with an entry that does nothing.
+    if (!FichierExiste(programme)) {
+        FonctionNonDisponible("Programme des outils");
+        return;
+    }
     // Started by its full path, so nothing is looked up elsewhere.
-    if (FichierExiste(programme))
-        LanceEtAttend(nativePathText(programme), {});
+    if (!LanceEtAttend(nativePathText(programme), {}))
+        ExecuteWinDev("ERREUR,Le programme des outils « " + nativePathText(programme) + " » n'a pas pu être lancé.");
 }
 
 void OuvreSavoir(bool force)
