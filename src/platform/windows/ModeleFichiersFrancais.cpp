@@ -102,9 +102,9 @@ void francise(QFileDialog& dialogue)
         QObject::connect(vue->model(), &QAbstractItemModel::layoutChanged, vue, plusTard);
         QObject::connect(vue->model(), &QAbstractItemModel::modelReset, vue, plusTard);
         QObject::connect(vue->model(), &QAbstractItemModel::dataChanged, vue, plusTard);
-        QObject::connect(entete, &QHeaderView::sectionResized, vue, [vue](int colonne, int, int) {
+        QObject::connect(entete, &QHeaderView::sectionResized, vue, [plusTard](int colonne, int, int) {
             if (colonne != Nom)
-                elargitNoms(*vue);
+                plusTard();
         });
     }
     // Room for the names beside the folders' list, within the screen.

@@ -10,6 +10,7 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLocale>
+#include <QScrollBar>
 #include <QStyleOptionViewItem>
 #include <QTreeView>
 
@@ -147,9 +148,14 @@ TEST_F(LocaleFrancaise, TheChooserShowsTheWholeNames)
                 << "« " << autre.data().toString().toStdString() << " » cut";
         }
     }
-    // The names' column is the widest.
+    // The names' column is the widest, and every column shows without
+    // scrolling sideways.
     for (int colonne = 1; colonne <= 3; ++colonne)
         EXPECT_GT(vue->header()->sectionSize(0), vue->header()->sectionSize(colonne));
+    EXPECT_EQ(vue->horizontalScrollBar()->maximum(), 0)
+        << vue->header()->sectionSize(0) << " + " << vue->header()->sectionSize(1) << " + "
+        << vue->header()->sectionSize(2) << " + " << vue->header()->sectionSize(3) << " in "
+        << vue->viewport()->width();
     dialogue.reject();
 }
 
