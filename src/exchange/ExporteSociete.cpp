@@ -1,6 +1,7 @@
 #include "exchange/EchangeDossier.h"
 
 #include "exchange/ArchiveDossier.h"
+#include "exchange/FileFieldBrowser.h"
 #include "exchange/ZipDossier.h"
 #include "platform/process/NativePath.h"
 #include "print/Sorties.h"
@@ -235,20 +236,32 @@ void ExporteSociete(int32_t mode, const std::string&, std::string& archive)
         PositionneFenetre();
         AfficheChamp("NOMSOC", NettoieChaine(nomSociete, 2));
         AfficheImageEditeur();
-        ExecuteWinDev("Ecran,Saisie");
-        if (ReponseWinDev == "ESC") {
-            ExecuteWinDev("Ferme");
-            return;
-        }
+        FileField archiveDossier = kArchiveDossier;
+        archiveDossier.title = "Enregistrer l'archive du dossier";
+        archiveDossier.save = true;
+        archiveDossier.extension = "ZIP";
+        archiveDossier.proposed = nomArchiveMail(nomSociete);
+        // No name leaves the window open, to type one or choose it.
         std::string saisi;
-        RecupereChamp("directori2", 0, saisi);
-        saisi = NettoieChaine(saisi, 3);
-        std::error_code ec;
-        if (saisi.empty()) {
-            ExecuteWinDev("Ferme");
-            ExecuteWinDev("INFO,Indiquez le fichier de l'archive (.ZIP) ou le répertoire où l'enregistrer.");
-            return;
+        while (saisi.empty()) {
+            ExecuteWinDev("Ecran,Saisie");
+            if (ReponseWinDev == "ESC") {
+                ExecuteWinDev("Ferme");
+                return;
+            }
+            if (ReponseWinDev == kBrowseAnswer) {
+                browse(archiveDossier);
+                continue;
+            }
+            if (ReponseWinDev != "TF0")
+                continue;
+            RecupereChamp("directori2", 0, saisi);
+            saisi = NettoieChaine(saisi, 3);
+            if (saisi.empty())
+                ExecuteWinDev("INFO,Indiquez le fichier de l'archive (.ZIP) ou le répertoire où l'enregistrer, ou "
+                              "choisissez-le avec le bouton « Parcourir… ».");
         }
+        std::error_code ec;
         if (fs::is_directory(nativePath(saisi), ec))
             cible = (fs::path(nativePath(saisi)) / nomArchiveMail(nomSociete)).string();
         else

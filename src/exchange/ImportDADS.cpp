@@ -1,5 +1,6 @@
 #include "exchange/ImportDADS.h"
 
+#include "exchange/FileFieldBrowser.h"
 #include "exchange/ImportDADS_p.h"
 #include "exchange/LectureDADS.h"
 #include "platform/process/FichierOrdinaire.h"
@@ -100,10 +101,13 @@ std::string champ(const char* nom, size_t largeur = 0)
     return largeur ? CoupeCaracteres(valeur, largeur) : valeur;
 }
 
-// The DADS path; false when nothing was written.
-bool importeDADS(Contexte& c)
+// The DADS window's file and its browse button.
+const FileField kFichierDADS{"DIRECTORI2", "Choisir le fichier DADS", "Fichiers DADS (*.txt *.TXT *.dad *.DAD);;Tous les fichiers (*)",
+                             "DADS", "Fichier DADS introuvable"};
+
+// The DADS path, from the file `nom`; false when nothing was written.
+bool importeDADS(Contexte& c, const std::string& nom)
 {
-    const std::string nom = champ("DIRECTORI2");
     std::string octets;
     if (!litFichier(nom, octets))
         return false;
@@ -570,13 +574,21 @@ void ImportDADS(const std::string& mode)
     StatusTextScope etat;
     bool importe = false;
     if (c.mode == "DADS") {
-        ExecuteWinDev("Ecran,Saisie");
-        if (ReponseWinDev == "ESC") {
-            ExecuteWinDev("Ferme");
-            return;
+        // A name found nowhere leaves the window open, to be corrected.
+        std::string fichier;
+        while (fichier.empty()) {
+            ExecuteWinDev("Ecran,Saisie");
+            if (ReponseWinDev == "ESC") {
+                ExecuteWinDev("Ferme");
+                return;
+            }
+            if (ReponseWinDev == kBrowseAnswer)
+                browse(kFichierDADS);
+            else if (ReponseWinDev == "TF0")
+                fichier = designatedFile(kFichierDADS, NettoieChaine(champ("DIRECTORI2"), 3));
         }
         c.monnaie = champ("TYPMONNAIE") == "1" ? "E" : "";
-        importe = importeDADS(c);
+        importe = importeDADS(c, fichier);
     } else {
         importe = ImporteListe(c);
     }

@@ -4,6 +4,7 @@
 #include "exchange/ImportDADS.h"
 #include "exchange/ImportDADS_p.h"
 #include "exchange/DossiersServeur.h"
+#include "exchange/FileFieldBrowser.h"
 #include "platform/process/FichierOrdinaire.h"
 #include "platform/process/NativePath.h"
 #include "platform/text/DateCalendaire.h"
@@ -331,18 +332,24 @@ bool ChoisitSocieteListe(std::string& nom, std::string& siret, std::string& code
 
 bool ImporteListe(Contexte& c)
 {
+    const FileField fichierListe{"FICHIER", "Choisir la liste des salariés",
+                                 "Listes (*.csv *.CSV *.txt *.TXT);;Tous les fichiers (*)", "LISTESALARIES",
+                                 "Fichier de la liste introuvable"};
     dads::Liste liste;
     for (;;) {
         ExecuteWinDev("Ecran,Saisie");
         const std::string reponse = ReponseWinDev;
         if (reponse == "ESC")
             return false;
+        if (reponse == kBrowseAnswer)
+            browse(fichierListe);
         if (reponse != "LIR" && reponse != "TF0")
             continue;
         const std::string s = NettoieChaine(champ("SEPARATEUR"), 3);
         const char separateur = s == "2" ? ',' : s == "3" ? '\t'
                                                           : ';';
-        if (!litListe(NettoieChaine(champ("FICHIER"), 3), separateur, liste))
+        const std::string fichier = designatedFile(fichierListe, NettoieChaine(champ("FICHIER"), 3));
+        if (fichier.empty() || !litListe(fichier, separateur, liste))
             continue;
         afficheListe(liste);
         if (reponse == "TF0")

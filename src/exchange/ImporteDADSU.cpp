@@ -2,12 +2,9 @@
 
 #include "exchange/DADSU.h"
 #include "exchange/DossiersServeur.h"
+#include "exchange/FileFieldBrowser.h"
 #include "exchange/ImportDADS_p.h"
-#include "platform/process/NativePath.h"
 #include "platform/text/Encodage.h"
-#include "platform/windows/Choosers.h"
-#include "print/Sorties.h"
-#include "print/SysVek.h"
 #include "services/BoiteMessage.h"
 #include "services/ChampsFenetre.h"
 #include "services/CleSimulation.h"
@@ -40,63 +37,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t kNomsMax = 20;
-// The import window's browse button, and where "sys.vek" keeps the folder
-// of the file it chose last.
-constexpr const char* kParcourir = "PAR";
-constexpr const char* kSectionDADSU = "DADSU";
-constexpr const char* kCleDossier = "Dossier";
-constexpr const char* kConseilParcourir = "Corrigez son nom, ou choisissez-le avec le bouton « Parcourir… ».";
-
-// The folder the DADS-U chooser opens in: that of the file chosen last
-// while it exists, else the save chooser's (the documents folder unless a
-// document was saved elsewhere).
-fs::path dossierDADSU()
-{
-    std::error_code ec;
-    const fs::path dernier = SysVek().lit(kSectionDADSU, kCleDossier);
-    if (!dernier.empty() && fs::is_directory(dernier, ec))
-        return dernier;
-    return DossierEnregistrement();
-}
-
-// The browse button: the file chosen goes into the field, its folder is
-// kept for the next time.
-void parcourt()
-{
-    FileChoice choix;
-    choix.title = "Choisir le fichier DADS-U";
-    choix.start = dossierDADSU();
-    choix.filter = "Fichiers DADS-U (*.txt *.TXT *.dadsu *.DADSU);;Tous les fichiers (*)";
-    const fs::path f = chooseFile(choix);
-    if (f.empty())
-        return;
-    AfficheChamp("directori2", f.string());
-    SysVek().ecrit(kSectionDADSU, kCleDossier, f.parent_path().string());
-}
-
-// The file a typed name designates: as written (a relative name from the
-// current folder), else a relative name in the chooser's folder. Empty, after
-// the message naming it and where it was looked for, when neither exists.
-std::string fichierDesigne(const std::string& nom)
-{
-    std::error_code ec;
-    const fs::path ici = nativePath(nom);
-    if (fs::exists(ici, ec))
-        return ici.string();
-    const bool relatif = !fs::path(nom).is_absolute();
-    if (relatif) {
-        const fs::path dossier = dossierDADSU();
-        const fs::path la = nativePath(nom, dossier);
-        if (fs::exists(la, ec))
-            return la.string();
-        ExecuteWinDev("INFO,Fichier DADS-U introuvable : « " + nom + " » n'est ni dans le dossier « "
-                      + ici.parent_path().string() + " » ni dans le dossier « " + la.parent_path().string()
-                      + " ». " + kConseilParcourir);
-        return {};
-    }
-    ExecuteWinDev("INFO,Fichier DADS-U introuvable : « " + nom + " ». " + kConseilParcourir);
-    return {};
-}
+// The import window's file and its browse button.
+const FileField kFichierDADSU{"directori2", "Choisir le fichier DADS-U",
+                              "Fichiers DADS-U (*.txt *.TXT *.dadsu *.DADSU);;Tous les fichiers (*)", "DADSU",
+                              "Fichier DADS-U introuvable"};
 
 std::string champ(const char* nom)
 {
@@ -555,15 +499,15 @@ void ImporteDADSU(bool societeSeule)
         reponse = ReponseWinDev;
         if (reponse == "ESC")
             break;
-        if (reponse == kParcourir) {
-            parcourt();
+        if (reponse == kBrowseAnswer) {
+            browse(kFichierDADSU);
             continue;
         }
         const std::string fichier = NettoieChaine(champ("directori2"), 3);
         if (fichier.empty() || reponse != "TF0")
             continue;
         d = TDADSU();
-        const std::string chemin = fichierDesigne(fichier);
+        const std::string chemin = designatedFile(kFichierDADSU, fichier);
         if (chemin.empty())
             continue;
         d.FixeFichier(chemin);

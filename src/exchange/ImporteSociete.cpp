@@ -3,6 +3,7 @@
 #include "exchange/ArchiveDossier.h"
 #include "exchange/DossiersServeur.h"
 #include "exchange/EchangeDossier.h"
+#include "exchange/FileFieldBrowser.h"
 #include "exchange/ImporteSociete_p.h"
 #include "exchange/ZipDossier.h"
 #include "platform/process/NativePath.h"
@@ -176,17 +177,27 @@ bool ImporteSociete(int32_t mode, const std::string& archiveDonnee, const Limite
         ExecuteWinDev(CodeLogiciel == "IFC" || CodeLogiciel == "CALVENTO" ? "Ouvre,IMPORT_IFC" : "Ouvre,IMPORT");
         PositionneFenetre();
         AfficheImageEditeur();
-        ExecuteWinDev("Ecran,Saisie");
-        if (ReponseWinDev == "ESC") {
-            ExecuteWinDev("Ferme");
-            return false;
-        }
-        RecupereChamp("directori2", 0, archive);
-        archive = normalise(archive);
-        if (!extensionZip(archive)) {
-            ExecuteWinDev("Ferme");
-            ExecuteWinDev("INFO,Choisissez une archive .ZIP : aucun dossier n'a été importé.");
-            return false;
+        // A name refused leaves the window open, to be corrected or chosen.
+        archive.clear();
+        while (archive.empty()) {
+            ExecuteWinDev("Ecran,Saisie");
+            if (ReponseWinDev == "ESC") {
+                ExecuteWinDev("Ferme");
+                return false;
+            }
+            if (ReponseWinDev == kBrowseAnswer) {
+                browse(kArchiveDossier);
+                continue;
+            }
+            if (ReponseWinDev != "TF0")
+                continue;
+            std::string saisi;
+            RecupereChamp("directori2", 0, saisi);
+            saisi = normalise(saisi);
+            if (!saisi.empty() && !extensionZip(saisi))
+                ExecuteWinDev("INFO,Choisissez une archive .ZIP : aucun dossier n'a été importé.");
+            else
+                archive = designatedFile(kArchiveDossier, saisi);
         }
     }
 

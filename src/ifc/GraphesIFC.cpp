@@ -202,7 +202,7 @@ void AfficheGrapheIFC()
     AfficheImageEditeur();
     PositionneFenetre();
     AfficheChamp("LIBELLE43", "__ Indemnité");
-    AfficheChamp("LIBELLE44", "__ Indemnité corrigée (Turnover, mortalité)");
+    AfficheChamp("LIBELLE44", "__ Indemnité corrigée (turn-over, mortalité)");
     AfficheChamp("IMAGE1", FichierGrapheIFC());
     ExecuteWinDev("Ecran,Saisie");
     ExecuteWinDev("Ferme");
@@ -216,9 +216,9 @@ void AfficheGrapheSolutionsIFC()
     AfficheImageEditeur();
     AfficheChamp("IMAGE1", FichierGrapheSolutionsIFC());
     AfficheChamp("LIBELLE43", "__ Engagement");
-    AfficheChamp("LIBELLE44", "__ Prime Périodique");
+    AfficheChamp("LIBELLE44", "__ Prime périodique");
     AfficheChamp("LIBELLE45", "__ Combinaison PP, PU");
-    AfficheChamp("LIBELLE46", "__ Prime Unique");
+    AfficheChamp("LIBELLE46", "__ Prime unique");
     ExecuteWinDev("Ecran,Saisie");
     ExecuteWinDev("Ferme");
 }

@@ -31,6 +31,12 @@ StyleTrait traitDuStyle(int style)
     }
 }
 
+// 1 right, 2 top, 3 bottom, anything else left.
+int positionLegende(int code)
+{
+    return code >= 1 && code <= 3 ? code : 0;
+}
+
 std::string policeDuTitre(int code)
 {
     switch (code) {
@@ -175,9 +181,7 @@ void Tgraphe::parametre(const std::string& contenu)
         g.legende = n != 0;
     } else if (cle == "LEGENDEPOSITION") {
         g.legende = true;
-        g.positionLegende = n == 1 ? 1 : n == 2 ? 2
-            : n == 3                            ? 3
-                                                : 0;
+        g.positionLegende = positionLegende(n);
     } else if (cle == "DIMENSION") {
         static const std::pair<int, int> tailles[] = {{600, 500}, {400, 500}, {662, 330}, {662, 330}, {750, 500}};
         const auto [l, h] = n >= 0 && n <= 4 ? tailles[n] : std::pair<int, int>{550, 500};
@@ -359,9 +363,13 @@ MetafileWindows Tgraphe::ConstruitGraphe(const std::vector<std::string>& descrip
                 } else {
                     s.couleur = CouleurDescripteur(couleur);
                 }
+            } else if (mot == "#LEGENDES" && (contenu.empty() || contenu[0] != '#')) {
+                // A bare number (the "3" that ends the study and IFC charts)
+                // places the legend, shown or not; read as a label it took
+                // the place of the first one ("3" for "25", "Actif").
+                g.positionLegende = positionLegende(ChaineVersEntier(contenu));
             } else if (mot == "#LEGENDES") {
-                // A label for a point that does not exist yet is dropped: the
-                // age pyramid sends one before its values.
+                // A label for a point that does not exist yet is dropped.
                 const size_t blanc = contenu.find(' ');
                 const int n = blanc == std::string::npos ? 0 : ChaineVersEntier(contenu.substr(1, blanc - 1));
                 SerieGraphique& premiere = g.series[0];

@@ -1,6 +1,7 @@
 #include "exchange/EchangeDossier.h"
 
 #include "EchangeTestSupport.h"
+#include "print/SysVek.h"
 #include "platform/zip/ZipArchive.h"
 #include "services/Horloge.h"
 
@@ -185,3 +186,29 @@ TEST_F(ExporteSocieteTest, TheMailSenderGetsTheArchiveNamedByCompanyAndDate)
     exporte(0);
     EXPECT_TRUE(envoye(passerelle.log(), "ERREUR,Le programme d'envoi de mail /absent/envoi n'a pas pu être lancé."));
 }
+
+namespace {
+
+// « Exporter le dossier de l'entreprise » asked for a typed path: its
+// « Parcourir… » puts the archive chosen into the field and the export
+// writes it there; no name is told with the window left open.
+TEST_F(ExporteSocieteTest, TheArchiveIsChosenByBrowsing)
+{
+    const TempDir programme;
+    FixeDossierProgramme(programme.path());
+    societe(kCode, "ACME");
+    CodeSocieteCourante = kCode;
+    const fs::path cible = sorties.path() / "archives" / "acme.ZIP";
+    fs::create_directories(cible.parent_path());
+    ScriptedRuntime& r = script("expect window EXPORT_IFC\nanswer TF0\nexpect message Indiquez le fichier de l'archive\n"
+                                "expect window EXPORT_IFC\nanswer PAR\nfile "
+                                + cible.string() + "\nexpect field directori2=" + cible.string() + "\nanswer TF0\n");
+    exporte(-1);
+    EXPECT_NO_THROW(r.finish());
+    ASSERT_TRUE(fs::exists(cible));
+    EXPECT_EQ(noms(unzip(cible)).size(), 10u);
+    EXPECT_EQ(std::count(r.log().begin(), r.log().end(), "Ouvre,EXPORT_IFC"), 1);
+    FixeDossierProgramme({});
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 #include "services/dossier/PyramideAges.h"
 #include "exchange/LectureDADS.h"
 #include "services/Conversions.h"
+#include "print/SysVek.h"
 #include "services/tables/Champs.h"
 
 #include <cmath>
@@ -399,8 +400,10 @@ TEST_F(ImportDADSTest, UnreadableFilesAndReadOnlyDossiersWriteNothing)
         EXPECT_TRUE(societes().empty());
         EXPECT_TRUE(personnes("").empty());
     };
+    // A missing file is named as the DADS-U window names it, the window
+    // staying open (the script then leaves it).
     ScriptedRuntime& r = importe(sorties.path() / "absent.txt", 0);
-    EXPECT_TRUE(envoye(r.log(), "ERREUR,Impossible d'ouvrir le fichier : " + (sorties.path() / "absent.txt").string()));
+    EXPECT_TRUE(envoye(r.log(), "INFO,Fichier DADS introuvable : « " + (sorties.path() / "absent.txt").string() + " ». Corrigez son nom, ou choisissez-le avec le bouton « Parcourir… »."));
     rien();
     const fs::path f = ecrit("faux.txt", "bonjour, ceci n'est pas une DADS");
     ScriptedRuntime& r2 = importe(f, 0);
@@ -814,6 +817,64 @@ TEST_F(ImportDADSTest, EachPersonMergesWithThePersonAWalkOfItsCompanyFinds)
         ++lignesB;
     EXPECT_EQ(lignesA, 8u);
     EXPECT_EQ(lignesB, 2u);
+}
+
+} // namespace
+
+namespace {
+
+// « Import d'un fichier DADS » and the staff-list assistant asked for a typed
+// path: their « Parcourir… » puts the file chosen into the field, which the
+// import then reads; a bare name is then looked for in the chooser's folder,
+// and a name found nowhere, or none, is told with the window left open.
+TEST_F(ImportDADSTest, TheDADSAndListWindowsChooseTheirFileByBrowsing)
+{
+    const TempDir programme;
+    FixeDossierProgramme(programme.path());
+    const fs::path dossier = sorties.path() / "declarations";
+    fs::create_directories(dossier);
+    const fs::path dads = dossier / "dads 2025.txt";
+    writeBytes(dads, fichierDeuxEtablissements());
+    std::string entete = "Nom;Prénom;Date de naissance;Date d'entrée;DIRIGEANT;Adresse 1;SALAIRE";
+    const fs::path liste = dossier / "salaries.csv";
+    writeBytes(liste, entete + "\r\nMARTIN;Claire;12/04/1965;01/09/1998;O;1 rue Haute;32000\r\n");
+
+    // The DADS window: browsed, then imported.
+    ScriptedRuntime& r = script("expect window DADS\nanswer PAR\nfile " + dads.string() + "\nexpect window DADS\nexpect field DIRECTORI2="
+                                + dads.string() + "\nset TYPMONNAIE=1\nanswer TF0\nexpect window DADSSOC\nanswer TF0\n"
+                                                  "expect window DADSSOC\nanswer TF0\n");
+    ImportDADS("DADS");
+    EXPECT_NO_THROW(r.finish());
+    EXPECT_EQ(societes().size(), 1u);
+
+    // A bare name is found in the folder chosen last; an unknown one, or
+    // none, is told and the window stays for another try.
+    ScriptedRuntime& r2 = script("expect window DADS\nanswer TF0\nexpect message Indiquez le fichier\n"
+                                 "set DIRECTORI2=absent.txt\nanswer TF0\nexpect message Fichier DADS introuvable : « absent.txt » "
+                                 "n'est ni dans le dossier\nexpect window DADS\nset DIRECTORI2=dads 2025.txt\n"
+                                 "answer TF0\nexpect window DADSSOC\nanswer ESC\n");
+    ImportDADS("DADS");
+    EXPECT_NO_THROW(r2.finish());
+    EXPECT_EQ(std::count(r2.log().begin(), r2.log().end(), "Ouvre,DADS"), 1);
+
+    // The list assistant: browsed, read, imported.
+    ScriptedRuntime& r3 = script("expect window AssistantListe_IFC\nanswer PAR\nfile " + liste.string()
+                                 + "\nexpect field FICHIER=" + liste.string()
+                                 + "\nset SEPARATEUR=1\nanswer LIR\nexpect field EnteteCol=Nom,Prénom,Date de naissance,"
+                                   "Date d'entrée,DIRIGEANT,Adresse 1,SALAIRE\nset sai_nom=LES JARDINS\n"
+                                   "set sai_siret=44455566600033\nanswer TF0\n");
+    ImportDADS("VEK");
+    EXPECT_NO_THROW(r3.finish());
+    EXPECT_EQ(societes().size(), 2u);
+
+    // A bare list name is found in the folder chosen last.
+    ScriptedRuntime& r4 = script("expect window AssistantListe_IFC\nset FICHIER=absente.csv\nanswer LIR\n"
+                                 "expect message Fichier de la liste introuvable : « absente.csv »\n"
+                                 "set FICHIER=salaries.csv\nanswer LIR\nexpect field EnteteCol=Nom,Prénom,Date de naissance,"
+                                 "Date d'entrée,DIRIGEANT,Adresse 1,SALAIRE\nanswer ESC\n");
+    ImportDADS("VEK");
+    EXPECT_NO_THROW(r4.finish());
+    FixeDossierProgramme({});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "exchange/EchangeDossier.h"
 
 #include "EchangeTestSupport.h"
+#include "print/SysVek.h"
 #include "exchange/ZipDossier.h"
 #include "platform/zip/ZipArchive.h"
 #include "platform/process/NativePath.h"
@@ -574,3 +575,33 @@ TEST_F(ImporteSocieteTest, InNetworkModeTheServerIndexIsAskedFirst)
     EXPECT_TRUE(fs::exists(serveur / "01" / "01000001.CXT"));
     EXPECT_TRUE(instantane()["SOCIETE"].empty()); // checked in: no longer local
 }
+
+namespace {
+
+// « Importer le dossier d'une entreprise » asked for a typed path: its
+// « Parcourir… » puts the archive chosen into the field; no name, or one
+// found nowhere, is told with the window left open; a bare name is then
+// looked for in the chooser's folder.
+TEST_F(ImporteSocieteTest, TheArchiveIsChosenByBrowsing)
+{
+    const TempDir programme;
+    FixeDossierProgramme(programme.path());
+    const fs::path archive = archiveDuDossier("dossier.zip");
+    ScriptedRuntime& r = script("expect window IMPORT_IFC\nanswer TF0\nexpect message Indiquez le fichier\n"
+                                "set directori2=absente.zip\nanswer TF0\nexpect message Archive introuvable : « absente.zip »\n"
+                                "expect window IMPORT_IFC\nanswer PAR\nfile "
+                                + archive.string() + "\nexpect field directori2=" + archive.string()
+                                + "\nanswer TF0\nexpect window DADSSOC\nexpect field NOM=ATELIERS DUPONT\nanswer ESC\n");
+    EXPECT_FALSE(ImporteSociete(-1, ""));
+    EXPECT_NO_THROW(r.finish());
+    EXPECT_EQ(std::count(r.log().begin(), r.log().end(), "Ouvre,IMPORT_IFC"), 1);
+
+    ScriptedRuntime& r2 = script("expect window IMPORT_IFC\nset directori2=dossier.zip\nanswer TF0\n"
+                                 "expect window DADSSOC\nexpect field NOM=ATELIERS DUPONT\nanswer ESC\n");
+    EXPECT_FALSE(ImporteSociete(-1, ""));
+    EXPECT_NO_THROW(r2.finish());
+    EXPECT_FALSE(contient(r2.log(), "INFO,"));
+    FixeDossierProgramme({});
+}
+
+} // namespace

@@ -3,13 +3,28 @@
 #include "ifc/FinancementIFC.h"
 #include "ifc/GraphesIFC.h"
 #include "platform/chart/Metafile.h"
+#include "platform/windows/InteractiveRuntime.h"
+#include "platform/windows/WindowDescription.h"
 #include "platform/windows/ScriptedRuntime.h"
 #include "print/Grapheur.h"
+#include "print/Tgraphe.h"
 #include "services/BoiteMessage.h"
+#include "support/ServeurX.h"
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <regex>
 
 namespace fs = std::filesystem;
@@ -234,15 +249,15 @@ TEST_F(GraphesIFCTest, ChartWindowsShowTheFileAndTheLegends)
                                         "expect field IMAGE1="
                                             + FichierGrapheIFC() + "\n"
                                                                    "expect field LIBELLE43=__ Indemnité\n"
-                                                                   "expect field LIBELLE44=__ Indemnité corrigée (Turnover, mortalité)\n"
+                                                                   "expect field LIBELLE44=__ Indemnité corrigée (turn-over, mortalité)\n"
                                                                    "answer ESC\n"
                                                                    "expect window IFC_GRA2_IFC\n"
                                                                    "expect field IMAGE1="
                                             + FichierGrapheSolutionsIFC() + "\n"
                                                                             "expect field LIBELLE43=__ Engagement\n"
-                                                                            "expect field LIBELLE44=__ Prime Périodique\n"
+                                                                            "expect field LIBELLE44=__ Prime périodique\n"
                                                                             "expect field LIBELLE45=__ Combinaison PP, PU\n"
-                                                                            "expect field LIBELLE46=__ Prime Unique\n"
+                                                                            "expect field LIBELLE46=__ Prime unique\n"
                                                                             "answer TF0\n",
                                         data.path(), fs::path(IFC_SOURCE_DIR) / "resources" / "windows");
     AfficheGrapheIFC();
@@ -314,3 +329,133 @@ TEST_F(GraphesIFCTest, TheWindowsChartsKeepTheirFiguresTogetherThePrintedOnesGro
 }
 
 } // namespace
+
+namespace {
+
+std::string texteCadre(const QRect& r)
+{
+    return std::to_string(r.width()) + "x" + std::to_string(r.height()) + " at " + std::to_string(r.x()) + ","
+        + std::to_string(r.y());
+}
+
+// The colours of a chart's series, in the order of its "#COULEURS" lines,
+// as Windows colour values.
+std::vector<uint32_t> couleursDuGraphe(const Lignes& descripteur)
+{
+    std::vector<uint32_t> couleurs;
+    for (const std::string& l : descripteur)
+        if (l.rfind("#COULEURS=#", 0) == 0)
+            couleurs.push_back(static_cast<uint32_t>(std::stoul(l.substr(l.find(' ') + 1))));
+    return couleurs;
+}
+
+// « Calcul des IFC » → « Financement » → « Graphique » on a desktop: at
+// 1024 x 768 and 800 x 600 the window lay with its title bar above the
+// screen, out of reach, and its chart was cut behind both scroll bars, the
+// years and the legends out of view; its first year read « 3 ». Now both
+// chart windows lie inside the screen and show their whole chart and their
+// legends, each in its series' colour; the financing years start at « 25 ».
+TEST(GraphesIFCBureau, TheChartWindowsShowTheirWholeChartOnTheScreen)
+{
+    IFC_REQUIRE_X_SERVER();
+    for (const std::string& echec : passeAuxTaillesCourantes("GraphesIFCTest.DISABLED_ChartWindowsInTheXServer"))
+        ADD_FAILURE() << echec;
+}
+
+} // namespace
+
+TEST_F(GraphesIFCTest, DISABLED_ChartWindowsInTheXServer)
+{
+    ASSERT_TRUE(dansServeurX());
+    setGrapherProgram(programme());
+    DateTravail = "20251231";
+    entree("1", 2026, 250000);
+    entree("3", 2031, 180000);
+    entree("2", 2044, 90000);
+    EcheancierIFC();
+    ASSERT_TRUE(CalculeSolutionsIFC());
+    const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
+    const fs::path descriptions = fs::path(IFC_SOURCE_DIR) / "resources" / "windows";
+    auto runtime = std::make_unique<InteractiveRuntime>(descriptions);
+    InteractiveRuntime& ir = *runtime;
+    installWindowRuntime(std::move(runtime));
+    std::vector<std::string> vues;
+    ir.setWaitHook([&](QWidget& form) {
+        const std::string code = form.objectName().toStdString();
+        vues.push_back(code);
+        // Once the window manager has framed it (its title bar known).
+        EXPECT_TRUE(attendsX([&] { return fenetreMappeeX(form.winId()) && form.frameGeometry() != form.geometry(); }));
+        attendsX([] { return false; }, 300);
+        captureX(code);
+        EXPECT_TRUE(ecran.contains(form.frameGeometry()))
+            << code << " " << texteCadre(form.frameGeometry()) << " sur l'écran " << texteCadre(ecran);
+        const auto* defile = form.findChild<QScrollArea*>();
+        ASSERT_NE(defile, nullptr);
+        EXPECT_EQ(defile->horizontalScrollBar()->maximum(), 0) << code << ": the chart is cut across";
+        EXPECT_EQ(defile->verticalScrollBar()->maximum(), 0) << code << ": the chart is cut below";
+        const auto* image = form.findChild<QLabel*>("IMAGE1");
+        ASSERT_NE(image, nullptr);
+        EXPECT_FALSE(image->pixmap().isNull());
+        const std::optional<WindowDescription> d = loadWindowDescription(descriptions, code);
+        ASSERT_TRUE(d);
+        for (const WindowField& f : d->fields) {
+            if (f.kind != "label")
+                continue;
+            const auto* l = form.findChild<QLabel*>(QString::fromStdString(f.name));
+            ASSERT_NE(l, nullptr) << f.name;
+            EXPECT_TRUE(l->isVisible()) << f.name;
+            const QRect dans(l->mapTo(&form, QPoint(0, 0)), l->size());
+            EXPECT_TRUE(form.rect().contains(dans)) << f.name << " " << texteCadre(dans);
+            ASSERT_TRUE(f.color) << f.name;
+            const QColor couleur(static_cast<int>(*f.color & 0xFF), static_cast<int>((*f.color >> 8) & 0xFF),
+                                 static_cast<int>((*f.color >> 16) & 0xFF));
+            EXPECT_TRUE(l->text().contains(couleur.name())) << f.name << ": " << l->text().toStdString();
+            EXPECT_FALSE(l->text().contains("__")) << f.name;
+        }
+        QKeyEvent echap(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(&form, &echap);
+    });
+    AfficheGrapheIFC();
+    AfficheGrapheSolutionsIFC();
+    EXPECT_EQ(vues, (std::vector<std::string>{"IFC_GRA1_IFC", "IFC_GRA2_IFC"}));
+    installWindowRuntime(nullptr);
+    EXPECT_TRUE(boites.empty()) << boites.front();
+
+    // The years as the grapher read them.
+    Lignes commandes;
+    std::string erreur;
+    ASSERT_TRUE(LitCommandesGrapheur(readBytes(FichierCommandesGrapheur()), commandes, erreur)) << erreur;
+    Tgraphe lecteur;
+    ASSERT_FALSE(lecteur.ConstruitGraphe(commandes).vide());
+    const auto& annees = lecteur.graphique().series[0].points;
+    ASSERT_GE(annees.size(), 19u);
+    EXPECT_EQ(annees.front().etiquette, "25");
+    EXPECT_EQ(annees[1].etiquette, "26");
+}
+
+// Each legend of the chart windows takes the colour of its series in the
+// chart, in the same order.
+TEST_F(GraphesIFCTest, TheChartWindowsLegendsTakeTheirSeriesColours)
+{
+    entree("1", 2026, 1000);
+    EcheancierIFC();
+    ASSERT_TRUE(CalculeSolutionsIFC());
+    const fs::path descriptions = fs::path(IFC_SOURCE_DIR) / "resources" / "windows";
+    struct Cas {
+        const char* fenetre;
+        std::function<void()> trace;
+    };
+    const Cas cas[] = {{"IFC_GRA1_IFC", [] { GenereGrapheIFC("0"); }},
+                       {"IFC_GRA2_IFC", [] { GenereGrapheSolutionsIFC("0"); }}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.fenetre);
+        c.trace();
+        const std::optional<WindowDescription> d = loadWindowDescription(descriptions, c.fenetre);
+        ASSERT_TRUE(d);
+        std::vector<uint32_t> legendes;
+        for (const WindowField& f : d->fields)
+            if (f.kind == "label" && f.color)
+                legendes.push_back(*f.color);
+        EXPECT_EQ(legendes, couleursDuGraphe(descripteur()));
+    }
+}

@@ -161,6 +161,44 @@ TEST(Tgraphe, PendingLabelsGoToTheFirstSeries)
     EXPECT_EQ(t.graphique().series[0].points[0].etiquette, "a");
 }
 
+// The "#LEGENDES=3" that ends the financing chart and the balance-sheet and
+// liquidity charts took the place of their first label (« 3 » for « 25 »,
+// for « Actif »): a bare number places the legend and labels nothing, while
+// "#n text" still labels point n.
+TEST(Tgraphe, ABareLegendNumberPlacesTheLegendAndLabelsNoPoint)
+{
+    struct Cas {
+        const char* nom;
+        std::vector<std::string> fin;
+        std::vector<std::string> etiquettes;
+        bool legende;
+        int position;
+    };
+    const Cas cas[] = {
+        {"bottom, legend hidden", {"#LEGENDES=3"}, {"25", "26", "27"}, false, 3},
+        {"top, legend shown", {"#PARAMETRES=LEGENDE=1", "#LEGENDES=2"}, {"25", "26", "27"}, true, 2},
+        {"anything else is left", {"#LEGENDES=Haut"}, {"25", "26", "27"}, false, 0},
+        {"a numbered label", {"#LEGENDES=#2 Fin"}, {"25", "26", "#2 Fin"}, false, 1},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Messages messages;
+        std::vector<std::string> d = {"#PARAMETRES=TYPEGRAPHE=3"};
+        for (const char* annee : {"25", "26", "27"})
+            d.insert(d.end(), {"#VALEURS=#1 10", "#VALEURS=#2 20", std::string("#ETIQUETTES=") + annee});
+        d.insert(d.end(), c.fin.begin(), c.fin.end());
+        Tgraphe t;
+        ASSERT_FALSE(t.ConstruitGraphe(d).vide());
+        std::vector<std::string> etiquettes;
+        for (const PointGraphique& p : t.graphique().series[0].points)
+            etiquettes.push_back(p.etiquette);
+        EXPECT_EQ(etiquettes, c.etiquettes);
+        EXPECT_EQ(t.graphique().legende, c.legende);
+        EXPECT_EQ(t.graphique().positionLegende, c.position);
+        EXPECT_TRUE(messages.vus.empty());
+    }
+}
+
 TEST(Tgraphe, BuildsTheAgePyramid)
 {
     Messages messages;

@@ -3,6 +3,7 @@
 #include "platform/chart/Metafile.h"
 #include "print/GrapheurTestSupport.h"
 #include "print/ThemeCouleur.h"
+#include "print/Tgraphe.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -11,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -217,6 +219,50 @@ TEST_F(FondsRoulementTest, LiquidityKeepsTheSignsAndTheFunctionalChartDropsThem)
     GrapheFondsRoulement("1", 2, 2022);
     EXPECT_EQ(section("#PARAMETRES")[2], "NOMGRAPHE=" + RepertoireTravail + "FONC2022");
     EXPECT_EQ(section("#VALEURS")[12], "#4 40");
+}
+
+// Each chart, as the grapher reads its descriptor, labels its bars with its
+// own labels: the "#LEGENDES=3" that ends the balance-sheet and liquidity
+// charts turned their first into « 3 ».
+TEST_F(FondsRoulementTest, TheGrapherKeepsEveryBarLabel)
+{
+    resultat("46000", 2023, 80);
+    resultat("48000", 2023, 100);
+    for (int l = 1; l <= 14; ++l)
+        TableauFinancier[l].Montant(3) = 10 * l;
+    struct Cas {
+        const char* nom;
+        std::function<void()> trace;
+    };
+    const Cas cas[] = {
+        {"balance sheet", [] { GrapheBilan("1", 3, 2023); }},
+        {"income statement", [] { GrapheCompteResultat("1", 3, 2023); }},
+        {"working capital",
+         [] {
+             ValeursFondsRoulement("1");
+             GrapheFondsRoulement("1", 3, 2023);
+         }},
+        {"liquidity",
+         [] {
+             ValeursLiquidite("1");
+             GrapheLiquidite("1", 3, 2023);
+         }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        c.trace();
+        Tgraphe t(13);
+        ASSERT_FALSE(t.ConstruitGraphe(descripteur()).vide());
+        // A label past the last bar (the income statement's fourth) is none.
+        const V envoyees = section("#ETIQUETTES");
+        V etiquettes;
+        for (const PointGraphique& p : t.graphique().series[0].points)
+            etiquettes.push_back(p.etiquette);
+        ASSERT_LE(etiquettes.size(), envoyees.size());
+        EXPECT_EQ(etiquettes, V(envoyees.begin(), envoyees.begin() + static_cast<std::ptrdiff_t>(etiquettes.size())));
+        EXPECT_GE(etiquettes.size(), 3u);
+    }
+    EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
 // The whole channel: the 13 series of the balance sheet drawn by the grapher

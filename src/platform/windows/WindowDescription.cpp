@@ -96,6 +96,8 @@ WindowField champ(const nlohmann::json& f)
         c.maximum = it->get<double>();
     c.fixed = textes(f, "fixed");
     c.follows = texte(f, "follows");
+    if (const auto it = f.find("color"); it != f.end() && it->is_number_unsigned())
+        c.color = it->get<uint32_t>() & 0xFFFFFFu;
     return c;
 }
 

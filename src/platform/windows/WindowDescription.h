@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,7 +26,8 @@
 //                                                  "field": "Valretour" } } ] }
 //
 // Kinds: text, number, date, password, memo, switch, list, table, combo,
-// picture, html, label (shown, not typed), hidden (kept, not shown).
+// picture, html, label (shown, not typed; "color": a legend's colour),
+// hidden (kept, not shown).
 // What a user types in a date, number or text field is checked against its
 // kind (SaisieChamp.h); a number field may give its range ("min", "max").
 // An editable table with "fixedRows" keeps its rows: the user changes cells
@@ -64,6 +66,10 @@ struct WindowField {
     // A field that shows a column of the row selected in a table ("TABLE2,COL10"):
     // empty while no row is selected.
     std::string follows;
+    // Labels: the colour of the series a chart's legend names (a Windows
+    // colour value, red in the low byte, as the chart's commands give it);
+    // the label's leading "__" shows as a block of that colour.
+    std::optional<uint32_t> color;
 };
 
 struct WindowAction {

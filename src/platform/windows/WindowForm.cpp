@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QFontInfo>
@@ -99,8 +100,8 @@ bool montant(const std::string& cellule)
 
 // A metafile (a chart) is shown in its own proportions, at its own size when
 // `place` holds it, else reduced to fit, but never so far that its smallest
-// text gets smaller than the window's (`texte`, pixels): the form scrolls
-// then. Other pictures are fitted into `taille`.
+// text gets smaller than `texte` (pixels): the form scrolls then. Other
+// pictures are fitted into `taille`.
 QPixmap image(const std::string& valeur, const QSize& taille, const QSize& place, int texte)
 {
     const std::filesystem::path chemin = nativePath(valeur);
@@ -206,16 +207,21 @@ void WindowForm::fitContent()
     // when it was built.
     for (QLayout* disposition : findChildren<QLayout*>())
         disposition->invalidate();
-    // The whole form when the screen has room for it, else scrolled; wide
-    // enough for all its buttons, though some will be hidden.
-    QSize voulu(std::max(body_->sizeHint().width() + 24, sizeHint().width()),
-                body_->sizeHint().height() + sizeHint().height() - scroll_->sizeHint().height() + 8);
+    // The whole form when the screen has room for it, else scrolled.
+    QSize voulu = contentSize();
     const ZoneEcran zone = zoneEcran();
     const QSize place = QSize(zone.largeur, zone.hauteur) * 9 / 10;
     // Scrolled down: the bar takes its width beside the fields, not from them.
     if (voulu.height() > place.height())
         voulu.rwidth() += scroll_->verticalScrollBar()->sizeHint().width();
     resize(voulu.expandedTo(QSize(420, 160)).boundedTo(place));
+}
+
+QSize WindowForm::contentSize() const
+{
+    // Wide enough for all its buttons, though some will be hidden.
+    return {std::max(body_->sizeHint().width() + 24, sizeHint().width()),
+            body_->sizeHint().height() + sizeHint().height() - scroll_->sizeHint().height() + 8};
 }
 
 void WindowForm::widenToContent()
@@ -231,14 +237,33 @@ void WindowForm::widenToContent()
     gardeDansZone(*this, zone);
 }
 
+void WindowForm::keepFrameInside(const ZoneEcran& zone)
+{
+    const PositionFenetre p = placeDansZone({x(), y()}, {width(), height()}, zone);
+    if (p.gauche == x() && p.haut == y())
+        return;
+    // Shown, but not framed yet by the window manager: the corner asked for
+    // is the frame's, or its title bar would lie above the screen.
+    if (QWindow* fenetre = isVisible() ? windowHandle() : nullptr)
+        fenetre->setFramePosition(QPoint(p.gauche, p.haut));
+    else
+        move(p.gauche, p.haut);
+}
+
 void WindowForm::sync(const OpenWindow& w)
 {
     syncing_ = true;
     setWindowTitle(qs(w.title.empty() ? w.code : w.title));
     if (!description_)
         addPlainControls(w);
+    // Pictures last: the room a chart may take is what the other controls,
+    // with what they show now, leave of the screen.
     for (FormControl& c : controls_)
-        showControl(c, w);
+        if (c.kind != "picture")
+            showControl(c, w);
+    for (FormControl& c : controls_)
+        if (c.kind == "picture")
+            showControl(c, w);
     for (auto& [a, action] : menuActions_)
         action->setVisible(controlShown(w, a.name, a.when));
     for (QMenu* menu : menuGroups_) {
@@ -920,7 +945,20 @@ void WindowForm::showControl(FormControl& c, const OpenWindow& w)
         const std::string v = champ();
         b->setChecked(v == "1" || v == "O");
     } else if (k == "label") {
-        static_cast<QLabel*>(c.editor)->setText(qs(champ()));
+        auto* l = static_cast<QLabel*>(c.editor);
+        const std::string v = champ();
+        if (c.field.color && v.rfind("__", 0) == 0) {
+            // A chart's legend: its series' colour, then its name.
+            const uint32_t bgr = *c.field.color;
+            const QColor couleur(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                                 static_cast<int>((bgr >> 16) & 0xFF));
+            l->setTextFormat(Qt::RichText);
+            l->setText(QStringLiteral("<span style=\"background-color:%1\">&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;</span>&nbsp;%2")
+                           .arg(couleur.name(), qs(v.substr(2)).trimmed().toHtmlEscaped()));
+        } else {
+            l->setTextFormat(Qt::PlainText);
+            l->setText(qs(v));
+        }
     } else if (k == "picture") {
         const std::string v = champ();
         auto* l = static_cast<QLabel*>(c.editor);
@@ -931,10 +969,14 @@ void WindowForm::showControl(FormControl& c, const OpenWindow& w)
         const ZoneEcran zone = zoneEcran(this);
         const TailleFenetre dansZone = tailleDansZone({zone.largeur, zone.hauteur}, zone);
         const QSize ecranUtile(dansZone.largeur, dansZone.hauteur);
-        const QSize autour = (size() - l->minimumSize()).expandedTo(QSize(0, 0));
+        if (QLayout* disposition = body_->layout())
+            disposition->activate();
+        const QSize autour = (contentSize() - l->minimumSize()).expandedTo(QSize(0, 0));
+        // A chart's smallest text may go down to two thirds of the window's
+        // (still read at 800 x 600) so that the whole chart shows.
         const QPixmap p = v.empty() ? QPixmap()
                                     : image(v, kTailleImage, (ecranUtile - autour).expandedTo(kTailleImage),
-                                            QFontInfo(l->font()).pixelSize());
+                                            QFontInfo(l->font()).pixelSize() * 2 / 3);
         if (p.isNull()) {
             l->setText(v.empty() ? QString() : QString::fromUtf8("Image introuvable : %1").arg(qs(v)));
         } else {
@@ -943,11 +985,12 @@ void WindowForm::showControl(FormControl& c, const OpenWindow& w)
             // with it, within the screen.
             const QSize montree = p.deviceIndependentSize().toSize().expandedTo(kTailleImage);
             if (montree != l->minimumSize()) {
-                const QSize croissance = (montree - l->minimumSize()).expandedTo(QSize(0, 0));
                 l->setMinimumSize(montree);
-                resize((size() + croissance).boundedTo(ecranUtile.expandedTo(size())));
+                if (QLayout* disposition = body_->layout())
+                    disposition->activate();
+                resize(contentSize().expandedTo(size()).boundedTo(ecranUtile.expandedTo(size())));
                 // Placed at its first size: moved back inside the screen.
-                gardeDansZone(*this, zone);
+                keepFrameInside(zone);
             }
         }
     } else if (k == "html") {

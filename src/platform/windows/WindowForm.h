@@ -23,6 +23,7 @@ class QScrollArea;
 class QStatusBar;
 class QTableWidget;
 class QVBoxLayout;
+struct ZoneEcran;
 
 // One control of a form.
 struct FormControl {
@@ -88,6 +89,11 @@ private:
     // opened) widens with them, within the screen, rather than scroll them
     // sideways.
     void widenToContent();
+    // The size that shows the whole form and its buttons without scrolling.
+    QSize contentSize() const;
+    // Moves the window the least so that its frame, title bar included,
+    // lies inside the zone.
+    void keepFrameInside(const ZoneEcran& zone);
     const OpenWindow* shownWindow() const;
     FormControl* control(const std::string& name);
     std::string focusName() const;

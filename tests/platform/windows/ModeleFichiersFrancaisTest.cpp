@@ -10,6 +10,7 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLocale>
+#include <QScrollBar>
 #include <QStyleOptionViewItem>
 #include <QTreeView>
 
@@ -105,6 +106,67 @@ TEST_F(LocaleFrancaise, TheChooserWritesSizesTypesAndDatesInFrench)
         }
     EXPECT_GT(vue->header()->sectionSize(0), vue->header()->sectionSize(1));
     dialogue.reject();
+}
+
+// The chooser cut « Aperçu du 31-12-2025.pdf » into « Aperçu du…-2025.pdf »
+// and « salaries-dadsu.txt » into « salarie…dsu.txt » at every screen size,
+// while the type and date columns had room to spare: the names read whole,
+// the chooser lies inside the screen, and its other columns stay whole.
+TEST_F(LocaleFrancaise, TheChooserShowsTheWholeNames)
+{
+    installeTraductionsQt();
+    const QRect ecran = ecranDuTest();
+    const TempDir dossier;
+    fs::create_directory(dossier.path() / "declarations");
+    for (const char* nom : {"Aperçu du 31-12-2025.pdf", "salaries-dadsu.txt", "Étude IFC des Ateliers Dupont.pdf"})
+        std::ofstream(dossier.path() / nom) << "x";
+    QFileDialog dialogue(nullptr, "Choisir le fichier DADS-U", QString::fromStdString(dossier.path().string()));
+    dialogue.setOption(QFileDialog::DontUseNativeDialog);
+    dialogue.setViewMode(QFileDialog::Detail);
+    francise(dialogue);
+    dialogue.show();
+    auto* vue = dialogue.findChild<QTreeView*>("treeView");
+    ASSERT_NE(vue, nullptr);
+    QElapsedTimer attente;
+    attente.start();
+    while (vue->model()->rowCount(vue->rootIndex()) < 4 && attente.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_EQ(vue->model()->rowCount(vue->rootIndex()), 4);
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(ecran.contains(dialogue.geometry())) << dialogue.width() << " x " << dialogue.height();
+    for (int ligne = 0; ligne < 4; ++ligne) {
+        const QModelIndex index = vue->model()->index(ligne, 0, vue->rootIndex());
+        QStyleOptionViewItem option;
+        option.initFrom(vue);
+        option.font = vue->font();
+        const int voulue = vue->itemDelegateForIndex(index)->sizeHint(option, index).width();
+        EXPECT_GE(vue->header()->sectionSize(0), voulue) << "« " << index.data().toString().toStdString() << " » cut";
+        for (int colonne = 1; colonne <= 3; ++colonne) {
+            const QModelIndex autre = vue->model()->index(ligne, colonne, vue->rootIndex());
+            EXPECT_GE(vue->header()->sectionSize(colonne), vue->itemDelegateForIndex(autre)->sizeHint(option, autre).width())
+                << "« " << autre.data().toString().toStdString() << " » cut";
+        }
+    }
+    // The names' column is the widest, and every column shows without
+    // scrolling sideways.
+    for (int colonne = 1; colonne <= 3; ++colonne)
+        EXPECT_GT(vue->header()->sectionSize(0), vue->header()->sectionSize(colonne));
+    EXPECT_EQ(vue->horizontalScrollBar()->maximum(), 0)
+        << vue->header()->sectionSize(0) << " + " << vue->header()->sectionSize(1) << " + "
+        << vue->header()->sectionSize(2) << " + " << vue->header()->sectionSize(3) << " in "
+        << vue->viewport()->width();
+    dialogue.reject();
+}
+
+TEST(ChoixFichierTailles, TheNamesReadWholeAtTheCommonScreenSizes)
+{
+    for (const auto& [largeur, hauteur] : {std::pair{1366, 768}, {1280, 800}, {1024, 768}, {800, 600}}) {
+        std::string sortie;
+        EXPECT_TRUE(passeAEcran("LocaleFrancaise.TheChooserShowsTheWholeNames", largeur, hauteur, sortie))
+            << largeur << "x" << hauteur << "\n"
+            << sortie;
+    }
 }
 
 } // namespace
