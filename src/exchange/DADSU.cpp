@@ -1064,12 +1064,13 @@ std::string refusSansSociete(const TDADSU& d)
     const bool binaire = !pasDeControle(d.texteNonRubrique);
     if (!d.rubriqueVue && binaire)
         return invalide + "ce n'est pas un fichier texte (sa ligne " + numero
-            + " contient des caractères de contrôle), alors qu'une DADS-U est un fichier texte dont chaque ligne est un "
-              "code de rubrique, une virgule et une valeur entre apostrophes.";
-    const std::string ligne = d.ligneNonRubrique == 0 ? std::string()
-        : binaire                                     ? "la ligne " + numero + " n'est pas du texte : elle contient des caractères de contrôle."
-                                                      : "la ligne " + numero + " n'est pas une rubrique DADS-U ("
-            + cite(import_dads::TexteVisible(d.texteNonRubrique))
+            + " contient des caractères de contrôle). Une DADS-U est un fichier texte dont chaque ligne est un code de "
+              "rubrique, une virgule et une valeur entre apostrophes.";
+    std::string ligne;
+    if (binaire)
+        ligne = "la ligne " + numero + " n'est pas du texte : elle contient des caractères de contrôle.";
+    else if (d.ligneNonRubrique != 0)
+        ligne = "la ligne " + numero + " n'est pas une rubrique DADS-U (" + cite(import_dads::TexteVisible(d.texteNonRubrique))
             + ") : chaque ligne doit être un code de rubrique, une virgule et une valeur entre apostrophes.";
     if (!d.rubriqueVue)
         return invalide + ligne;

@@ -776,9 +776,9 @@ TEST_F(ImporteDADSUTest, ARefusedFileLeavesTheWindowOpenWithItsNameAndSaysWhy)
          "Impossible de charger « " + sorties.path().string() + " » : ce n'est pas un fichier, c'est un dossier."},
         // Not quoted: its control characters would show as nothing readable.
         {"a binary file", zip,
-         "Votre DADSU est invalide : ce n'est pas un fichier texte (sa ligne 1 contient des caractères de contrôle), "
-         "alors qu'une DADS-U est un fichier texte dont chaque ligne est un code de rubrique, une virgule et une valeur "
-         "entre apostrophes."},
+         "Votre DADSU est invalide : ce n'est pas un fichier texte (sa ligne 1 contient des caractères de contrôle). "
+         "Une DADS-U est un fichier texte dont chaque ligne est un code de rubrique, une virgule et une valeur entre "
+         "apostrophes."},
         {"rubrics, then bytes of no text", binaireApres,
          "Votre DADSU est invalide : aucune entreprise n'y est déclarée (rubrique S20.G01.00.001). De plus, la ligne 2 "
          "n'est pas du texte : elle contient des caractères de contrôle."},
