@@ -907,6 +907,23 @@ std::vector<std::string> LignesDADSU(const std::string& octets)
     return lignes;
 }
 
+namespace {
+
+// What a path that is no plain file is, in French.
+std::string pasUnFichier(const fs::path& chemin)
+{
+    std::error_code ec;
+    switch (fs::status(chemin, ec).type()) {
+    case fs::file_type::directory: return "ce n'est pas un fichier, c'est un dossier";
+    case fs::file_type::fifo: return "ce n'est pas un fichier, c'est un tube nommé";
+    case fs::file_type::block:
+    case fs::file_type::character: return "ce n'est pas un fichier, c'est un périphérique";
+    default: return kPasUnFichier;
+    }
+}
+
+} // namespace
+
 void ChargeDADSU(TDADSU& d)
 {
     if (d.EnErreur())
@@ -923,7 +940,7 @@ void ChargeDADSU(TDADSU& d)
     case LectureFichier::TropGros:
         d.motifErreur = "Impossible de charger le fichier : il dépasse " + std::to_string(kTailleMax / (1024 * 1024)) + " Mo.";
         break;
-    case LectureFichier::PasUnFichier: d.motifErreur = std::string("Impossible de charger le fichier : ") + kPasUnFichier + "."; break;
+    case LectureFichier::PasUnFichier: d.motifErreur = "Impossible de charger « " + chemin.string() + " » : " + pasUnFichier(chemin) + "."; break;
     case LectureFichier::Introuvable: {
         std::error_code ec;
         d.motifErreur = fs::exists(fs::symlink_status(chemin, ec)) && fs::exists(chemin, ec)
@@ -1019,6 +1036,20 @@ std::string refusVersion(const TDADSU& d)
         + " (versions prises en charge : V01X06 à V01X16).";
 }
 
+// True when the text holds no control character (a tab apart), nor a C1
+// control (what a byte 0x80 to 0x9F of no text becomes).
+bool pasDeControle(std::string_view t)
+{
+    for (size_t i = 0; i < t.size(); ++i) {
+        const auto c = static_cast<unsigned char>(t[i]);
+        if ((c < 0x20 && c != '\t') || c == 0x7F
+            || (c == 0xC2 && i + 1 < t.size() && static_cast<unsigned char>(t[i + 1]) >= 0x80
+                && static_cast<unsigned char>(t[i + 1]) <= 0x9F))
+            return false;
+    }
+    return true;
+}
+
 // Why a file holds no company: empty, not made of rubrics, or without a
 // company block.
 std::string refusSansSociete(const TDADSU& d)
@@ -1026,10 +1057,19 @@ std::string refusSansSociete(const TDADSU& d)
     const std::string invalide = "Votre DADSU est invalide : ";
     if (!d.rubriqueVue && d.ligneNonRubrique == 0)
         return invalide + "le fichier est vide.";
-    const std::string ligne = d.ligneNonRubrique == 0
-        ? std::string()
-        : "la ligne " + std::to_string(d.ligneNonRubrique) + " n'est pas une rubrique DADS-U ("
-            + cite(import_dads::TexteVisible(d.texteNonRubrique))
+    const std::string numero = std::to_string(d.ligneNonRubrique);
+    // Control characters are no text: such a line is not quoted (its
+    // characters would show as nothing readable).
+    const bool binaire = !pasDeControle(d.texteNonRubrique);
+    if (!d.rubriqueVue && binaire)
+        return invalide + "ce n'est pas un fichier texte (sa ligne " + numero
+            + " contient des caractères de contrôle). Une DADS-U est un fichier texte dont chaque ligne est un code de "
+              "rubrique, une virgule et une valeur entre apostrophes.";
+    std::string ligne;
+    if (binaire)
+        ligne = "la ligne " + numero + " n'est pas du texte : elle contient des caractères de contrôle.";
+    else if (d.ligneNonRubrique != 0)
+        ligne = "la ligne " + numero + " n'est pas une rubrique DADS-U (" + cite(import_dads::TexteVisible(d.texteNonRubrique))
             + ") : chaque ligne doit être un code de rubrique, une virgule et une valeur entre apostrophes.";
     if (!d.rubriqueVue)
         return invalide + ligne;

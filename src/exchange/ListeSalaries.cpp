@@ -70,9 +70,13 @@ void imprime(const ProcRemplissage& remplissage)
 // Family situation letters by list code "1" to "6".
 constexpr const char* kSituations = "CMDSVU";
 
+// A situation never entered shows empty, and saved so stays empty; an
+// unknown letter shows as "1".
 std::string codeSituation(const std::string& lettre)
 {
     const std::string l = NettoieChaine(lettre, 3);
+    if (l.empty())
+        return {};
     const size_t i = l.size() == 1 ? std::string(kSituations).find(l[0]) : std::string::npos;
     return std::to_string(i == std::string::npos ? 1 : static_cast<int>(i) + 1);
 }
@@ -141,7 +145,8 @@ std::vector<std::vector<uint8_t>> personnesListees(const std::string& societe)
 }
 
 // Deletes every listed person of the company, each with all its rows, in one
-// unit of work.
+// unit of work. A failure is said once: a write the engine refused (a full
+// disk) in its words, any other in these.
 void supprimeTous(const std::string& societe)
 {
     std::vector<std::string> codes;
@@ -149,15 +154,21 @@ void supprimeTous(const std::string& societe)
         CLISOC.restore(p);
         codes.push_back(CLISOC.text(clisoc::CODCLI));
     }
-    TransactionHF unite;
-    for (const std::string& code : codes) {
-        if (!SupprimeSalarie(code, societe)) {
-            ExecuteWinDev("ERREUR,Les salariés n'ont pas pu être supprimés : aucun n'a été supprimé.");
-            return;
-        }
-    }
-    if (!unite.valide())
+    const IssueEnregistrement issue = EnregistreFiche([&] {
+        for (const std::string& code : codes)
+            if (!SupprimeSalarie(code, societe))
+                return false;
+        return true;
+    });
+    if (issue == IssueEnregistrement::Abandonne)
         ExecuteWinDev("ERREUR,Les salariés n'ont pas pu être supprimés : aucun n'a été supprimé.");
+}
+
+// Deletes one person with all its rows; a failure is said once, as above.
+void supprimeUn(const std::string& personne, const std::string& societe)
+{
+    if (EnregistreFiche([&] { return SupprimeSalarie(personne, societe); }) == IssueEnregistrement::Abandonne)
+        ExecuteWinDev("ERREUR,Le salarié n'a pas pu être supprimé.");
 }
 
 } // namespace
@@ -282,8 +293,7 @@ void GereListeSalaries(const std::string& fenetre)
                 ExecuteWinDev("OUINON,Voulez-vous vraiment supprimer," + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2)
                               + " " + NettoieChaine(CLISOC.text(clisoc::NOM), 2) + " ?");
                 if (ValeurRetourWinDev == 1) {
-                    if (!SupprimeSalarie(CLISOC.text(clisoc::CODCLI), CLISOC.text(clisoc::CODSOC)))
-                        ExecuteWinDev("ERREUR,Le salarié n'a pas pu être supprimé.");
+                    supprimeUn(CLISOC.text(clisoc::CODCLI), CLISOC.text(clisoc::CODSOC));
                     RemplitListeSalaries();
                 }
             }

@@ -90,14 +90,17 @@ void SolutionIFC(double passif)
         AfficheSolutionsIFC();
         ExecuteWinDev("Ecran,Saisie");
         const std::string reponse = Gauche(ReponseWinDev, 3);
-        // Leaving saves the contract's parameters: a save that failed keeps
-        // the window open as it was, for the user to leave again.
+        // Leaving saves the contract's parameters when they differ from the
+        // stored ones; after a failed save the user leaves without them or
+        // stays, the window as it was, to leave again.
         if (reponse == "ESC") {
-            if (EnregistreFiche([] {
-                    EnregistreProduitIFC();
-                    return true;
-                })
-                != IssueEnregistrement::Echec)
+            if (ProduitIFCEnregistre()
+                || EnregistreEnQuittant(
+                    [] {
+                        EnregistreProduitIFC();
+                        return true;
+                    },
+                    "Les paramètres du financement des IFC n'ont pas été enregistrés."))
                 break;
             continue;
         }

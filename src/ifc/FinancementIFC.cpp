@@ -376,3 +376,13 @@ void EnregistreProduitIFC()
     else
         HAjoute("PRODUITS");
 }
+
+bool ProduitIFCEnregistre()
+{
+    if (!chercheProduitIFC())
+        return false;
+    const auto bloc = PRODUITS.fieldBytes(produits::PARAMETRES);
+    const auto* parametres = reinterpret_cast<const uint8_t*>(&ParametresContratIFC);
+    const size_t n = std::min(bloc.size(), sizeof ParametresContratIFC);
+    return std::equal(parametres, parametres + n, bloc.begin());
+}

@@ -59,3 +59,6 @@ void LitProduitIFC();
 // Writes them back; a new row is zero-filled with status "E", an existing
 // row keeps the rest of its block and its status.
 void EnregistreProduitIFC();
+// True when the company's row exists and holds the parameters in force, byte
+// for byte: saving them would change nothing.
+bool ProduitIFCEnregistre();

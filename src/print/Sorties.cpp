@@ -87,29 +87,23 @@ fs::path dossierDocuments(std::string& pourquoi)
 }
 
 // A copy of a temporary document in the user's documents folder, under
-// "Aperçu du dd-MM-yyyy" and the first number that names no file there;
-// empty, with the reason, when it cannot be made.
+// "Aperçu du dd-MM-yyyy" and the first number that no entry there holds
+// (nothing there is removed or replaced); empty, with the reason, when it
+// cannot be made.
 fs::path garde(const fs::path& temporaire, fs::path& dossier, std::string& pourquoi)
 {
     dossier = dossierDocuments(pourquoi);
     if (!pourquoi.empty())
         return {};
     const std::string base = "Aperçu du " + MomentHorloge().toString("dd-MM-yyyy").toStdString();
-    for (int n = 1; n < 1000; ++n) {
-        const fs::path copie
-            = dossier / (base + (n == 1 ? std::string() : " (" + std::to_string(n) + ")") + temporaire.extension().string());
-        std::error_code ec;
-        // Made new (never over an existing file), or refused.
-        if (fs::copy_file(temporaire, copie, fs::copy_options::none, ec))
-            return copie;
-        if (ec != std::errc::file_exists) {
-            fs::remove(copie, ec);
-            pourquoi = texteErreurSysteme(ec);
-            return {};
-        }
-    }
-    pourquoi = "chaque nom « " + base + " (n) » y est déjà pris";
-    return {};
+    const std::string extension = temporaire.extension().string();
+    const fs::path copie = platform::copieSousNomLibre(
+        temporaire, dossier,
+        [&](int n) { return base + (n == 1 ? std::string() : " (" + std::to_string(n) + ")") + extension; }, 999,
+        pourquoi);
+    if (copie.empty() && pourquoi.empty())
+        pourquoi = "chaque nom « " + base + " (n) » y est déjà pris";
+    return copie;
 }
 
 // Opens a document that was written; when it cannot be, says what failed

@@ -207,10 +207,11 @@ TEST_F(ImporteDADSUTest, TheLoadRefusesWhatCannotBeOpenedOrIsTooLarge)
         return p.string();
     };
     const std::string motif = "Impossible de charger le fichier : il dépasse 256 Mo.";
-    // The size's message is not said of what is no file; a pipe does not
-    // wait for a writer.
-    const std::string pasUnFichier
-        = "Impossible de charger le fichier : ce n'est pas un fichier (dossier, tube nommé ou périphérique).";
+    // The size's message is not said of what is no file, which is named
+    // with what it is; a pipe does not wait for a writer.
+    const auto pasUnFichier = [](const std::string& chemin, const std::string& quoi) {
+        return "Impossible de charger « " + chemin + " » : ce n'est pas un fichier, c'est " + quoi + ".";
+    };
     const fs::path tube = sorties.path() / "tube";
     ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
     struct Cas {
@@ -227,9 +228,9 @@ TEST_F(ImporteDADSUTest, TheLoadRefusesWhatCannotBeOpenedOrIsTooLarge)
         {"missing", (sorties.path() / "absent.txt").string(), true,
          "Fichier DADS-U introuvable : « " + (sorties.path() / "absent.txt").string() + " »."},
         {"no name", "", true, ""},
-        {"a folder", sorties.path().string(), true, pasUnFichier},
-        {"a named pipe", tube.string(), true, pasUnFichier},
-        {"a device", "/dev/zero", true, pasUnFichier},
+        {"a folder", sorties.path().string(), true, pasUnFichier(sorties.path().string(), "un dossier")},
+        {"a named pipe", tube.string(), true, pasUnFichier(tube.string(), "un tube nommé")},
+        {"a device", "/dev/zero", true, pasUnFichier("/dev/zero", "un périphérique")},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -769,6 +770,8 @@ TEST_F(ImporteDADSUTest, ARefusedFileLeavesTheWindowOpenWithItsNameAndSaysWhy)
     FixeDossierProgramme(programme.path());
     const std::string absent = (sorties.path() / "absente.txt").string();
     const std::string pdf = ecrit("releve.pdf", "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n").string();
+    const std::string zip = ecrit("archive.zip", std::string("PK\x03\x04\x14\x00\x00\x00\x08\x00\x91\x7F", 12)).string();
+    const std::string binaireApres = ecrit("binaire.txt", ligneDADSU("S10.G01.00.011", "V01X12") + std::string("\x01\x02\x80\x9F", 4) + "\n").string();
     const std::string sansSociete = ecrit("sanssociete.txt", ligneDADSU("S10.G01.00.011", "V01X12") + ligneDADSU("S10.G01.00.001.001", "DECLARANT") + "-- coupure --\n" + ligneDADSU("S90.G01.00.001", "1"))
                                         .string();
     const std::string exemple = lit(kExemple);
@@ -781,7 +784,16 @@ TEST_F(ImporteDADSUTest, ARefusedFileLeavesTheWindowOpenWithItsNameAndSaysWhy)
     const Cas cas[] = {
         {"a missing file", absent, "Fichier DADS-U introuvable : « " + absent + " »."},
         {"a bare name found nowhere", "absente.txt", "Fichier DADS-U introuvable : « absente.txt » n'est ni dans le dossier"},
-        {"a folder", sorties.path().string(), "ce n'est pas un fichier"},
+        {"a folder", sorties.path().string(),
+         "Impossible de charger « " + sorties.path().string() + " » : ce n'est pas un fichier, c'est un dossier."},
+        // Not quoted: its control characters would show as nothing readable.
+        {"a binary file", zip,
+         "Votre DADSU est invalide : ce n'est pas un fichier texte (sa ligne 1 contient des caractères de contrôle). "
+         "Une DADS-U est un fichier texte dont chaque ligne est un code de rubrique, une virgule et une valeur entre "
+         "apostrophes."},
+        {"rubrics, then bytes of no text", binaireApres,
+         "Votre DADSU est invalide : aucune entreprise n'y est déclarée (rubrique S20.G01.00.001). De plus, la ligne 2 "
+         "n'est pas du texte : elle contient des caractères de contrôle."},
         {"an empty file", ecrit("vide.txt", "").string(), "Votre DADSU est invalide : le fichier est vide."},
         {"a file of another kind", pdf,
          "Votre DADSU est invalide : la ligne 1 n'est pas une rubrique DADS-U (« %PDF-1.4 ») : chaque ligne doit être un "

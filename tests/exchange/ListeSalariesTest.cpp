@@ -1,5 +1,9 @@
 #include "ListeSalariesTestSupport.h"
 
+#include "platform/windows/MessageBox.h"
+
+#include <optional>
+
 TEST_F(ListeSalariesTest, TheComplementListsEveryPersonOfTheCompanyDirectorsIncluded)
 {
     CodeSocieteCourante = kCode;
@@ -316,4 +320,58 @@ TEST_F(ListeDADSTest, ThePrintValuesComeFromTheListCells)
         EXPECT_EQ(valeur(p, "DADSCOL8" + n), a.evolution);
     }
     EXPECT_EQ(valeur(p, "DADSCOL1004"), "");
+}
+
+// A situation never entered shows empty and stays empty when the list is
+// saved (it was saved as "C"), and prints nothing; typed, it is saved.
+TEST_F(ListeDADSTest, AnEmptySituationShowsEmptyAndStaysEmpty)
+{
+    salarie({"000000001", "DURAND", "Luc", "3", "4", ""});
+    salarie({"000000002", "MARTIN", "Eve", "3", "4", ""});
+    ScriptedRuntime& r = fenetre("expect line TABLE2,1=~DURAND Luc\t\t0\t\nset TABLE2,2,COL2=2\nanswer TF0\n");
+    ASSERT_EQ(lignesListe(r.log()).size(), 2u);
+    EXPECT_EQ(lignesListe(r.log())[0][1], "");
+    ASSERT_TRUE(litSalarie("000000001"));
+    EXPECT_EQ(CLISOC.text(clisoc::SituationFamille), "");
+    ASSERT_TRUE(litSalarie("000000002"));
+    EXPECT_EQ(CLISOC.text(clisoc::SituationFamille), "M");
+
+    script("expect line TABLE2,1=~DURAND Luc\t\t\n");
+    ExecuteWinDev("Ouvre,DADS2_IFC");
+    RemplitListeSalaries();
+    ExecuteWinDev("Ecran,Saisie");
+    ImpDADS();
+    const std::string p = dernierPrefixe();
+    EXPECT_EQ(valeur(p, "DADSCOL2001"), "");
+    EXPECT_EQ(valeur(p, "DADSCOL2002"), "Marié(e)");
+}
+
+// Deleting one person or all of them on a full disk: one message, nothing
+// deleted.
+TEST_F(ListeDADSTest, ADeletionOnAFullDiskIsSaidOnce)
+{
+    salarie({"000000001", "DURAND", "Luc", "3", "4"});
+    salarie({"000000002", "MARTIN", "Eve", "1", "2"});
+    std::vector<std::string> boites;
+    setMessageBoxResponder([&](const std::string&, const std::string& message, uint16_t) {
+        boites.push_back(message);
+        return 1;
+    });
+    for (const char* etapes : {"select TABLE2=2\nanswer SUP\nyes\nanswer ESC\n",
+                               "select TABLE2=1\nanswer SPT\nyes\nno\nanswer ESC\n"}) {
+        SCOPED_TRACE(etapes);
+        boites.clear();
+        ASSERT_TRUE(hfCheckpoint()); // the log empty: a deletion must grow it
+        std::optional<LimiteTailleFichiers> plein(std::in_place, 1024);
+        ScriptedRuntime& r = fenetre(etapes);
+        plein.reset();
+        std::vector<std::string> messages = boites;
+        for (const std::string& l : r.log())
+            if (l.rfind("ERREUR,", 0) == 0 || l.rfind("INFO,", 0) == 0)
+                messages.push_back(l);
+        ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
+        EXPECT_NE(messages[0].find("Libérez de la place sur ce disque"), std::string::npos) << messages[0];
+        EXPECT_EQ(personnes().size(), 2u);
+    }
+    setMessageBoxResponder({});
 }

@@ -448,6 +448,65 @@ TEST(Sorties, ADocumentNoProgramOpensSaysWhatFailedAndWhereItIs)
     EXPECT_EQ(b.messages, std::vector<std::string>{"Le document « " + etude.string() + " » n'existe plus."});
 }
 
+// The copy into the documents folder skips every name an entry holds (a
+// folder, a file, a link, even one leading nowhere) and removes or replaces
+// none of them; a copy that fails gives its own reason (a full disk, not the
+// error of a clean-up) and leaves nothing behind.
+TEST(Sorties, TheNoViewerCopyTakesAFreeNameAndSaysWhyItFailed)
+{
+    Banc b;
+    FixeLanceursSorties({});
+    TempDir programmes;
+    TempDir maison;
+    const Variable home("HOME", maison.path().string());
+    const Variable xdg("XDG_CONFIG_HOME", (maison.path() / ".config").string());
+    const Variable chemin("PATH", programmes.path().string());
+    std::ofstream(programmes.path() / "xdg-open") << "#!/bin/sh\nexit 3\n";
+    fs::permissions(programmes.path() / "xdg-open", fs::perms::owner_all);
+    const fs::path documents = maison.path() / "Documents";
+    const std::string jour = MomentHorloge().toString("dd-MM-yyyy").toStdString();
+    const auto nom = [&](int n) {
+        return "Aperçu du " + jour + (n == 1 ? std::string() : " (" + std::to_string(n) + ")") + ".pdf";
+    };
+    fs::create_directories(documents / nom(1)); // an empty folder
+    std::ofstream(documents / nom(2)) << "à garder";
+    fs::create_symlink("nulle-part.pdf", documents / nom(3)); // leads nowhere
+    fs::create_symlink(nom(2), documents / nom(4));
+
+    const fs::path pdf = GenerePDF(b.source, {}, true);
+    ASSERT_FALSE(pdf.empty());
+    EXPECT_EQ(b.messages, std::vector<std::string>{"Impossible d'ouvrir le document PDF : aucun programme du bureau "
+                                                   "n'ouvre ce type de document. Il est enregistré sous le nom « "
+                                                   + nom(5) + " » dans le dossier « " + documents.string() + " »."});
+    EXPECT_EQ(lit(documents / nom(5)), lit(pdf));
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status(documents / nom(1))));
+    EXPECT_TRUE(fs::is_empty(documents / nom(1)));
+    EXPECT_EQ(lit(documents / nom(2)), "à garder");
+    EXPECT_EQ(fs::read_symlink(documents / nom(3)), "nulle-part.pdf");
+    EXPECT_FALSE(fs::exists(documents / "nulle-part.pdf"));
+    EXPECT_EQ(fs::read_symlink(documents / nom(4)), nom(2));
+    EXPECT_EQ(std::distance(fs::directory_iterator(documents), fs::directory_iterator()), 5);
+
+    // A full documents disk: said as such; the document stays provisional
+    // and nothing is left in the folder.
+    DossierLimite limite(1 << 20, documents);
+    if (!limite.toutLeDossier())
+        GTEST_SKIP() << "the documents folder needs a small file system of its own (mounted as root)";
+    limite.remplit();
+    b.messages.clear();
+    const fs::path provisoire = GenerePDF(b.source, {}, true);
+    ASSERT_FALSE(provisoire.empty());
+    EXPECT_EQ(b.messages, std::vector<std::string>{"Impossible d'ouvrir le document PDF : aucun programme du bureau "
+                                                   "n'ouvre ce type de document. Il n'a pas pu être gardé dans le dossier « "
+                                                   + documents.string() + " » (le disque est plein) : il est enregistré "
+                                                                          "provisoirement sous le nom « "
+                                                   + provisoire.filename().string() + " » dans le dossier « " + b.travailDossier().string() + " », qui est vidé à la fermeture du programme."});
+    std::vector<std::string> restes;
+    for (const auto& e : fs::directory_iterator(documents))
+        restes.push_back(e.path().filename().string());
+    EXPECT_EQ(restes, std::vector<std::string>{"remplissage"});
+}
+
 // With no printer installed, printing says so and renders nothing (it said
 // « Impossible d'imprimer sur  : impossible d'ouvrir la sortie. »).
 TEST(Sorties, PrintingWithNoPrinterSaysThatNoneIsInstalled)

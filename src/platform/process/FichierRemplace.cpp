@@ -4,6 +4,7 @@
 #include "platform/process/TexteErreur.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <random>
 
 #include <fcntl.h>
@@ -154,6 +155,31 @@ std::string texteLienSansFichier(const fs::path& lien, const std::error_code& er
     return texte + ", qui ne mène à aucun fichier (" + texteErreurSysteme(erreur) + ")";
 }
 
+// Gives `temporaire` the name `cible` unless an entry holds it (errno
+// EEXIST then); false with errno set.
+bool renommeSansRemplacer(const fs::path& temporaire, const fs::path& cible)
+{
+    if (::renameat2(AT_FDCWD, temporaire.c_str(), AT_FDCWD, cible.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return false;
+    // A file system that cannot refuse to replace on a rename: a second
+    // link, which never replaces, then the temporary name goes.
+    if (::link(temporaire.c_str(), cible.c_str()) == 0) {
+        ::unlink(temporaire.c_str());
+        return true;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP)
+        return false;
+    // Neither (no links either): the name checked free just before.
+    struct stat etat { };
+    if (::lstat(cible.c_str(), &etat) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(temporaire.c_str(), cible.c_str()) == 0;
+}
+
 } // namespace
 
 std::string texteEchecEnregistrement(std::string_view quoi, const fs::path& cible, std::string_view raison)
@@ -286,6 +312,60 @@ bool remplaceFichier(const fs::path& cible, std::string_view quoi, std::string_v
             return true;
         },
         erreur);
+}
+
+fs::path copieSousNomLibre(const fs::path& source, const fs::path& dossier, const std::function<std::string(int)>& nom,
+                           int essais, std::string& raison)
+{
+    raison.clear();
+    const auto echec = [&](int code) {
+        raison = texteErreurSysteme(code);
+        return fs::path();
+    };
+    const Descripteur lu(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (lu.fd() < 0)
+        return echec(errno);
+    const fs::path premier = dossier / nom(1);
+    retireAbandonnes(dossier, premier);
+    fs::path temporaire;
+    Descripteur ecrit(creeTemporaire(dossier, premier, temporaire));
+    if (ecrit.fd() < 0)
+        return echec(errno);
+    Retrait retrait(temporaire);
+    std::string tampon(1 << 16, '\0');
+    for (;;) {
+        const ssize_t n = ::read(lu.fd(), tampon.data(), tampon.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return echec(errno);
+        if (n == 0)
+            break;
+        if (!ecritTout(ecrit.fd(), std::string_view(tampon.data(), static_cast<size_t>(n))))
+            return echec(errno);
+    }
+    if (!synchronise(ecrit.fd()))
+        return echec(errno);
+    for (int n = 1; n <= essais; ++n) {
+        const fs::path cible = dossier / nom(n);
+        struct stat etat { };
+        if (::lstat(cible.c_str(), &etat) == 0)
+            continue;
+        if (errno != ENOENT)
+            return echec(errno);
+        if (!renommeSansRemplacer(temporaire, cible)) {
+            if (errno == EEXIST)
+                continue;
+            return echec(errno);
+        }
+        retrait.garde();
+        ecrit.ferme();
+        const Descripteur d(::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (d.fd() >= 0)
+            synchronise(d.fd());
+        return cible;
+    }
+    return {};
 }
 
 } // namespace platform

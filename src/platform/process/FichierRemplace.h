@@ -42,6 +42,17 @@ std::string texteEchecEnregistrement(std::string_view quoi, const std::filesyste
                                      std::string_view raison);
 std::string texteEchecEnregistrement(std::string_view quoi, const std::filesystem::path& cible, int code);
 
+// A copy of `source` as a new file of `dossier`, under the first of the
+// names `nom(1)`, `nom(2)`, ... `nom(essais)` that no entry of the folder
+// holds (a file, a folder, a link, even one that leads nowhere): nothing
+// there is removed or replaced. The copy is written whole under a temporary
+// name of its own, flushed, then takes its name. The path made; empty when
+// it failed, with the system's reason of the first failure in `raison`
+// (only the temporary file this made is removed), or with `raison` empty
+// when every name was taken.
+std::filesystem::path copieSousNomLibre(const std::filesystem::path& source, const std::filesystem::path& dossier,
+                                        const std::function<std::string(int)>& nom, int essais, std::string& raison);
+
 // Writes every byte of `octets` to `fd` from its current offset; false with
 // errno set (ENOSPC for a write that took nothing) when it could not.
 bool ecritTout(int fd, std::string_view octets);

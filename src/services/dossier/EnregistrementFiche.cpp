@@ -1,6 +1,7 @@
 #include "services/dossier/EnregistrementFiche.h"
 
 #include "services/BoiteMessage.h"
+#include "services/WinDev.h"
 #include "services/tables/HF.h"
 
 #include <string>
@@ -98,4 +99,12 @@ IssueEnregistrement EnregistreFiche(const std::function<bool()>& ecrit)
     if (echecs.premier() || !echec.empty())
         return IssueEnregistrement::Echec;
     return poursuivi ? IssueEnregistrement::Ecrit : IssueEnregistrement::Abandonne;
+}
+
+bool EnregistreEnQuittant(const std::function<bool()>& ecrit, const std::string& nonEnregistre)
+{
+    if (EnregistreFiche(ecrit) != IssueEnregistrement::Echec)
+        return true;
+    ExecuteWinDev("OUINON," + nonEnregistre + "\n\rQuitter sans enregistrer ?");
+    return ValeurRetourWinDev == 1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 // The save of a card (an entry window): its writes land together, and a
 // failure keeps the window open with what was typed.
@@ -20,3 +21,13 @@ enum class IssueEnregistrement {
 // of it rolled back. Inside another save, the outermost says it, and a
 // failure inside fails the outermost.
 IssueEnregistrement EnregistreFiche(const std::function<bool()>& ecrit);
+
+// The save a window makes as it is left (Escape, its close box); the caller
+// runs it only when what the window holds differs from what is stored, so
+// that a window left unchanged writes nothing. A failure is said as by
+// EnregistreFiche; the user, told that `nonEnregistre` ("Les paramètres ...
+// n'ont pas été enregistrés.") and asked "Quitter sans enregistrer ?",
+// leaves without it (yes) or stays with what was typed, to leave again once
+// the cause is gone (no): a disk that cannot be freed never holds the window
+// open. True when the window may close.
+bool EnregistreEnQuittant(const std::function<bool()>& ecrit, const std::string& nonEnregistre);
