@@ -58,7 +58,8 @@ TEST_P(Bancs, ItsChecksPassAtASmallSize)
     const std::string sortie = p.readAll().toStdString();
     ASSERT_TRUE(fini) << sortie;
     ASSERT_EQ(p.exitStatus(), QProcess::NormalExit) << sortie;
-    EXPECT_TRUE(p.exitCode() == 0 || p.exitCode() == 2) << "exit status " << p.exitCode() << "\n" << sortie;
+    EXPECT_TRUE(p.exitCode() == 0 || p.exitCode() == 2) << "exit status " << p.exitCode() << "\n"
+                                                        << sortie;
     EXPECT_EQ(sortie.find("CHECK FAILED"), std::string::npos) << sortie;
 }
 
