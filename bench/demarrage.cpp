@@ -4,7 +4,9 @@
 // root (its data folder made already) and the reading of the reference files
 // alone. The first start makes the data folder: every table, the station
 // lock's record and the reference rows. Goal: 0.3 s. Not a test: prints the
-// times, the processors, the check of the reference rows and the goal.
+// times, the processors, the check of the reference rows and the goal; exit
+// status 1 when a start fails or the check fails, 2 when only the goal is
+// not met.
 //
 //   bench_demarrage [starts] [folder]
 
@@ -146,5 +148,6 @@ int main(int argc, char** argv)
     std::printf("  reference rows: %ld in %zu tables, as read from the files: %s\n", total, attendues.size(),
                 complet ? "check passed" : "CHECK FAILED");
     fs::remove_all(dossier);
-    return complet && premier < 0.3 ? 0 : 1;
+    return !complet ? 1 : premier < 0.3 ? 0
+                                        : 2;
 }

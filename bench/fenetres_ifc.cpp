@@ -19,8 +19,8 @@
 //   100,000 persons.
 // The options goal is taken in proportion to the number of persons. Not a
 // test: prints the processors, the times, the references, the ratios, the
-// checks and the goals' verdicts; exit status 1 when a check fails or a goal
-// is not met.
+// checks and the goals' verdicts; exit status 1 when a check fails, 2 when
+// the checks pass but a goal is not met.
 //
 //   bench_fenetres_ifc [persons] [folder]
 
@@ -35,9 +35,11 @@
 #include "platform/windows/WindowScript.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
+#include "services/Dates.h"
 #include "services/WinDev.h"
 #include "services/dossier/Cotisations.h"
 #include "services/dossier/PileFenetres.h"
+#include "services/dossier/Salaries.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -127,9 +129,9 @@ long messages(const ScriptedRuntime& r)
 }
 
 // The persons of the company: all, those the results window lists (the
-// valuation's entries: every person of a ticked category 1 to 3 but the
-// managers of category 1, with amounts when leaving from this year on, with
-// none otherwise), those not entered by hand, and those of them whose ages
+// valuation's entries: every person present at the working date of a ticked
+// category 1 to 3 but the managers of category 1, with amounts when leaving
+// from this year on, with none otherwise), those not entered by hand, and those of them whose ages
 // are (volontaire, miseRetraite).
 struct Comptes {
     long personnes = 0, automatiques = 0, conformes = 0;
@@ -139,13 +141,15 @@ struct Comptes {
 Comptes compte(int16_t volontaire, int16_t miseRetraite)
 {
     Comptes c;
+    const std::string aujourdhui = DateDuJour(0);
     for (HLitRecherche("CLISOC", "CODSOC", generateur::kSociete);
          !HEnDehors() && CLISOC.text(clisoc::CODSOC) == generateur::kSociete; HLitSuivant("CLISOC", "CODSOC")) {
         ++c.personnes;
         const std::string categorie = CLISOC.text(clisoc::CATEGORIE);
         if ((categorie == "1" || categorie == "2" || categorie == "3")
             && QualitesRetenues[static_cast<size_t>(categorie[0] - '0')] == "O"
-            && !(categorie == "1" && CLISOC.text(clisoc::Dirigeant) == "1"))
+            && !(categorie == "1" && CLISOC.text(clisoc::Dirigeant) == "1")
+            && PresentALaDate(CLISOC.text(clisoc::DateEntreprise), aujourdhui))
             c.listees[NettoieChaine(CLISOC.text(clisoc::CODCLI), 2)] = 1;
         const int16_t v = CLISOC.integer(clisoc::AgeDepartVolontaire), m = CLISOC.integer(clisoc::AgeMiseRetraite);
         if (CLISOC.text(clisoc::IFCMANUEL) == "O")
@@ -220,7 +224,8 @@ int main(int argc, char** argv)
     generateur::GenereSociete(nombre);
     HFerme("");
     std::printf("generated company of %d persons: %.3f s\n", nombre, seconds(debut));
-    bool tout = true;
+    bool tout = true; // every check passed
+    bool buts = true; // every goal met
 
     // Results window.
     // The median of three walks.
@@ -241,7 +246,8 @@ int main(int argc, char** argv)
     std::printf("  persons shown %zu (each once: %s), persons listed by the valuation %zu: %s; messages %ld\n",
                 lignes.size(), unique(lignes) ? "yes" : "NO", apres.listees.size(),
                 lignes == apres.listees ? "check passed" : "CHECK FAILED", infos);
-    tout = tout && premierAtteint && lignes == apres.listees;
+    tout = tout && lignes == apres.listees;
+    buts = buts && premierAtteint;
     // Each later session values again unless nothing the valuation reads
     // changed since the last valuation: the second and third give the
     // first's entries again, the fourth follows a person's row written.
@@ -254,7 +260,8 @@ int main(int argc, char** argv)
                     atteint(atteint2x));
         std::printf("  %s: valuations run %d; persons shown %zu: %s; messages %ld\n", pourquoi, valorisations,
                     lignes.size(), lignes == apres.listees ? "check passed" : "CHECK FAILED", infos);
-        tout = tout && atteint2x && lignes == apres.listees;
+        tout = tout && lignes == apres.listees;
+        buts = buts && atteint2x;
         return valorisations;
     };
     const int reprises = session("second session:      ", "nothing changed since the first (its entries given again)")
@@ -300,10 +307,12 @@ int main(int argc, char** argv)
                 options / refEcriture, 2.0 * nombre / 100000.0, atteint(optionsAtteint));
     std::printf("  persons set to 65: %ld of the %ld not entered by hand: %s\n", regles.conformes, regles.automatiques,
                 regles.conformes == regles.automatiques && regles.automatiques > 0 ? "check passed" : "CHECK FAILED");
-    tout = tout && optionsAtteint && regles.conformes == regles.automatiques && regles.automatiques > 0;
+    buts = buts && optionsAtteint;
+    tout = tout && regles.conformes == regles.automatiques && regles.automatiques > 0;
 
     HFerme("");
     installWindowRuntime(nullptr);
     fs::remove_all(dossier);
-    return tout ? 0 : 1;
+    return !tout ? 1 : buts ? 0
+                            : 2;
 }

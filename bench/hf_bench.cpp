@@ -2,7 +2,8 @@
 // SQLite on the same schema, measured in the same run (the reference). Goal:
 // each operation at most 1.5 times the reference's time, as the valuation
 // above it. Not a test: prints the processors, rows per second, the ratios
-// and each goal's verdict; exit status 1 when one is not met.
+// and each goal's verdict; exit status 2 when one is not met (1, as for the
+// other benchmarks, would be a failed check).
 //
 //   bench_hf_bench [rows] [folder]
 
@@ -403,5 +404,5 @@ int main(int argc, char** argv)
     HFerme("");
     std::filesystem::remove_all(root);
     std::printf("every operation at most %.1fx raw SQLite: %s\n", kGoal, allMet ? "goal met" : "goal NOT met");
-    return allMet ? 0 : 1;
+    return allMet ? 0 : 2;
 }

@@ -8,8 +8,8 @@
 // same data file in one transaction (ReferenceIFC.h), median of three. Goal:
 // the first run at most 1.5 times the reference. Not a test: prints the
 // processors, the times, the reference, the ratio and the goal's verdict;
-// exit status 1 when the goal is not met or the reference's table does not
-// end as the run's.
+// exit status 1 when the reference's table does not end as the run's, 2
+// when it does but the goal is not met.
 //
 //   bench_ifc_bench [persons] [folder]
 
@@ -85,7 +85,8 @@ int main(int argc, char** argv)
                 reference.secondes, reference.essais.size(), reference.dernier.lues, reference.dernier.ecrites,
                 reference.juste ? "yes" : "NO");
     const double rapport = reference.secondes > 0 ? premier / reference.secondes : 0;
-    const bool atteint = copie && reference.juste && rapport <= 1.5;
+    const bool juste = copie && reference.juste;
+    const bool atteint = juste && rapport <= 1.5;
     std::printf("first run (with the writes): %.3f s, %d entries, %zu rows written, %.2fx plain SQLite (goal 1.5x: %s)\n",
                 premier, NbSalariesIFC, reference.ecrites, rapport, atteint ? "goal met" : "goal NOT met");
     debut = Clock::now();
@@ -142,5 +143,6 @@ int main(int argc, char** argv)
     std::printf("factors of every entry:      %.3f s\n", seconds(debut));
     HFerme("");
     std::filesystem::remove_all(dossier);
-    return atteint ? 0 : 1;
+    return !juste ? 1 : atteint ? 0
+                                : 2;
 }

@@ -11,12 +11,14 @@
 // The first IFC run is the one a person meets: it writes what it completes
 // of the persons (the first IFC run of 10,000 persons writes 5,933 rows).
 // Goal: the first run at most 1.5 times plain SQLite. Checks: the IFC
-// entries are the company's persons but the excluded ones (category 0,
-// managers of category 1), each once, and the second run gives the same
-// entries as the first; the reference's table ends equal to the run's;
-// each medal row is a person of the company, none twice. Not a test: prints
-// the processors, the times, the references, the ratios, the checks and the
-// goal's verdict; exit status 1 when a check fails or the goal is not met.
+// entries are the company's persons present at the working date
+// (PresentALaDate: the generator hires some after it) but the excluded ones
+// (category 0, managers of category 1), each once, and the second run gives
+// the same entries as the first; the reference's table ends equal to the
+// run's; each medal row is a person of the company present at the working
+// date, none twice. Not a test: prints the processors, the times, the
+// references, the ratios, the checks and the goal's verdict; exit status 1
+// when a check fails, 2 when the checks pass but the goal is not met.
 //
 //   bench_valorisation [persons] [folder] [fingerprint file]
 //
@@ -35,6 +37,7 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
+#include "services/dossier/Salaries.h"
 #include "services/tables/ChampsIFC.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -74,6 +77,7 @@ long pageFaults()
 struct Personne {
     std::string code;
     bool exclue = false; // not valued: category 0, or a manager of category 1
+    bool presente = false; // in the company at the working date
     int age = 0, depart = 0, categorie = 0;
     bool homme = false;
     double anciennete = 0, salaire = 0, progression = 0;
@@ -93,11 +97,13 @@ double reference(std::vector<Personne>& personnes, double& total)
     for (int i = 1; i <= 21; ++i)
         turnover[i] = SOCIETE.real(societe::TauxTurnover, i);
     personnes.clear();
+    const std::string aujourdhui = DateDuJour(0);
     for (HLitRecherche("CLISOC", "CODSOCCLI", generateur::kSociete); !HEnDehors(); HLitSuivant("CLISOC", "CODSOCCLI")) {
         Personne p;
         p.code = NettoieChaine(CLISOC.text(clisoc::CODCLI), 2);
         p.exclue = CLISOC.text(clisoc::CATEGORIE) == "0"
             || (CLISOC.text(clisoc::CATEGORIE) == "1" && CLISOC.text(clisoc::Dirigeant) == "1");
+        p.presente = PresentALaDate(CLISOC.text(clisoc::DateEntreprise), aujourdhui);
         p.age = AgeEnAnnees(CLISOC.text(clisoc::DateNaiss), DateTravail, 0);
         const int16_t v = CLISOC.integer(clisoc::AgeDepartVolontaire), m = CLISOC.integer(clisoc::AgeMiseRetraite);
         p.depart = m > 0 ? m : v > 0 ? v
@@ -170,10 +176,11 @@ int main(int argc, char** argv)
     double total = 0;
     const double ref = reference(personnes, total);
     std::printf("reference, the arithmetic alone:   %.4f s (%zu persons)\n", ref, personnes.size());
-    std::map<std::string, int> valorisables, tous;
+    std::map<std::string, int> valorisables, presentes;
     for (const Personne& p : personnes) {
-        ++tous[p.code];
-        if (!p.exclue)
+        if (p.presente)
+            ++presentes[p.code];
+        if (!p.exclue && p.presente)
             ++valorisables[p.code];
     }
 
@@ -224,11 +231,12 @@ int main(int argc, char** argv)
     const std::map<std::string, int> lignes
         = codes(NbSalariesMedailles, [](int32_t i) { return MedaillesSalaries[i].Code; });
     const bool medaillesJustes = NbSalariesMedailles > 0
-        && std::all_of(lignes.begin(), lignes.end(), [&](const auto& l) { return l.second == 1 && tous.count(l.first); });
-    std::printf("  rows: persons of the company, each once: %s\n", verdict(medaillesJustes));
+        && std::all_of(lignes.begin(), lignes.end(), [&](const auto& l) { return l.second == 1 && presentes.count(l.first); });
+    std::printf("  rows: persons of the company at the working date, each once: %s\n", verdict(medaillesJustes));
     if (argc > 3)
         std::ofstream(argv[3], std::ios::binary) << ifc << generateur::EmpreinteMedailles();
     HFerme("");
     std::filesystem::remove_all(dossier);
-    return atteint && entrees && memes && medaillesJustes && simpleEgale ? 0 : 1;
+    return !(entrees && memes && medaillesJustes && simpleEgale) ? 1 : atteint ? 0
+                                                                               : 2;
 }

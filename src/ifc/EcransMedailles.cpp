@@ -15,9 +15,11 @@
 #include "services/dossier/EnregistrementFiche.h"
 #include "services/dossier/RoutinesFenetres.h"
 #include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -83,6 +85,33 @@ bool litParametres()
     return true;
 }
 
+// The texts of the parameter fields as the window holds them.
+std::vector<std::string> textesParametres()
+{
+    std::vector<std::string> textes;
+    for (int m = 1; m <= kMedailles; ++m)
+        for (const char* nom : {"ANNEE", "MOIS", "MONTANT"})
+            textes.push_back(NettoieChaine(lu(champ(nom, m)), 3));
+    textes.push_back(coche("EXOCHARGESOC"));
+    textes.push_back(coche("MEDANCENTREPRISE"));
+    return textes;
+}
+
+// A read-only company keeps its parameters: the print shows the values of
+// the window as the same company writable would print them once saved,
+// written into a private copy of the company's row that goes with the print
+// (a copy that could not take them has said why, and nothing is printed).
+void imprimeSansEnregistrer()
+{
+    {
+        const CopiesPriveesHF copie({"SOCIETE"});
+        if (EnregistreFiche(EnregistreParametresMedailles) == IssueEnregistrement::Ecrit)
+            VisualiserRelance(ImpMedailles, CleSimulation() + ",SEUL");
+    }
+    // The buffer holds the stored row again, not the values printed.
+    ParametresMedaillesSociete();
+}
+
 // Whole amount of a window cell: blanks for an exact 0.
 std::string montant(double valeur)
 {
@@ -103,6 +132,7 @@ void ParametresMedailles(std::string& reponse)
     }
     afficheParametres();
     const auto affiches = TableMedailles;
+    const std::vector<std::string> textesAffiches = textesParametres();
     for (;;) {
         ExecuteWinDev("ECRAN,SAISIE");
         reponse = Gauche(ReponseWinDev, 3);
@@ -114,6 +144,20 @@ void ParametresMedailles(std::string& reponse)
             continue;
         if (!litParametres())
             continue;
+        if (LectureSeule) {
+            // Printed, the values stay in the window, as the writable
+            // company's window shows them again once saved.
+            if (reponse == "IMP") {
+                imprimeSansEnregistrer();
+                continue;
+            }
+            if (textesParametres() != textesAffiches)
+                ExecuteWinDev("INFO,Ce dossier est en lecture seule : les paramètres saisis ne sont pas enregistrés, "
+                              "les calculs gardent les paramètres enregistrés. Le bouton « Imprimer » imprime les "
+                              "valeurs saisies sans les enregistrer.");
+            TableMedailles = affiches;
+            break;
+        }
         // A save that failed is said: the window keeps what was typed.
         const IssueEnregistrement issue = EnregistreFiche(EnregistreParametresMedailles);
         if (issue == IssueEnregistrement::Echec)

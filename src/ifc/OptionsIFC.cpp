@@ -16,6 +16,7 @@
 #include "services/tables/HF.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -125,6 +126,14 @@ void Options_generales(std::string& reponse, SuiviOptionsIFC* suivi)
     AfficheChamp("AGEIFC1", EntierEnTexte(SOCIETE.integer(societe::AGEIFC, societe::AGEIFC1)));
     AfficheChamp("AGEIFC2", EntierEnTexte(SOCIETE.integer(societe::AGEIFC, societe::AGEIFC2)));
     AfficheChamp("ACTU", tauxAffiche);
+    const std::vector<std::string> champsOptions{"SELECT1", "AGEIFC1", "AGEIFC2", "ACTU"};
+    const auto textes = [&] {
+        std::vector<std::string> t;
+        for (const std::string& nom : champsOptions)
+            t.push_back(NettoieChaine(champ(nom), 3));
+        return t;
+    };
+    const std::vector<std::string> affiches = textes();
 
     // An age the choice uses outside its range is refused, and a save that
     // failed is said: the window keeps what was typed.
@@ -133,6 +142,14 @@ void Options_generales(std::string& reponse, SuiviOptionsIFC* suivi)
         reponse = Gauche(ReponseWinDev, 3);
         if (reponse == "ESC")
             break;
+        // A read-only company keeps its options: what was typed is not
+        // saved, and the person is told so.
+        if (LectureSeule) {
+            if (textes() != affiches)
+                ExecuteWinDev("INFO,Ce dossier est en lecture seule : les options saisies ne sont pas enregistrées, les "
+                              "calculs gardent les options enregistrées.");
+            break;
+        }
         if (const std::string refus = RefusOptionsIFC(champ("SELECT1"), champ("AGEIFC1"), champ("AGEIFC2")); !refus.empty()) {
             ExecuteWinDev("INFO," + refus);
             continue;

@@ -44,8 +44,9 @@ private:
 // choice ("1" to "4"), its two ages and the discount rate ACTU, shown as a
 // percentage. Unless the answer is "ESC", saves them (marker "E") and runs
 // Recalcule_Options_generales; an age the choice uses outside 45 to 70 is
-// refused with a message and the window waits again. `reponse` receives the
-// answer code.
+// refused with a message and the window waits again. A read-only company
+// keeps its options: nothing is saved, and the person is told so when a
+// field was changed. `reponse` receives the answer code.
 void Options_generales(std::string& reponse, SuiviOptionsIFC* suivi = nullptr);
 
 // Normalises and saves the open company's choice and ages, then gives every

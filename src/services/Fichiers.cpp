@@ -222,8 +222,17 @@ std::string CreeRepertoireTemporaire(std::string& nomRepertoire)
         ::close(fd);
         writable = created && ::unlink(test.c_str()) == 0;
     }
-    if (!writable)
+    if (!writable) {
+        // Nothing of a folder that cannot serve is left: the mark and the
+        // test file this call made, then the folder.
+        if (created) {
+            proprietaireTravail().release();
+            ::unlink(test.c_str());
+            ::unlink((folder / FolderOwner::kMark).c_str());
+            ::rmdir(folder.c_str());
+        }
         return {};
+    }
     nomRepertoire = stamp;
     return path;
 }

@@ -242,6 +242,25 @@ void supprimeDossierTravail()
         RepertoireTravail.clear();
 }
 
+// The run's work folder goes however the run ends: also when a script
+// stopped on a step that did not fit, which ends the run through the
+// gateway, so without a word (its files, then the folder).
+class DossierTravailDuRun {
+public:
+    DossierTravailDuRun() = default;
+    ~DossierTravailDuRun()
+    {
+        if (RepertoireTravail.empty())
+            return;
+        VideRepertoire(RepertoireTravail + "*.*");
+        std::error_code ec;
+        if (fs::remove(nativePath(RepertoireTravail), ec) && !ec)
+            RepertoireTravail.clear();
+    }
+    DossierTravailDuRun(const DossierTravailDuRun&) = delete;
+    DossierTravailDuRun& operator=(const DossierTravailDuRun&) = delete;
+};
+
 } // namespace
 
 void LibelleVersionFichier(const fs::path& fichier, std::string& libelle, std::string& date)
@@ -291,6 +310,7 @@ void DemarreApplication()
         arrete("Le dossier de travail n'a pas pu être créé.");
         return;
     }
+    const DossierTravailDuRun dossierTravail;
     CodeLogiciel = "IFC";
     if (!InitialiseApplication()) {
         arrete("Le démarrage n'a pas abouti.");

@@ -154,6 +154,54 @@ bool creeDossierParametres(std::string& erreur)
     return true;
 }
 
+// The errno of a folder that cannot be written (its rights, a read-only
+// disk), 0 when it can or does not exist.
+int refusEcriture(const fs::path& dossier)
+{
+    std::error_code ec;
+    if (!fs::is_directory(dossier, ec) || ::access(dossier.c_str(), W_OK) == 0)
+        return 0;
+    return errno == EACCES || errno == EROFS || errno == EPERM ? errno : 0;
+}
+
+// False with one French message when the run could not make its work folder
+// under PROG/TEMP: the deepest of TEMP, PROG and the root that exists (else
+// the nearest folder above the root) cannot be written. The message names
+// the highest of them that cannot be written either, and what to do.
+bool racineInscriptible(std::string& erreur)
+{
+    const fs::path racine = installationRoot();
+    std::vector<fs::path> chemin{programFolder() / "TEMP", programFolder(), racine};
+    std::error_code ec;
+    for (fs::path p = racine.parent_path(); !fs::exists(chemin.back(), ec) && !p.empty(); p = p.parent_path()) {
+        chemin.push_back(p);
+        if (p == p.parent_path())
+            break;
+    }
+    size_t i = 0;
+    while (i < chemin.size() && !fs::exists(chemin[i], ec))
+        ++i;
+    if (i == chemin.size())
+        return true;
+    const int code = refusEcriture(chemin[i]);
+    if (code == 0)
+        return true;
+    // Up to the root: a folder above it is named only when the root is missing.
+    while (i + 1 < chemin.size() && (chemin[i] != racine) && refusEcriture(chemin[i + 1]) != 0)
+        ++i;
+    const fs::path& dossier = chemin[i];
+    const std::string nom = dossier == racine ? "Le dossier d'installation "
+        : dossier == programFolder()          ? "Le dossier du programme "
+        : dossier == chemin[0]                ? "Le dossier des fichiers de travail "
+                                              : "Le dossier ";
+    erreur = nom + dossier.string() + " est en lecture seule"
+        + (code == EROFS ? " (son disque n'accepte pas l'écriture)" : std::string())
+        + " : le logiciel doit pouvoir créer dans le dossier " + chemin[0].string()
+        + " le dossier de travail de chaque session. Rien n'a été modifié. Rendez ce dossier accessible en écriture, "
+          "puis relancez le logiciel ; en cas de doute, contactez le service technique.";
+    return false;
+}
+
 } // namespace
 
 bool CheminDonneesValide(const std::string& dossier, std::string& erreur)
@@ -175,6 +223,8 @@ bool PrepareRacineInstallation(const fs::path& racine, const fs::path& reference
 {
     premierDemarrage = false;
     setInstallationRoot(racine);
+    if (!racineInscriptible(erreur))
+        return false;
     const bool utilisee = racineDejaUtilisee(installationRoot());
     for (const fs::path& dossier : {installationRoot(), programFolder()})
         if (!creeDossier(dossier, erreur))

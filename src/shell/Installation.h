@@ -17,10 +17,12 @@ extern const char* const RepertoireDonneesInitial;
 // on a new root (no "PROG/sys.vek", "FIC01" folder or data folder of its
 // own yet), writes the parameter file with "REPERTOIREF" and sets
 // `premierDemarrage`. Sets the installation root (setInstallationRoot)
-// first. False with a French message in `erreur` when a folder or the file
-// cannot be written, when the parameter file is not a plain file, or when a
-// root already used has lost "REPERTOIREF" (the message says how to mend
-// PARAM.DTA; nothing is changed).
+// first. False with a French message in `erreur` when the root, PROG or its
+// TEMP folder is read-only (nothing is made then: each run makes its work
+// folder in TEMP), when a folder or the file cannot be written, when the
+// parameter file is not a plain file, or when a root already used has lost
+// "REPERTOIREF" (the message says how to mend PARAM.DTA; nothing is
+// changed).
 bool PrepareRacineInstallation(const std::filesystem::path& racine, const std::filesystem::path& reference,
                                std::string& erreur, bool& premierDemarrage);
 

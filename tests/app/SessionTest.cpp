@@ -721,6 +721,88 @@ TEST_F(SessionProgramme, AReadOnlyDataFolderIsRefusedInFrench)
     EXPECT_FALSE(fs::exists(donnees / "tables.db-wal"));
 }
 
+// While it lives, a folder mounted over itself read-only (as root): what a
+// person meets on a read-only disk or share.
+class MonteeLectureSeule {
+public:
+    explicit MonteeLectureSeule(const fs::path& dossier)
+        : dossier_(dossier)
+    {
+        montee_ = ::mount(dossier.c_str(), dossier.c_str(), nullptr, MS_BIND, nullptr) == 0;
+        pret_ = montee_ && ::mount(nullptr, dossier.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+    }
+    ~MonteeLectureSeule()
+    {
+        if (montee_)
+            ::umount2(dossier_.c_str(), MNT_DETACH);
+    }
+    MonteeLectureSeule(const MonteeLectureSeule&) = delete;
+    MonteeLectureSeule& operator=(const MonteeLectureSeule&) = delete;
+    bool pret() const { return pret_; }
+
+private:
+    fs::path dossier_;
+    bool montee_ = false, pret_ = false;
+};
+
+// A read-only installation, its root or its program folder, is refused at
+// the start with one French box naming the folder and what to do (not the
+// two technical boxes of a work folder that cannot be made); nothing is
+// made and no work folder is left. Writable again, it starts.
+TEST_F(SessionProgramme, AReadOnlyRootOrProgramFolderIsRefusedInFrench)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a folder is mounted read-only as root";
+    installe();
+    rend();
+    const fs::path temp = racine / "PROG" / "TEMP";
+    ASSERT_TRUE(fs::is_directory(temp));
+    struct Cas {
+        const char* nom;
+        fs::path dossier;
+        std::string debut;
+    };
+    const Cas cas[] = {
+        {"root", racine, "Le dossier d'installation " + racine.string()},
+        {"program folder", racine / "PROG", "Le dossier du programme " + (racine / "PROG").string()},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Session s;
+        {
+            const MonteeLectureSeule lectureSeule(c.dossier);
+            ASSERT_TRUE(lectureSeule.pret()) << std::strerror(errno);
+            s = lance(racine, "box 1\n", travail.path());
+        }
+        const std::string message = refus(s);
+        EXPECT_EQ(message.rfind(c.debut + " est en lecture seule (son disque n'accepte pas l'écriture) : ", 0), 0u) << message;
+        EXPECT_NE(message.find("créer dans le dossier " + temp.string() + " le dossier de travail"), std::string::npos) << message;
+        EXPECT_NE(message.find("Rendez ce dossier accessible en écriture"), std::string::npos) << message;
+        EXPECT_FALSE(contient(s, "REINDEXER"));
+        EXPECT_TRUE(dossierVide(temp));
+    }
+    const Session s = lance(racine, kExemple, travail.path());
+    EXPECT_EQ(s.status, 0) << s.err;
+    EXPECT_TRUE(dossierVide(temp));
+}
+
+// A refused start leaves no work folder, whether the person closed its box
+// or its script stopped on it.
+TEST_F(SessionProgramme, ARefusedStartLeavesNoWorkFolder)
+{
+    installe();
+    rend();
+    fs::remove(donnees / "tables.lck");
+    fs::create_directory(donnees / "tables.lck");
+    for (const char* script : {"box 1\n", "answer ESC\n"}) {
+        SCOPED_TRACE(script);
+        const Session s = lance(racine, script, travail.path());
+        EXPECT_EQ(s.status, 1);
+        EXPECT_NE(s.err.find("n'est pas ouvert"), std::string::npos) << s.err;
+        EXPECT_TRUE(dossierVide(racine / "PROG" / "TEMP"));
+    }
+}
+
 // A log a former run had no room to fold into the data file stays beside it
 // until the next start with room, which folds it in: the file alone then
 // holds every row, and nothing more is said.

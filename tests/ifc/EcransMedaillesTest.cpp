@@ -15,6 +15,26 @@
 
 namespace {
 
+// The preview's outputs: each keeps the values of the print as the preview
+// filled them, without the print's key, in place of writing a file.
+class ValeursImprimees : public SortiesApercu {
+public:
+    explicit ValeursImprimees(std::vector<std::string>& valeurs)
+        : valeurs_(valeurs)
+    {
+    }
+    void Execute(TFORM_imp&, SortieApercu, const std::filesystem::path&) override
+    {
+        valeurs_.clear();
+        for (const std::string& l : LignesVariables())
+            valeurs_.push_back(l.size() > 14 ? l.substr(14) : l);
+    }
+    void ChargeDerniersDocuments(TFORM_imp&) override { }
+
+private:
+    std::vector<std::string>& valeurs_;
+};
+
 class EcransMedaillesTest : public MedaillesTest {
 protected:
     void SetUp() override
@@ -175,6 +195,65 @@ TEST_F(EcransMedaillesTest, PrintStoresThenPreviews)
     EXPECT_TRUE(std::any_of(pages.begin(), pages.end(),
                             [](const std::string& p) { return p.find("Médaille") != std::string::npos; }))
         << ::testing::PrintToString(pages);
+}
+
+// A read-only company keeps its parameters. « Imprimer » prints the values
+// of the window, word for word where the same company writable prints them
+// once saved, stores nothing, says nothing and keeps the window open with
+// them; « Enregistrer » then stores nothing and says so. Unchanged values
+// are left without a word.
+TEST_F(EcransMedaillesTest, AReadOnlyCompanyPrintsTheValuesShownWithoutStoringThem)
+{
+    // Its options applied: the sentence of its departure option is printed.
+    societe("3");
+    medailles({20, 30, 35, 40}, {1, 0, 0, 0}, {0, 0, 0, 0});
+    std::vector<std::string> boites;
+    setMessageBoxResponder([&](const std::string&, const std::string& message, uint16_t) {
+        boites.push_back(message);
+        return 1;
+    });
+    const std::string saisie = "set ANNEEARGENT=18\nset MONTANTVERMEIL=800\nset MEDANCENTREPRISE=1\n";
+    const std::string lectureSeule = "Ce dossier est en lecture seule : les paramètres saisis ne sont pas enregistrés";
+    std::vector<std::string> imprimees;
+    installeSortiesApercu(std::make_unique<ValeursImprimees>(imprimees));
+
+    LectureSeule = true;
+    ScriptedRuntime& r = script(saisie
+                                + "answer IMP\npreview pdf medailles.pdf\npreview close\n"
+                                  "expect window PARAMMEDAILLE_IFC\nexpect field ANNEEARGENT=18\nanswer TF0\n");
+    std::string reponse;
+    parametres(reponse);
+    EXPECT_EQ(reponse, "TF0");
+    EXPECT_NO_THROW(r.finish());
+    const std::vector<std::string> lecture = imprimees;
+    const std::vector<std::string> infos = commencant(r, "INFO,");
+    ASSERT_EQ(infos.size(), 1u) << ::testing::PrintToString(r.log());
+    EXPECT_EQ(infos[0].rfind("INFO," + lectureSeule, 0), 0u) << infos[0];
+    EXPECT_TRUE(commencant(r, "ERREUR,").empty());
+    EXPECT_EQ(std::count(r.log().begin(), r.log().end(), "FERME"), 1);
+    EXPECT_EQ(stocke(1), std::make_tuple(20, 1.0f, 0.0f));
+    EXPECT_EQ(stocke(2), std::make_tuple(30, 0.0f, 0.0f));
+    HLitRecherche("SOCIETE", "CODSOC", kSociete);
+    EXPECT_EQ(SOCIETE.text(societe::MEDANCENTREPRISE), "N");
+    EXPECT_EQ(TableMedailles[1].Annees, 20);
+    ScriptedRuntime& inchange = script("answer TF0\n");
+    parametres(reponse);
+    EXPECT_TRUE(commencant(inchange, "INFO,").empty());
+    LectureSeule = false;
+
+    ScriptedRuntime& e = script(saisie + "answer IMP\npreview pdf medailles.pdf\npreview close\n");
+    parametres(reponse);
+    EXPECT_EQ(reponse, "IMP");
+    EXPECT_NO_THROW(e.finish());
+    EXPECT_EQ(stocke(1), std::make_tuple(18, 1.0f, 0.0f));
+    setMessageBoxResponder({});
+    EXPECT_TRUE(boites.empty()) << ::testing::PrintToString(boites);
+    installeSortiesApercu(nullptr);
+    const std::vector<std::string>& ecriture = imprimees;
+    for (const char* valeur : {"MEDANNEEARGENT=18", "MEDMONTANTVERMEIL=800.00", "MEDOPTION=Départ volontaire"})
+        EXPECT_TRUE(std::any_of(ecriture.begin(), ecriture.end(), [&](const std::string& t) { return t.rfind(valeur, 0) == 0; }))
+            << valeur << ::testing::PrintToString(ecriture);
+    EXPECT_EQ(lecture, ecriture);
 }
 
 // Two persons, one per category: rows with the name on the first medal line,

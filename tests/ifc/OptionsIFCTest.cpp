@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -197,6 +198,48 @@ TEST_F(OptionsIFCTest, AnAgeOutOfItsRangeIsRefusedAndTheWindowKeepsWhatWasTyped)
     EXPECT_EQ(SOCIETE.text(societe::ChoixDepartIFC), "2");
     EXPECT_EQ(SOCIETE.integer(societe::AGEIFC, societe::AGEIFC2), 64);
     EXPECT_EQ(ages("A"), (Ages{0, 64}));
+}
+
+// A read-only company keeps its options: « Valider » saves nothing and
+// changes no person's ages; it says so when a field was changed (an age out
+// of range included: nothing would be saved anyway), and closes without a
+// word when none was.
+TEST_F(OptionsIFCTest, AReadOnlyCompanyKeepsItsOptionsAndSaysSo)
+{
+    ajouteSociete("", "3", 0, 0, 0.02f);
+    ajoutePersonne({.code = "A", .naissance = "19700101", .entree = "20050101", .volontaire = 62});
+    societeStockee();
+    const std::vector<uint8_t> stockee = SOCIETE.save();
+    const std::string dit = "INFO,Ce dossier est en lecture seule : les options saisies ne sont pas enregistrées, les "
+                            "calculs gardent les options enregistrées.";
+    struct Cas {
+        const char* saisie;
+        bool signale;
+    };
+    const Cas cas[] = {
+        {"set SELECT1=2\nset AGEIFC2=64\n", true},
+        {"set ACTU=1,5\n", true},
+        {"set SELECT1=2\nset AGEIFC2=30\n", true},
+        {"", false},
+    };
+    LectureSeule = true;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.saisie);
+        ScriptedRuntime& r = script(std::string(c.saisie) + "answer TF0\n");
+        std::string reponse;
+        Options_generales(reponse);
+        EXPECT_NO_THROW(r.finish());
+        EXPECT_EQ(reponse, "TF0");
+        std::vector<std::string> infos;
+        std::copy_if(r.log().begin(), r.log().end(), std::back_inserter(infos),
+                     [](const std::string& l) { return l.rfind("INFO,", 0) == 0; });
+        EXPECT_EQ(infos, c.signale ? std::vector<std::string>{dit} : std::vector<std::string>{});
+        EXPECT_TRUE(erreurs(r).empty());
+        societeStockee();
+        EXPECT_TRUE(SOCIETE.save() == stockee);
+        EXPECT_EQ(ages("A"), (Ages{62, 0}));
+    }
+    LectureSeule = false;
 }
 
 // The persons' rows after Recalcule_Options_generales are those of the plain

@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 #include <sstream>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -161,6 +163,29 @@ TEST_F(FilesTest, WorkFolderIsATimestampUnderTempPrivateAndWritable)
     EXPECT_EQ(gateway.log()[0].rfind("ERREUR,Impossible de créer le répertoire : " + at("B/TEMP/"), 0), 0u);
     EXPECT_EQ(gateway.log()[1].rfind("ERREUR,Impossible d'écrire dans le fichier : ", 0), 0u);
     EXPECT_TRUE(gateway.log()[1].ends_with("/test.tst"));
+}
+
+// A work folder made on a disk that then has no room for its owner's mark
+// (no inode left) is said once and taken away: nothing of it is left.
+TEST_F(FilesTest, AWorkFolderThatCannotBeMarkedIsNotLeft)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a small file system of its own is mounted as root";
+    fs::create_directories(at("P"));
+    // Its root, TEMP and the work folder: no inode left for a file.
+    ASSERT_EQ(::mount("tmpfs", at("P").c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=1m,nr_inodes=3,mode=0700"), 0);
+    struct Demonte {
+        std::string dossier;
+        ~Demonte() { ::umount2(dossier.c_str(), MNT_DETACH); }
+    } demonte{at("P")};
+    fs::create_directory(at("P/TEMP"));
+    setCurrentFolder(at("P"));
+    std::string nom = "x";
+    EXPECT_EQ(CreeRepertoireTemporaire(nom), "");
+    EXPECT_EQ(nom, "");
+    ASSERT_EQ(gateway.log().size(), 1u);
+    EXPECT_EQ(gateway.log()[0].rfind("ERREUR,Impossible d'écrire dans le fichier : " + at("P/TEMP/"), 0), 0u) << gateway.log()[0];
+    EXPECT_TRUE(fs::is_empty(at("P/TEMP")));
 }
 
 TEST_F(FilesTest, StartAndWaitKeepsTheWindowsAliveAndReturnsAfterTheEnd)
