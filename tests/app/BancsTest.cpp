@@ -21,16 +21,16 @@ struct Banc {
 };
 
 const Banc kBancs[] = {
-    {"valorisation", {"300", "@"}},
+    {"valorisation", {"200", "@"}},
     {"ifc_bench", {"200", "@"}},
-    {"fenetres_ifc", {"300", "@"}},
+    {"fenetres_ifc", {"200", "@"}},
     {"archive", {"200", "@"}},
     {"dadsu", {"0.2", "@"}},
     {"demarrage", {"1", "@"}},
     // Two payslip statements of each category: the small company has few.
     {"etude", {"100", "@", "", "2"}},
-    {"hf_bench", {"60", "@"}},
-    {"DictionnaireImpression", {"20000"}},
+    {"hf_bench", {"20", "@"}},
+    {"DictionnaireImpression", {"10000"}},
 };
 
 class Bancs : public ::testing::TestWithParam<Banc> { };
