@@ -4,8 +4,10 @@
 #include "payroll/TableSalariesEtat.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
+#include "services/Dates.h"
 #include "services/dossier/EtudeSociete.h"
 #include "services/dossier/Interfa.h"
+#include "services/dossier/Salaries.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -107,6 +109,12 @@ std::string nomSynthese(const std::string& personne, bool& dirigeant)
 }
 
 } // namespace
+
+bool PresenteALaDateEtude(const std::string& personne)
+{
+    salaries::litPersonne(salaries::clePersonne(personne, CodeSocieteCourante));
+    return PresentALaDate(CLISOC.text(clisoc::DateEntreprise), DateDuJour(0));
+}
 
 void EcritEtatsRemuneration(const std::string& personne)
 {

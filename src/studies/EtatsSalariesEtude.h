@@ -10,6 +10,12 @@ struct ContexteEtats;
 // premium, the existing contracts, then, unless the edition is "IFC", the
 // recommended ones.
 
+// Whether the person is in the open company at the working date
+// (PresentALaDate of its entry date): a person hired later is no staff of
+// the study, and gets neither statement nor summary row. A person without a
+// row is taken: its statement says what it lacks.
+bool PresenteALaDateEtude(const std::string& personne);
+
 // The statement rows "BSE" + person (existing) and "BSS" + person
 // (simulated) of INTERFA.
 void EcritEtatsRemuneration(const std::string& personne);

@@ -235,8 +235,9 @@ void PreparationEtude::bulletins() const
         const std::vector<PersonneEtude>& personnes = selection_.personnes[static_cast<size_t>(c)];
         const std::vector<bool>& coches = selection_.bulletins[static_cast<size_t>(c - 1)];
         TransactionHF unite;
+        // A person hired after the working date, even ticked, gets no statement.
         for (size_t i = 0; i < personnes.size() && i < coches.size(); ++i)
-            if (coches[i]) {
+            if (coches[i] && PresenteALaDateEtude(personnes[i].Code)) {
                 appel("EcritEtatsRemuneration," + personnes[i].Code);
                 EcritEtatsRemuneration(personnes[i].Code);
             }
@@ -253,7 +254,10 @@ void PreparationEtude::syntheses() const
         if (!selection_.synthese[static_cast<size_t>(c - 1)])
             continue;
         TransactionHF unite;
+        // The staff at the working date, as the headcounts count them.
         for (const PersonneEtude& p : selection_.personnes[static_cast<size_t>(c)]) {
+            if (!PresenteALaDateEtude(p.Code))
+                continue;
             appel("EcritSynthesesRemuneration," + std::to_string(c) + "," + p.Code);
             EcritSynthesesRemuneration(c, p.Code);
         }

@@ -33,14 +33,6 @@ bool coche(const std::string& nom)
     return valeur == "O";
 }
 
-// Whether the person of the open company is in it at the working date (one
-// without a row is taken as it is: its statement says what it lacks).
-bool presente(const std::string& personne)
-{
-    salaries::litPersonne(salaries::clePersonne(personne, CodeSocieteCourante));
-    return PresentALaDate(CLISOC.text(clisoc::DateEntreprise), DateDuJour(0));
-}
-
 // The window offers only the persons in the company at the working date; a
 // list filled otherwise (a selection kept from elsewhere) gets no statement
 // for one hired later either.
@@ -57,7 +49,7 @@ void prepareBulletins()
         const std::vector<SalarieCoche>& liste = ListesSalariesIFC[static_cast<size_t>(c - 1)];
         TransactionHF unite;
         for (size_t p = 0; p < liste.size(); ++p) {
-            if (liste[p].Coche != 1 || !presente(liste[p].Code))
+            if (liste[p].Coche != 1 || !PresenteALaDateEtude(liste[p].Code))
                 continue;
             const std::string& personne = liste[p].Code;
             AjouteLigneInterfa("III" + CodeSocieteCourante, "EBULPAI" + std::to_string(c), c, static_cast<int32_t>(p),

@@ -177,8 +177,9 @@ protected:
     }
 
     // A self-employed head (key man, personal provident with a contract),
-    // two associates with current accounts (an executive director, an
-    // article 36), a non-executive; each category's rates and guarantees.
+    // two associates with current accounts and shares of the capital (an
+    // executive director, an article 36), a non-executive; each category's
+    // rates and guarantees.
     static void societe()
     {
         ajoutePersonne({.code = "T1", .nom = "LIBERAL", .prenom = "Marc", .categorie = "0", .salaire = 45000});
@@ -192,6 +193,7 @@ protected:
         });
         champsPersonne("C1", [] {
             CLISOC.setText(clisoc::Associe, "O");
+            CLISOC.setReal(clisoc::PartCapital, 0.6f);
             CLISOC.setReal(clisoc::Montants2, 60000, 1);
             CLISOC.setReal(clisoc::TrancheImpot, 0.41f);
             CLISOC.setReal(clisoc::CotisationPERE, 2000);
@@ -200,6 +202,7 @@ protected:
         });
         champsPersonne("A2", [] {
             CLISOC.setText(clisoc::Associe, "O");
+            CLISOC.setReal(clisoc::PartCapital, 0.4f);
             CLISOC.setReal(clisoc::Montants2, 25000, 1);
             CLISOC.setReal(clisoc::TrancheImpot, 0.3f);
         });
@@ -1545,6 +1548,23 @@ TEST_F(EtudeSocialeCompleteTest, EachPageRunsTheTitleOfItsSection)
     etudesIFC([&](const RenduEtude& r) {
         EXPECT_EQ(titresHorsSection(r, "SOCIETE TEST"), std::vector<std::string>{});
     });
+}
+
+// The whole audit's company page, in both print styles and in its PDF: each
+// associate with his share of the capital, as a percentage.
+TEST_F(EtudeSocialeCompleteTest, TheCompanyPageNamesEachAssociateWithHisShare)
+{
+    remplitAuditComplet();
+    for (const bool style2015 : {false, true}) {
+        SCOPED_TRACE(style2015 ? "2015 style" : "older style");
+        StyleImpression2015 = style2015;
+        const RenduEtude r = rendEtude();
+        const std::string pdf = texteDuPdfEtude(r, data.path() / "associes.pdf");
+        const std::string phrase
+            = "Les associés de l'entreprise sont : Jean DUPONT avec 60,00 % des parts Anne MARTIN avec 40,00 % des parts";
+        EXPECT_TRUE(r.contient(phrase)) << phrase;
+        EXPECT_TRUE(pdf.empty() || pdf.find(phrase) != std::string::npos) << pdf;
+    }
 }
 
 // The whole audit, the studies of a company whose figures are all nil (each

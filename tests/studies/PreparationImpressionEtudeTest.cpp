@@ -167,6 +167,30 @@ TEST_F(PreparationImpressionEtudeTest, PayslipsAndTheSynthesisOfACategory)
     EXPECT_EQ(CategorieCourante, "3");
 }
 
+// A person hired after the working date (1 January 2026), ticked for his
+// payslip: no statement of his and no row in the summary of his category,
+// whose rows are those of the staff (hired before or on that date).
+TEST_F(PreparationImpressionEtudeTest, APersonHiredAfterTheWorkingDateHasNoStatementNorSummaryRow)
+{
+    ajoutePersonne({.code = "A1", .nom = "AVANT", .categorie = "2", .entree = "20200101", .salaire = 20000});
+    ajoutePersonne({.code = "A2", .nom = "APRES", .categorie = "2", .entree = "20260102", .salaire = 30000});
+    ajoutePersonne({.code = "A3", .nom = "LEJOUR", .categorie = "2", .entree = "20260101", .salaire = 25000});
+    coche({"EBULPAI", "EBULPAIZ"});
+    SelectionEtude selection;
+    ChargePersonnesEtude(selection);
+    ASSERT_EQ(selection.bulletins[1].size(), 3u);
+    selection.bulletins[1].assign(3, true);
+    selection.synthese[1] = true;
+    const auto appels = prepare(selection);
+    EXPECT_EQ(commencantPar(appels, "EcritEtatsRemuneration"),
+              (std::vector<std::string>{"EcritEtatsRemuneration,A1", "EcritEtatsRemuneration,A3"}));
+    EXPECT_EQ(commencantPar(appels, "EcritSynthesesRemuneration"),
+              (std::vector<std::string>{"EcritSynthesesRemuneration,2,A1", "EcritSynthesesRemuneration,2,A3"}));
+    EXPECT_EQ(rangees("BSEA2"), 0);
+    EXPECT_EQ(rangees("BZE2"), 2);
+    EXPECT_EQ(rangees("BZS2"), 2);
+}
+
 // The functional and operating ratios are computed from the key figures of
 // this print, though their own section is not ticked: never from the figures
 // an earlier print of other data left.

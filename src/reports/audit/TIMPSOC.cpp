@@ -250,7 +250,7 @@ void TIMPSOC::ChapitreParametresGratification()
     impression.EcritTexte("L'option de départ choisie pour l'étude est : ");
     LigneSuivante();
     impression.DefinitStyle("S::POLICE:02,TAILLE:09,GRAS");
-    impression.EcritTexte("« " + LitVariable("MEDOPTION") + " »");
+    impression.EcritTexte("«\u00A0" + LitVariable("MEDOPTION") + "\u00A0»");
     LigneSuivante();
     SautLignes(4);
 

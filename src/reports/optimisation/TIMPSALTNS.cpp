@@ -126,7 +126,7 @@ void TIMPSALTNS::ChapitreComparaison()
           "Sociale, complémentaires : ARRCO, AGIRC, surcomplémentaires : articles 39, 82, 83 ; et de prévoyance : "
           "garanties décès, invalidité, incapacité temporaire, remboursement de frais... Les cotisations versées "
           "par l'entreprise et le salarié sont élevées.",
-          "Le gérant majoritaire est un « travailleur non salarié ou TNS ». Les cotisations sociales de ce statut "
+          "Le gérant majoritaire est un «\u00A0travailleur non salarié ou TNS\u00A0». Les cotisations sociales de ce statut "
           "sont faibles mais les prestations le sont aussi.",
           "Le but de cette étude est de compenser les lacunes de ces prestations pour les rendre aussi proches que "
           "possible de celles d'un salarié cadre et donc d'en estimer le coût."}) {
@@ -253,7 +253,7 @@ void TIMPSALTNS::comparaisonPrevoyance(Tsimpression& impression)
     LigneSuivante();
     paragraphe(impression, "Remarque : ");
     impression.AppliqueStyle("S::");
-    paragraphe(impression, "Les prestations calculées dans la colonne « Salarié » tiennent compte des garanties "
+    paragraphe(impression, "Les prestations calculées dans la colonne «\u00A0Salarié\u00A0» tiennent compte des garanties "
                            "complémentaires éventuellement souscrites par l'entreprise.");
     impression.AppliqueStyle("TEXTE1");
     impression.AppliqueStyle("S::");
@@ -282,21 +282,21 @@ void TIMPSALTNS::ChapitreComplement()
 void TIMPSALTNS::margesMadelin(Tsimpression& impression, bool retraite, bool prevoyance)
 {
     impression.AppliqueStyle("TITRE GRAPHE");
-    impression.EcritTexte("MARGES DISPONIBLES « MADELIN »");
+    impression.EcritTexte("MARGES DISPONIBLES «\u00A0MADELIN\u00A0»");
     SautLignes(2);
     impression.AppliqueStyle("TEXTE1");
     impression.AppliqueStyle("S::");
     std::string ouverture;
     if (retraite && prevoyance)
         ouverture = "Vous avez souhaité compléter votre retraite et vos prestations de prévoyance. Ces compléments "
-                    "peuvent être acquis dans le cadre de la Loi « Madelin ». ";
+                    "peuvent être acquis dans le cadre de la Loi «\u00A0Madelin\u00A0». ";
     else if (retraite)
         ouverture = "Vous avez souhaité compléter votre retraite. Ce complément peut être acquis dans le cadre de "
-                    "la Loi « Madelin ». ";
+                    "la Loi «\u00A0Madelin\u00A0». ";
     else
         ouverture = "Vous avez souhaité compléter vos prestations de prévoyance. Ces compléments peuvent être "
-                    "acquis dans le cadre de la Loi « Madelin ». ";
-    paragraphe(impression, ouverture + "Cependant les cotisations « Madelin » ne peuvent dépasser certaines limites, qui "
+                    "acquis dans le cadre de la Loi «\u00A0Madelin\u00A0». ";
+    paragraphe(impression, ouverture + "Cependant les cotisations «\u00A0Madelin\u00A0» ne peuvent dépasser certaines limites, qui "
                                        "sont déterminées de la manière suivante :");
     LigneSuivante();
     paragraphe(impression, "   Pour la retraite : ");
@@ -319,7 +319,7 @@ void TIMPSALTNS::margesMadelin(Tsimpression& impression, bool retraite, bool pre
     const std::string m = "75,25,25,45/d,d,d,d";
     ReportTable table;
     table.title(m, {" ", "Marge", "Cotisations"})
-        .heading(m, {" ", "avant « Madelin »", "après « Madelin »", "Disponibilité / Dépassement"})
+        .heading(m, {" ", "avant «\u00A0Madelin\u00A0»", "après «\u00A0Madelin\u00A0»", "Disponibilité / Dépassement"})
         .heading2015(m)
         .bands(" \\ \\ \\ \\ ");
     for (const auto& [libelle, k, g94] : {std::tuple{"Retraite", "1", false}, std::tuple{"Prévoyance", "2", true}})
@@ -451,8 +451,8 @@ void TIMPSALTNS::ChapitreCout()
     table.title(b)
         .heading(h, {"Âge", "Écart de", "Coût du", "Coût du", "Coût du", "Coût du", "Coût de la", "Surcoût de", "Solde"})
         .heading(h, {"", "coût", "complément", "complément", "complément", "complément", "complément", "charges", "(Écart -"})
-        .heading(h, {"", "", "retraite", "« Capital", "« Rente", "« Incapacité", "maladie", "lié aux", "compléments)"})
-        .heading(h, {"", "", "", "décès »", "invalidité »", "temporaire »", "", "compléments", ""})
+        .heading(h, {"", "", "retraite", "«\u00A0Capital", "«\u00A0Rente", "«\u00A0Incapacité", "maladie", "lié aux", "compléments)"})
+        .heading(h, {"", "", "", "décès\u00A0»", "invalidité\u00A0»", "temporaire\u00A0»", "", "compléments", ""})
         .heading(b, {" ", " ", "", "", "", "", "", "", ""})
         .bands(" \\ \\ \\ \\ \\ ");
     const char* const colonnes[] = {"TEconomie", "TRetraite", "TCapDC", "TRteInv", "TIncTmp", "TComplMal", "TSurcout", "TSolde"};

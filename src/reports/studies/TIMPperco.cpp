@@ -377,7 +377,7 @@ void TIMPperco::ChapitreArticle1586CGI()
     SautLignes(4);
     const std::pair<const char*, int> lignes[] = {
         {"Extrait de l'article 158.6 du CGI :", 2},
-        {"« Les rentes viagères constituées à titre onéreux ne sont considérées comme un revenu pour l'application "
+        {"«\u00A0Les rentes viagères constituées à titre onéreux ne sont considérées comme un revenu pour l'application "
          "de l'impôt sur le revenu dû par le crédirentier que pour une fraction de leur montant.",
          1},
         {"Cette fraction, déterminée d'après l'âge du crédirentier lors de l'entrée en jouissance de la rente, est "
@@ -387,7 +387,7 @@ void TIMPperco::ChapitreArticle1586CGI()
         {"        - 50 % s'il est âgé de 50 à 59 ans inclus;", 1},
         {"        - 40 % s'il est âgé de 60 à 69 ans inclus;", 1},
         {"        - 30 % s'il est âgé de plus de 69 ans.", 1},
-        {"... »", 2},
+        {"...\u00A0»", 2},
         {"Les abattements de 10 % et de 20 % ne sont donc pas applicables à la fraction imposable de ces rentes. "
          "Les rentes viagères constituées à titre onéreux subissent les prélèvements sociaux à 10 %.",
          2},

@@ -522,7 +522,7 @@ TEST_F(TIMPSOCTest, MedalParametersPrintMonthsOrAmount)
         b.imprime<TIMPSOC>(kCode, "N,N,N,N,N,O");
         const std::string page = b.toutLeTexte();
         for (const std::string& t : {std::string("Option de départ"), std::string("Taux d'actualisation : 3,50 %"),
-                                     std::string("« Départ volontaire à 65 ans »")})
+                                     std::string("«\u00A0Départ volontaire à 65 ans\u00A0»")})
             EXPECT_NE(page.find(t + "\n"), std::string::npos) << t;
         for (const std::string& t : c.presents)
             EXPECT_NE(page.find(t + "\n"), std::string::npos) << t << "\n"

@@ -127,7 +127,7 @@ TEST(TIMPSALTNS, ComplementsWanted)
         ReportBench b;
         ecritEtude(b, c.valeurs);
         b.imprime<TIMPSALTNS>("IWIMPSALTNS", "O,O,N,N,O");
-        EXPECT_EQ(lit(b, "MARGES DISPONIBLES « MADELIN »"), c.marges);
+        EXPECT_EQ(lit(b, "MARGES DISPONIBLES «\u00A0MADELIN\u00A0»"), c.marges);
         EXPECT_EQ(lit(b, "auxquels s'ajoutent 15 %"), c.marges);
         EXPECT_EQ(lit(b, "COMPLÉMENT RETRAITE"), c.retraite);
         EXPECT_EQ(lit(b, "COMPLÉMENT PRÉVOYANCE"), c.prevoyance);
@@ -135,7 +135,7 @@ TEST(TIMPSALTNS, ComplementsWanted)
         EXPECT_EQ(lit(b, "sous réserve d'acceptation technique et médicale."), c.prevoyance);
         if (c.marges) {
             EXPECT_TRUE(lit(b, "-300")) << phrases(b);
-            EXPECT_TRUE(lit(b, "après « Madelin »"));
+            EXPECT_TRUE(lit(b, "après «\u00A0Madelin\u00A0»"));
         }
     }
 }
