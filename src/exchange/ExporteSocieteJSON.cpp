@@ -235,7 +235,8 @@ void ExporteSocieteJSON()
         return;
     }
 
-    const StatusTextScope etat("Fichier : SOCIETE");
+    const StatusTextScope etat;
+    ExecuteWinDev("Message,Fichier : SOCIETE");
     Lignes lignes;
     if (!construit(lignes)) {
         ExecuteWinDev("ERREUR,L'entreprise " + NettoieChaine(CodeSocieteCourante, 3)

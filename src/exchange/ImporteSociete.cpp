@@ -202,12 +202,12 @@ bool ImporteSociete(int32_t mode, const std::string& archiveDonnee, const Limite
     }
 
     const DossierImport dossier;
-    StatusTextScope etat;
+    const StatusTextScope etat;
     // The end, whatever the outcome: the windows close, the unpacked files go.
     bool attente = false;
     const auto fin = [&](bool importe) {
         if (attente && fenetre) {
-            etat.show("Vérification de la monnaie utilisée - Patientez SVP");
+            ExecuteWinDev("Message,Vérification de la monnaie utilisée - Patientez SVP");
             ExecuteWinDev("Ferme");
         }
         if (fenetre || attente)
@@ -281,7 +281,7 @@ bool ImporteSociete(int32_t mode, const std::string& archiveDonnee, const Limite
         cible.conseiller = Gauche(cible.code, 2);
         cible.remplace = true;
     } else if (ModeReseau == 1 && !RepertoireServeur.empty() && fs::is_directory(nativePath(RepertoireServeur))) {
-        etat.show("Test de l'existence de la société.");
+        ExecuteWinDev("Message,Test de l'existence de la société.");
         std::string code;
         const int32_t r = DemandeRemplacementSociete(nom, siret, verrou, code);
         if (r < 0)

@@ -9,10 +9,7 @@
 #include "platform/process/NativePath.h"
 #include "print/ThemeCouleur.h"
 
-const std::array<const char*, 16> ColorChoiceModel::kElements = {"Textes", "Sous-titres", "Lignes", "Cadres",
-                                                                 "Elément 1 graph", "Elément 2 graph", "Elément 3 graph", "Elément 4 graph", "Elément 5 graph",
-                                                                 "Elément 6 graph", "Elément 7  graph", "Elément 8 graph", "Elément 9 graph", "Elément 10 graph",
-                                                                 "Elément 11 graph", "Elément 12 graph"};
+const std::array<const char*, 16> ColorChoiceModel::kElements = {"Textes", "Sous-titres", "Lignes", "Cadres", "Élément 1 du graphique", "Élément 2 du graphique", "Élément 3 du graphique", "Élément 4 du graphique", "Élément 5 du graphique", "Élément 6 du graphique", "Élément 7 du graphique", "Élément 8 du graphique", "Élément 9 du graphique", "Élément 10 du graphique", "Élément 11 du graphique", "Élément 12 du graphique"};
 
 namespace {
 const char* const kSection = "Impression";

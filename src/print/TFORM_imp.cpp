@@ -726,7 +726,7 @@ bool TFORM_imp::eventFilter(QObject* objet, QEvent* e)
         const QPrinterInfo imprimante = QPrinterInfo::defaultPrinter();
         if (!QPrinterInfo::availablePrinterNames().isEmpty())
             EncartaButton1->setToolTip(QString::fromUtf8("Imprimer sur ") + imprimante.printerName()
-                                       + QString::fromUtf8("\nNombre de copie : ") + QString::number(copies_));
+                                       + QString::fromUtf8("\nNombre de copies : ") + QString::number(copies_));
     }
     if (objet == PanRetour) {
         static QPoint prise;

@@ -60,9 +60,9 @@ void CalculeRetraitesSalaries(const std::string& categorie, const std::string& p
     const std::string societe = CompleteChaine(CodeSocieteCourante, 8);
     TableMortaliteLue mortalite; // read by the first annuity to convert
     TransactionHF unite;
-    StatusTextScope etat;
+    const StatusTextScope etat;
     for (const PersonneACalculer& p : liste) {
-        etat.show(p.nom + " " + p.prenom);
+        ExecuteWinDev("Message," + p.nom + " " + p.prenom);
         AvecReversion = p.marie;
         CalculeRetraitesBase(p.code, p.societe);
         CalculeRetraitesComplementaires(p.code, p.societe, "");

@@ -130,7 +130,8 @@ void GrapheRetraite(const std::string& imprimeSansVoir, const std::string& perso
     HLitRecherche("CLISOC", "CODCLISOC", cle);
     if (HEnDehors() || CLISOC.keyText(1) != cle)
         CLISOC.clear();
-    const StatusTextScope etat(NettoieChaine(CLISOC.text(clisoc::NOM), 2) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2));
+    const StatusTextScope etat;
+    ExecuteWinDev("Message," + NettoieChaine(CLISOC.text(clisoc::NOM), 2) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2));
     const std::string situation = CLISOC.text(clisoc::SituationFamille);
     const bool enCouple = situation == "M" || situation == "P" || situation == "N";
 

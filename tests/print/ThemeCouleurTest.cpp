@@ -139,7 +139,7 @@ TEST_F(ThemeCouleurTest, DialogEditsElementsAndWritesColourTexts)
     EXPECT_EQ(dlg.preset(2), 0x5700B9u); // Panel3 shows the distributor's lines colour
     EXPECT_TRUE(dlg.quitte());
 
-    dlg.choisitElement(6); // "Elément 3 graph"
+    dlg.choisitElement(6); // "Élément 3 du graphique"
     dlg.cliquePreset(3); // Panel4
     EXPECT_EQ(ThemeCouleur.CouleursGraphiques[3], "1717FF");
     dlg.choisitElement(0); // "Textes"

@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QTableWidget>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -65,6 +68,41 @@ void pasDeDefilementEnLargeur(const QWidget& fenetre, const QRect& ecran, const 
             EXPECT_FALSE(defile->horizontalScrollBar()->isVisibleTo(&fenetre))
                 << quoi << ": scrolled sideways in a window " << texte(fenetre.geometry());
         }
+}
+
+// Every column of the window's tables holds its heading and its texts whole
+// (« demnité probab », « Cod », codes shown as « … »).
+void colonnesEntieres(const QWidget& fenetre, const std::string& quoi)
+{
+    for (const QTableWidget* t : fenetre.findChildren<QTableWidget*>()) {
+        if (!t->isVisibleTo(&fenetre))
+            continue;
+        const QHeaderView& entete = *t->horizontalHeader();
+        for (int c = 0; c < t->columnCount(); ++c) {
+            if (t->isColumnHidden(c))
+                continue;
+            const std::string titre = t->horizontalHeaderItem(c) ? t->horizontalHeaderItem(c)->text().toStdString() : "";
+            EXPECT_GE(entete.sectionSize(c), entete.sectionSizeHint(c)) << quoi << ": heading « " << titre << " » cut";
+            for (int r = 0; r < t->rowCount(); ++r) {
+                if (const QTableWidgetItem* i = t->item(r, c)) {
+                    EXPECT_GE(entete.sectionSize(c), t->fontMetrics().horizontalAdvance(i->text()))
+                        << quoi << ": « " << i->text().toStdString() << " » cut";
+                }
+            }
+        }
+    }
+}
+
+// Where the window has not reached its largest width, the title bar has room
+// for the whole title in bold beside its buttons.
+void titreEntier(const QWidget& fenetre, const QRect& ecran, const std::string& quoi)
+{
+    if (fenetre.width() >= ecran.width() * 9 / 10)
+        return;
+    QFont gras = fenetre.font();
+    gras.setBold(true);
+    EXPECT_GE(fenetre.width(), QFontMetrics(gras).horizontalAdvance(fenetre.windowTitle()) + 100)
+        << quoi << ": title « " << fenetre.windowTitle().toStdString() << " » cut";
 }
 
 void dansLEcran(const QWidget& fenetre, const QRect& ecran, const std::string& quoi)
@@ -129,6 +167,8 @@ TEST_F(Ecran, EveryWindowOpensInsideTheScreen)
         dansLEcran(*fenetre, ecran, code);
         choixEntiers(*fenetre, ecran, code);
         pasDeDefilementEnLargeur(*fenetre, ecran, code);
+        colonnesEntieres(*fenetre, code);
+        titreEntier(*fenetre, ecran, code);
     }
     for (size_t i = 0; i < codes.size(); ++i)
         ExecuteWinDev("FERME");
@@ -157,6 +197,38 @@ TEST_F(Ecran, AWindowWidensWithATextGivenOnceItShows)
     EXPECT_GT(fenetre->width(), avant);
     pasDeDefilementEnLargeur(*fenetre, ecran, "PAGEIMPRESSIONIFC");
     dansLEcran(*fenetre, ecran, "PAGEIMPRESSIONIFC");
+    ExecuteWinDev("FERME");
+}
+
+// Tables given their lines once the window shows: the columns take their
+// texts' width, the window widening for them, and where the screen is too
+// narrow the table scrolls sideways rather than cut a code or a heading.
+TEST_F(Ecran, TableColumnsShowTheirHeadingsAndTextsWhole)
+{
+    const QRect ecran = ecranDuTest();
+    InteractiveRuntime& ir = formes();
+    ExecuteWinDev("OUVRE,LSTCCN2_IFC");
+    QWidget* conventions = ir.currentForm();
+    ASSERT_NE(conventions, nullptr);
+    conventions->show();
+    for (const char* ligne : {"00016\tTransports routiers", "00029\tHospitalisation à but non lucratif",
+                              "01596\tBâtiment ouvriers (entreprises occupant jusqu'à 10 salariés)"})
+        ExecuteWinDev(std::string("Table,Ajoute,CCN=") + ligne);
+    ExecuteWinDev("MULTITACHE,-1");
+    assied();
+    colonnesEntieres(*conventions, "LSTCCN2_IFC");
+    dansLEcran(*conventions, ecran, "LSTCCN2_IFC");
+
+    ExecuteWinDev("OUVRE,IFC1_IFC");
+    QWidget* synthese = ir.currentForm();
+    ASSERT_NE(synthese, nullptr);
+    synthese->show();
+    ExecuteWinDev("Table,Ajoute,TABLE1=BERTHIER Anne\t67\t2032\t* 1.50\t3500\t732\t3888\t3023\t010000011");
+    ExecuteWinDev("MULTITACHE,-1");
+    assied();
+    colonnesEntieres(*synthese, "IFC1_IFC");
+    dansLEcran(*synthese, ecran, "IFC1_IFC");
+    ExecuteWinDev("FERME");
     ExecuteWinDev("FERME");
 }
 

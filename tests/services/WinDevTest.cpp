@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <tuple>
 
 namespace {
@@ -257,3 +258,50 @@ TEST(WinDev, ATableLineHandedAsItsPartsIsTheLineOfTheCommand)
 }
 
 } // namespace
+
+namespace {
+
+// An operation that shows status texts, or whose work shows them, and ends
+// at `sortie`: 0 at its end, 1 early, 2 by an exception.
+void operation(const std::vector<std::string>& textes, int sortie)
+{
+    const StatusTextScope etat;
+    for (const std::string& t : textes)
+        ExecuteWinDev(t);
+    if (sortie == 1)
+        return;
+    if (sortie == 2)
+        throw std::runtime_error("arrêt");
+    ExecuteWinDev("INFO,Fini");
+}
+
+} // namespace
+
+TEST(WinDev, AStatusTextEndsWithItsOperation)
+{
+    struct Cas {
+        const char* nom;
+        std::vector<std::string> textes;
+        int sortie;
+        std::vector<std::string> attendu;
+    };
+    const Cas cas[] = {
+        {"shown, then done", {"Message,Fichier : SALCLI"}, 0, {"Message,Fichier : SALCLI", "INFO,Fini", "MESSAGE,"}},
+        {"left early", {"MESSAGE,Conversion monétaire terminée..."}, 1, {"MESSAGE,Conversion monétaire terminée...", "MESSAGE,"}},
+        // The status line already empty: nothing more is sent.
+        {"nothing shown", {}, 0, {"INFO,Fini"}},
+        {"cleared by the work", {"Message,Patientez", "Message,"}, 1, {"Message,Patientez", "Message,"}},
+        // Unwinding, the gateway is not called again.
+        {"an exception", {"Message,Patientez"}, 2, {"Message,Patientez"}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        GatewayRecorder recorder;
+        try {
+            operation(c.textes, c.sortie);
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(recorder.log(), c.attendu);
+        ExecuteWinDev("MESSAGE,");
+    }
+}

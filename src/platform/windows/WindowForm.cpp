@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QEventLoop>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -129,6 +130,28 @@ QPixmap image(const std::string& valeur, const QSize& taille, const QSize& place
     return pixmap.isNull() ? pixmap : pixmap.scaled(taille, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
+// The columns of a table as wide as their texts and headings, the first one
+// taking the room left. The table asks for the width of all of them, at most
+// `largeurMax`, so that its form widens to show them; where even that is too
+// narrow, the first column keeps its texts' width as well and the table
+// scrolls sideways: no heading or text is cut (a stretched first column was
+// squeezed to nothing by wide ones beside it).
+// `largeurMax`: the width a form may take (nine tenths of the screen's) less
+// its margins and its scroll bar.
+void ajusteColonnes(QTableWidget& table, int largeurMax)
+{
+    QHeaderView& entete = *table.horizontalHeader();
+    entete.setSectionResizeMode(0, QHeaderView::Interactive);
+    table.resizeColumnsToContents();
+    int voulue = 2 * table.frameWidth() + table.verticalScrollBar()->sizeHint().width();
+    for (int i = 0; i < table.columnCount(); ++i)
+        if (!table.isColumnHidden(i))
+            voulue += table.columnWidth(i);
+    table.setMinimumWidth(std::min(voulue, largeurMax));
+    if (voulue <= largeurMax)
+        entete.setSectionResizeMode(0, QHeaderView::Stretch);
+}
+
 } // namespace
 
 WindowForm::WindowForm(WindowModel& model, const OpenWindow& window)
@@ -209,6 +232,11 @@ void WindowForm::fitContent()
         disposition->invalidate();
     // The whole form when the screen has room for it, else scrolled.
     QSize voulu = contentSize();
+    // Wide enough for the title bar to show the whole title beside its
+    // buttons (in a bold face, as window managers draw titles).
+    QFont gras = font();
+    gras.setBold(true);
+    voulu.setWidth(std::max(voulu.width(), QFontMetrics(gras).horizontalAdvance(windowTitle()) + 120));
     const ZoneEcran zone = zoneEcran();
     const QSize place = QSize(zone.largeur, zone.hauteur) * 9 / 10;
     // Scrolled down: the bar takes its width beside the fields, not from them.
@@ -713,6 +741,7 @@ QWidget* WindowForm::makeEditor(FormControl& c)
         for (const std::string& t : titres)
             entetes << qs(t);
         table->setHorizontalHeaderLabels(entetes);
+        ajusteColonnes(*table, zoneEcran(this).largeur * 9 / 10 - 64);
         connect(table, &QTableWidget::itemSelectionChanged, this, [this, &c] { changed(c); });
         if (!c.field.activate.empty())
             connect(table, &QTableWidget::cellDoubleClicked, this, [this, &c] { finish(c.field.activate, c.name); });
@@ -1049,8 +1078,7 @@ void WindowForm::showControl(FormControl& c, const OpenWindow& w)
                     table->setItem(static_cast<int>(r), static_cast<int>(k2), item);
                 }
             }
-            table->resizeColumnsToContents();
-            table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+            ajusteColonnes(*table, zoneEcran(this).largeur * 9 / 10 - 64);
         }
         const int choisie = l ? l->selected() : -1;
         if (c.field.multi && l) {
