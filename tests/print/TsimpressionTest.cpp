@@ -1058,6 +1058,63 @@ TEST(Tsimpression, AmountsReadWholeInThePdfAndTheWordDocument)
 // above the limit, a short list whose first rows fit but not its last, a
 // paragraph whose first line does not fit), on the page and in the RTF, in
 // its own font; a page break the report asks for leaves it where it is.
+// A calculation (its terms, its rule, its result) written at every height
+// near the page's end, in both style sets: it stays on one page, moving
+// whole to the next when it does not fit, in the pages and in the RTF
+// (no new section between its first term and its result).
+TEST(Tsimpression, ACalculationAtThePageEndMovesWhole)
+{
+    for (const bool jeu2015 : {true, false}) {
+        for (float depuisLeBas = 60; depuisLeBas >= 4; depuisLeBas -= 4) {
+            SCOPED_TRACE(std::string(jeu2015 ? "2015 set, " : "older set, ") + std::to_string(depuisLeBas) + " mm");
+            RenduChapitre r(jeu2015);
+            Tsimpression imp(r.doc);
+            ouvreChapitre(r, imp);
+            imp.EcritTexte("Le calcul de la marge.");
+            while (r.canevas.yPos() < r.canevas.bodyBottomMm() - depuisLeBas)
+                r.doc.LigneSuivante();
+            imp.NouveauTableau();
+            imp.LimiteBasPage = 240;
+            const std::string c = "70,10,30/g,c,d";
+            const std::vector<std::pair<std::string, std::string>> lignes = {
+                {"Rémunération", "80 000 €"}, {"Marge maximale", "12 500 €"}, {"Cotisations existantes", "-  2 500 €"}, {"", ""}, {"", "_________________"}, {"", ""}, {"Marge disponible", "10 000 €"}};
+            bool premiere = true;
+            for (const auto& [libelle, valeur] : lignes) {
+                imp.DefinitColonnes((premiere ? "TB/" : "LB/") + c, " ");
+                premiere = false;
+                imp.EcritCellule(1, libelle);
+                imp.EcritCellule(2, libelle.empty() ? "" : ":");
+                imp.EcritCellule(3, valeur);
+            }
+            imp.DefinitColonnes("FB/" + c, " ");
+
+            const RecordedDocument& d = r.canevas.document();
+            const auto page = [&](const std::string& texte) {
+                for (size_t p = 0; p < d.pages.size(); ++p)
+                    if (texteContenant(d.pages[p], texte))
+                        return static_cast<int>(p);
+                return -1;
+            };
+            const int resultat = page("Marge disponible");
+            ASSERT_GE(resultat, 0);
+            for (const char* texte : {"Rémunération", "Marge maximale", "Cotisations existantes", "_________________"})
+                EXPECT_EQ(page(texte), resultat) << texte;
+            const std::vector<LayoutFault> fautes = layoutFaults(d);
+            EXPECT_TRUE(fautes.empty()) << describeFaults(fautes);
+            const std::vector<std::string>& corps = r.rtf.Corps();
+            size_t debut = corps.size(), fin = 0;
+            for (size_t i = 0; i < corps.size(); ++i) {
+                if (corps[i].find("R\\'e9mun\\'e9ration") != std::string::npos)
+                    debut = std::min(debut, i);
+                if (corps[i].find("Marge disponible") != std::string::npos)
+                    fin = i;
+            }
+            ASSERT_LT(debut, fin);
+            EXPECT_EQ(std::count(corps.begin() + static_cast<long>(debut), corps.begin() + static_cast<long>(fin), "\\sect "), 0);
+        }
+    }
+}
+
 TEST(Tsimpression, HeadingGoesToTheNextPageWithWhatItHeads)
 {
     enum class Suite { Tableau,
