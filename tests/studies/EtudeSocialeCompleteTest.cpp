@@ -120,6 +120,27 @@ protected:
         CheminParamDTA = param;
     }
 
+    // The nil company's full studies in each edition, in both print styles,
+    // every switch of the wizard on; `verifie` reads each rendering.
+    void etudesNulles(const std::function<void(const RenduEtude&)>& verifie)
+    {
+        societeNulle();
+        cocheTout();
+        for (const char* edition : {"CALVENTO", "MERIDOCASTEL", "DIVERS"}) {
+            CodeLogiciel = edition;
+            PrepareImpressionEtude(selectionComplete());
+            LibereVariables();
+            InitVariables();
+            ImpEtudeSociale(kCle);
+            for (const bool style2015 : {false, true}) {
+                SCOPED_TRACE(std::string(edition) + (style2015 ? ", 2015 style" : ", older style"));
+                StyleImpression2015 = style2015;
+                ReportFrame::VideMemoire();
+                verifie(rendEtude());
+            }
+        }
+    }
+
     // The documents other programs fill (the savings plans, article 83,
     // Madelin, remuneration and margin studies), every value their reports
     // read by name (from their sources) at "0", in both print styles;
@@ -1003,22 +1024,9 @@ TEST_F(EtudeSocialeCompleteTest, FormulasAndLeadInsOfTheFullAuditAreWhole)
 
 TEST_F(EtudeSocialeCompleteTest, FormulasAndLeadInsOfANilCompanyAreWhole)
 {
-    societeNulle();
-    cocheTout();
-    for (const char* edition : {"CALVENTO", "MERIDOCASTEL", "DIVERS"}) {
-        CodeLogiciel = edition;
-        PrepareImpressionEtude(selectionComplete());
-        LibereVariables();
-        InitVariables();
-        ImpEtudeSociale(kCle);
-        for (const bool style2015 : {false, true}) {
-            SCOPED_TRACE(std::string(edition) + (style2015 ? ", 2015 style" : ", older style"));
-            StyleImpression2015 = style2015;
-            ReportFrame::VideMemoire();
-            const RenduEtude r = rendEtude();
-            EXPECT_EQ(formulesEtIntroductions(r), std::vector<std::string>{});
-        }
-    }
+    etudesNulles([&](const RenduEtude& r) {
+        EXPECT_EQ(formulesEtIntroductions(r), std::vector<std::string>{});
+    });
     etudesIFC([&](const RenduEtude& r) {
         EXPECT_EQ(formulesEtIntroductions(r), std::vector<std::string>{});
     });
@@ -1143,20 +1151,9 @@ TEST_F(EtudeSocialeCompleteTest, TheFullAuditWritesItsFiguresAndBlanksInFrench)
 // styles: the same forms where every figure is 0.
 TEST_F(EtudeSocialeCompleteTest, ANilCompanyWritesItsFiguresAndBlanksInFrench)
 {
-    societeNulle();
-    cocheTout();
-    for (const char* edition : {"CALVENTO", "MERIDOCASTEL", "DIVERS"}) {
-        CodeLogiciel = edition;
-        PrepareImpressionEtude(selectionComplete());
-        LibereVariables();
-        InitVariables();
-        ImpEtudeSociale(kCle);
-        for (const bool style2015 : {false, true}) {
-            SCOPED_TRACE(std::string(edition) + (style2015 ? ", 2015 style" : ", older style"));
-            StyleImpression2015 = style2015;
-            EXPECT_EQ(formes::fautesDeForme(rendEtude().pages), std::vector<std::string>{});
-        }
-    }
+    etudesNulles([&](const RenduEtude& r) {
+        EXPECT_EQ(formes::fautesDeForme(r.pages), std::vector<std::string>{});
+    });
     etudesIFC([&](const RenduEtude& r) {
         EXPECT_EQ(formes::fautesDeForme(r.pages), std::vector<std::string>{});
     });
@@ -1222,21 +1219,9 @@ TEST_F(EtudeSocialeCompleteTest, NoUnitOrFigurePrintsAloneInTheStudies)
         ReportFrame::VideMemoire();
         EXPECT_EQ(formes::chiffresEtUnitesSeuls(rendEtude().pages), std::vector<std::string>{});
     }
-    societeNulle();
-    cocheTout();
-    for (const char* edition : {"CALVENTO", "MERIDOCASTEL", "DIVERS"}) {
-        CodeLogiciel = edition;
-        PrepareImpressionEtude(selectionComplete());
-        LibereVariables();
-        InitVariables();
-        ImpEtudeSociale(kCle);
-        for (const bool style2015 : {false, true}) {
-            SCOPED_TRACE(std::string(edition) + (style2015 ? ", 2015 style" : ", older style"));
-            StyleImpression2015 = style2015;
-            ReportFrame::VideMemoire();
-            EXPECT_EQ(formes::chiffresEtUnitesSeuls(rendEtude().pages), std::vector<std::string>{});
-        }
-    }
+    etudesNulles([&](const RenduEtude& r) {
+        EXPECT_EQ(formes::chiffresEtUnitesSeuls(r.pages), std::vector<std::string>{});
+    });
     etudesIFC([&](const RenduEtude& r) {
         EXPECT_EQ(formes::chiffresEtUnitesSeuls(r.pages), std::vector<std::string>{});
     });
@@ -1579,20 +1564,9 @@ TEST_F(EtudeSocialeCompleteTest, TheStudiesQuoteWithGuillemetsAndPutNoBlankBefor
         StyleImpression2015 = style2015;
         EXPECT_EQ(ponctuation::fautesDePonctuation(rendEtude().pages), std::vector<std::string>{});
     }
-    societeNulle();
-    cocheTout();
-    for (const char* edition : {"CALVENTO", "MERIDOCASTEL", "DIVERS"}) {
-        CodeLogiciel = edition;
-        PrepareImpressionEtude(selectionComplete());
-        LibereVariables();
-        InitVariables();
-        ImpEtudeSociale(kCle);
-        for (const bool style2015 : {false, true}) {
-            SCOPED_TRACE(std::string(edition) + (style2015 ? ", 2015 style" : ", older style"));
-            StyleImpression2015 = style2015;
-            EXPECT_EQ(ponctuation::fautesDePonctuation(rendEtude().pages), std::vector<std::string>{});
-        }
-    }
+    etudesNulles([&](const RenduEtude& r) {
+        EXPECT_EQ(ponctuation::fautesDePonctuation(r.pages), std::vector<std::string>{});
+    });
     etudesIFC([&](const RenduEtude& r) {
         EXPECT_EQ(ponctuation::fautesDePonctuation(r.pages), std::vector<std::string>{});
     });
