@@ -185,6 +185,12 @@ TEST(PileFenetres, DISABLED_InTheXServer)
         cliqueDessous(form, {outils, menu}, "forme-sur-forme");
         // The main window too, two windows down.
         cliqueDessous(form, {menu}, "forme-sur-forme-menu", {outils});
+        // The main window's close box (the right end of its title bar) did
+        // nothing: it brings the form forward, and the program stays.
+        const QRect cadre = cadreX(*menu);
+        cliqueX(cadre.right() - 10, (cadre.top() + menu->geometry().top()) / 2);
+        EXPECT_TRUE(attendsX([&] { return dessus(form) && QApplication::activeWindow() == &form; })) << "close box";
+        EXPECT_TRUE(menu->isVisible());
         minimiseEtRevient(form, {outils, menu}, "forme-minimisee");
         form.close();
     });
