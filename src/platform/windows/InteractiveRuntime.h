@@ -58,7 +58,6 @@ private:
     std::vector<std::unique_ptr<WindowForm>> forms_;
     std::function<void(QWidget&)> waitHook_;
     std::unique_ptr<RameneFenetreActive> ramene_; // a click on a window that cannot be used
-
     bool ending_ = false; // the application is quitting: no more waits
     std::string lastStatus_;
 };
