@@ -176,7 +176,9 @@ unsigned long transientX(unsigned long id)
 
 void cliqueX(int x, int y)
 {
-    sortieOutil("xdotool", {"mousemove", "--sync", QString::number(x), QString::number(y), "click", "1"});
+    // Without --sync, which waits for a motion that never comes when the
+    // pointer is there already: the server takes the move before the click.
+    sortieOutil("xdotool", {"mousemove", QString::number(x), QString::number(y), "click", "1"});
 }
 
 void minimiseX(unsigned long id)

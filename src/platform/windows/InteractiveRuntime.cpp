@@ -184,8 +184,9 @@ void InteractiveRuntime::syncForms()
         if (!forms_.empty()) {
             // Over the window it was opened from, which the window manager
             // then never puts above it (a dialog: X keeps only those above
-            // another window). No minimise button: a window manager would
-            // take the windows under it along, with no taskbar to bring them back.
+            // another window). No minimise button where the window manager
+            // heeds it: minimised, it takes the windows under it along
+            // (RameneFenetreActive brings them back where it does not).
             form->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                                  | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
             tiensAuDessus(*form, forms_.back().get());

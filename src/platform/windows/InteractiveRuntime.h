@@ -20,7 +20,10 @@ class WindowForm;
 // a key, changes or leaves a control that answers, or closes the window
 // ("ESC"), then writes what the user changed back into the model. Messages
 // and questions go through the system's message box. An unreadable
-// description is reported and its window opens as a plain form.
+// description is reported and its window opens as a plain form. A form
+// opened over another stays above it on a desktop (its transient window),
+// and a click on a window the person cannot use brings forward the one that
+// waits.
 class InteractiveRuntime : public ModelRuntime {
 public:
     explicit InteractiveRuntime(std::filesystem::path descriptions);
@@ -55,7 +58,6 @@ private:
     std::vector<std::unique_ptr<WindowForm>> forms_;
     std::function<void(QWidget&)> waitHook_;
     std::unique_ptr<RameneFenetreActive> ramene_; // a click on a window that cannot be used
-
     bool ending_ = false; // the application is quitting: no more waits
     std::string lastStatus_;
 };

@@ -78,6 +78,32 @@ QPoint pointLibre(const QWidget& dessous, const std::vector<const QWidget*>& rec
     return {-1, -1};
 }
 
+// Counts the events of a kind a widget gets while it lives.
+class FiltreEvenements : public QObject {
+public:
+    FiltreEvenements(QWidget& cible, QEvent::Type type, int& compte)
+        : cible_(cible)
+        , type_(type)
+        , compte_(compte)
+    {
+        cible_.installEventFilter(this);
+    }
+    ~FiltreEvenements() override { cible_.removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == type_)
+            ++compte_;
+        return false;
+    }
+
+private:
+    QWidget& cible_;
+    QEvent::Type type_;
+    int& compte_;
+};
+
 // Clicks the first window of `dessous` (highest first) that shows a point
 // beside `haut` and the windows over it, then expects `haut` on top and active.
 void cliqueDessous(const QWidget& haut, const std::vector<const QWidget*>& dessous, const std::string& quoi,
@@ -93,7 +119,13 @@ void cliqueDessous(const QWidget& haut, const std::vector<const QWidget*>& desso
             recouvrent.push_back(w);
             continue;
         }
+        // The window manager gives the click's window the focus first,
+        // unless a modal window stands over it (it focuses that one).
+        int activee = 0;
+        FiltreEvenements filtre(const_cast<QWidget&>(*w), QEvent::WindowActivate, activee);
+        const bool modale = QApplication::activeModalWidget() != nullptr;
         cliqueX(p.x(), p.y());
+        EXPECT_TRUE(modale || attendsX([&] { return activee > 0; })) << "the click reached no window";
         EXPECT_TRUE(attendsX([&] { return dessus(haut) && QApplication::activeWindow() == &haut; }))
             << "after a click on « " << w->windowTitle().toStdString() << " » at " << p.x() << "," << p.y()
             << ", the top window is " << (pileX().empty() ? 0 : pileX().back()) << ", not " << haut.winId();
@@ -101,6 +133,21 @@ void cliqueDessous(const QWidget& haut, const std::vector<const QWidget*>& desso
         return;
     }
     ADD_FAILURE() << "no window under it shows";
+}
+
+// Minimised (its title bar's button), a window takes the ones it stands over
+// along, and no taskbar brings them back: all of them stay on the screen,
+// `haut` on top and active.
+void minimiseEtRevient(const QWidget& haut, const std::vector<const QWidget*>& dessous, const std::string& quoi)
+{
+    SCOPED_TRACE(quoi);
+    minimiseX(haut.winId());
+    attendsX([] { return false; }, 300); // the window manager's answer
+    EXPECT_TRUE(attendsX([&] {
+        return std::all_of(dessous.begin(), dessous.end(), [](const QWidget* w) { return fenetreMappeeX(w->winId()); })
+            && dessus(haut) && QApplication::activeWindow() == &haut;
+    }));
+    captureX(quoi);
 }
 
 } // namespace
@@ -138,15 +185,13 @@ TEST(PileFenetres, DISABLED_InTheXServer)
         cliqueDessous(form, {outils, menu}, "forme-sur-forme");
         // The main window too, two windows down.
         cliqueDessous(form, {menu}, "forme-sur-forme-menu", {outils});
-        // Minimised, a window takes the ones it stands over along, and no
-        // taskbar brings them back: all of them stay on the screen.
-        minimiseX(form.winId());
-        attendsX([] { return false; }, 300); // the window manager's answer
-        EXPECT_TRUE(attendsX([&] {
-            return fenetreMappeeX(menu->winId()) && fenetreMappeeX(outils->winId()) && dessus(form)
-                && QApplication::activeWindow() == &form;
-        })) << "minimised";
-        captureX("forme-minimisee");
+        // The main window's close box (the right end of its title bar) did
+        // nothing: it brings the form forward, and the program stays.
+        const QRect cadre = cadreX(*menu);
+        cliqueX(cadre.right() - 10, (cadre.top() + menu->geometry().top()) / 2);
+        EXPECT_TRUE(attendsX([&] { return dessus(form) && QApplication::activeWindow() == &form; })) << "close box";
+        EXPECT_TRUE(menu->isVisible());
+        minimiseEtRevient(form, {outils, menu}, "forme-minimisee");
         form.close();
     });
     EXPECT_EQ(ir.execute("ECRAN,SAISIE").reponse, "ESC");
@@ -159,6 +204,8 @@ TEST(PileFenetres, DISABLED_InTheXServer)
             ASSERT_TRUE(attendsX([&] { return (modale = QApplication::activeModalWidget()) && modale->isVisible(); }));
             EXPECT_EQ(transientX(modale->winId()), duplique->winId()) << quoi;
             cliqueDessous(*modale, {duplique, outils, menu}, quoi);
+            if (quoi == "message")
+                minimiseEtRevient(*modale, {duplique, outils, menu}, "message-minimise");
             ferme(*modale);
         });
     };
