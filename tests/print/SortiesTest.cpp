@@ -327,33 +327,6 @@ TEST(Sorties, AReplacedStudyStaysWholeUntilTheNewOneIsSaved)
     EXPECT_EQ(pagesPdf(dossier / "etude.pdf"), 2);
 }
 
-namespace {
-
-// An environment variable set for a scope, then put back.
-class Variable {
-public:
-    Variable(const char* nom, const std::string& valeur)
-        : nom_(nom)
-    {
-        if (const char* avant = std::getenv(nom))
-            avant_ = avant;
-        ::setenv(nom, valeur.c_str(), 1);
-    }
-    ~Variable()
-    {
-        if (avant_)
-            ::setenv(nom_, avant_->c_str(), 1);
-        else
-            ::unsetenv(nom_);
-    }
-
-private:
-    const char* nom_;
-    std::optional<std::string> avant_;
-};
-
-} // namespace
-
 // A document that no program could open: the message says what failed and
 // where the document is, for the PDF and Word outputs and the last-documents
 // panel (it said « Le document PDF est déjà ouvert sur votre machine. »). A
@@ -366,8 +339,8 @@ TEST(Sorties, ADocumentNoProgramOpensSaysWhatFailedAndWhereItIs)
     FixeLanceursSorties({}); // the desktop's opener, xdg-open
     TempDir programmes;
     TempDir maison;
-    const Variable home("HOME", maison.path().string());
-    const Variable xdg("XDG_CONFIG_HOME", (maison.path() / ".config").string());
+    const VariableTemporaire home("HOME", maison.path().string());
+    const VariableTemporaire xdg("XDG_CONFIG_HOME", (maison.path() / ".config").string());
     const fs::path documents = maison.path() / "Documents";
     const fs::path xdgOpen = programmes.path() / "xdg-open";
     struct Cas {
@@ -380,7 +353,7 @@ TEST(Sorties, ADocumentNoProgramOpensSaysWhatFailedAndWhereItIs)
         {"no program for PDF", "#!/bin/sh\nexit 3\n", "aucun programme du bureau n'ouvre ce type de document"},
         {"the program failed", "#!/bin/sh\nexit 4\n", "le programme du bureau n'a pas pu l'ouvrir (xdg-open a rendu le code 4)"},
     };
-    const Variable chemin("PATH", programmes.path().string());
+    const VariableTemporaire chemin("PATH", programmes.path().string());
     const fs::path etude = b.dossier.path() / "etude.pdf";
     const std::string jour = MomentHorloge().toString("dd-MM-yyyy").toStdString();
     // A file of the first name is never replaced.
@@ -458,9 +431,9 @@ TEST(Sorties, TheNoViewerCopyTakesAFreeNameAndSaysWhyItFailed)
     FixeLanceursSorties({});
     TempDir programmes;
     TempDir maison;
-    const Variable home("HOME", maison.path().string());
-    const Variable xdg("XDG_CONFIG_HOME", (maison.path() / ".config").string());
-    const Variable chemin("PATH", programmes.path().string());
+    const VariableTemporaire home("HOME", maison.path().string());
+    const VariableTemporaire xdg("XDG_CONFIG_HOME", (maison.path() / ".config").string());
+    const VariableTemporaire chemin("PATH", programmes.path().string());
     std::ofstream(programmes.path() / "xdg-open") << "#!/bin/sh\nexit 3\n";
     fs::permissions(programmes.path() / "xdg-open", fs::perms::owner_all);
     const fs::path documents = maison.path() / "Documents";
@@ -529,8 +502,8 @@ TEST(Sorties, TheSaveChooserOpensWhereTheUserSavesDocuments)
 {
     Banc b;
     TempDir maison;
-    const Variable home("HOME", maison.path().string());
-    const Variable xdg("XDG_CONFIG_HOME", (maison.path() / ".config").string());
+    const VariableTemporaire home("HOME", maison.path().string());
+    const VariableTemporaire xdg("XDG_CONFIG_HOME", (maison.path() / ".config").string());
     EXPECT_EQ(DossierEnregistrement(), maison.path());
     fs::create_directories(maison.path() / "Documents");
     EXPECT_EQ(DossierEnregistrement(), maison.path() / "Documents");
