@@ -16,8 +16,7 @@ constexpr const char* kConseilParcourir = "Corrigez son nom, ou choisissez-le av
 
 } // namespace
 
-const FileField kArchiveDossier{"directori2", "Choisir l'archive du dossier", "Archives (*.zip *.ZIP);;Tous les fichiers (*)",
-                                "ARCHIVES", "Archive introuvable"};
+const FileField kArchiveDossier{"directori2", "Choisir l'archive du dossier", "Archives (*.zip *.ZIP);;Tous les fichiers (*)", "ARCHIVES", "Archive introuvable", false, {}, {}};
 
 fs::path browseFolder(const FileField& f)
 {

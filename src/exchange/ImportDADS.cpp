@@ -102,8 +102,7 @@ std::string champ(const char* nom, size_t largeur = 0)
 }
 
 // The DADS window's file and its browse button.
-const FileField kFichierDADS{"DIRECTORI2", "Choisir le fichier DADS", "Fichiers DADS (*.txt *.TXT *.dad *.DAD);;Tous les fichiers (*)",
-                             "DADS", "Fichier DADS introuvable"};
+const FileField kFichierDADS{"DIRECTORI2", "Choisir le fichier DADS", "Fichiers DADS (*.txt *.TXT *.dad *.DAD);;Tous les fichiers (*)", "DADS", "Fichier DADS introuvable", false, {}, {}};
 
 // The DADS path, from the file `nom`; false when nothing was written.
 bool importeDADS(Contexte& c, const std::string& nom)

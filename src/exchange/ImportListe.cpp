@@ -332,9 +332,7 @@ bool ChoisitSocieteListe(std::string& nom, std::string& siret, std::string& code
 
 bool ImporteListe(Contexte& c)
 {
-    const FileField fichierListe{"FICHIER", "Choisir la liste des salariés",
-                                 "Listes (*.csv *.CSV *.txt *.TXT);;Tous les fichiers (*)", "LISTESALARIES",
-                                 "Fichier de la liste introuvable"};
+    const FileField fichierListe{"FICHIER", "Choisir la liste des salariés", "Listes (*.csv *.CSV *.txt *.TXT);;Tous les fichiers (*)", "LISTESALARIES", "Fichier de la liste introuvable", false, {}, {}};
     dads::Liste liste;
     for (;;) {
         ExecuteWinDev("Ecran,Saisie");

@@ -38,9 +38,7 @@ namespace {
 
 constexpr size_t kNomsMax = 20;
 // The import window's file and its browse button.
-const FileField kFichierDADSU{"directori2", "Choisir le fichier DADS-U",
-                              "Fichiers DADS-U (*.txt *.TXT *.dadsu *.DADSU);;Tous les fichiers (*)", "DADSU",
-                              "Fichier DADS-U introuvable"};
+const FileField kFichierDADSU{"directori2", "Choisir le fichier DADS-U", "Fichiers DADS-U (*.txt *.TXT *.dadsu *.DADSU);;Tous les fichiers (*)", "DADSU", "Fichier DADS-U introuvable", false, {}, {}};
 
 std::string champ(const char* nom)
 {
