@@ -2,19 +2,44 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QThread>
 
+#include <xcb/xcb.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace {
 
 const char* const kDansServeur = "IFC_TEST_SERVEUR_X";
+const char* const kBarreDesTaches = "IFC_TEST_BARRE_X";
+
+// The taskbar: along the bottom of the screen, one button of text per window
+// from its left end, 200 pixels wide at most; a click on a minimised
+// window's button brings it back.
+const char* const kReglagesBarre = R"(panel_items = T
+panel_size = 100% 30
+panel_position = bottom center horizontal
+panel_layer = bottom
+strut_policy = follow_size
+panel_padding = 0 0 0
+taskbar_mode = single_desktop
+taskbar_padding = 0 0 0
+task_maximum_size = 200 30
+task_icon = 0
+task_text = 1
+mouse_left = toggle_iconify
+)";
+constexpr int kHauteurBarre = 30;
+constexpr int kLargeurBouton = 200;
 
 // A tool's output, run against the display of this process.
 QString sortieOutil(const QString& programme, const QStringList& arguments)
@@ -31,11 +56,13 @@ QString sortieOutil(const QString& programme, const QStringList& arguments)
 
 } // namespace
 
-ServeurX::ServeurX(int largeur, int hauteur)
+ServeurX::ServeurX(int largeur, int hauteur, BureauX bureau)
     : largeur_(largeur)
     , hauteur_(hauteur)
+    , bureau_(bureau)
     , xvfb_(std::make_unique<QProcess>())
     , openbox_(std::make_unique<QProcess>())
+    , barre_(std::make_unique<QProcess>())
 {
     // The server writes the number of the free display it took on its
     // standard output once it accepts clients.
@@ -74,8 +101,11 @@ ServeurX::ServeurX(int largeur, int hauteur)
     while (!attente.hasExpired()) {
         xprop.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
         xprop.waitForFinished(5000);
-        if (QString::fromLocal8Bit(xprop.readAllStandardOutput()).contains("window id #"))
+        if (QString::fromLocal8Bit(xprop.readAllStandardOutput()).contains("window id #")) {
+            if (bureau_ == BureauX::AvecBarreDesTaches)
+                demarreBarre(env);
             return;
+        }
         if (openbox_->state() != QProcess::Running)
             break;
         QThread::msleep(50);
@@ -83,8 +113,40 @@ ServeurX::ServeurX(int largeur, int hauteur)
     erreur_ = "openbox ne prend pas l'écran " + display_ + " : " + QString::fromLocal8Bit(openbox_->readAll()).toStdString();
 }
 
+void ServeurX::demarreBarre(const QProcessEnvironment& env)
+{
+    reglages_ = std::make_unique<QTemporaryDir>();
+    const QString fichier = reglages_->filePath("tint2rc");
+    if (QFile f(fichier); !reglages_->isValid() || !f.open(QIODevice::WriteOnly) || f.write(kReglagesBarre) < 0) {
+        erreur_ = "les réglages de tint2 ne s'écrivent pas";
+        return;
+    }
+    barre_->setProcessEnvironment(env);
+    barre_->setProcessChannelMode(QProcess::MergedChannels);
+    barre_->start("tint2", {"-c", fichier});
+    if (!barre_->waitForStarted(10000)) {
+        erreur_ = "tint2 ne démarre pas";
+        return;
+    }
+    // Up once the window manager keeps its strip of the screen for it (the
+    // program's windows are placed above it).
+    QProcess xprop;
+    xprop.setProcessEnvironment(env);
+    const QDeadlineTimer attente(20000);
+    while (!attente.hasExpired() && barre_->state() == QProcess::Running) {
+        xprop.start("xprop", {"-root", "_NET_WORKAREA"});
+        xprop.waitForFinished(5000);
+        const QStringList zone = QString::fromLocal8Bit(xprop.readAllStandardOutput()).section('=', 1).split(',');
+        if (zone.size() >= 4 && zone[3].trimmed().toInt() == hauteur_ - kHauteurBarre)
+            return;
+        QThread::msleep(50);
+    }
+    erreur_ = "tint2 ne prend pas le bas de l'écran " + display_ + " : " + QString::fromLocal8Bit(barre_->readAll()).toStdString();
+}
+
 ServeurX::~ServeurX()
 {
+    arrete(*barre_);
     arrete(*openbox_);
     arrete(*xvfb_);
 }
@@ -111,6 +173,10 @@ bool ServeurX::passe(const std::string& filtre, std::string& sortie) const
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.remove("WAYLAND_DISPLAY");
     env.insert(kDansServeur, QString("%1x%2").arg(largeur_).arg(hauteur_));
+    if (bureau_ == BureauX::AvecBarreDesTaches)
+        env.insert(kBarreDesTaches, "1");
+    else
+        env.remove(kBarreDesTaches);
     // Under AddressSanitizer's strict string checks, libxkbcommon-x11's
     // strndup of a keymap name bounded by its length, not by a nul, reads as
     // an overflow: that interceptor is off in the program under X.
@@ -129,12 +195,13 @@ bool ServeurX::passe(const std::string& filtre, std::string& sortie) const
         && sortie.find("[  PASSED  ]") != std::string::npos && sortie.find("[  PASSED  ] 0 tests") == std::string::npos;
 }
 
-std::vector<std::string> passeAuxTaillesCourantes(const std::string& filtre)
+std::vector<std::string> passeAuxTaillesCourantes(const std::string& filtre, BureauX bureau)
 {
     std::vector<std::string> echecs;
     for (const auto& [largeur, hauteur] : {std::pair{1366, 768}, {1280, 800}, {1024, 768}, {800, 600}}) {
-        const std::string taille = std::to_string(largeur) + "x" + std::to_string(hauteur);
-        ServeurX x(largeur, hauteur);
+        const std::string taille = std::to_string(largeur) + "x" + std::to_string(hauteur)
+            + (bureau == BureauX::AvecBarreDesTaches ? " (avec barre des tâches)" : "");
+        ServeurX x(largeur, hauteur, bureau);
         if (!x.pret()) {
             echecs.push_back(taille + " : " + x.erreur());
             continue;
@@ -149,6 +216,11 @@ std::vector<std::string> passeAuxTaillesCourantes(const std::string& filtre)
 bool dansServeurX()
 {
     return std::getenv(kDansServeur) && QGuiApplication::platformName() == "xcb";
+}
+
+BureauX bureauX()
+{
+    return std::getenv(kBarreDesTaches) ? BureauX::AvecBarreDesTaches : BureauX::Openbox;
 }
 
 std::vector<unsigned long> pileX()
@@ -184,6 +256,61 @@ void cliqueX(int x, int y)
 void minimiseX(unsigned long id)
 {
     sortieOutil("xdotool", {"windowminimize", QString::number(id)});
+}
+
+bool minimiseeX(unsigned long id)
+{
+    if (!sortieOutil("xprop", {"-id", QString::number(id), "WM_STATE"}).contains("window state: Iconic"))
+        return false;
+    // The frame: its parent, where the window manager reparented it.
+    static const QRegularExpression parent("Parent window id: (0x[0-9a-fA-F]+) (.*)");
+    const QRegularExpressionMatch m = parent.match(sortieOutil("xwininfo", {"-children", "-id", QString::number(id)}));
+    if (!m.hasMatch() || m.captured(2).contains("root window"))
+        return false;
+    return sortieOutil("xwininfo", {"-id", m.captured(1)}).contains("Map State: IsUnMapped");
+}
+
+void rameneParLeBureauX()
+{
+    if (bureauX() == BureauX::AvecBarreDesTaches) {
+        const QRect ecran = QGuiApplication::primaryScreen()->geometry();
+        cliqueX(ecran.left() + kLargeurBouton / 2, ecran.bottom() - kHauteurBarre / 2);
+    } else {
+        sortieOutil("xdotool", {"key", "alt+Tab"});
+    }
+}
+
+ClicsRecusX::ClicsRecusX(unsigned long id)
+    : id_(id)
+{
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+ClicsRecusX::~ClicsRecusX()
+{
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+bool ClicsRecusX::nativeEventFilter(const QByteArray& type, void* message, qintptr*)
+{
+    if (type != "xcb_generic_event_t")
+        return false;
+    const auto* e = static_cast<const xcb_generic_event_t*>(message);
+    const uint8_t genre = e->response_type & ~0x80;
+    if (genre == XCB_BUTTON_PRESS && reinterpret_cast<const xcb_button_press_event_t*>(e)->event == id_)
+        ++compte_;
+    // Qt reads the mouse through XInput 2: an XI_ButtonPress (4), its
+    // window 24 bytes in (after the type, device, time, button and root).
+    if (genre == XCB_GE_GENERIC) {
+        const auto* octets = static_cast<const unsigned char*>(message);
+        uint16_t type = 0;
+        uint32_t fenetre = 0;
+        std::memcpy(&type, octets + 8, sizeof type);
+        std::memcpy(&fenetre, octets + 24, sizeof fenetre);
+        if (type == 4 && fenetre == id_)
+            ++compte_;
+    }
+    return false;
 }
 
 bool attendsX(const std::function<bool()>& condition, int ms)
