@@ -1,6 +1,8 @@
 #include "support/ServeurX.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QWidget>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -10,9 +12,12 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
+#include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -324,6 +329,68 @@ bool attendsX(const std::function<bool()>& condition, int ms)
             return false;
         QThread::msleep(20);
     }
+}
+
+bool attendsStableX(const std::function<bool()>& condition, int ms)
+{
+    const QDeadlineTimer limite(ms);
+    while (attendsX(condition, static_cast<int>(std::max<qint64>(limite.remainingTime(), 0)))) {
+        bool traite = false;
+        QTimer::singleShot(0, [&traite] { traite = true; });
+        while (!traite)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (condition())
+            return true;
+        if (limite.hasExpired())
+            return false;
+    }
+    return false;
+}
+
+unsigned long fenetreActiveX()
+{
+    static const QRegularExpression id("window id # (0x[0-9a-fA-F]+)");
+    const QRegularExpressionMatch m = id.match(sortieOutil("xprop", {"-root", "_NET_ACTIVE_WINDOW"}));
+    return m.hasMatch() ? m.captured(1).toULong(nullptr, 16) : 0;
+}
+
+void minimiseEtRevient(const QWidget& fenetre, const std::vector<const QWidget*>& programme, const QWidget& haut,
+                       const std::string& quoi)
+{
+    SCOPED_TRACE(quoi);
+    std::vector<unsigned long> ids;
+    for (const QWidget* w : programme)
+        ids.push_back(w->winId());
+    const auto enBas = [&] { return std::all_of(ids.begin(), ids.end(), minimiseeX); };
+    const auto vuesEnBas = [&] {
+        return std::all_of(programme.begin(), programme.end(), [](const QWidget* w) { return w->isMinimized(); });
+    };
+    // The focus has settled where the person works (the window manager may
+    // first give it to a window a modal one blocks, which Qt hands it on from:
+    // that would bring a minimised program back).
+    ASSERT_TRUE(attendsStableX(
+        [&] { return fenetreActiveX() == haut.winId() && QApplication::activeWindow() == &haut; }));
+    minimiseX(fenetre.winId());
+    if (!attendsX(enBas)) {
+        std::string restees;
+        for (const QWidget* w : programme)
+            if (!minimiseeX(w->winId()))
+                restees += " « " + w->windowTitle().toStdString() + " »";
+        captureX(quoi);
+        FAIL() << "minimised, it did not go down with (or the program brought back)" << restees;
+    }
+    // The program has seen them go down, and handled what came then: they
+    // are still down.
+    ASSERT_TRUE(attendsX(vuesEnBas));
+    EXPECT_TRUE(attendsStableX([&] { return vuesEnBas() && enBas(); }, 0))
+        << "the program brought back a window the person minimised";
+    captureX(quoi);
+    rameneParLeBureauX();
+    EXPECT_TRUE(attendsX([&] {
+        return std::all_of(ids.begin(), ids.end(), [](unsigned long id) { return fenetreMappeeX(id) && !minimiseeX(id); })
+            && !pileX().empty() && pileX().back() == haut.winId() && QApplication::activeWindow() == &haut;
+    })) << "the desktop did not bring them back";
+    captureX(quoi + "-revenue");
 }
 
 void captureX(const std::string& nom)

@@ -43,6 +43,7 @@
 class QProcess;
 class QProcessEnvironment;
 class QTemporaryDir;
+class QWidget;
 
 // openbox alone (its own switcher, Alt+Tab, brings a minimised program
 // back), or with a taskbar (a click on the program's button).
@@ -115,6 +116,20 @@ void rameneParLeBureauX();
 // Processes the events until `condition` holds, at most `ms` milliseconds;
 // whether it held.
 bool attendsX(const std::function<bool()>& condition, int ms = 5000);
+// attendsX, until `condition` still holds once the program has handled what
+// came meanwhile (a call queued then has run): a state settled, that what
+// is on its way to the program does not undo.
+bool attendsStableX(const std::function<bool()>& condition, int ms = 5000);
+// The window the window manager gave the focus (_NET_ACTIVE_WINDOW), 0 when none.
+unsigned long fenetreActiveX();
+// Minimises `fenetre` (its title bar's button) and expects that it goes
+// down with the windows it waits on and those that wait on it (`programme`,
+// every window of the program shown), that the program leaves them down,
+// and that the desktop brings them back together (rameneParLeBureauX),
+// `haut` on top and active. A failure names `quoi`.
+void minimiseEtRevient(const QWidget& fenetre, const std::vector<const QWidget*>& programme, const QWidget& haut,
+                       const std::string& quoi);
+
 // Counts the presses of a mouse button the X server sends to the window
 // `id` (a click in its body), while it lives: the program gets them even
 // where a modal window blocks that window.

@@ -145,39 +145,6 @@ void cliqueDessous(const QWidget& haut, const std::vector<const QWidget*>& desso
     ADD_FAILURE() << "no window under it shows";
 }
 
-// Minimised (its title bar's button), `fenetre` goes down with the windows
-// it waits on and those that wait on it (`programme`, every window of the
-// program shown), and the program leaves them down; the desktop brings them
-// back together, `haut` on top and active.
-void minimiseEtRevient(const QWidget& fenetre, const std::vector<const QWidget*>& programme, const QWidget& haut,
-                       const std::string& quoi)
-{
-    SCOPED_TRACE(quoi);
-    std::vector<unsigned long> ids;
-    for (const QWidget* w : programme)
-        ids.push_back(w->winId());
-    const auto enBas = [&] { return std::all_of(ids.begin(), ids.end(), minimiseeX); };
-    const auto vuesEnBas = [&] {
-        return std::all_of(programme.begin(), programme.end(), [](const QWidget* w) { return w->isMinimized(); });
-    };
-    minimiseX(fenetre.winId());
-    ASSERT_TRUE(attendsX(enBas)) << "minimised, it did not take all the program's windows down";
-    // The program has seen them go down; what it queued then has run once a
-    // call queued now runs: they are still down.
-    ASSERT_TRUE(attendsX(vuesEnBas));
-    bool traite = false;
-    QTimer::singleShot(0, [&traite] { traite = true; });
-    ASSERT_TRUE(attendsX([&] { return traite; }));
-    EXPECT_TRUE(vuesEnBas() && enBas()) << "the program brought back a window the person minimised";
-    captureX(quoi);
-    rameneParLeBureauX();
-    EXPECT_TRUE(attendsX([&] {
-        return std::all_of(ids.begin(), ids.end(), [](unsigned long id) { return fenetreMappeeX(id) && !minimiseeX(id); })
-            && dessus(haut) && QApplication::activeWindow() == &haut;
-    })) << "the desktop did not bring them back";
-    captureX(quoi + "-revenue");
-}
-
 } // namespace
 
 TEST(PileFenetres, DISABLED_InTheXServer)
