@@ -355,7 +355,7 @@ unsigned long fenetreActiveX()
 }
 
 void minimiseEtRevient(const QWidget& fenetre, const std::vector<const QWidget*>& programme, const QWidget& haut,
-                       const std::string& quoi)
+                       const std::string& quoi, const QWidget* active)
 {
     SCOPED_TRACE(quoi);
     std::vector<unsigned long> ids;
@@ -368,8 +368,15 @@ void minimiseEtRevient(const QWidget& fenetre, const std::vector<const QWidget*>
     // The focus has settled where the person works (the window manager may
     // first give it to a window a modal one blocks, which Qt hands it on from:
     // that would bring a minimised program back).
-    ASSERT_TRUE(attendsStableX(
-        [&] { return fenetreActiveX() == haut.winId() && QApplication::activeWindow() == &haut; }));
+    const auto estActive = [&] {
+        const QWidget* qt = QApplication::activeWindow();
+        const unsigned long x = fenetreActiveX();
+        if (active)
+            return qt == active && x == active->winId();
+        return std::find(programme.begin(), programme.end(), qt) != programme.end()
+            && std::find(ids.begin(), ids.end(), x) != ids.end();
+    };
+    ASSERT_TRUE(attendsStableX(estActive));
     minimiseX(fenetre.winId());
     if (!attendsX(enBas)) {
         std::string restees;
@@ -388,9 +395,24 @@ void minimiseEtRevient(const QWidget& fenetre, const std::vector<const QWidget*>
     rameneParLeBureauX();
     EXPECT_TRUE(attendsX([&] {
         return std::all_of(ids.begin(), ids.end(), [](unsigned long id) { return fenetreMappeeX(id) && !minimiseeX(id); })
-            && !pileX().empty() && pileX().back() == haut.winId() && QApplication::activeWindow() == &haut;
+            && !pileX().empty() && pileX().back() == haut.winId() && estActive();
     })) << "the desktop did not bring them back";
     captureX(quoi + "-revenue");
+}
+
+bool gestionnaireAJourX(QWidget& fenetre)
+{
+    // The window manager names a window again (_NET_WM_VISIBLE_NAME) once it
+    // has read its new title, after all that came before.
+    const auto nomVisible = [&] {
+        const QString texte = sortieOutil("xprop", {"-id", QString::number(fenetre.winId()), "-notype", "_NET_WM_VISIBLE_NAME"});
+        return texte.section('=', 1).trimmed();
+    };
+    const QString titre = fenetre.windowTitle();
+    fenetre.setWindowTitle(titre + " *");
+    const bool vu = attendsX([&] { return nomVisible() == '"' + titre + " *\""; });
+    fenetre.setWindowTitle(titre);
+    return attendsX([&] { return nomVisible() == '"' + titre + '"'; }) && vu;
 }
 
 void captureX(const std::string& nom)

@@ -126,9 +126,19 @@ unsigned long fenetreActiveX();
 // down with the windows it waits on and those that wait on it (`programme`,
 // every window of the program shown), that the program leaves them down,
 // and that the desktop brings them back together (rameneParLeBureauX),
-// `haut` on top and active. A failure names `quoi`.
+// `haut` on top. `active` has the focus before and after, any window of
+// `programme` when it is nullptr. A failure names `quoi`.
 void minimiseEtRevient(const QWidget& fenetre, const std::vector<const QWidget*>& programme, const QWidget& haut,
-                       const std::string& quoi);
+                       const std::string& quoi, const QWidget* active);
+// minimiseEtRevient, `haut` having the focus: the window that waits for the person.
+inline void minimiseEtRevient(const QWidget& fenetre, const std::vector<const QWidget*>& programme, const QWidget& haut,
+                              const std::string& quoi)
+{
+    minimiseEtRevient(fenetre, programme, haut, quoi, &haut);
+}
+// True once the window manager has handled all that came before (it names
+// `fenetre` again, renamed for the purpose and back).
+bool gestionnaireAJourX(QWidget& fenetre);
 
 // Counts the presses of a mouse button the X server sends to the window
 // `id` (a click in its body), while it lives: the program gets them even
