@@ -24,7 +24,7 @@
 //
 // The inner half runs under QT_QPA_PLATFORM=xcb with DISPLAY set to the
 // server, so its windows are real X windows (QWidget::winId() is the id the
-// window manager lists). Without Xvfb or openbox IFC_REQUIRE_X_SERVER skips,
+// window manager lists). Without Xvfb, openbox or tint2 IFC_REQUIRE_X_SERVER skips,
 // and fails under CI=true (scripts/setup installs them). When the variable
 // IFC_CAPTURES_X names a folder, captureX writes screenshots there
 // ("<name>-<width>x<height>.png"), to look at; otherwise it writes nothing.
