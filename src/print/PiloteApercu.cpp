@@ -1,10 +1,12 @@
 #include "print/PiloteApercu.h"
 
+#include "platform/windows/Ecran.h"
 #include "platform/windows/ScriptedRuntime.h"
 #include "platform/windows/SessionDriver.h"
 #include "print/TFORM_imp.h"
 
 #include <QTimer>
+#include <QWindow>
 
 #include <exception>
 #include <string>
@@ -15,6 +17,14 @@ class PiloteDialogue : public PiloteApercu {
 public:
     void Conduit(TFORM_imp& forme) override
     {
+        // Over the window it waits on (the one the print was asked from), so
+        // that it goes down and comes back with it: without one, it stood
+        // over the program's group window, and minimised it left the windows
+        // it blocks on the screen, greyed and answering nothing.
+        if (QWidget* dessous = fenetreQuiDemande(); dessous && dessous != &forme)
+            tiensAuDessus(forme, dessous);
+        else if (QWindow* w = forme.windowHandle())
+            w->setTransientParent(nullptr);
         QTimer::singleShot(0, &forme, [&forme] {
             try {
                 forme.raise();

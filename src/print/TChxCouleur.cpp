@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QToolButton>
 
+#include "platform/windows/Ecran.h"
 #include "platform/windows/SessionDriver.h"
 #include "print/SysVek.h"
 #include "print/TEncartaButton.h"
@@ -213,7 +214,13 @@ public:
 
 class PiloteDialogue : public PiloteChxCouleur {
 public:
-    bool Conduit(TChxCouleur& dialogue) override { return dialogue.exec() == QDialog::Accepted; }
+    bool Conduit(TChxCouleur& dialogue) override
+    {
+        // Asked from a form, over it: it goes down and comes back with it.
+        if (!dialogue.parentWidget())
+            tiensAuDessus(dialogue, fenetreQuiDemande());
+        return dialogue.exec() == QDialog::Accepted;
+    }
 };
 
 class PiloteScript : public PiloteChxCouleur {

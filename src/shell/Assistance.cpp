@@ -10,12 +10,10 @@
 #include <QDialog>
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -168,38 +166,6 @@ bool ecritPage(const fs::path& chemin, const std::vector<std::string>& lignes)
     return !ec;
 }
 
-// The assistant's window. A window manager minimises a dialog's parent with
-// it, and without a taskbar nothing then brings the program back: minimised,
-// it closes as its « Fermer » does and its parent comes back as it was.
-class FenetreAssistance : public QDialog {
-public:
-    FenetreAssistance()
-        : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    {
-    }
-
-protected:
-    void changeEvent(QEvent* e) override
-    {
-        QDialog::changeEvent(e);
-        if (e->type() != QEvent::WindowStateChange || !isMinimized())
-            return;
-        const QPointer<QWindow> parent = windowHandle() ? windowHandle()->transientParent() : nullptr;
-        // Once the window manager has told every window of it.
-        QTimer::singleShot(0, this, [this, parent] {
-            close();
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (!parent || w->windowHandle() != parent)
-                    continue;
-                w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
-                w->show();
-                w->raise();
-                w->activateWindow();
-            }
-        });
-    }
-};
-
 // The assistant's own window, while it is open.
 QPointer<QDialog>& fenetreAssistance()
 {
@@ -226,9 +192,10 @@ QWidget* AfficheFenetreAssistance()
     const bool nouvelle = !fenetre;
     if (nouvelle) {
         // A dialog of the program's window (not a window of its own): the
-        // window manager keeps it above that window, and it closes by its
-        // own button where no window manager gives it a title bar.
-        fenetre = new FenetreAssistance;
+        // window manager keeps it above that window, minimises it and brings
+        // it back with it, and it closes by its own button where no window
+        // manager gives it a title bar.
+        fenetre = new QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
         fenetre->setAttribute(Qt::WA_DeleteOnClose);
         fenetre->setObjectName("Assistant");
         fenetre->setWindowTitle(QString::fromUtf8("Assistant"));

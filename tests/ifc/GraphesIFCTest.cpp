@@ -385,7 +385,7 @@ TEST_F(GraphesIFCTest, DISABLED_ChartWindowsInTheXServer)
         vues.push_back(code);
         // Once the window manager has framed it (its title bar known).
         EXPECT_TRUE(attendsX([&] { return fenetreMappeeX(form.winId()) && form.frameGeometry() != form.geometry(); }));
-        attendsX([] { return false; }, 300);
+        EXPECT_TRUE(gestionnaireAJourX(form)) << code << ": the window manager did not finish placing it";
         captureX(code);
         EXPECT_TRUE(ecran.contains(form.frameGeometry()))
             << code << " " << texteCadre(form.frameGeometry()) << " sur l'écran " << texteCadre(ecran);

@@ -371,8 +371,9 @@ bool audessus(QWidget& aide, QWidget& menu)
 TEST(AssistanceBureau, TheHelpCanBeFoundAndClosedOnADesktop)
 {
     IFC_REQUIRE_X_SERVER();
-    for (const std::string& echec : passeAuxTaillesCourantes("Assistance.DISABLED_InTheXServer"))
-        ADD_FAILURE() << echec;
+    for (const BureauX bureau : {BureauX::Openbox, BureauX::AvecBarreDesTaches})
+        for (const std::string& echec : passeAuxTaillesCourantes("Assistance.DISABLED_InTheXServer", bureau))
+            ADD_FAILURE() << echec;
 }
 
 TEST_F(Assistance, DISABLED_InTheXServer)
@@ -413,28 +414,19 @@ TEST_F(Assistance, DISABLED_InTheXServer)
     ASSERT_GE(clic.x(), 0) << "no free point of the main window";
     cliqueX(clic.x(), clic.y());
     EXPECT_TRUE(attendsX([&] { return QApplication::activeWindow() == menu; }));
-    attendsX([] { return false; }, 200); // the window manager's restacking
+    EXPECT_TRUE(gestionnaireAJourX(*menu)) << "the window manager did not finish with the click";
     EXPECT_TRUE(audessus(*aide, *menu)) << "under the main window after a click on it";
     captureX("aide-clic");
 
-    // Minimised, the help took the main window with it (a window manager
-    // iconifies a dialog's parent along), leaving a bare screen without a
-    // taskbar to bring the program back: the help goes as « Fermer » sends
-    // it, the main window stays shown, and « Activer l'assistant » brings
-    // the help back.
+    // Minimised, the help goes down with the main window it stands over
+    // (it closed, and the program brought the main window back), and the
+    // desktop brings both back; « Activer l'assistant » keeps it above.
+    minimiseEtRevient(*aide, {menu, aide}, *aide, "aide-minimisee", nullptr);
+    ASSERT_NE(aide, nullptr) << "the help closed when minimised";
     {
-        const unsigned long idAide = aide->winId();
-        minimiseX(idAide);
-        EXPECT_TRUE(attendsX([&] { return !aide && !fenetreMappeeX(idAide); })) << "the help stays minimised";
-        attendsX([] { return false; }, 300); // the window manager's answer
-        EXPECT_TRUE(attendsX([&] { return fenetreMappeeX(menu->winId()); }))
-            << "the main window went with the minimised help";
-        EXPECT_FALSE(menu->isMinimized());
-        captureX("aide-minimisee");
         std::string active = "OU8";
         MenuOutils(active);
-        aide = fenetreAssistant();
-        ASSERT_NE(aide, nullptr);
+        EXPECT_EQ(fenetreAssistant(), aide);
         EXPECT_TRUE(attendsX([&] { return audessus(*aide, *menu); }));
     }
 

@@ -1,20 +1,50 @@
 #include "support/ServeurX.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QWidget>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace {
 
 const char* const kDansServeur = "IFC_TEST_SERVEUR_X";
+const char* const kBarreDesTaches = "IFC_TEST_BARRE_X";
+
+// The taskbar: along the bottom of the screen, one button of text per window
+// from its left end, 200 pixels wide at most; a click on a minimised
+// window's button brings it back.
+const char* const kReglagesBarre = R"(panel_items = T
+panel_size = 100% 30
+panel_position = bottom center horizontal
+panel_layer = bottom
+strut_policy = follow_size
+panel_padding = 0 0 0
+taskbar_mode = single_desktop
+taskbar_padding = 0 0 0
+task_maximum_size = 200 30
+task_icon = 0
+task_text = 1
+mouse_left = toggle_iconify
+)";
+constexpr int kHauteurBarre = 30;
+constexpr int kLargeurBouton = 200;
 
 // A tool's output, run against the display of this process.
 QString sortieOutil(const QString& programme, const QStringList& arguments)
@@ -31,11 +61,13 @@ QString sortieOutil(const QString& programme, const QStringList& arguments)
 
 } // namespace
 
-ServeurX::ServeurX(int largeur, int hauteur)
+ServeurX::ServeurX(int largeur, int hauteur, BureauX bureau)
     : largeur_(largeur)
     , hauteur_(hauteur)
+    , bureau_(bureau)
     , xvfb_(std::make_unique<QProcess>())
     , openbox_(std::make_unique<QProcess>())
+    , barre_(std::make_unique<QProcess>())
 {
     // The server writes the number of the free display it took on its
     // standard output once it accepts clients.
@@ -74,8 +106,11 @@ ServeurX::ServeurX(int largeur, int hauteur)
     while (!attente.hasExpired()) {
         xprop.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
         xprop.waitForFinished(5000);
-        if (QString::fromLocal8Bit(xprop.readAllStandardOutput()).contains("window id #"))
+        if (QString::fromLocal8Bit(xprop.readAllStandardOutput()).contains("window id #")) {
+            if (bureau_ == BureauX::AvecBarreDesTaches)
+                demarreBarre(env);
             return;
+        }
         if (openbox_->state() != QProcess::Running)
             break;
         QThread::msleep(50);
@@ -83,8 +118,40 @@ ServeurX::ServeurX(int largeur, int hauteur)
     erreur_ = "openbox ne prend pas l'écran " + display_ + " : " + QString::fromLocal8Bit(openbox_->readAll()).toStdString();
 }
 
+void ServeurX::demarreBarre(const QProcessEnvironment& env)
+{
+    reglages_ = std::make_unique<QTemporaryDir>();
+    const QString fichier = reglages_->filePath("tint2rc");
+    if (QFile f(fichier); !reglages_->isValid() || !f.open(QIODevice::WriteOnly) || f.write(kReglagesBarre) < 0) {
+        erreur_ = "les réglages de tint2 ne s'écrivent pas";
+        return;
+    }
+    barre_->setProcessEnvironment(env);
+    barre_->setProcessChannelMode(QProcess::MergedChannels);
+    barre_->start("tint2", {"-c", fichier});
+    if (!barre_->waitForStarted(10000)) {
+        erreur_ = "tint2 ne démarre pas";
+        return;
+    }
+    // Up once the window manager keeps its strip of the screen for it (the
+    // program's windows are placed above it).
+    QProcess xprop;
+    xprop.setProcessEnvironment(env);
+    const QDeadlineTimer attente(20000);
+    while (!attente.hasExpired() && barre_->state() == QProcess::Running) {
+        xprop.start("xprop", {"-root", "_NET_WORKAREA"});
+        xprop.waitForFinished(5000);
+        const QStringList zone = QString::fromLocal8Bit(xprop.readAllStandardOutput()).section('=', 1).split(',');
+        if (zone.size() >= 4 && zone[3].trimmed().toInt() == hauteur_ - kHauteurBarre)
+            return;
+        QThread::msleep(50);
+    }
+    erreur_ = "tint2 ne prend pas le bas de l'écran " + display_ + " : " + QString::fromLocal8Bit(barre_->readAll()).toStdString();
+}
+
 ServeurX::~ServeurX()
 {
+    arrete(*barre_);
     arrete(*openbox_);
     arrete(*xvfb_);
 }
@@ -111,6 +178,10 @@ bool ServeurX::passe(const std::string& filtre, std::string& sortie) const
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.remove("WAYLAND_DISPLAY");
     env.insert(kDansServeur, QString("%1x%2").arg(largeur_).arg(hauteur_));
+    if (bureau_ == BureauX::AvecBarreDesTaches)
+        env.insert(kBarreDesTaches, "1");
+    else
+        env.remove(kBarreDesTaches);
     // Under AddressSanitizer's strict string checks, libxkbcommon-x11's
     // strndup of a keymap name bounded by its length, not by a nul, reads as
     // an overflow: that interceptor is off in the program under X.
@@ -129,12 +200,13 @@ bool ServeurX::passe(const std::string& filtre, std::string& sortie) const
         && sortie.find("[  PASSED  ]") != std::string::npos && sortie.find("[  PASSED  ] 0 tests") == std::string::npos;
 }
 
-std::vector<std::string> passeAuxTaillesCourantes(const std::string& filtre)
+std::vector<std::string> passeAuxTaillesCourantes(const std::string& filtre, BureauX bureau)
 {
     std::vector<std::string> echecs;
     for (const auto& [largeur, hauteur] : {std::pair{1366, 768}, {1280, 800}, {1024, 768}, {800, 600}}) {
-        const std::string taille = std::to_string(largeur) + "x" + std::to_string(hauteur);
-        ServeurX x(largeur, hauteur);
+        const std::string taille = std::to_string(largeur) + "x" + std::to_string(hauteur)
+            + (bureau == BureauX::AvecBarreDesTaches ? " (avec barre des tâches)" : "");
+        ServeurX x(largeur, hauteur, bureau);
         if (!x.pret()) {
             echecs.push_back(taille + " : " + x.erreur());
             continue;
@@ -149,6 +221,11 @@ std::vector<std::string> passeAuxTaillesCourantes(const std::string& filtre)
 bool dansServeurX()
 {
     return std::getenv(kDansServeur) && QGuiApplication::platformName() == "xcb";
+}
+
+BureauX bureauX()
+{
+    return std::getenv(kBarreDesTaches) ? BureauX::AvecBarreDesTaches : BureauX::Openbox;
 }
 
 std::vector<unsigned long> pileX()
@@ -186,6 +263,61 @@ void minimiseX(unsigned long id)
     sortieOutil("xdotool", {"windowminimize", QString::number(id)});
 }
 
+bool minimiseeX(unsigned long id)
+{
+    if (!sortieOutil("xprop", {"-id", QString::number(id), "WM_STATE"}).contains("window state: Iconic"))
+        return false;
+    // The frame: its parent, where the window manager reparented it.
+    static const QRegularExpression parent("Parent window id: (0x[0-9a-fA-F]+) (.*)");
+    const QRegularExpressionMatch m = parent.match(sortieOutil("xwininfo", {"-children", "-id", QString::number(id)}));
+    if (!m.hasMatch() || m.captured(2).contains("root window"))
+        return false;
+    return sortieOutil("xwininfo", {"-id", m.captured(1)}).contains("Map State: IsUnMapped");
+}
+
+void rameneParLeBureauX()
+{
+    if (bureauX() == BureauX::AvecBarreDesTaches) {
+        const QRect ecran = QGuiApplication::primaryScreen()->geometry();
+        cliqueX(ecran.left() + kLargeurBouton / 2, ecran.bottom() - kHauteurBarre / 2);
+    } else {
+        sortieOutil("xdotool", {"key", "alt+Tab"});
+    }
+}
+
+ClicsRecusX::ClicsRecusX(unsigned long id)
+    : id_(id)
+{
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+ClicsRecusX::~ClicsRecusX()
+{
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+bool ClicsRecusX::nativeEventFilter(const QByteArray& type, void* message, qintptr*)
+{
+    if (type != "xcb_generic_event_t")
+        return false;
+    const auto* e = static_cast<const xcb_generic_event_t*>(message);
+    const uint8_t genre = e->response_type & ~0x80;
+    if (genre == XCB_BUTTON_PRESS && reinterpret_cast<const xcb_button_press_event_t*>(e)->event == id_)
+        ++compte_;
+    // Qt reads the mouse through XInput 2: an XI_ButtonPress (4), its
+    // window 24 bytes in (after the type, device, time, button and root).
+    if (genre == XCB_GE_GENERIC) {
+        const auto* octets = static_cast<const unsigned char*>(message);
+        uint16_t type = 0;
+        uint32_t fenetre = 0;
+        std::memcpy(&type, octets + 8, sizeof type);
+        std::memcpy(&fenetre, octets + 24, sizeof fenetre);
+        if (type == 4 && fenetre == id_)
+            ++compte_;
+    }
+    return false;
+}
+
 bool attendsX(const std::function<bool()>& condition, int ms)
 {
     const QDeadlineTimer limite(ms);
@@ -197,6 +329,90 @@ bool attendsX(const std::function<bool()>& condition, int ms)
             return false;
         QThread::msleep(20);
     }
+}
+
+bool attendsStableX(const std::function<bool()>& condition, int ms)
+{
+    const QDeadlineTimer limite(ms);
+    while (attendsX(condition, static_cast<int>(std::max<qint64>(limite.remainingTime(), 0)))) {
+        bool traite = false;
+        QTimer::singleShot(0, [&traite] { traite = true; });
+        while (!traite)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (condition())
+            return true;
+        if (limite.hasExpired())
+            return false;
+    }
+    return false;
+}
+
+unsigned long fenetreActiveX()
+{
+    static const QRegularExpression id("window id # (0x[0-9a-fA-F]+)");
+    const QRegularExpressionMatch m = id.match(sortieOutil("xprop", {"-root", "_NET_ACTIVE_WINDOW"}));
+    return m.hasMatch() ? m.captured(1).toULong(nullptr, 16) : 0;
+}
+
+void minimiseEtRevient(const QWidget& fenetre, const std::vector<const QWidget*>& programme, const QWidget& haut,
+                       const std::string& quoi, const QWidget* active)
+{
+    SCOPED_TRACE(quoi);
+    std::vector<unsigned long> ids;
+    for (const QWidget* w : programme)
+        ids.push_back(w->winId());
+    const auto enBas = [&] { return std::all_of(ids.begin(), ids.end(), minimiseeX); };
+    const auto vuesEnBas = [&] {
+        return std::all_of(programme.begin(), programme.end(), [](const QWidget* w) { return w->isMinimized(); });
+    };
+    // The focus has settled where the person works (the window manager may
+    // first give it to a window a modal one blocks, which Qt hands it on from:
+    // that would bring a minimised program back).
+    const auto estActive = [&] {
+        const QWidget* qt = QApplication::activeWindow();
+        const unsigned long x = fenetreActiveX();
+        if (active)
+            return qt == active && x == active->winId();
+        return std::find(programme.begin(), programme.end(), qt) != programme.end()
+            && std::find(ids.begin(), ids.end(), x) != ids.end();
+    };
+    ASSERT_TRUE(attendsStableX(estActive));
+    minimiseX(fenetre.winId());
+    if (!attendsX(enBas)) {
+        std::string restees;
+        for (const QWidget* w : programme)
+            if (!minimiseeX(w->winId()))
+                restees += " « " + w->windowTitle().toStdString() + " »";
+        captureX(quoi);
+        FAIL() << "minimised, it did not go down with (or the program brought back)" << restees;
+    }
+    // The program has seen them go down, and handled what came then: they
+    // are still down.
+    ASSERT_TRUE(attendsX(vuesEnBas));
+    EXPECT_TRUE(attendsStableX([&] { return vuesEnBas() && enBas(); }, 0))
+        << "the program brought back a window the person minimised";
+    captureX(quoi);
+    rameneParLeBureauX();
+    EXPECT_TRUE(attendsX([&] {
+        return std::all_of(ids.begin(), ids.end(), [](unsigned long id) { return fenetreMappeeX(id) && !minimiseeX(id); })
+            && !pileX().empty() && pileX().back() == haut.winId() && estActive();
+    })) << "the desktop did not bring them back";
+    captureX(quoi + "-revenue");
+}
+
+bool gestionnaireAJourX(QWidget& fenetre)
+{
+    // The window manager names a window again (_NET_WM_VISIBLE_NAME) once it
+    // has read its new title, after all that came before.
+    const auto nomVisible = [&] {
+        const QString texte = sortieOutil("xprop", {"-id", QString::number(fenetre.winId()), "-notype", "_NET_WM_VISIBLE_NAME"});
+        return texte.section('=', 1).trimmed();
+    };
+    const QString titre = fenetre.windowTitle();
+    fenetre.setWindowTitle(titre + " *");
+    const bool vu = attendsX([&] { return nomVisible() == '"' + titre + " *\""; });
+    fenetre.setWindowTitle(titre);
+    return attendsX([&] { return nomVisible() == '"' + titre + '"'; }) && vu;
 }
 
 void captureX(const std::string& nom)

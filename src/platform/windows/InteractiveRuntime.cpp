@@ -38,10 +38,9 @@ bool auDessusDe(const QWidget& fenetre, const QWidget& dessous)
 // A window the person cannot use (a form under the current one, a window a
 // modal box blocks) that the window manager brings forward, on a click on
 // its title bar or its body, hands the activation on to the window that
-// waits for the person, which comes above it. A window manager minimises a
-// window with the windows it stands over, and without a taskbar nothing
-// brings them back: while a form stands over the main window, a minimised
-// window of the program comes back at once.
+// waits for the person, which comes above it. Minimising is left to the
+// window manager: each window stands over the one it waits on, so it goes
+// down and comes back with them.
 class RameneFenetreActive : public QObject {
 public:
     explicit RameneFenetreActive(const InteractiveRuntime& runtime)
@@ -52,15 +51,12 @@ public:
 protected:
     bool eventFilter(QObject* objet, QEvent* event) override
     {
-        if (event->type() != QEvent::WindowActivate && event->type() != QEvent::WindowStateChange)
+        if (event->type() != QEvent::WindowActivate)
             return false;
         auto* fenetre = qobject_cast<QWidget*>(objet);
         if (!fenetre || !fenetre->isWindow())
             return false;
-        if (event->type() == QEvent::WindowStateChange) {
-            if (fenetre->isMinimized() && emporte(*fenetre))
-                QTimer::singleShot(0, this, [this] { rameneTout(); });
-        } else if (QWidget* active = attendue(*fenetre)) {
+        if (QWidget* active = attendue(*fenetre)) {
             // Once the window manager has done with the click.
             QTimer::singleShot(0, active, [active = QPointer<QWidget>(active)] { ramene(active); });
         }
@@ -97,30 +93,6 @@ private:
         if (!courante || courante == &fenetre || !courante->isVisible())
             return nullptr;
         return estForme(fenetre) ? courante : nullptr;
-    }
-
-    // Minimised, `fenetre` takes a form standing over the main window along:
-    // it is the main window, a form over it or a window over one of them.
-    bool emporte(const QWidget& fenetre) const
-    {
-        if (runtime_.forms_.size() < 2)
-            return false;
-        return estForme(fenetre) || auDessusDe(fenetre, *runtime_.forms_.front());
-    }
-
-    void rameneTout() const
-    {
-        if (runtime_.forms_.empty())
-            return;
-        const QWidget& principale = *runtime_.forms_.front();
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (!w->isMinimized() || !(estForme(*w) || auDessusDe(*w, principale)))
-                continue;
-            w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
-            w->show();
-        }
-        QWidget* modale = QApplication::activeModalWidget();
-        ramene(modale && modale->isVisible() ? modale : runtime_.currentForm());
     }
 
     const InteractiveRuntime& runtime_;
@@ -184,9 +156,9 @@ void InteractiveRuntime::syncForms()
         if (!forms_.empty()) {
             // Over the window it was opened from, which the window manager
             // then never puts above it (a dialog: X keeps only those above
-            // another window). No minimise button where the window manager
-            // heeds it: minimised, it takes the windows under it along
-            // (RameneFenetreActive brings them back where it does not).
+            // another window), and minimises and brings back with it. No
+            // minimise button where the window manager heeds it: the program
+            // goes down by its main window's, forms and all.
             form->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                                  | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
             tiensAuDessus(*form, forms_.back().get());

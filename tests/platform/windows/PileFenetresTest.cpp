@@ -26,11 +26,15 @@ namespace fs = std::filesystem;
 // Each window now stays above the window it was opened over, and a click on
 // a window under it brings it forward, active: a form over the main window,
 // a form over that form, a message, a question and a file chooser.
+// Minimised, a window goes down with the windows it waits on and those that
+// wait on it, the program leaves them down, and the desktop brings them back
+// together: openbox's switcher, or the taskbar.
 TEST(PileFenetres, NoWindowIsLostUnderTheOneItWaitsOn)
 {
     IFC_REQUIRE_X_SERVER();
-    for (const std::string& echec : passeAuxTaillesCourantes("PileFenetres.DISABLED_InTheXServer"))
-        ADD_FAILURE() << echec;
+    for (const BureauX bureau : {BureauX::Openbox, BureauX::AvecBarreDesTaches})
+        for (const std::string& echec : passeAuxTaillesCourantes("PileFenetres.DISABLED_InTheXServer", bureau))
+            ADD_FAILURE() << echec;
 }
 
 namespace {
@@ -57,8 +61,9 @@ bool dessus(const QWidget& w)
 }
 
 // A point of `dessous` that none of `recouvrent` covers: on its title bar
-// where it shows (clear of its buttons), else in its body; (-1, -1) when none.
-QPoint pointLibre(const QWidget& dessous, const std::vector<const QWidget*>& recouvrent)
+// where it shows (clear of its buttons) unless `corps`, else in its body;
+// (-1, -1) when none.
+QPoint pointLibre(const QWidget& dessous, const std::vector<const QWidget*>& recouvrent, bool corps)
 {
     const QRect cadre = cadreX(dessous);
     std::vector<QRect> dessus;
@@ -68,11 +73,12 @@ QPoint pointLibre(const QWidget& dessous, const std::vector<const QWidget*>& rec
         return std::none_of(dessus.begin(), dessus.end(), [&](const QRect& r) { return r.contains(x, y); });
     };
     const int barre = (cadre.top() + dessous.geometry().top()) / 2;
-    for (int x = cadre.left() + 40; x < cadre.right() - 120; x += 10)
+    for (int x = cadre.left() + 40; !corps && x < cadre.right() - 120; x += 10)
         if (libre(x, barre))
             return {x, barre};
-    for (int y = dessous.geometry().top() + 10; y < cadre.bottom() - 5; y += 10)
-        for (int x = cadre.left() + 10; x < cadre.right() - 10; x += 10)
+    const QRect client = dessous.geometry();
+    for (int y = client.top() + 10; y < client.bottom() - 5; y += 10)
+        for (int x = client.left() + 10; x < client.right() - 10; x += 10)
             if (libre(x, y))
                 return {x, y};
     return {-1, -1};
@@ -112,20 +118,24 @@ void cliqueDessous(const QWidget& haut, const std::vector<const QWidget*>& desso
     SCOPED_TRACE(quoi);
     ASSERT_TRUE(attendsX([&] { return !cadreX(haut).isEmpty(); }));
     recouvrent.push_back(&haut);
+    // The window manager gives the click's window the focus first, unless a
+    // modal window stands over it: it focuses that one, which has it
+    // already. There the click is in the window's body, which the program
+    // gets.
+    const bool modale = QApplication::activeModalWidget() != nullptr;
     for (const QWidget* w : dessous) {
         ASSERT_TRUE(attendsX([&] { return !cadreX(*w).isEmpty(); }));
-        const QPoint p = pointLibre(*w, recouvrent);
+        const QPoint p = pointLibre(*w, recouvrent, modale);
         if (p.x() < 0) {
             recouvrent.push_back(w);
             continue;
         }
-        // The window manager gives the click's window the focus first,
-        // unless a modal window stands over it (it focuses that one).
         int activee = 0;
         FiltreEvenements filtre(const_cast<QWidget&>(*w), QEvent::WindowActivate, activee);
-        const bool modale = QApplication::activeModalWidget() != nullptr;
+        const ClicsRecusX clics(w->winId());
         cliqueX(p.x(), p.y());
-        EXPECT_TRUE(modale || attendsX([&] { return activee > 0; })) << "the click reached no window";
+        EXPECT_TRUE(attendsX([&] { return modale ? clics.compte() > 0 : activee > 0; }))
+            << "the click reached no window";
         EXPECT_TRUE(attendsX([&] { return dessus(haut) && QApplication::activeWindow() == &haut; }))
             << "after a click on « " << w->windowTitle().toStdString() << " » at " << p.x() << "," << p.y()
             << ", the top window is " << (pileX().empty() ? 0 : pileX().back()) << ", not " << haut.winId();
@@ -133,21 +143,6 @@ void cliqueDessous(const QWidget& haut, const std::vector<const QWidget*>& desso
         return;
     }
     ADD_FAILURE() << "no window under it shows";
-}
-
-// Minimised (its title bar's button), a window takes the ones it stands over
-// along, and no taskbar brings them back: all of them stay on the screen,
-// `haut` on top and active.
-void minimiseEtRevient(const QWidget& haut, const std::vector<const QWidget*>& dessous, const std::string& quoi)
-{
-    SCOPED_TRACE(quoi);
-    minimiseX(haut.winId());
-    attendsX([] { return false; }, 300); // the window manager's answer
-    EXPECT_TRUE(attendsX([&] {
-        return std::all_of(dessous.begin(), dessous.end(), [](const QWidget* w) { return fenetreMappeeX(w->winId()); })
-            && dessus(haut) && QApplication::activeWindow() == &haut;
-    }));
-    captureX(quoi);
 }
 
 } // namespace
@@ -187,11 +182,19 @@ TEST(PileFenetres, DISABLED_InTheXServer)
         cliqueDessous(form, {menu}, "forme-sur-forme-menu", {outils});
         // The main window's close box (the right end of its title bar) did
         // nothing: it brings the form forward, and the program stays.
-        const QRect cadre = cadreX(*menu);
-        cliqueX(cadre.right() - 10, (cadre.top() + menu->geometry().top()) / 2);
-        EXPECT_TRUE(attendsX([&] { return dessus(form) && QApplication::activeWindow() == &form; })) << "close box";
-        EXPECT_TRUE(menu->isVisible());
-        minimiseEtRevient(form, {outils, menu}, "forme-minimisee");
+        {
+            int fermetures = 0;
+            FiltreEvenements filtre(*menu, QEvent::Close, fermetures);
+            const QRect cadre = cadreX(*menu);
+            cliqueX(cadre.right() - 10, (cadre.top() + menu->geometry().top()) / 2);
+            EXPECT_TRUE(attendsX([&] { return fermetures > 0; })) << "the close box reached no window";
+            EXPECT_TRUE(attendsX([&] { return dessus(form) && QApplication::activeWindow() == &form; })) << "close box";
+            EXPECT_TRUE(menu->isVisible());
+        }
+        // The program goes down by its main window while forms are open, or
+        // by the form.
+        minimiseEtRevient(*menu, {menu, outils, &form}, form, "programme-minimise");
+        minimiseEtRevient(form, {menu, outils, &form}, form, "forme-minimisee");
         form.close();
     });
     EXPECT_EQ(ir.execute("ECRAN,SAISIE").reponse, "ESC");
@@ -205,7 +208,7 @@ TEST(PileFenetres, DISABLED_InTheXServer)
             EXPECT_EQ(transientX(modale->winId()), duplique->winId()) << quoi;
             cliqueDessous(*modale, {duplique, outils, menu}, quoi);
             if (quoi == "message")
-                minimiseEtRevient(*modale, {duplique, outils, menu}, "message-minimise");
+                minimiseEtRevient(*modale, {modale, duplique, outils, menu}, *modale, "message-minimise");
             ferme(*modale);
         });
     };
