@@ -330,6 +330,8 @@ void AppliqueTauxCategorie()
     ExecuteWinDev("Ouvre,PE_ATTENTE1");
     PositionneFenetre();
     ChargePlafondSecu(AnneeParametres, "A");
+    // The rates just saved: what they lack is told at every save.
+    EffaceSignalementsTaux();
     VerifieTauxCotisations();
 
     const bool cotiseAgirc = CategorieCourante == "1" || (CategorieCourante == "2" && SOCIETE.text(societe::StatutArticle36) == "1");

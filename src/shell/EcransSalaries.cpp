@@ -10,7 +10,6 @@
 #include "services/Conversions.h"
 #include "services/WinDev.h"
 #include "services/dossier/Conventions.h"
-#include "services/dossier/Cotisations.h"
 #include "services/dossier/EnregistrementFiche.h"
 #include "services/dossier/EtudeSociete.h"
 #include "services/dossier/IdentiteClient.h"
@@ -340,8 +339,6 @@ void Saisie_Salarie(std::string& reponse)
             if (CategorieCourante == "0") {
                 EcranEtatRemuneration(EtatSimule ? 1 : 0, ChaineEnReel(lit("remune", 30)));
             } else {
-                // Each press says again when the category's rates are missing.
-                EffaceSignalementsTaux();
                 std::string bulletin;
                 SimulationBulletin("9", bulletin);
             }

@@ -257,6 +257,8 @@ void SimulationBulletin(const std::string& categorie, std::string& reponse)
         reponse.clear();
         return;
     }
+    // Each press says why no payslip opens, even when a calculation told it already.
+    EffaceSignalementsTaux();
     if (!VerifieTauxCotisations() || !LitRubriquesArt82())
         return;
     EtatSimule = simulationDemandee();

@@ -182,6 +182,31 @@ TEST(EcransExemple, AFutureHireLeavesTheFinancingPlanAlone)
         EXPECT_NE(mot, "-0");
 }
 
+// "Calcul des IFC" tells the categories without rates in its notice; the
+// payslips of the annual charges statement, opened next, still say it at
+// every press.
+TEST(EcransExemple, PayslipAfterTheIFCCalculationSaysWhyItDoesNotOpen)
+{
+    const std::string bulletin = "select LSTSAL=1\n"
+                                 "answer SEL\n"
+                                 "expect message Vous n'avez pas saisi les taux de cotisations\n"
+                                 "expect window LSTSAL2\n";
+    TempDir dir;
+    const Sortie r = joueSurLExemple(dir.path(), "expect window MENUPI\n"
+                                                 "answer S13\n"
+                                                 "expect window IFC_SOL_IFC\n"
+                                                 "answer ESC\n"
+                                                 "expect window MENUPI\n"
+                                                 "answer IRB\n"
+                                                 "expect window LSTSAL2\n"
+                                         + bulletin + bulletin + "answer ESC\nexpect window MENUPI\nanswer ESC\nyes\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string journal = readBytes(dir.path() / "session.log");
+    const size_t calcul = journal.find("INFO,Taux de cotisations non saisis");
+    ASSERT_NE(calcul, std::string::npos);
+    EXPECT_EQ(journal.find("OUVRE,BULPAI"), std::string::npos);
+}
+
 // The annual charges statement, from the staff group of the main menu and
 // from the simulation pop-up that the IFC detail window opens with "XYZ":
 // the list, a payslip and the self-employed statement of the payslip. "RET"

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <sstream>
 
 namespace {
 
@@ -354,6 +355,77 @@ TEST_F(TauxCategories, EscapeInTheAgircQuestionLeavesEverything)
     EXPECT_EQ(SOCIETE.text(societe::StatutArticle36), "0");
     EXPECT_EQ(SOCIETE.text(societe::ETATFICHE), "");
     EXPECT_EQ(tauxSalarie("000000003"), (Quatre{9, 9, 9, 9}));
+}
+
+// "Valider" names the pension rate left empty, by its label in the window,
+// and a later calculation says that it takes the rates entered; only a window
+// left empty makes the calculation go without rates.
+TEST_F(TauxCategories, ValidationNamesTheRateLeftEmpty)
+{
+    SOCIETE.setInteger(societe::NBNCAD, 1, 1);
+    HModifie("SOCIETE");
+    const std::string fenetre = readBytes(std::filesystem::path(IFC_SOURCE_DIR) / "resources" / "windows" / "CHARSOC2_IFC.json");
+    // The field's label in the window.
+    const auto libelle = [&](const std::string& champ) {
+        const size_t at = fenetre.find("\"name\": \"" + champ + "\"");
+        EXPECT_NE(at, std::string::npos) << champ;
+        const size_t debut = fenetre.find("\"label\": \"", at) + 10;
+        return fenetre.substr(debut, fenetre.find('"', debut) - debut);
+    };
+    const char* const requis[] = {"ARR_TA4", "ARR_TA1", "ARR_TA2", "ARR_TA3",
+                                  "AGI_TB4", "AGI_TB1", "AGI_TB2", "AGI_TB3"};
+    const std::string saisie = "set ARR_TA4=6.2\nset ARR_TA1=7.87\nset ARR_TA2=4.72\nset ARR_TA3=3.15\n"
+                               "set AGI_TB4=17\nset AGI_TB1=21.59\nset AGI_TB2=12.95\nset AGI_TB3=8.64\n"
+                               "set PRED_TA2=1.5\n";
+    struct Cas {
+        std::string vide; // the field left empty; "*" all of them
+        std::string message; // the box of "Valider", empty when none
+        std::string notice; // the calculation's notice, empty when none
+    };
+    std::vector<Cas> cas;
+    for (const char* champ : requis) {
+        const std::string nom = "« " + libelle(champ) + " »";
+        cas.push_back({champ, "INFO,« Taux de cotisations des non cadres » : le champ " + nom + " n'est pas saisi ; le calcul le compte pour 0.",
+                       "INFO,Taux de cotisations incomplets : le calcul compte pour 0 les champs non saisis. Complétez-les au menu "
+                       "Simulations :\n\r- « Taux de cotisations des non cadres » : "
+                           + nom});
+    }
+    cas.push_back({"PRED_TA2", "", ""}); // a provident rate may be 0
+    cas.push_back({"*", "Erreur,Vous n'avez pas saisi les taux de cotisations non cadres !",
+                   "INFO,Taux de cotisations non saisis : le calcul se fait sans eux. Saisissez-les au menu "
+                   "Simulations :\n\r- « Taux de cotisations des non cadres »"});
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.vide);
+        std::string script = "expect window CHARSOC2_IFC\n";
+        std::istringstream lignes(saisie);
+        for (std::string ligne; std::getline(lignes, ligne);) {
+            const std::string champ = ligne.substr(4, ligne.find('=') - 4);
+            script += "set " + champ + "=" + (c.vide == champ || c.vide == "*" ? "" : ligne.substr(ligne.find('=') + 1)) + "\n";
+        }
+        ScriptedRuntime& r = joue("3", script + "answer TF0\n");
+        // The boxes shown from the `debut`-th command on.
+        const auto boites = [&r](size_t debut) {
+            std::vector<std::string> vues;
+            for (size_t i = debut; i < r.log().size(); ++i)
+                if (r.log()[i].rfind("INFO,", 0) == 0 || r.log()[i].rfind("Erreur,", 0) == 0)
+                    vues.push_back(r.log()[i]);
+            return vues;
+        };
+        const auto seule = [](const std::string& boite) {
+            return boite.empty() ? std::vector<std::string>{} : std::vector<std::string>{boite};
+        };
+        EXPECT_EQ(boites(0), seule(c.message));
+
+        // A valuation of the same session, its category's rates read.
+        const size_t debut = r.log().size();
+        EffaceSignalementsTaux();
+        {
+            TauxManquantsRegroupes calcul;
+            CategorieCourante = "3";
+            EXPECT_EQ(VerifieTauxCotisations(), c.vide != "*");
+        }
+        EXPECT_EQ(boites(debut), seule(c.notice));
+    }
 }
 
 TEST_F(TauxCategories, AnotherCompanyInTheBufferStillSavesTheRates)

@@ -283,6 +283,28 @@ TEST_F(BulletinSimulation, MissingRatesOpenNoPayslip)
     EXPECT_EQ(compte(r, "OUVRE,BULPAI"), 0);
 }
 
+// A calculation of the session told the missing rates already: each press of
+// "Bulletin" still says why no payslip opens.
+TEST_F(BulletinSimulation, MissingRatesAreToldAtEveryPress)
+{
+    HLitRecherche("CHARSOC", "CODCHAR", "01000001E3");
+    HSupprime("CHARSOC");
+    {
+        TauxManquantsRegroupes calcul;
+        EXPECT_FALSE(VerifieTauxCotisations());
+    }
+    ASSERT_TRUE(TauxNonCadresSignales);
+    ScriptedRuntime& r = joue(kChoix + "expect message Vous n'avez pas saisi les taux de cotisations non cadres\n"
+                                       "expect window LSTSAL2\n"
+                                       "select LSTSAL=1\n"
+                                       "answer SEL\n"
+                                       "expect message Vous n'avez pas saisi les taux de cotisations non cadres\n"
+                                       "expect window LSTSAL2\n"
+                                       "answer ESC\n");
+    EXPECT_EQ(compte(r, "Erreur,Vous n'avez pas saisi les taux de cotisations non cadres !"), 2);
+    EXPECT_EQ(compte(r, "OUVRE,BULPAI"), 0);
+}
+
 TEST_F(BulletinSimulation, LeavingWithXYZKeepsThePayslipForTheNextEntry)
 {
     ScriptedRuntime& r = installeScript(kChoix + "expect window BULPAI\nanswer XYZ\nexpect window BULPAI\nanswer ESC\n", dir.path(),

@@ -43,6 +43,77 @@ const CategorieTaux kCategoriesTaux[] = {
      "Taux de cotisations des non cadres"},
 };
 
+const CategorieTaux* categorieTaux(const std::string& code)
+{
+    for (const CategorieTaux& c : kCategoriesTaux)
+        if (code == c.code)
+            return &c;
+    return nullptr;
+}
+
+// The pension rates a category's row needs, with the labels of the rate
+// window that enters them.
+struct TauxRequis {
+    int champ;
+    int element;
+    const char* libelle;
+};
+
+const TauxRequis kTauxRequis[] = {
+    {charsoc::ARR_TA, charsoc::TauxSalarie, "ARRCO tranche A (taux de calcul des points, %)"},
+    {charsoc::ARR_TA, 1, "ARRCO tranche A (total, %)"},
+    {charsoc::ARR_TA, 2, "ARRCO tranche A (part patronale, %)"},
+    {charsoc::ARR_TA, 3, "ARRCO tranche A (part salariale, %)"},
+    {charsoc::AGI_TB, charsoc::TauxSalarie, "Tranche B (taux de calcul des points, %)"},
+    {charsoc::AGI_TB, 1, "Tranche B (total, %)"},
+    {charsoc::AGI_TB, 2, "Tranche B (part patronale, %)"},
+    {charsoc::AGI_TB, 3, "Tranche B (part salariale, %)"},
+};
+
+// The rate fields a category's window enters, with their number of values.
+const std::pair<int, int> kChampsSaisis[] = {
+    {charsoc::ARR_TA, 4},
+    {charsoc::AGI_TB, 4},
+    {charsoc::CM_STF, 3},
+    {charsoc::CM_STP, 3},
+    {charsoc::PRED_TA, 3},
+    {charsoc::PRED_TB, 3},
+    {charsoc::PREI_TA, 3},
+    {charsoc::PREI_TB, 3},
+};
+
+// No rate of the row was entered: the calculation goes without the category's rates.
+bool aucunTauxSaisi(const RecordBuffer& ligne)
+{
+    for (const auto& [champ, valeurs] : kChampsSaisis)
+        for (int i = 1; i <= valeurs; ++i)
+            if (ligne.real(champ, i) != 0)
+                return false;
+    return true;
+}
+
+// The labels of the pension rates the row lacks, in the window's order.
+std::vector<std::string> tauxNonSaisis(const RecordBuffer& ligne)
+{
+    std::vector<std::string> libelles;
+    for (const TauxRequis& t : kTauxRequis)
+        if (ligne.real(t.champ, t.element) == 0)
+            libelles.emplace_back(t.libelle);
+    return libelles;
+}
+
+// « a », « b » et « c ».
+std::string enumere(const std::vector<std::string>& libelles)
+{
+    std::string texte;
+    for (size_t i = 0; i < libelles.size(); ++i) {
+        if (i > 0)
+            texte += i + 1 == libelles.size() ? " et " : ", ";
+        texte += "« " + libelles[i] + " »";
+    }
+    return texte;
+}
+
 // Copies `nombre` fields byte for byte, field by field.
 void copieChamps(const RecordBuffer& source, int premierSource, RecordBuffer& cible, int premierCible, int nombre)
 {
@@ -136,22 +207,21 @@ bool LitTauxCotisations(const std::string& categorie, RecordBuffer& courant, Rec
     }
     courant.restore(CHARSOC.save());
 
-    if (!trouvee || CHARSOC.real(charsoc::ARR_TA, charsoc::TauxSalarie) == 0) {
-        for (const CategorieTaux& c : kCategoriesTaux) {
-            if (categorie != c.code)
-                continue;
-            const bool personnel = SOCIETE.integer(c.effectif, 1) > 0;
-            if (personnel && !*c.signale) {
-                if (regroupement)
-                    regroupement->ajoute(categorie);
-                else
-                    ExecuteWinDev(c.message);
-                *c.signale = true;
-            }
-            return !personnel;
-        }
-        return true;
+    // Nothing entered: the category goes without rates. Some pension rates
+    // left empty: the calculation takes the others, and counts those as 0.
+    const bool aucun = !trouvee || aucunTauxSaisi(CHARSOC);
+    const std::vector<std::string> nonSaisis = aucun ? std::vector<std::string>{} : tauxNonSaisis(CHARSOC);
+    const CategorieTaux* c = categorieTaux(categorie);
+    const bool personnel = c && SOCIETE.integer(c->effectif, 1) > 0;
+    if ((aucun || !nonSaisis.empty()) && personnel && !*c->signale) {
+        if (regroupement)
+            regroupement->ajoute(categorie, nonSaisis);
+        else
+            ExecuteWinDev(aucun ? std::string(c->message) : MessageTauxNonSaisis(categorie, nonSaisis));
+        *c->signale = true;
     }
+    if (aucun)
+        return !personnel;
 
     ChargePlafondSecu(AnneeParametres, "A");
     const std::string cleSimulee = cleCharSoc('S', categorie);
@@ -188,23 +258,49 @@ TauxManquantsRegroupes::~TauxManquantsRegroupes()
         signale();
 }
 
-void TauxManquantsRegroupes::ajoute(const std::string& categorie)
+std::string MessageTauxNonSaisis(const std::string& categorie, const std::vector<std::string>& libelles)
 {
-    if (std::find(categories_.begin(), categories_.end(), categorie) == categories_.end())
-        categories_.push_back(categorie);
+    const CategorieTaux* c = categorieTaux(categorie);
+    if (!c || libelles.empty())
+        return {};
+    const bool un = libelles.size() == 1;
+    return std::string("INFO,« ") + c->entreeMenu + " » : " + (un ? "le champ " : "les champs ") + enumere(libelles)
+        + (un ? " n'est pas saisi ; le calcul le compte pour 0." : " ne sont pas saisis ; le calcul les compte pour 0.");
+}
+
+void TauxManquantsRegroupes::ajoute(const std::string& categorie, const std::vector<std::string>& nonSaisis)
+{
+    for (const auto& [deja, champs] : categories_)
+        if (deja == categorie)
+            return;
+    categories_.emplace_back(categorie, nonSaisis);
 }
 
 std::string TauxManquantsRegroupes::message() const
 {
-    if (categories_.empty())
-        return {};
-    // Under 255 characters with the three categories: the command is whole.
-    std::string texte = "INFO,Taux de cotisations non saisis : le calcul se fait sans eux. Saisissez-les au menu "
-                        "Simulations :";
+    // Categories without any rate, then those with some left empty, each in
+    // category order.
+    std::string sansTaux;
+    std::string incomplets;
     for (const CategorieTaux& c : kCategoriesTaux)
-        if (std::find(categories_.begin(), categories_.end(), c.code) != categories_.end())
-            texte += std::string("\n\r- « ") + c.entreeMenu + " »";
-    return texte;
+        for (const auto& [categorie, champs] : categories_) {
+            if (categorie != c.code)
+                continue;
+            if (champs.empty())
+                sansTaux += std::string("\n\r- « ") + c.entreeMenu + " »";
+            else
+                incomplets += std::string("\n\r- « ") + c.entreeMenu + " » : " + enumere(champs);
+        }
+    std::string texte;
+    if (!sansTaux.empty())
+        texte = "Taux de cotisations non saisis : le calcul se fait sans eux. Saisissez-les au menu Simulations :"
+            + sansTaux;
+    if (!incomplets.empty())
+        texte += (texte.empty() ? "" : "\n\r\n\r")
+            + std::string("Taux de cotisations incomplets : le calcul compte pour 0 les champs non saisis. "
+                          "Complétez-les au menu Simulations :")
+            + incomplets;
+    return texte.empty() ? texte : "INFO," + texte;
 }
 
 void TauxManquantsRegroupes::signale()

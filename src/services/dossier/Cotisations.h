@@ -3,6 +3,7 @@
 #include "services/tables/Enregistrement.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // The contribution rates of the open company.
@@ -33,17 +34,24 @@ void EffaceSignalementsTaux();
 void Lecture_cotisations(bool SansEnregistrer);
 
 // Loads the current category's rate rows into CharSocCourant and
-// CharSocSimule. False when the category has staff and no rates (told once per
-// category: in a box of its own, or in the gathered notice of a
-// TauxManquantsRegroupes).
+// CharSocSimule. False when the category has staff and no rate entered at all
+// (the calculation goes without them). A row that lacks some of its pension
+// rates (ARRCO tranche A, tranche B: total, shares, rate of the points) is
+// used, those counting as 0. Either is told once per category, naming the
+// fields left empty: in a box of its own, or in the gathered notice of a
+// TauxManquantsRegroupes.
 bool VerifieTauxCotisations();
 // The same for `categorie`, into `courant` and `simule` (CHARSOC buffers).
 bool LitTauxCotisations(const std::string& categorie, RecordBuffer& courant, RecordBuffer& simule);
+// The box ("INFO,...") that names the rate fields of `categorie` left empty,
+// by their labels in the rate window; empty when none.
+std::string MessageTauxNonSaisis(const std::string& categorie, const std::vector<std::string>& libelles);
 
 // While one lives (the outermost one when nested), the categories whose rates
-// LitTauxCotisations finds missing are gathered instead of told one box
-// each; they are told in one notice, naming each category and the menu entry
-// that enters its rates, by `signale` or at the end of its life.
+// LitTauxCotisations finds missing or incomplete are gathered instead of told
+// one box each; they are told in one notice, naming each category's menu entry
+// that enters its rates (and the fields left empty), by `signale` or at the
+// end of its life.
 class TauxManquantsRegroupes {
 public:
     TauxManquantsRegroupes();
@@ -51,12 +59,13 @@ public:
     TauxManquantsRegroupes(const TauxManquantsRegroupes&) = delete;
     TauxManquantsRegroupes& operator=(const TauxManquantsRegroupes&) = delete;
 
-    void ajoute(const std::string& categorie);
+    // `nonSaisis`: the labels of the fields left empty; none when no rate was entered.
+    void ajoute(const std::string& categorie, const std::vector<std::string>& nonSaisis = {});
     // The notice ("INFO,..."), empty when nothing is missing.
     std::string message() const;
     // Shows the notice of what was gathered since the last one.
     void signale();
 
 private:
-    std::vector<std::string> categories_;
+    std::vector<std::pair<std::string, std::vector<std::string>>> categories_;
 };

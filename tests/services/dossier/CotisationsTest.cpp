@@ -186,10 +186,19 @@ TEST_F(TauxCategorie, MissingRatesAreReportedOncePerCategoryWithStaff)
     EXPECT_EQ(gateway.log(),
               std::vector<std::string>{"Erreur,Vous n'avez pas saisi les taux de cotisations articles 36 !"});
 
-    // Rates present but the fourth value of field 6 at zero: still missing.
+    // Rates present but the pension rates empty: the rates entered are used,
+    // and the box names the fields left empty.
     taux("01000001E3", 0, 2);
     CategorieCourante = "3";
-    EXPECT_FALSE(VerifieTauxCotisations());
+    gateway.runtime().log.clear();
+    EXPECT_TRUE(VerifieTauxCotisations());
+    ASSERT_EQ(gateway.log().size(), 1u);
+    EXPECT_EQ(gateway.log()[0].rfind("INFO,« Taux de cotisations des non cadres » : les champs « ARRCO tranche A (taux "
+                                     "de calcul des points, %) », « ARRCO tranche A (total, %) »",
+                                     0),
+              0u)
+        << gateway.log()[0];
+    EXPECT_EQ(CharSocSimule.text(charsoc::Situation), "S");
 }
 
 // During a gathering (a valuation), the categories without rates are told in
