@@ -68,6 +68,12 @@ ReportTable& ReportTable::keepWithNext()
     return *this;
 }
 
+ReportTable& ReportTable::followedBy(float mm)
+{
+    apres_ = mm;
+    return *this;
+}
+
 void ReportTable::add(Line::Kind kind, const std::string& definition, const std::string& texts, const Cells& cells,
                       int rank)
 {
@@ -98,6 +104,7 @@ void ReportTable::draw(TTableau& tableau) const
 {
     tableau.NouveauTableau();
     tableau.PlacementTableau = placement_;
+    tableau.HauteurApres = apres_;
     const bool style2015 = StyleImpression2015;
     for (const Line& l : lines_) {
         if (l.kind == Line::Kind::Only2015 && !style2015)

@@ -58,6 +58,9 @@ public:
     // The row added last goes on the page of the next one (a sub-heading
     // with the rows it heads).
     ReportTable& keepWithNext();
+    // `mm` written under the table that reads its totals: kept on the page
+    // of its closing rows (TTableau::HauteurApres).
+    ReportTable& followedBy(float mm);
 
     // Starts a new table in `tableau` and defines every row in turn; the
     // table draws on its final row.
@@ -82,6 +85,7 @@ private:
     uint32_t word(const std::string& text);
 
     int placement_;
+    float apres_ = 0;
     std::vector<Line> lines_;
     std::vector<std::string> words_;
 };

@@ -396,6 +396,7 @@ TTableau& TTableau::NouveauTableau()
     enHautDePage_.clear();
     titreVu_ = false;
     titre_ = -1;
+    HauteurApres = 0;
     titreMaigre_ = false;
     finEntete_ = -1;
     premiereFermeture_ = 0;
@@ -838,6 +839,14 @@ void TTableau::pageBreak()
     LimiteBasPage = limite;
 }
 
+int TTableau::heldUntil(int p) const
+{
+    const int derniere = static_cast<int>(rangees_.size()) - 1;
+    while (p < derniere && rangees_[p].avecSuivante)
+        ++p;
+    return p;
+}
+
 int TTableau::firstBodyRow(int p) const
 {
     for (int i = p + 1; i < static_cast<int>(rangees_.size()); ++i)
@@ -857,12 +866,12 @@ bool TTableau::headingFits()
     // above the limit, and keeps room for the closing rows, as when they
     // are drawn.
     const int derniere = static_cast<int>(rangees_.size()) - 1;
-    int fin = corps;
-    while (fin < derniere && rangees_[fin].avecSuivante)
-        ++fin;
+    const int fin = heldUntil(corps);
     const float y = document_.PositionY();
     const bool sousLimite = LimiteBasPage > 0 && y + rowsHeight(titre_, fin - 1) >= LimiteBasPage;
-    const float fermeture = premiereFermeture_ > fin ? rowsHeight(premiereFermeture_, derniere) : 0.f;
+    const float fermeture = premiereFermeture_ > fin ? rowsHeight(premiereFermeture_, derniere)
+        : fin == derniere                            ? HauteurApres
+                                                     : 0.f;
     return !sousLimite && fits(titre_, fin, fermeture);
 }
 
@@ -914,6 +923,26 @@ void TTableau::holdCalculations()
             rangees_[i].avecSuivante = true;
 }
 
+void TTableau::holdTotals()
+{
+    const int derniere = static_cast<int>(rangees_.size()) - 1;
+    if (premiereFermeture_ <= 0 || !texteDans(premiereFermeture_, derniere))
+        return;
+    // The body rows that show a text, from the last up.
+    std::vector<int> corps;
+    for (int i = premiereFermeture_ - 1; i > finEntete_ && static_cast<int>(corps.size()) < 2; --i)
+        if (genre(i) == GenreLigne::Corps && texteDans(i, i))
+            corps.push_back(i);
+    if (corps.empty())
+        for (int i = premiereFermeture_ - 1; i > finEntete_ && corps.empty(); --i)
+            if (genre(i) == GenreLigne::Corps)
+                corps.push_back(i);
+    if (corps.empty())
+        return;
+    for (int i = corps.back(); i < derniere; ++i)
+        rangees_[i].avecSuivante = true;
+}
+
 void TTableau::drawLines(int de, int a)
 {
     if (rangees_.empty())
@@ -921,6 +950,7 @@ void TTableau::drawLines(int de, int a)
     if (de == 0 && a == 0) {
         evenOut();
         holdCalculations();
+        holdTotals();
     }
     largeurTable_ = tableWidth();
     // A heading heads something when a body row under it shows a text.
@@ -947,9 +977,11 @@ void TTableau::drawLines(int de, int a)
         // limit; a body row keeps room under it for the closing rows that a
         // break draws, a sub-heading for the first row it heads.
         if (coupure == CoupureAvant::Aucune && !estFermeture(genre)) {
-            const int jusqua = genre == GenreLigne::SousTitre ? std::max(p, firstBodyRow(p)) : p;
+            // A sub-heading goes with the rows held with its first.
+            const int corps = genre == GenreLigne::SousTitre ? firstBodyRow(p) : -1;
+            const int jusqua = corps >= 0 ? heldUntil(corps) : p;
             const bool tient = genre == GenreLigne::Titre || premiereFermeture_ <= jusqua
-                ? fits(p, jusqua)
+                ? fits(p, jusqua, jusqua == static_cast<int>(rangees_.size()) - 1 ? HauteurApres : 0.f)
                 : fits(p, jusqua, closingHeight(fermeture));
             if (!tient)
                 coupure = genre == GenreLigne::Titre ? CoupureAvant::Saut : CoupureAvant::FermetureEtSaut;
@@ -1003,9 +1035,11 @@ bool TTableau::fits(int de, int a, float ensuite)
 
 bool TTableau::blockFits(int de, int a, float ensuite)
 {
-    // The closing rows may start at the limit; the others may not.
+    // The closing rows may start at the limit, the others may not; closing
+    // rows that show a total start above it but the last, as they are drawn.
     int derniere = a;
-    while (derniere > de && estFermeture(genre(derniere)))
+    const bool total = premiereFermeture_ > 0 && a >= premiereFermeture_ && texteDans(premiereFermeture_, a);
+    while (!total && derniere > de && estFermeture(genre(derniere)))
         --derniere;
     const float avant = derniere > de ? rowsHeight(de, derniere - 1) : 0.f;
     if (LimiteBasPage > 0 && document_.PositionY() + avant >= LimiteBasPage)
@@ -1021,16 +1055,15 @@ CoupureAvant TTableau::blockBreak(int p, std::optional<HauteurFermeture>& fermet
         int corps = 0;
         for (int i = std::max(finEntete_ + 1, 0); i <= derniere; ++i)
             corps += genre(i) == GenreLigne::Corps ? 1 : 0;
-        if (corps > 0 && corps <= kListeCourte && !blockFits(0, derniere, 0))
+        if (corps > 0 && corps <= kListeCourte && !blockFits(0, derniere, HauteurApres))
             return CoupureAvant::Saut;
     }
     // The first of rows held together.
     if (!rangees_[p].avecSuivante || (p > 0 && rangees_[p - 1].avecSuivante))
         return CoupureAvant::Aucune;
-    int q = p;
-    while (q < derniere && rangees_[q].avecSuivante)
-        ++q;
-    const float ensuite = premiereFermeture_ > q ? closingHeight(fermeture) : 0.f;
+    const int q = heldUntil(p);
+    const float ensuite = premiereFermeture_ > q ? closingHeight(fermeture) : q == derniere ? HauteurApres
+                                                                                            : 0.f;
     if (blockFits(p, q, ensuite))
         return CoupureAvant::Aucune;
     return CoupureAvant::FermetureEtSaut;

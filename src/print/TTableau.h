@@ -168,6 +168,11 @@ public:
     virtual void SautDePage(bool /*reimprime*/, int /*orientation*/) { }
 
     float LimiteBasPage = 0; // in mm: no line starts at or below it
+    // In mm, what the report writes under the table that reads its totals
+    // (« Coût pour l'entreprise : a + b = c »): the closing rows and the
+    // rows held with them keep room for it on their page. 0 again with each
+    // new table.
+    float HauteurApres = 0;
     // 0 or 1 at the frame's left edge, 2 right-aligned, 3 centred, above 3 an
     // offset in mm from the frame's left edge.
     int PlacementTableau = 0;
@@ -235,6 +240,10 @@ private:
     // The rows of each calculation (its terms, rule and result) held on
     // one page.
     void holdCalculations();
+    // The closing rows, when they show a total, with the last two body rows
+    // of text (the last one when it is alone) and what lies between: a
+    // total never opens a page without rows of its table above it.
+    void holdTotals();
     void drawLines(int de, int a);
     void drawByKind(int p);
     // `hautDePage`: the first body row on its page.
@@ -242,6 +251,9 @@ private:
     void drawClosing(int finale);
     void closeAndBreak(int suivante); // before line `suivante`
     void repeatHeading(int suivante);
+    // The last of the rows held together from row p (p when it is held with
+    // none).
+    int heldUntil(int p) const;
     // The first body row after line p; -1: none.
     int firstBodyRow(int p) const;
     // Whether the title and heading rows, drawn from here, leave room above the limit

@@ -1115,6 +1115,71 @@ TEST(Tsimpression, ACalculationAtThePageEndMovesWhole)
     }
 }
 
+// A table of eight persons with its total row and, under it, its cost line,
+// written at every height near the page's end, in both style sets: the
+// total never opens a page alone; it takes the table's last two rows with
+// it, and the cost line stays on its page, in the pages and in the RTF (no
+// new section between the last two rows and the cost line). The table
+// still breaks between its rows.
+TEST(Tsimpression, ATotalAtThePageEndTakesTheLastRowsWithIt)
+{
+    for (const bool jeu2015 : {true, false}) {
+        int coupes = 0;
+        for (float depuisLeBas = 80; depuisLeBas >= 4; depuisLeBas -= 2) {
+            SCOPED_TRACE(std::string(jeu2015 ? "2015 set, " : "older set, ") + std::to_string(depuisLeBas) + " mm");
+            RenduChapitre r(jeu2015);
+            Tsimpression imp(r.doc);
+            ouvreChapitre(r, imp);
+            imp.EcritTexte("Les salaires et les charges des cadres.");
+            while (r.canevas.yPos() < r.canevas.bodyBottomMm() - depuisLeBas)
+                r.doc.LigneSuivante();
+            imp.LimiteBasPage = 240;
+            const auto ligne = static_cast<float>(platform::page::TextMetrics::lineSpacingMm(r.canevas.font()));
+            const std::string colonnes = "60,30,30";
+            ReportTable table;
+            table.title(colonnes + "/c,c,c")
+                .heading(colonnes + "/c,c,c", {"Salarié", "Salaire", "Charges"})
+                .heading2015(colonnes + "/c,c,c")
+                .bands("");
+            for (int i = 1; i <= 8; ++i)
+                table.row(i, colonnes + "/g,d,d", {"Salarié " + std::to_string(i), "10 000,00", "4 000,00"});
+            table.closing(colonnes + "/g,d,d", {" ", "80 000,00", "32 000,00"}).followedBy(4 * ligne).draw(imp);
+            r.doc.LigneSuivante();
+            imp.AppliqueStyle("TEXTE2");
+            r.doc.SautLignes(2);
+            imp.EcritTexte("Coût pour l'entreprise : 80 000,00 + 32 000,00 = 112 000,00");
+            r.doc.LigneSuivante();
+
+            const RecordedDocument& d = r.canevas.document();
+            const auto page = [&](const std::string& texte) {
+                for (size_t p = 0; p < d.pages.size(); ++p)
+                    if (texteContenant(d.pages[p], texte))
+                        return static_cast<int>(p);
+                return -1;
+            };
+            const int total = page("80 000,00");
+            ASSERT_GE(total, 0);
+            for (const char* texte : {"Salarié 7", "Salarié 8", "Coût pour l'entreprise"})
+                EXPECT_EQ(page(texte), total) << texte;
+            coupes += page("Salarié 1") != total ? 1 : 0;
+            const std::vector<LayoutFault> fautes = layoutFaults(d);
+            EXPECT_TRUE(fautes.empty()) << describeFaults(fautes);
+            const std::vector<std::string>& corps = r.rtf.Corps();
+            size_t debut = corps.size(), fin = 0;
+            for (size_t i = 0; i < corps.size(); ++i) {
+                if (corps[i].find("Salari\\'e9 7") != std::string::npos)
+                    debut = std::min(debut, i);
+                if (corps[i].find("Co\\'fbt pour") != std::string::npos)
+                    fin = i;
+            }
+            ASSERT_LT(debut, fin);
+            EXPECT_EQ(std::count(corps.begin() + static_cast<long>(debut), corps.begin() + static_cast<long>(fin), "\\sect "), 0);
+        }
+        // Some of the heights break the table between its rows.
+        EXPECT_GT(coupes, 0);
+    }
+}
+
 TEST(Tsimpression, HeadingGoesToTheNextPageWithWhatItHeads)
 {
     enum class Suite { Tableau,

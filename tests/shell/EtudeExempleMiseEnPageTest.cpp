@@ -69,9 +69,9 @@ fs::path programme()
     return bin && *bin ? fs::path(bin) : fs::path(IFC_BINARY_DIR) / "ifcsocial";
 }
 
-// The example played with the print style chosen on the print window; the
-// pages of the PDF it saved.
-void joueExemple(bool style2015, std::vector<pg::RecordedDocument>& documents)
+// The example played with the print style chosen on the print window, and
+// `coches` set on it before it prints; the pages of the PDF it saved.
+void joueExemple(bool style2015, std::vector<pg::RecordedDocument>& documents, const std::string& coches = {})
 {
     ASSERT_TRUE(fs::exists(programme())) << programme();
     TempDir dir;
@@ -82,6 +82,9 @@ void joueExemple(bool style2015, std::vector<pg::RecordedDocument>& documents)
     const size_t p = texte.find(fenetre);
     ASSERT_NE(p, std::string::npos);
     texte.insert(p + fenetre.size(), std::string("set NVIMP=") + (style2015 ? "O" : "N") + "\n");
+    const size_t imprime = texte.find("answer TF0\n# The preview");
+    ASSERT_NE(imprime, std::string::npos);
+    texte.insert(imprime, coches);
     writeBytes(dir.path() / "etude-ifc.txt", texte);
 
     installClock(std::make_unique<DatedClock>(2025, 12, 31));
@@ -129,12 +132,12 @@ bool bandeauClassique(const pg::RecordedDocument& d)
 
 // The study's pages in that style, played once for the tests of this
 // program.
-const pg::RecordedDocument* etudeJouee(bool style2015)
+const pg::RecordedDocument* etudeJouee(bool style2015, const std::string& coches = {})
 {
-    static std::map<bool, std::vector<pg::RecordedDocument>> jouees;
-    std::vector<pg::RecordedDocument>& documents = jouees[style2015];
+    static std::map<std::pair<bool, std::string>, std::vector<pg::RecordedDocument>> jouees;
+    std::vector<pg::RecordedDocument>& documents = jouees[{style2015, coches}];
     if (documents.empty())
-        joueExemple(style2015, documents);
+        joueExemple(style2015, documents, coches);
     EXPECT_EQ(documents.size(), 1u);
     return documents.size() == 1 ? &documents.front() : nullptr;
 }
@@ -219,6 +222,34 @@ TEST(EtudeExempleMiseEnPage, EveryFigureAndBlankReadsInFrenchInBothStyles)
         const pg::RecordedDocument* etude = etudeJouee(style2015);
         ASSERT_TRUE(etude);
         EXPECT_EQ(formes::fautesDeForme(*etude), std::vector<std::string>{});
+    }
+}
+
+// No page of the example opens on a total cut from its rows (a table's
+// total row, a cost line, a pay statement's closing lines), in either style,
+// as shipped and with the charges summary and every pay statement ticked.
+TEST(EtudeExempleMiseEnPage, NoTotalOpensAPageWithoutItsRows)
+{
+    const std::string chargesEtBulletins
+        = "set EBULPAIZ=1\nset EBULPAIZQUALITE,1=1\nset EBULPAIZQUALITE,2=1\nset EBULPAIZQUALITE,3=1\n"
+          "set EBULPAI=1\nset EBULPAIQUALITE,1=1\nset EBULPAIQUALITE,2=1\nset EBULPAIQUALITE,3=1\n"
+          "select LISTE1=*\nselect LISTE2=*\nselect LISTE3=*\n";
+    for (const bool style2015 : {true, false}) {
+        for (const std::string& coches : {std::string(), chargesEtBulletins}) {
+            SCOPED_TRACE(std::string(style2015 ? "2015" : "older style") + (coches.empty() ? "" : ", charges and statements"));
+            const pg::RecordedDocument* etude = etudeJouee(style2015, coches);
+            ASSERT_TRUE(etude);
+            EXPECT_EQ(totauxEnHautDePage(*etude), std::vector<std::string>{});
+            if (!coches.empty()) {
+                std::string texte;
+                for (const pg::RecordedPage& page : etude->pages)
+                    for (const pg::PageOp& op : page.ops)
+                        if (const auto* t = std::get_if<pg::TextOp>(&op))
+                            texte += t->text + "\n";
+                for (const char* attendu : {"Coût pour l'entreprise", "Total des cotisations", "Net imposable"})
+                    EXPECT_NE(texte.find(attendu), std::string::npos) << attendu;
+            }
+        }
     }
 }
 

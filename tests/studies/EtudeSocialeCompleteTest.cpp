@@ -1159,6 +1159,36 @@ TEST_F(EtudeSocialeCompleteTest, ANilCompanyWritesItsFiguresAndBlanksInFrench)
     });
 }
 
+// The pages that open on a total cut from its rows, the first page of
+// each document aside.
+std::vector<std::string> totauxSeuls(const RenduEtude& r)
+{
+    std::vector<int> documents;
+    for (const Tpage& f : r.feuilles)
+        documents.push_back(f.Document);
+    return totauxEnHautDePage(r.pages, documents);
+}
+
+// No page of the full audit, in either style, opens on a total without
+// rows of its table above it (a table's total row, a cost line, a pay
+// statement's closing lines).
+TEST_F(EtudeSocialeCompleteTest, NoTotalOfTheFullAuditOpensAPageWithoutItsRows)
+{
+    remplitAuditComplet();
+    for (const bool style2015 : {false, true}) {
+        SCOPED_TRACE(style2015 ? "2015 style" : "older style");
+        StyleImpression2015 = style2015;
+        EXPECT_EQ(totauxSeuls(rendEtude()), std::vector<std::string>{});
+    }
+}
+
+// Nor of the nil company's studies in each edition and the IFC edition's.
+TEST_F(EtudeSocialeCompleteTest, NoTotalOfANilCompanyOpensAPageWithoutItsRows)
+{
+    etudesNulles([&](const RenduEtude& r) { EXPECT_EQ(totauxSeuls(r), std::vector<std::string>{}); });
+    etudesIFC([&](const RenduEtude& r) { EXPECT_EQ(totauxSeuls(r), std::vector<std::string>{}); });
+}
+
 // The documents other programs fill, their values at 0: their fixed texts
 // (the Madelin, salary and dividend, salary and self-employed documents)
 // hold no doubled blank and no words run together.

@@ -81,3 +81,46 @@ inline std::vector<std::string> introductionsEnBasDePage(const platform::page::R
     }
     return v;
 }
+
+// The pages whose body opens on a total with no row of its table above it:
+// under the title band and the table's repeated headings, the first row is
+// a cost line (« Coût pour l'entreprise »), a pay statement's closing line
+// (« Total des cotisations », « Salaire net à payer », « Net imposable »),
+// a row headed « Total » or « TOTAL », or a row of bold figures alone (a
+// total row whose first cell is blank). `documents` as above: the first
+// page of a document is not read.
+inline std::vector<std::string> totauxEnHautDePage(const platform::page::RecordedDocument& d,
+                                                   const std::vector<int>& documents = {})
+{
+    using platform::page::TextRole;
+    std::vector<std::string> v;
+    for (size_t i = 1; i < d.pages.size(); ++i) {
+        if (i < documents.size() && documents[i - 1] != documents[i])
+            continue;
+        for (const auto& ligne : lignesDuCorps(d.pages[i])) {
+            if (std::all_of(ligne.begin(), ligne.end(), [](const platform::page::TextOp* t) {
+                    return t->role == TextRole::Heading || t->role == TextRole::Band;
+                }))
+                continue;
+            std::string texte;
+            bool chiffres = ligne.size() >= 2;
+            for (const platform::page::TextOp* t : ligne) {
+                const std::string s = sansBlancsAutour(t->text);
+                texte += (texte.empty() ? "" : " | ") + s;
+                const bool lettre = std::any_of(s.begin(), s.end(), [](char c) {
+                    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c & 0x80);
+                });
+                const bool chiffre = std::any_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+                chiffres = chiffres && t->font->bold && chiffre && !lettre;
+            }
+            const bool total = chiffres || texte.starts_with("Total") || texte.starts_with("TOTAL")
+                || texte.find("Coût pour l'entreprise") != std::string::npos
+                || texte.find("Salaire net à payer") != std::string::npos
+                || texte.find("Net imposable") != std::string::npos;
+            if (total)
+                v.push_back("page " + std::to_string(i + 1) + ": " + texte);
+            break;
+        }
+    }
+    return v;
+}

@@ -1,5 +1,7 @@
 #include "reports/audit/TIMPETATC.h"
 
+#include "platform/page/PageCanvas.h"
+#include "platform/page/TextMetrics.h"
 #include "print/ReportTable.h"
 #include "print/Tsimpression.h"
 #include "services/ContexteDossier.h"
@@ -145,6 +147,9 @@ void TIMPETATCS::section(Tsimpression& impression, int c)
         impression.LimiteBasPage = kLimiteRecapitulatif;
     }
 
+    // The cost line under the table, three lines down in this text's size,
+    // stays with its totals.
+    const auto ligne = static_cast<float>(platform::page::TextMetrics::lineSpacingMm(Canevas.font()));
     const std::string entete = "40,24,22,20,20,20,20/c,c,c,c,c,c,c";
     ReportTable table;
     table.title(entete);
@@ -175,6 +180,8 @@ void TIMPETATCS::section(Tsimpression& impression, int c)
     }
     const std::string fin = s + "ETCSFIN";
     table.closing(corps, {" ", LitVariable(fin + "1"), LitVariable(fin + "3"), LitVariable(fin + "2"), LitVariable(fin + "4"), LitVariable(fin + "5"), LitVariable(fin + "6")});
+    if (!recapitulatif)
+        table.followedBy(4 * ligne);
     table.draw(impression);
     LigneSuivante();
     impression.AppliqueStyle("TEXTE2");
