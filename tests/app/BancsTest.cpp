@@ -102,11 +102,13 @@ TEST_P(Bancs, ItsChecksPassAtASmallSize)
     std::string minuscules = s.texte;
     std::transform(minuscules.begin(), minuscules.end(), minuscules.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (s.statut == 0 || s.statut == 2)
+    if (s.statut == 0 || s.statut == 2) {
         EXPECT_EQ(s.statut == 2, minuscules.find("not met") != std::string::npos) << s.texte;
+    }
     // The folder it made goes with what it made in it.
-    if (donneDossier(banc))
+    if (donneDossier(banc)) {
         EXPECT_EQ(fs::exists(dossier), banc.garde) << s.texte;
+    }
 }
 
 // A folder that holds a person's file is refused, and the file stays.

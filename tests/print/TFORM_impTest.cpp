@@ -237,9 +237,10 @@ TEST_F(Apercu, TheNumberingAndThemeDialogsAskToApplyOnlyAChange)
     const Cas cas[] = {
         {"numbering left as it was", "expect window TFRM_NUMEROTATION\nanswer ESC\n", 1, false},
         {"numbering validated as it was", "expect window TFRM_NUMEROTATION\nanswer VAL\n", 1, false},
-        {"numbering changed, then Quitter", "expect window TFRM_NUMEROTATION\nset RDX=1\nanswer ESC\n", 2, true},
+        {"numbering changed, then Quitter", "expect window TFRM_NUMEROTATION\nset RDX=1\nanswer APP\nanswer ESC\n", 2,
+         true},
         {"numbering changed and changed back",
-         "expect window TFRM_NUMEROTATION\nset RDX=1\nanswer APP\nset RDX=2\nanswer ESC\n", 1, false},
+         "expect window TFRM_NUMEROTATION\nset RDX=1\nanswer APP\nset RDX=2\nanswer APP\nanswer ESC\n", 1, false},
         {"numbering changed and validated", "expect window TFRM_NUMEROTATION\nset RDX=1\nanswer VAL\n", 1, true},
         {"theme left as it was", "expect window TCHXCOULEUR\nanswer ESC\n", 1, false},
         {"theme changed, then left", "expect window TCHXCOULEUR\nanswer PA2\nanswer ESC\nbox 1\n", 1, false},
@@ -265,8 +266,9 @@ TEST_F(Apercu, TheNumberingAndThemeDialogsAskToApplyOnlyAChange)
         EXPECT_NO_THROW(runtime_->finish());
         EXPECT_EQ(questions.size(), c.question ? 1u : 0u);
         EXPECT_EQ(RelancerApercu, c.question && c.reponse == 1);
-        if (std::string(c.quoi) == "theme changed, then left")
+        if (std::string(c.quoi) == "theme changed, then left") {
             EXPECT_EQ(ThemeCouleur.Couleur.Couleur, theme);
+        }
     }
     RelancerApercu = false;
     OptionsNumerotation = TOptionsNumerotation{};
