@@ -996,6 +996,9 @@ void WindowForm::lockView(FormControl& c, bool verrou)
                                                 QPalette::HighlightedText, QPalette::AlternateBase})
                 p.setColor(g, r, p.color(QPalette::Disabled, r));
     vue->setPalette(p);
+    // Its scroll bars look as they work.
+    for (QScrollBar* barre : {vue->verticalScrollBar(), vue->horizontalScrollBar()})
+        barre->setPalette(QApplication::palette(barre));
 }
 
 void WindowForm::showControl(FormControl& c, const OpenWindow& w)
