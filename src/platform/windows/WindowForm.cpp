@@ -979,7 +979,8 @@ void WindowForm::addPlainControls(const OpenWindow& w)
 void WindowForm::lockView(FormControl& c, bool verrou)
 {
     auto* vue = qobject_cast<QAbstractItemView*>(c.editor);
-    if (!vue || (c.locked == verrou && vue->isEnabled()))
+    // Already so, and not disabled by itself (a form under a modal one is).
+    if (!vue || (c.locked == verrou && !vue->testAttribute(Qt::WA_ForceDisabled)))
         return;
     c.locked = verrou;
     vue->setEnabled(true);
