@@ -10,7 +10,7 @@
 // the processors, each step beside the list with their ratio (processor
 // time), the table's steps, the heap the store, the list and the table hold
 // once sorted, and whether the goals are met. Not a test; exit status 1 when
-// a value is not read back.
+// a value is not read back, 2 when all are but a goal is not met.
 //
 //   bench_DictionnaireImpression [values]
 
@@ -268,17 +268,21 @@ int main(int argc, char** argv)
 
     // Goals: a print's writes, sort and reads within the plain list's time,
     // and a tenth of its memory from 1,000,000 values on.
+    bool atteints = ratio <= 1.0;
     std::printf("goal: a print at most 1.0x the plain list's processor time: %.2fx: %s\n", ratio,
-                ratio <= 1.0 ? "met" : "NOT met");
+                atteints ? "met" : "NOT met");
     if (tasListe == 0)
         std::printf("goal: memory: not judged (the allocator does not tell the heap in use)\n");
     else if (nombre < 1000000)
         std::printf("goal: the store's heap once sorted under a tenth of the list's: %.3fx: not judged under "
                     "1,000,000 values\n",
                     static_cast<double>(tasMagasin) / static_cast<double>(tasListe));
-    else
+    else {
+        atteints = atteints && tasMagasin * 10 < tasListe;
         std::printf("goal: the store's heap once sorted under a tenth of the list's: %.3fx: %s\n",
                     static_cast<double>(tasMagasin) / static_cast<double>(tasListe),
                     tasMagasin * 10 < tasListe ? "met" : "NOT met");
-    return echecs ? 1 : 0;
+    }
+    return echecs ? 1 : atteints ? 0
+                                 : 2;
 }

@@ -11,6 +11,7 @@
 // With a third argument the table files of the exported archive are kept
 // there, so that two builds can be compared file for file.
 
+#include "DossierBanc.h"
 #include "GenerateurSociete.h"
 
 #include "exchange/EchangeDossier.h"
@@ -225,8 +226,12 @@ uint64_t empreinteFichier(const fs::path& f)
 int main(int argc, char** argv)
 {
     const int nombre = argc > 1 ? std::atoi(argv[1]) : 9999;
-    const fs::path dossier = argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / ("bench_archive-" + std::to_string(::getpid()));
-    fs::remove_all(dossier);
+    generateur::DossierBanc banc(argc > 2 ? argv[2] : "", "bench_archive");
+    if (!banc.pret()) {
+        std::fprintf(stderr, "bench_archive: %s\n", banc.erreur().c_str());
+        return generateur::kDossierRefuse;
+    }
+    const fs::path dossier = banc.chemin();
     for (const char* d : {"donnees", "travail", "import", "reference"})
         fs::create_directories(dossier / d);
     HSubstRep("D:\\DEDEVE", (dossier / "donnees").string());
@@ -298,6 +303,5 @@ int main(int argc, char** argv)
             std::printf("message: %s\n", m.c_str());
     HFerme("");
     installWindowRuntime(nullptr);
-    fs::remove_all(dossier);
     return identique ? 0 : 1;
 }

@@ -5,7 +5,8 @@
 // child process of its own, so that its peak resident size (getrusage
 // ru_maxrss) is its own. Not a test: prints the times, the ratio, the
 // memory, the processors, the count of persons imported against the file's,
-// and whether the goal (under 10 s and 500 MB) is met.
+// and whether the goal (under 10 s and 500 MB) is met; exit status 1 when
+// the import is not complete, 2 when it is but the goal is not met.
 //
 //   bench_dadsu [megabytes] [folder] [companies] [fingerprint file]
 //
@@ -14,6 +15,7 @@
 // keys and timestamp aside, are written there, so that two builds can be
 // compared row for row.
 
+#include "DossierBanc.h"
 #include "GenerateurDADSU.h"
 #include "GenerateurSociete.h"
 
@@ -158,10 +160,14 @@ Resultat importe(const fs::path& dossier, const fs::path& fichier, const std::st
 int main(int argc, char** argv)
 {
     const double megaoctets = argc > 1 ? std::atof(argv[1]) : 100;
-    const fs::path dossier = argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / ("bench_dadsu-" + std::to_string(::getpid()));
+    generateur::DossierBanc banc(argc > 2 ? argv[2] : "", "bench_dadsu");
+    if (!banc.pret()) {
+        std::fprintf(stderr, "bench_dadsu: %s\n", banc.erreur().c_str());
+        return generateur::kDossierRefuse;
+    }
+    const fs::path dossier = banc.chemin();
     generateur::DADSU d;
     d.societes = std::max(1, argc > 3 ? std::atoi(argv[3]) : 1);
-    fs::remove_all(dossier);
     fs::create_directories(dossier / "donnees");
     fs::create_directories(dossier / "travail");
     double charge = 0;
@@ -208,6 +214,6 @@ int main(int argc, char** argv)
                 imp.messages, complet ? "result checked" : "RESULT WRONG");
     const bool but = imp.secondes < 10 && rssImport < 500L * 1024;
     std::printf("goal (under 10 s and 500 MB): %s\n", but ? "met" : "NOT MET");
-    fs::remove_all(dossier);
-    return complet ? 0 : 1;
+    return !complet ? 1 : but ? 0
+                              : 2;
 }

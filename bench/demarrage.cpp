@@ -10,6 +10,8 @@
 //
 //   bench_demarrage [starts] [folder]
 
+#include "DossierBanc.h"
+
 #include "services/DonneesReference.h"
 
 #include <sqlite3.h>
@@ -96,10 +98,13 @@ double mediane(std::vector<double> v)
 int main(int argc, char** argv)
 {
     const int demarrages = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const fs::path dossier = argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / ("bench_demarrage-" + std::to_string(::getpid()));
     const fs::path programme = fs::absolute(fs::path(argv[0])).parent_path() / "ifcsocial";
-    fs::remove_all(dossier);
-    fs::create_directories(dossier);
+    generateur::DossierBanc banc(argc > 2 ? argv[2] : "", "bench_demarrage");
+    if (!banc.pret()) {
+        std::fprintf(stderr, "bench_demarrage: %s\n", banc.erreur().c_str());
+        return generateur::kDossierRefuse;
+    }
+    const fs::path dossier = banc.chemin();
     std::printf("processors: %u on the machine, %d usable by this process\n", std::thread::hardware_concurrency(),
                 processeursUtilisables());
 
@@ -128,6 +133,7 @@ int main(int argc, char** argv)
         const double suivant = demarre(programme, racine, dossier / "journal.txt");
         if (premier < 0 || suivant < 0) {
             std::printf("the program did not start on %s (see %s)\n", racine.c_str(), (dossier / "journal.txt").c_str());
+            banc.garde();
             return 1;
         }
         premiers.push_back(premier);
@@ -147,7 +153,6 @@ int main(int argc, char** argv)
                 premier, premier - suivant, premier < 0.3 ? "goal met" : "goal NOT met");
     std::printf("  reference rows: %ld in %zu tables, as read from the files: %s\n", total, attendues.size(),
                 complet ? "check passed" : "CHECK FAILED");
-    fs::remove_all(dossier);
     return !complet ? 1 : premier < 0.3 ? 0
                                         : 2;
 }

@@ -19,15 +19,17 @@
 // the print took in the temporary folder (its value store, its pages and
 // the PDF's slices; the bench gives it a folder of its own, TMPDIR)
 // and whether the goals are met. Not a test; exit status 1 when a check
-// fails.
+// fails, 2 when the checks pass but a goal is not met.
 //
 //   bench_etude [persons] [folder] [value store file] [statements] [PDF file]
 //
 // `statements`: persons of each category whose payslip statement is printed
 // (10 by default, -1 for all). With a value store file, the lines of the
 // study's value store (names and texts) are written there, so that two
-// builds can be compared; with a PDF file the study's PDF is kept there.
+// builds can be compared; with a PDF file the study's PDF is kept there. A
+// folder given keeps what the study made in it (DossierBanc.h).
 
+#include "DossierBanc.h"
 #include "EtudeGeneree.h"
 #include "GenerateurSociete.h"
 
@@ -229,11 +231,18 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
 
     const int nombre = argc > 1 ? std::atoi(argv[1]) : 10000;
-    const fs::path dossier = argc > 2 && argv[2][0] ? fs::path(argv[2]) : fs::temp_directory_path() / ("bench_etude-" + std::to_string(::getpid()));
+    generateur::DossierBanc banc(argc > 2 ? argv[2] : "", "bench_etude");
+    if (!banc.pret()) {
+        std::fprintf(stderr, "bench_etude: %s\n", banc.erreur().c_str());
+        return generateur::kDossierRefuse;
+    }
+    // A folder given keeps the study's files.
+    if (argc > 2 && argv[2][0])
+        banc.garde();
+    const fs::path dossier = banc.chemin();
     const std::string fichierVariables = argc > 3 ? argv[3] : "";
     const int bulletins = argc > 4 ? std::atoi(argv[4]) : 10;
     const fs::path fichierPdf = argc > 5 ? fs::path(argv[5]) : dossier / "etude.pdf";
-    fs::remove_all(dossier);
     fs::create_directories(dossier / "TRAV");
     // The print's temporary files in a folder of their own, measured there.
     const fs::path temporaire = dossier / "tmp";
@@ -401,30 +410,33 @@ int main(int argc, char** argv)
     double charge[3] = {0, 0, 0};
     if (::getloadavg(charge, 3) == 3)
         std::printf("machine load (1, 5, 15 min): %.1f, %.1f, %.1f\n", charge[0], charge[1], charge[2]);
+    const bool tempsAtteint = nombre < 10000 || nombre > 100000 || total.mur < secondes;
+    const bool memoireAtteinte = nombre > 90001 || memoireMo < limiteMo;
     std::printf("goal: the study under %.1f s (8 s up to 10,000 persons, 100 s at 100,000, linearly between): "
                 "%.3f s wall, %.3f s cpu (the charts are drawn by child processes, not counted in cpu), %.1fx "
                 "its references: %s\n",
                 secondes, total.mur, total.cpu, ratio,
                 nombre < 10000 ? "not judged under 10,000 persons" : nombre > 100000 ? "no goal at this size"
-                    : total.mur < secondes                                           ? "met"
+                    : tempsAtteint                                                   ? "met"
                                                                                      : "NOT MET");
     std::printf("goal: peak memory under %ld MB (150 MB up to 10,000 persons, 300 MB up to 90,001): %.0f MB: %s\n",
-                limiteMo, memoireMo, nombre > 90001 ? "no goal at this size" : memoireMo < limiteMo ? "met"
-                                                                                                    : "NOT MET");
+                limiteMo, memoireMo, nombre > 90001 ? "no goal at this size" : memoireAtteinte ? "met"
+                                                                                               : "NOT MET");
     // The temporary folder: the print's value store, its two renderings'
     // pages (the preview's and the output's) and the PDF's slices at once.
     std::error_code taille;
     const double pdfMo = static_cast<double>(fs::file_size(fichierPdf, taille)) / 1e6;
     const double temporaireMo = static_cast<double>(temporaireOctets) / 1e6;
     const double fois = pdfMo > 0 ? temporaireMo / pdfMo : 0;
+    const bool temporaireAtteint = taille || fois <= kTemporaireParPdf;
     std::printf("goal: peak temporary space at most %.0fx the PDF's size: %.0f MB for a PDF of %.1f MB, %.2fx: %s\n",
-                kTemporaireParPdf, temporaireMo, pdfMo, fois, taille ? "PDF not measured" : fois <= kTemporaireParPdf ? "met"
-                                                                                                                      : "NOT MET");
+                kTemporaireParPdf, temporaireMo, pdfMo, fois, taille ? "PDF not measured" : temporaireAtteint ? "met"
+                                                                                                              : "NOT MET");
     std::printf("checks: %s\n", echecs ? "FAILED" : "passed");
+    const bool atteints = tempsAtteint && memoireAtteinte && temporaireAtteint;
 
     HFerme("");
     installWindowRuntime(nullptr);
-    if (argc <= 2)
-        fs::remove_all(dossier);
-    return echecs ? 1 : 0;
+    return echecs ? 1 : atteints ? 0
+                                 : 2;
 }

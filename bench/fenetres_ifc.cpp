@@ -24,6 +24,7 @@
 //
 //   bench_fenetres_ifc [persons] [folder]
 
+#include "DossierBanc.h"
 #include "GenerateurSociete.h"
 
 #include "ifc/EcransIFC.h"
@@ -210,8 +211,12 @@ double resultats(const fs::path& dossier, SuiviOptionsIFC& suivi, std::map<std::
 int main(int argc, char** argv)
 {
     const int nombre = argc > 1 ? std::atoi(argv[1]) : 10000;
-    const fs::path dossier = argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / ("bench_fenetres_ifc-" + std::to_string(::getpid()));
-    fs::remove_all(dossier);
+    generateur::DossierBanc banc(argc > 2 ? argv[2] : "", "bench_fenetres_ifc");
+    if (!banc.pret()) {
+        std::fprintf(stderr, "bench_fenetres_ifc: %s\n", banc.erreur().c_str());
+        return generateur::kDossierRefuse;
+    }
+    const fs::path dossier = banc.chemin();
     fs::create_directories(dossier / "donnees");
     fs::create_directories(dossier / "travail");
     HSubstRep("D:\\DEDEVE", (dossier / "donnees").string());
@@ -312,7 +317,6 @@ int main(int argc, char** argv)
 
     HFerme("");
     installWindowRuntime(nullptr);
-    fs::remove_all(dossier);
     return !tout ? 1 : buts ? 0
                             : 2;
 }

@@ -7,6 +7,8 @@
 //
 //   bench_hf_bench [rows] [folder]
 
+#include "DossierBanc.h"
+
 #include "services/tables/CatalogueTables.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -242,9 +244,12 @@ int main(int argc, char** argv)
 {
     const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int changes = rows / 10;
-    const std::filesystem::path root = argc > 2 ? std::filesystem::path(argv[2])
-                                                : std::filesystem::temp_directory_path() / ("ifcsocial-bench-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(root);
+    generateur::DossierBanc banc(argc > 2 ? argv[2] : "", "ifcsocial-bench");
+    if (!banc.pret()) {
+        std::fprintf(stderr, "bench_hf_bench: %s\n", banc.erreur().c_str());
+        return generateur::kDossierRefuse;
+    }
+    const std::filesystem::path root = banc.chemin();
     std::filesystem::create_directories(root / "layer");
     std::printf("processors: %u on the machine, %d usable by this process\n", std::thread::hardware_concurrency(),
                 usableProcessors());
@@ -402,7 +407,6 @@ int main(int argc, char** argv)
     report("search and delete", changes, layerDelete, seconds(t));
 
     HFerme("");
-    std::filesystem::remove_all(root);
     std::printf("every operation at most %.1fx raw SQLite: %s\n", kGoal, allMet ? "goal met" : "goal NOT met");
     return allMet ? 0 : 2;
 }

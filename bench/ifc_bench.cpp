@@ -13,6 +13,7 @@
 //
 //   bench_ifc_bench [persons] [folder]
 
+#include "DossierBanc.h"
 #include "GenerateurSociete.h"
 #include "ReferenceIFC.h"
 
@@ -58,9 +59,12 @@ int processeursUtilisables()
 int main(int argc, char** argv)
 {
     const int personnes = argc > 1 ? std::atoi(argv[1]) : 10000;
-    const std::filesystem::path dossier = argc > 2 ? std::filesystem::path(argv[2]) : std::filesystem::temp_directory_path() / ("ifc_bench-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dossier);
-    std::filesystem::create_directories(dossier);
+    generateur::DossierBanc banc(argc > 2 ? argv[2] : "", "ifc_bench");
+    if (!banc.pret()) {
+        std::fprintf(stderr, "ifc_bench: %s\n", banc.erreur().c_str());
+        return generateur::kDossierRefuse;
+    }
+    const std::filesystem::path dossier = banc.chemin();
     HSubstRep("D:\\DEDEVE", dossier.string());
     std::printf("processors: %u on the machine, %d usable by this process\n", std::thread::hardware_concurrency(),
                 processeursUtilisables());
@@ -142,7 +146,6 @@ int main(int argc, char** argv)
     }
     std::printf("factors of every entry:      %.3f s\n", seconds(debut));
     HFerme("");
-    std::filesystem::remove_all(dossier);
     return !juste ? 1 : atteint ? 0
                                 : 2;
 }

@@ -25,6 +25,7 @@
 // With a third argument, every IFC entry and medal row is written there, so
 // that two builds can be compared result for result.
 
+#include "DossierBanc.h"
 #include "GenerateurSociete.h"
 #include "ReferenceIFC.h"
 #include "SqliteSimple.h"
@@ -155,9 +156,12 @@ const char* verdict(bool ok)
 int main(int argc, char** argv)
 {
     const int nombre = argc > 1 ? std::atoi(argv[1]) : 10000;
-    const std::filesystem::path dossier = argc > 2 ? std::filesystem::path(argv[2]) : std::filesystem::temp_directory_path() / ("bench_valorisation-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dossier);
-    std::filesystem::create_directories(dossier);
+    generateur::DossierBanc banc(argc > 2 ? argv[2] : "", "bench_valorisation");
+    if (!banc.pret()) {
+        std::fprintf(stderr, "bench_valorisation: %s\n", banc.erreur().c_str());
+        return generateur::kDossierRefuse;
+    }
+    const std::filesystem::path dossier = banc.chemin();
     HSubstRep("D:\\DEDEVE", dossier.string());
     std::printf("processors: %u on the machine, %d usable by this process\n", std::thread::hardware_concurrency(),
                 QThread::idealThreadCount());
@@ -236,7 +240,6 @@ int main(int argc, char** argv)
     if (argc > 3)
         std::ofstream(argv[3], std::ios::binary) << ifc << generateur::EmpreinteMedailles();
     HFerme("");
-    std::filesystem::remove_all(dossier);
     return !(entrees && memes && medaillesJustes && simpleEgale) ? 1 : atteint ? 0
                                                                                : 2;
 }

@@ -11,6 +11,7 @@
 #include "platform/windows/SessionDriver.h"
 #include "print/SysVek.h"
 #include "print/TEncartaButton.h"
+#include "print/ThemeCouleur.h"
 #include "services/BoiteMessage.h"
 #include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
@@ -241,6 +242,12 @@ bool runColorThemeDialog(QWidget* parent)
 {
     TParamDTA param;
     IniFile reglages = SysVek();
+    // The colours change as they are clicked: left without "Valider", the
+    // theme is the one before.
+    const TThemeCouleur2015 avant = ThemeCouleur;
     TChxCouleur dialogue(StyleImpression2015, param.Lit("IMPRESSIONS2015"), CodeDistributeur, reglages, parent);
-    return pilote().Conduit(dialogue);
+    if (pilote().Conduit(dialogue))
+        return dialogue.modele().modifie();
+    ThemeCouleur = avant;
+    return false;
 }

@@ -40,7 +40,8 @@ private:
 
 // Shows the dialog modally on the program's settings: the flag
 // StyleImpression2015, the parameter key "IMPRESSIONS2015", the distributor
-// and "sys.vek". True when the user validated a change. In a scripted
+// and "sys.vek". True when the user validated a change; left otherwise, the
+// theme is the one before the dialog. In a scripted
 // session the dialog is the window "TCHXCOULEUR": fields "LIBELLE",
 // "APERCU", "PERSO" (colour texts), the list "lstChoixElements" (with the
 // 2015 style); answers "PA1" to "PA5" and "PA8" (a predefined colour,

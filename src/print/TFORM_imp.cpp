@@ -521,16 +521,18 @@ void TFORM_imp::DemandeApplication()
 
 void TFORM_imp::ChangeTheme()
 {
-    runColorThemeDialog(this);
+    const bool change = runColorThemeDialog(this);
     fond(Panel1, ThemeCouleur.Couleur.Couleur);
-    DemandeApplication();
+    if (change)
+        DemandeApplication();
 }
 
 void TFORM_imp::ChangeNumerotation()
 {
     TFRM_numerotation dialogue(this);
     dialogue.Execute();
-    DemandeApplication();
+    if (dialogue.Modifie())
+        DemandeApplication();
 }
 
 // --- Copies and timer --------------------------------------------------------------------

@@ -146,9 +146,9 @@ public:
     void DisposeBoutonsReduits(int x);
     void DisposeBoutonsEditeur(int x);
 
-    // The colour-theme and numbering dialogs; after either, the question
-    // "Voulez-vous appliquer les changements ?": yes sets RelancerApercu and
-    // closes the preview.
+    // The colour-theme and numbering dialogs; after either, when it changed
+    // something, the question "Voulez-vous appliquer les changements ?": yes
+    // sets RelancerApercu and closes the preview.
     void ChangeTheme();
     void ChangeNumerotation();
     void DemandeApplication();

@@ -156,6 +156,8 @@ void TFRM_numerotation::FormShow()
 {
     LitReglagesNumerotation();
     const int type = OptionsNumerotation.TypeNumerotation;
+    if (!depart_)
+        depart_ = std::make_pair(type, OptionsNumerotation.NomDossier);
     remplissage_ = true;
     if (type == 0) {
         CBX_nomDossier->setCurrentIndex(0);
@@ -353,6 +355,11 @@ PiloteNumerotation& pilote()
 int TFRM_numerotation::Execute()
 {
     return pilote().Conduit(*this);
+}
+
+bool TFRM_numerotation::Modifie() const
+{
+    return depart_ && *depart_ != std::make_pair(OptionsNumerotation.TypeNumerotation, OptionsNumerotation.NomDossier);
 }
 
 int TFRM_numerotation::executeScript()

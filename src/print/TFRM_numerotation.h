@@ -2,6 +2,10 @@
 
 #include <QDialog>
 
+#include <optional>
+#include <string>
+#include <utility>
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -25,6 +29,9 @@ public:
     // numbers from 1), the text "EDT_nomDossier"; "VAL" validates, "ESC"
     // quits. QDialog::Accepted when validated.
     int Execute();
+    // The numbering differs from what the dialog found when it opened (the
+    // dialog writes each change as it is made, "Quitter" as "Valider").
+    bool Modifie() const;
     // The window's steps under a window script (what Execute runs then).
     int executeScript();
 
@@ -56,4 +63,5 @@ private:
     void appliqueSansBoucle();
 
     bool remplissage_ = false;
+    std::optional<std::pair<int, std::string>> depart_; // type and folder name when it opened
 };

@@ -7,6 +7,7 @@
 #include "ifc/ValorisationMedailles.h"
 #include "payroll/TauxGeneraux.h"
 #include "platform/windows/ScriptedRuntime.h"
+#include "platform/windows/WindowDescription.h"
 #include "platform/windows/WindowScript.h"
 #include "print/Grapheur.h"
 #include "services/BoiteMessage.h"
@@ -526,6 +527,26 @@ TEST_F(EcransCalculIFCTest, AssistantStepsBackAndForth)
     EXPECT_EQ(compte(r, "Ouvre,IFC2_IFC"), 2);
     EXPECT_EQ(compte(r, "Ouvre,RECAPIFC_IFC"), 2);
     EXPECT_EQ(NbSalariesIFC, 0);
+
+    // Each button of these steps names the step it leads to (the medal
+    // window's "RET" goes forward, its "ESC" back).
+    struct Pas {
+        const char* fenetre;
+        const char* code;
+        const char* vers; // in the button's label
+    };
+    for (const Pas& p : {Pas{"IFC2_IFC", "MED", "Médailles"}, Pas{"PASSIFMEDAILLE_IFC", "RET", "Récapitulatif"},
+                         Pas{"PASSIFMEDAILLE_IFC", "ESC", "Retour aux IFC"}, Pas{"PASSIFMEDAILLE", "RET", "Récapitulatif"},
+                         Pas{"PASSIFMEDAILLE", "ESC", "Retour aux IFC"}, Pas{"RECAPIFC_IFC", "ESC", "Retour aux médailles"},
+                         Pas{"RECAPIFC_IFC", "RET", "Terminer"}}) {
+        const std::optional<WindowDescription> d
+            = loadWindowDescription(fs::path(IFC_SOURCE_DIR) / "resources" / "windows", p.fenetre);
+        ASSERT_TRUE(d) << p.fenetre;
+        const auto bouton = std::find_if(d->buttons.begin(), d->buttons.end(),
+                                         [&](const WindowAction& a) { return a.code == p.code; });
+        ASSERT_NE(bouton, d->buttons.end()) << p.fenetre << " " << p.code;
+        EXPECT_EQ(bouton->label, p.vers) << p.fenetre << " " << p.code;
+    }
 }
 
 TEST_F(EcransCalculIFCTest, OptionsThenMedalParameters)

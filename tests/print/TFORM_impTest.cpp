@@ -6,6 +6,9 @@
 #include "print/TFORM_imp.h"
 #include "print/TEncartaButton.h"
 #include "print/TFORM_imp_p.h"
+#include "print/Numerotation.h"
+#include "print/ThemeCouleur.h"
+#include "platform/windows/MessageBox.h"
 #include "services/BoiteMessage.h"
 #include "services/ContexteDossier.h"
 #include "services/DictionnaireImpression.h"
@@ -213,28 +216,64 @@ TEST_F(Apercu, KeysOfTheFormAndTheReducedLayoutOfADistributor)
     EXPECT_EQ(notees->demandes[1], SortieApercu::EnvoyerMail);
 }
 
-TEST_F(Apercu, ANumberingChangeIsAppliedOnlyWhenTheUserSaysSo)
+// The numbering and theme dialogs ask to apply what they changed, and only
+// then: a dialog left or validated as it was asks nothing; yes restarts the
+// preview. A theme changed then left without "Valider" is the one before.
+TEST_F(Apercu, TheNumberingAndThemeDialogsAskToApplyOnlyAChange)
 {
     script("preview close\n");
     Visualiser(remplissage, "K");
     TFORM_imp* forme = FormeApercu();
-    for (int bouton : {2, 1}) {
+    ASSERT_NE(forme, nullptr);
+    FixeDossierProgramme(dir.path()); // its "sys.vek"
+    OptionsNumerotation = TOptionsNumerotation{};
+    ReinitialiseThemeCouleurs();
+    struct Cas {
+        const char* quoi;
+        const char* script;
+        int reponse; // to the question: 1 yes, 2 no
+        bool question;
+    };
+    const Cas cas[] = {
+        {"numbering left as it was", "expect window TFRM_NUMEROTATION\nanswer ESC\n", 1, false},
+        {"numbering validated as it was", "expect window TFRM_NUMEROTATION\nanswer VAL\n", 1, false},
+        {"numbering changed, then Quitter", "expect window TFRM_NUMEROTATION\nset RDX=1\nanswer APP\nanswer ESC\n", 2,
+         true},
+        {"numbering changed and changed back",
+         "expect window TFRM_NUMEROTATION\nset RDX=1\nanswer APP\nset RDX=2\nanswer APP\nanswer ESC\n", 1, false},
+        {"numbering changed and validated", "expect window TFRM_NUMEROTATION\nset RDX=1\nanswer VAL\n", 1, true},
+        {"theme left as it was", "expect window TCHXCOULEUR\nanswer ESC\n", 1, false},
+        {"theme changed, then left", "expect window TCHXCOULEUR\nanswer PA2\nanswer ESC\nbox 1\n", 1, false},
+        {"theme changed and validated", "expect window TCHXCOULEUR\nanswer PA2\nanswer VAL\n", 1, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        script(c.script);
         RelancerApercu = false;
-        std::string question;
+        std::vector<std::string> questions;
         setMessageBoxResponder([&](const std::string&, const std::string& message, uint16_t) {
-            question = message;
-            return bouton;
+            if (message != "Voulez-vous appliquer les changements ?")
+                return runtime_->nextBox(message).value_or(0);
+            questions.push_back(message);
+            return c.reponse;
         });
-        QTimer::singleShot(0, [] {
-            if (QWidget* dialogue = QApplication::activeModalWidget())
-                dialogue->close();
-        });
-        forme->ChangeNumerotation();
+        const WindowsColor theme = ThemeCouleur.Couleur.Couleur;
+        if (std::string(c.script).find("TCHXCOULEUR") != std::string::npos)
+            forme->ChangeTheme();
+        else
+            forme->ChangeNumerotation();
         setMessageBoxResponder({});
-        EXPECT_EQ(question, "Voulez-vous appliquer les changements ?");
-        EXPECT_EQ(RelancerApercu, bouton == 1);
+        EXPECT_NO_THROW(runtime_->finish());
+        EXPECT_EQ(questions.size(), c.question ? 1u : 0u);
+        EXPECT_EQ(RelancerApercu, c.question && c.reponse == 1);
+        if (std::string(c.quoi) == "theme changed, then left") {
+            EXPECT_EQ(ThemeCouleur.Couleur.Couleur, theme);
+        }
     }
     RelancerApercu = false;
+    OptionsNumerotation = TOptionsNumerotation{};
+    ReinitialiseThemeCouleurs();
+    FixeDossierProgramme({});
 }
 
 // A full temporary folder stops the print: the person is told in French,

@@ -14,6 +14,8 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QStatusBar>
 #include <QTableWidget>
 
@@ -453,6 +455,69 @@ TEST_F(InteractiveSession, TheCompanyListOpensOnlyAChosenLine)
     EXPECT_EQ(ReponseWinDev, "UPD");
     ExecuteWinDev("Table,Recupere,NUMSOC");
     EXPECT_EQ(TexteRetourWinDev, "000013");
+}
+
+// A table the system greys cannot be changed but still scrolls to its last
+// rows and columns (the person detail's ages up to 75 and its last column);
+// a click there chooses nothing. Shown again, it takes a choice.
+TEST_F(InteractiveSession, AGreyedTableStillScrollsAndTakesNoChoice)
+{
+    InteractiveRuntime& ir = interactive();
+    ExecuteWinDev("OUVRE,IFC3_IFC");
+    for (int age = 60; age <= 75; ++age)
+        ExecuteWinDev("TABLE,AJOUTE,TABLE1=" + std::to_string(age)
+                      + "\t2040\t  12,50\t 3,125\t    12345\t     2345\t 4,250\t    23456\t     3456");
+    ExecuteWinDev("TABLE,SELECT,+,TABLE1,3");
+    ExecuteWinDev("ECRAN,SELECTION,G,TABLE1");
+    int attente = 0;
+    ir.setWaitHook([&](QWidget& form) {
+        auto* table = form.findChild<QTableWidget*>("TABLE1");
+        ASSERT_NE(table, nullptr);
+        if (attente++ == 0) {
+            EXPECT_TRUE(table->isEnabled());
+            EXPECT_EQ(table->editTriggers(), QAbstractItemView::NoEditTriggers);
+            // The chosen line is shown; a click or a double-click on another changes nothing.
+            EXPECT_EQ(table->selectionModel()->selectedRows().size(), 1);
+            const QPoint ligne = table->visualRect(table->model()->index(0, 0)).center();
+            clique(table->viewport(), ligne);
+            QMouseEvent double_(QEvent::MouseButtonDblClick, QPointF(ligne), table->viewport()->mapToGlobal(QPointF(ligne)),
+                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(table->viewport(), &double_);
+            ASSERT_EQ(table->selectionModel()->selectedRows().size(), 1);
+            EXPECT_EQ(table->selectionModel()->selectedRows()[0].row(), 2);
+            // The wheel brings the last age into view, the scroll bar the last column.
+            QScrollBar* verticale = table->verticalScrollBar();
+            QScrollBar* horizontale = table->horizontalScrollBar();
+            EXPECT_TRUE(verticale->isEnabled());
+            EXPECT_TRUE(horizontale->isEnabled());
+            for (int cran = 0; cran < 20 && verticale->value() < verticale->maximum(); ++cran) {
+                const QPointF centre(table->viewport()->rect().center());
+                QWheelEvent roue(centre, table->viewport()->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
+                                 Qt::NoModifier, Qt::NoScrollPhase, false);
+                QCoreApplication::sendEvent(table->viewport(), &roue);
+            }
+            EXPECT_EQ(verticale->value(), verticale->maximum());
+            EXPECT_FALSE(table->visualRect(table->model()->index(15, 0)).isEmpty());
+            EXPECT_TRUE(table->viewport()->rect().intersects(table->visualRect(table->model()->index(15, 0))));
+            horizontale->triggerAction(QAbstractSlider::SliderToMaximum);
+            EXPECT_TRUE(table->viewport()->rect().intersects(table->visualRect(table->model()->index(15, 8))));
+            cliqueBouton(form, "TF0");
+        } else {
+            EXPECT_EQ(table->selectionMode(), QAbstractItemView::SingleSelection);
+            table->scrollToBottom();
+            clique(table->viewport(), table->visualRect(table->model()->index(15, 0)).center());
+            cliqueBouton(form, "TF0");
+        }
+    });
+    ExecuteWinDev("ECRAN,SAISIE");
+    EXPECT_EQ(ReponseWinDev, "TF0");
+    ExecuteWinDev("TABLE,SELECT,?,TABLE1");
+    EXPECT_EQ(ValeurRetourWinDev, 3);
+    ExecuteWinDev("ECRAN,SELECTION,+,TABLE1");
+    ExecuteWinDev("ECRAN,SAISIE");
+    EXPECT_EQ(attente, 2);
+    ExecuteWinDev("TABLE,SELECT,?,TABLE1");
+    EXPECT_EQ(ValeurRetourWinDev, 16);
 }
 
 TEST_F(InteractiveSession, ControlStatesHideAndShowControls)

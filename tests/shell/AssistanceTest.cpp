@@ -257,6 +257,34 @@ TEST(AssistanceSansScript, ShowsEachTitleWithItsText)
     EXPECT_EQ(html.find("<script"), std::string::npos);
 }
 
+// What the shipped help names in quotes is what the windows show (it once
+// promised an agreement list line that the company card does not have).
+TEST(AssistanceSansScript, TheShippedHelpQuotesOnlyWhatTheWindowsShow)
+{
+    std::ifstream aide(fs::path(IFC_SOURCE_DIR) / "data" / "AIDE_IFC.DAT", std::ios::binary);
+    std::stringstream octets;
+    octets << aide.rdbuf();
+    std::string fenetres;
+    for (const fs::directory_entry& f : fs::directory_iterator(fs::path(IFC_SOURCE_DIR) / "resources" / "windows")) {
+        std::ifstream in(f.path(), std::ios::binary);
+        std::stringstream texte;
+        texte << in.rdbuf();
+        fenetres += texte.str();
+    }
+    int citations = 0;
+    for (const SectionAide& s : LitSectionsAide(LignesAide(octets.str()))) {
+        for (size_t debut = s.texte.find('"'); debut != std::string::npos;) {
+            const size_t fin = s.texte.find('"', debut + 1);
+            ASSERT_NE(fin, std::string::npos) << s.titre;
+            const std::string citation = s.texte.substr(debut + 1, fin - debut - 1);
+            ++citations;
+            EXPECT_NE(fenetres.find("\"" + citation + "\""), std::string::npos) << s.titre << " : « " << citation << " »";
+            debut = s.texte.find('"', fin + 1);
+        }
+    }
+    EXPECT_GT(citations, 0);
+}
+
 namespace {
 
 std::string texteCadre(const QRect& r)

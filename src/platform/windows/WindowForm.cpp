@@ -130,6 +130,30 @@ QPixmap image(const std::string& valeur, const QSize& taille, const QSize& place
     return pixmap.isNull() ? pixmap : pixmap.scaled(taille, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
+QAbstractItemView::SelectionMode modeChoix(const WindowField& f)
+{
+    return f.multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection;
+}
+
+QAbstractItemView::EditTriggers declencheursEdition(const WindowField& f)
+{
+    return f.editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+            | QAbstractItemView::AnyKeyPressed
+                      : QAbstractItemView::NoEditTriggers;
+}
+
+// The line `ligne` (from 1; none below) of a view that takes no choice, shown
+// chosen.
+void montreChoix(QAbstractItemView& vue, int ligne)
+{
+    if (ligne < 1 || ligne > vue.model()->rowCount()) {
+        vue.clearSelection();
+        return;
+    }
+    vue.selectionModel()->select(vue.model()->index(ligne - 1, 0),
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 // The columns of a table as wide as their texts and headings, the first one
 // taking the room left. The table asks for the width of all of them, at most
 // `largeurMax`, so that its form widens to show them; where even that is too
@@ -621,7 +645,7 @@ void WindowForm::changed(FormControl& c)
 {
     if (const OpenWindow* w = shownWindow())
         enableActions(*w);
-    if (syncing_)
+    if (syncing_ || c.locked)
         return;
     c.dirty = true;
     c.edited = true;
@@ -689,22 +713,21 @@ QWidget* WindowForm::makeEditor(FormControl& c)
         editeur = combo;
     } else if (k == "list") {
         auto* liste = new QListWidget;
-        liste->setSelectionMode(c.field.multi ? QAbstractItemView::ExtendedSelection
-                                              : QAbstractItemView::SingleSelection);
+        liste->setSelectionMode(modeChoix(c.field));
         liste->setMinimumHeight(90);
         liste->setMaximumHeight(150);
         connect(liste, &QListWidget::itemSelectionChanged, this, [this, &c] { changed(c); });
         if (!c.field.activate.empty())
-            connect(liste, &QListWidget::itemDoubleClicked, this, [this, &c] { finish(c.field.activate, c.name); });
+            connect(liste, &QListWidget::itemDoubleClicked, this, [this, &c] {
+                if (!c.locked)
+                    finish(c.field.activate, c.name);
+            });
         editeur = liste;
     } else if (k == "table") {
         auto* table = new QTableWidget;
         table->setSelectionBehavior(QAbstractItemView::SelectRows);
-        table->setSelectionMode(c.field.multi ? QAbstractItemView::ExtendedSelection
-                                              : QAbstractItemView::SingleSelection);
-        table->setEditTriggers(c.field.editable ? QAbstractItemView::DoubleClicked
-                                       | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
-                                                : QAbstractItemView::NoEditTriggers);
+        table->setSelectionMode(modeChoix(c.field));
+        table->setEditTriggers(declencheursEdition(c.field));
         // Tab goes from cell to cell where the user types, else to the next control.
         table->setTabKeyNavigation(c.field.editable);
         if (c.field.editable && c.field.fixedRows) {
@@ -744,7 +767,10 @@ QWidget* WindowForm::makeEditor(FormControl& c)
         ajusteColonnes(*table, zoneEcran(this).largeur * 9 / 10 - 64);
         connect(table, &QTableWidget::itemSelectionChanged, this, [this, &c] { changed(c); });
         if (!c.field.activate.empty())
-            connect(table, &QTableWidget::cellDoubleClicked, this, [this, &c] { finish(c.field.activate, c.name); });
+            connect(table, &QTableWidget::cellDoubleClicked, this, [this, &c] {
+                if (!c.locked)
+                    finish(c.field.activate, c.name);
+            });
         editeur = table;
     } else if (k == "memo") {
         auto* m = new QPlainTextEdit;
@@ -784,7 +810,10 @@ QWidget* WindowForm::makeEditor(FormControl& c)
     }
     editeur->setObjectName(qs(c.name));
     editeur->installEventFilter(this);
-    if (c.field.readOnly)
+    c.editor = editeur;
+    if (c.field.readOnly && qobject_cast<QAbstractItemView*>(editeur))
+        lockView(c, true);
+    else if (c.field.readOnly)
         editeur->setEnabled(false);
     return editeur;
 }
@@ -947,12 +976,42 @@ void WindowForm::addPlainControls(const OpenWindow& w)
         ajoute(nom, liste.table ? "table" : "list");
 }
 
+void WindowForm::lockView(FormControl& c, bool verrou)
+{
+    auto* vue = qobject_cast<QAbstractItemView*>(c.editor);
+    // Already so, and not disabled by itself (a form under a modal one is).
+    if (!vue || (c.locked == verrou && !vue->testAttribute(Qt::WA_ForceDisabled)))
+        return;
+    c.locked = verrou;
+    vue->setEnabled(true);
+    vue->setSelectionMode(verrou ? QAbstractItemView::NoSelection : modeChoix(c.field));
+    if (qobject_cast<QTableWidget*>(vue))
+        vue->setEditTriggers(verrou ? QAbstractItemView::NoEditTriggers : declencheursEdition(c.field));
+    for (QAction* a : vue->actions())
+        a->setEnabled(!verrou);
+    // The colours of a disabled view.
+    QPalette p = QApplication::palette(vue);
+    if (verrou)
+        for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+            for (const QPalette::ColorRole r : {QPalette::Text, QPalette::Base, QPalette::Highlight,
+                                                QPalette::HighlightedText, QPalette::AlternateBase})
+                p.setColor(g, r, p.color(QPalette::Disabled, r));
+    vue->setPalette(p);
+    // Its scroll bars look as they work.
+    for (QScrollBar* barre : {vue->verticalScrollBar(), vue->horizontalScrollBar()})
+        barre->setPalette(QApplication::palette(barre));
+}
+
 void WindowForm::showControl(FormControl& c, const OpenWindow& w)
 {
     const bool visible = controlShown(w, c.name, c.field.when);
     if (c.editor) {
         c.editor->setVisible(visible);
-        c.editor->setEnabled(!c.field.readOnly && controlEnabled(w, c.name));
+        const bool actif = !c.field.readOnly && controlEnabled(w, c.name);
+        if (qobject_cast<QAbstractItemView*>(c.editor))
+            lockView(c, !actif);
+        else
+            c.editor->setEnabled(actif);
     }
     if (c.caption)
         c.caption->setVisible(visible);
@@ -1046,7 +1105,9 @@ void WindowForm::showControl(FormControl& c, const OpenWindow& w)
                 std::replace(montre.begin(), montre.end(), '\t', ' ');
                 liste->addItem(qs(montre));
             } }, [&](int ligne) {
-            if (ligne >= 1)
+            if (c.locked)
+                montreChoix(*liste, ligne);
+            else if (ligne >= 1)
                 liste->setCurrentRow(ligne - 1);
             else
                 liste->clearSelection(); });
@@ -1087,6 +1148,8 @@ void WindowForm::showControl(FormControl& c, const OpenWindow& w)
                 if (ligne >= 1 && ligne <= table->rowCount())
                     table->selectionModel()->select(table->model()->index(ligne - 1, 0),
                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        } else if (c.locked) {
+            montreChoix(*table, choisie);
         } else if (choisie >= 1) {
             table->selectRow(choisie - 1);
         } else {

@@ -35,6 +35,7 @@ struct FormControl {
     bool fixedItems = false; // a combo showing its described choices
     bool dirty = false; // the user changed it since it was shown
     bool edited = false; // changed since it took the focus
+    bool locked = false; // a list or table greyed: it scrolls, takes no choice nor edit
     std::vector<std::string> lines; // list or table lines shown
 };
 
@@ -130,6 +131,9 @@ private:
     // A plain form lists the fields, lists and tables the system has shown.
     void addPlainControls(const OpenWindow& w);
     void showControl(FormControl& c, const OpenWindow& w);
+    // A list or table that cannot be changed still scrolls: greyed, it takes
+    // no choice, no edit and no double-click, and shows the model's choice.
+    void lockView(FormControl& c, bool verrou);
 
     // Lists and combos: the lines the system added, or the described ones.
     template <class Remplit, class Choisit>
