@@ -37,11 +37,14 @@ void GereListeSalaries(const std::string& fenetre);
 // The person entry window for CodePersonneCourante, connected by the program
 // at start; empty, "MOD" says the entry is not available.
 extern std::function<void()> OuvreSaisieSalarie;
-// Steps of the list window: fills "TABLE2"; saves its rows into the persons
-// (rows whose person no longer exists are skipped) in one save of a card
-// (EnregistreFiche): on failure nothing changed and the user was told once;
-// the salary shown plus the person's rubric "82001" and the rates of the
-// person's category into the CLISOC buffer.
+// Steps of the list window: fills "TABLE2" (the salary with its cents when it
+// has some); saves the cells the user changed into their persons (a cell as
+// the list showed it leaves its field as stored; a row without a change is
+// not written; rows whose person no longer exists are skipped) in one save of
+// a card (EnregistreFiche): on failure nothing changed and the user was told
+// once; the salary typed plus the person's rubric "82001" and the rates of
+// the person's category into the CLISOC buffer. The list window asks about a
+// growth rate typed beyond -20 % .. 20 % a year before it saves.
 void RemplitListeSalaries();
 IssueEnregistrement EnregistreListeSalaries();
 void ReporteSalaireTaux(double salaire);

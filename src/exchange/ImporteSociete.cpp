@@ -129,7 +129,7 @@ std::string societeLocale(const std::string& nom, const std::string& siret)
 // given back in `cible`). False, with everything rolled back, at the first
 // write that fails.
 bool ecrit(const LectureArchive& lecture, Cible& cible, const std::string& numeroArchive, const std::string& nom,
-           const std::string& siret, int& ignorees)
+           const std::string& siret, int& ignorees, std::vector<std::string>& tauxAVerifier)
 {
     if (!HTransactionDebut())
         return false;
@@ -157,6 +157,7 @@ bool ecrit(const LectureArchive& lecture, Cible& cible, const std::string& numer
         return false;
     }
     ignorees = import.ignorees();
+    tauxAVerifier = import.tauxAVerifier();
     return HTransactionFin();
 }
 
@@ -323,7 +324,8 @@ bool ImporteSociete(int32_t mode, const std::string& archiveDonnee, const Limite
     }
 
     int ignorees = 0;
-    const bool importe = ecrit(lecture, cible, numeroArchive, nom, siret, ignorees);
+    std::vector<std::string> tauxAVerifier;
+    const bool importe = ecrit(lecture, cible, numeroArchive, nom, siret, ignorees, tauxAVerifier);
     HFerme("");
     if (importe) {
         CodeSocieteCourante = cible.code;
@@ -331,6 +333,16 @@ bool ImporteSociete(int32_t mode, const std::string& archiveDonnee, const Limite
             ExecuteWinDev("INFO," + std::to_string(ignorees)
                           + " ligne(s) de l'archive ne se rapportaient à aucune entreprise ou personne de l'archive : "
                             "elles n'ont pas été importées.");
+        // The figures of a dossier come as its archive gives them; a growth
+        // rate no one means is named, to be corrected on the person's card.
+        if (!tauxAVerifier.empty()) {
+            std::string message = "INFO,Taux d'évolution annuel du salaire à vérifier (au-delà de 20 % ou en deçà de "
+                                  "-20 % par an), importés tels que l'archive les donne : corrigez-les sur la fiche "
+                                  "du salarié s'ils ne sont pas voulus.";
+            for (const std::string& t : tauxAVerifier)
+                message += "\n\r" + t;
+            ExecuteWinDev(message);
+        }
     }
     fin(importe);
     if (importe && cible.reseau != 0)

@@ -6,7 +6,10 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
+#include "services/FormatFrancais.h"
 #include "services/WinDev.h"
+#include "services/dossier/Salaries.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
@@ -147,6 +150,7 @@ bool Import::clisocArchive(std::vector<uint8_t>& rec)
         ecritTexte(archive.data(), 0, kLongueurCodePersonne, personne);
         ecritTexte(archive.data(), kTableClisocArchive.offsetSociete, kLongueurCodeSociete, societe);
         ConvertitEnregClisoc(archive.data(), CLISOC);
+        noteTaux();
         return modifie("CLISOC");
     }
     charge(CLISOC, rec);
@@ -154,7 +158,17 @@ bool Import::clisocArchive(std::vector<uint8_t>& rec)
     ecritTexte(CLISOC.data(), kTableClisocArchive.offsetSociete, kLongueurCodeSociete, societe);
     if (EstVide(litTexte(CLISOC.data(), kOffsetSimulationClisoc, 14)))
         ecritTexte(CLISOC.data(), kOffsetSimulationClisoc, 14, CleSimulation());
+    noteTaux();
     return ajoute("CLISOC");
+}
+
+void Import::noteTaux()
+{
+    const double taux = CLISOC.real(clisoc::TauxProgression);
+    if (CLISOC.text(clisoc::CATEGORIE) == "0" || TauxEvolutionPlausible(taux))
+        return;
+    tauxAVerifier_.push_back(NettoieChaine(CLISOC.text(clisoc::NOM), 2) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2)
+                             + " : " + ReelEnPourcentagePhrase(true, 2, static_cast<float>(taux)));
 }
 
 bool Import::tablesSociete()

@@ -79,6 +79,10 @@ public:
 
     bool ancien() const { return lecture_.present("CLIENT"); }
     int ignorees() const { return ignorees_; }
+    // The persons imported with a salary growth rate beyond what a person
+    // means (TauxEvolutionPlausible), each "NAME First name : 130,00 %":
+    // kept as the archive gives them, and named in the import's report.
+    const std::vector<std::string>& tauxAVerifier() const { return tauxAVerifier_; }
 
 private:
     // The new company code for an archived one (by its number); "" when the
@@ -98,6 +102,8 @@ private:
     // Archived person number -> new number (empty: no row made for it).
     std::unordered_map<std::string, std::string> personnes_;
     int ignorees_ = 0;
+    std::vector<std::string> tauxAVerifier_;
+    void noteTaux();
 };
 
 // Writes a short string of `capacite` characters at `offset`.

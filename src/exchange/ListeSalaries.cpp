@@ -20,6 +20,7 @@
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ std::function<void()> OuvreSaisieSalarie;
 namespace {
 
 constexpr const char* kRubriqueArticle82 = "82001";
+// The list's columns "COL1" to "COL10"; the salary growth rate in "COL9".
+constexpr size_t kColonnes = 10;
+constexpr int kColonneTaux = 8;
 
 // The 34 print flags of the list reports, all on.
 std::string selectionListe()
@@ -171,6 +175,57 @@ void supprimeUn(const std::string& personne, const std::string& societe)
         ExecuteWinDev("ERREUR,Le salarié n'a pas pu être supprimé.");
 }
 
+// The cells "COL1" to "COL10" of the person in the CLISOC buffer, as the
+// list shows them; the buffer is kept. The salary keeps its cents.
+std::array<std::string, kColonnes> cellulesPersonne()
+{
+    const double salaire = CLISOC.real(clisoc::Salaire) - montantArticle82(CLISOC.text(clisoc::CODCLI));
+    const std::string entree = NettoieChaine(CLISOC.text(clisoc::DateEntreprise), 3);
+    return {
+        SupprimeEspaces(CLISOC.text(clisoc::NOM)) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2),
+        codeSituation(CLISOC.text(clisoc::SituationFamille)),
+        std::to_string(CLISOC.integer(clisoc::EnfantsACharge)),
+        CLISOC.text(clisoc::DateNaiss),
+        entree.size() == 8 ? entree : std::string(),
+        CompleteChaine(CLISOC.text(clisoc::CODCLI), 9),
+        CodeDepuisCategorie(),
+        MontantSaisi(0, salaire),
+        ReelEnChaine(0, 2, CLISOC.real(clisoc::TauxProgression) * 100),
+        CLISOC.keyText(1),
+    };
+}
+
+// The person of a list row (its key "COL6" and the open company) read into
+// CLISOC; false when it no longer exists.
+bool personneDeLaLigne(int32_t ligne, const std::string& societe)
+{
+    const std::string cle = CompleteChaine(cellule("COL6", ligne), 9) + societe;
+    HLitRecherche("CLISOC", "CODCLISOC", cle);
+    return !HEnDehors() && CLISOC.keyText(1) == cle;
+}
+
+// The salary growth rates typed in the list beyond what a person means,
+// asked about one by one before the save: false as soon as the user goes
+// back to the list to correct one.
+bool tauxListeConfirmes()
+{
+    ExecuteWinDev("TABLE,OCCURRENCE,TABLE2");
+    const int32_t lignes = ValeurRetourWinDev;
+    const std::string societe = CodeSocieteCourante;
+    for (int32_t ligne = 1; ligne <= lignes; ++ligne) {
+        const std::string saisi = cellule("COL9", ligne);
+        if (!personneDeLaLigne(ligne, societe) || saisi == cellulesPersonne()[static_cast<size_t>(kColonneTaux)])
+            continue;
+        const double taux = ChaineEnReel(saisi) / 100;
+        if (TauxEvolutionPlausible(taux))
+            continue;
+        ExecuteWinDev("OUINON," + QuestionTauxEvolution(CLISOC.text(clisoc::NOM), CLISOC.text(clisoc::PRENOM), taux));
+        if (ValeurRetourWinDev != 1)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void RemplitListeSalaries()
@@ -179,22 +234,8 @@ void RemplitListeSalaries()
     const std::vector<std::vector<uint8_t>> personnes = personnesListees(CodeSocieteCourante);
     for (const std::vector<uint8_t>& p : personnes) {
         CLISOC.restore(p);
-        const double salaire = CLISOC.real(clisoc::Salaire) - montantArticle82(CLISOC.text(clisoc::CODCLI));
-        const std::string entree = NettoieChaine(CLISOC.text(clisoc::DateEntreprise), 3);
-        const std::string cellules[10] = {
-            SupprimeEspaces(CLISOC.text(clisoc::NOM)) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2),
-            codeSituation(CLISOC.text(clisoc::SituationFamille)),
-            std::to_string(CLISOC.integer(clisoc::EnfantsACharge)),
-            CLISOC.text(clisoc::DateNaiss),
-            entree.size() == 8 ? entree : std::string(),
-            CompleteChaine(CLISOC.text(clisoc::CODCLI), 9),
-            CodeDepuisCategorie(),
-            ReelEnChaine(0, 0, salaire),
-            ReelEnChaine(0, 2, CLISOC.real(clisoc::TauxProgression) * 100),
-            CLISOC.keyText(1),
-        };
         std::string ligne = "TABLE,AJOUTE,TABLE2=";
-        for (const std::string& c : cellules)
+        for (const std::string& c : cellulesPersonne())
             ligne += c + "\t";
         ExecuteWinDev(ligne);
     }
@@ -218,32 +259,59 @@ IssueEnregistrement EnregistreListeSalaries()
     return EnregistreFiche([&] {
         HLitRecherche("SOCIETE", "CODSOC", societe);
         bool ecrit = true;
+        bool modifie = false;
         for (int32_t ligne = 1; ligne <= lignes && ecrit; ++ligne) {
-            const std::string cle = CompleteChaine(cellule("COL6", ligne), 9) + societe;
-            HLitRecherche("CLISOC", "CODCLISOC", cle);
-            if (HEnDehors() || CLISOC.keyText(1) != cle)
+            if (!personneDeLaLigne(ligne, societe))
                 continue;
-            CategorieDepuisCode(cellule("COL7", ligne));
-            CLISOC.setText(clisoc::DateEntreprise, Gauche(cellule("COL5", ligne), 8));
-            CLISOC.setReal(clisoc::TauxProgression, ChaineEnReel(cellule("COL9", ligne)) / 100);
-            CLISOC.setInteger(clisoc::EnfantsACharge, static_cast<int16_t>(PartieEntiere(cellule("COL3", ligne))));
-            const int32_t situation = PartieEntiere(cellule("COL2", ligne));
-            if (situation >= 1 && situation <= 6)
-                CLISOC.setText(clisoc::SituationFamille, std::string(1, kSituations[situation - 1]));
-            CLISOC.setText(clisoc::DateNaiss, Gauche(cellule("COL4", ligne), 8));
+            const std::string cle = CLISOC.keyText(1);
+            // Only the cells the user changed: a cell as the list showed it
+            // leaves its field as stored (a salary keeps its cents, a rate
+            // its decimals).
+            const std::array<std::string, kColonnes> montrees = cellulesPersonne();
+            bool ligneModifiee = false;
+            const auto change = [&](int colonne, std::string& saisi) {
+                saisi = cellule(("COL" + std::to_string(colonne + 1)).c_str(), ligne);
+                const bool changee = saisi != montrees[static_cast<size_t>(colonne)];
+                ligneModifiee = ligneModifiee || changee;
+                return changee;
+            };
+            std::string saisi;
+            if (change(6, saisi))
+                CategorieDepuisCode(saisi);
+            if (change(4, saisi))
+                CLISOC.setText(clisoc::DateEntreprise, Gauche(saisi, 8));
+            if (change(kColonneTaux, saisi))
+                CLISOC.setReal(clisoc::TauxProgression, ChaineEnReel(saisi) / 100);
+            if (change(2, saisi))
+                CLISOC.setInteger(clisoc::EnfantsACharge, static_cast<int16_t>(PartieEntiere(saisi)));
+            if (change(1, saisi)) {
+                const int32_t situation = PartieEntiere(saisi);
+                if (situation >= 1 && situation <= 6)
+                    CLISOC.setText(clisoc::SituationFamille, std::string(1, kSituations[situation - 1]));
+            }
+            if (change(3, saisi))
+                CLISOC.setText(clisoc::DateNaiss, Gauche(saisi, 8));
+            // Last: `saisi` keeps the salary typed.
+            const bool salaireChange = change(7, saisi);
+            if (!ligneModifiee)
+                continue;
             CLISOC.setText(clisoc::MARQUE, "E");
-            ReporteSalaireTaux(ChaineEnReel(NettoieChaine(cellule("COL8", ligne), 3)));
+            if (salaireChange)
+                ReporteSalaireTaux(ChaineEnReel(NettoieChaine(saisi, 3)));
+            else if (CLISOC.text(clisoc::CATEGORIE) != "0")
+                import_dads::TauxComplementaires();
             // Back on the person's row: the rubric read moved the cursor.
             const std::vector<uint8_t> personne = CLISOC.save();
             HLitRecherche("CLISOC", "CODCLISOC", cle);
             CLISOC.restore(personne);
             HModifie("CLISOC");
             ecrit = ecritureFaite();
+            modifie = true;
         }
         // A changed category or birth date moves the person in the headcounts.
         import_dads::Contexte recompte;
         recompte.societes.insert(societe);
-        if (ecrit && !LectureSeule)
+        if (ecrit && modifie && !LectureSeule)
             ecrit = import_dads::RecompteEffectifs(recompte);
         // A failed write is said by the save; anything else here.
         if (!ecrit && hfLastWriteStatus() != HFWriteStatus::Failed)
@@ -299,6 +367,8 @@ void GereListeSalaries(const std::string& fenetre)
             }
         } else if (reponse == "IMP") {
             imprime(ImpDADS);
+        } else if (reponse == "TF0" && !tauxListeConfirmes()) {
+            reponse.clear(); // the window stays with what was typed, to correct the rate
         } else if (reponse == "TF0" && EnregistreListeSalaries() == IssueEnregistrement::Echec) {
             reponse.clear(); // said: the window stays with what was typed
         }

@@ -5,6 +5,7 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
+#include "services/FormatFrancais.h"
 #include "services/WinDev.h"
 #include "services/dossier/Rubriques.h"
 #include "services/dossier/TablesLegales.h"
@@ -183,6 +184,24 @@ void AfficheAvertissementsIFC(std::vector<std::string>& avertissements)
         message += "\n\r" + a;
     avertissements.clear();
     ExecuteWinDev(message);
+}
+
+bool MontantTenuIFC(long double montant, long double limite)
+{
+    return std::isfinite(montant) && montant <= limite && montant >= -limite;
+}
+
+std::string ErreurMontantIFC(const std::string& calcul, const std::string& personne, double progression)
+{
+    const auto limite = [](long double l) { return FormatMilliers(ReelEnChaine(1, 0, static_cast<double>(l))); };
+    if (personne.empty())
+        return calcul + " impossible : un total dépasse " + limite(kTotalMaxIFC)
+            + ", le plus grand total que le programme peut tenir : aucun montant n'est donné. Vérifiez les "
+              "salaires et les taux d'évolution annuels du salaire.";
+    return calcul + " impossible : un montant de " + personne + " dépasse " + limite(kMontantMaxIFC)
+        + ", le plus grand montant que le programme peut tenir (taux d'évolution annuel du salaire : "
+        + ReelEnPourcentagePhrase(true, 2, static_cast<float>(progression))
+        + ") : aucun montant n'est donné. Corrigez la fiche du salarié.";
 }
 
 double PlafondEtudeIFC()

@@ -252,3 +252,18 @@ double PlafondEtudeIFC();
 // Sends `avertissements` (if any: the warnings of a valuation, each naming a
 // person) in one "INFO," message and empties them.
 void AfficheAvertissementsIFC(std::vector<std::string>& avertissements);
+
+// The amounts a valuation may give. The windows and the prints read each
+// amount of a person (indemnity, salary at departure, charges, present value,
+// liability, medal gratuity) back as a 32-bit whole amount, and keep the
+// totals in 6-byte reals, whole to the euro up to 2^40. An amount or a total
+// beyond is an error, never a figure: a salary growth rate of 130 % a year
+// (a classification coefficient typed in its place) gives such amounts.
+constexpr long double kMontantMaxIFC = 2147483647.0L;
+constexpr long double kTotalMaxIFC = 1099511627776.0L;
+// Whether `montant` is a number within -limite..limite.
+bool MontantTenuIFC(long double montant, long double limite = kMontantMaxIFC);
+// The error said instead of the figures of a valuation ("Calcul des IFC",
+// "Calcul des médailles du travail"), naming the person whose amount passes
+// the limit (empty: a total does) and his salary growth rate (a fraction).
+std::string ErreurMontantIFC(const std::string& calcul, const std::string& personne, double progression);

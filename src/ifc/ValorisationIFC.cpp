@@ -181,6 +181,28 @@ void remplitMontants(const FacteursSociete& facteurs, const SalarieIFC& s, const
     }
 }
 
+// The amounts of an entry within what the windows and the prints hold.
+bool montantsTenus(const EntreeIFC& e)
+{
+    const float montants[] = {e.Indemnite, e.SalaireTerme, e.Charges, e.ValeurActuelle, e.Passif};
+    return std::all_of(std::begin(montants), std::end(montants), [](float m) { return MontantTenuIFC(m); });
+}
+
+// The totals of the entries' amounts, as the windows and the prints sum them,
+// within what they hold.
+bool totauxTenus(const EntreesIFC& entrees)
+{
+    long double totaux[5] = {0, 0, 0, 0, 0};
+    for (const EntreeIFC& e : entrees) {
+        totaux[0] += e.Indemnite;
+        totaux[1] += e.SalaireTerme;
+        totaux[2] += e.Charges;
+        totaux[3] += e.ValeurActuelle;
+        totaux[4] += e.Passif;
+    }
+    return std::all_of(std::begin(totaux), std::end(totaux), [](long double t) { return MontantTenuIFC(t, kTotalMaxIFC); });
+}
+
 // A listed person: zero amounts, the column's marks kept.
 void remplitListe(const SalarieIFC& s, const TResultatIndemnite& r, EntreeIFC& e)
 {
@@ -229,6 +251,7 @@ ResultatValorisationIFC ValoriseIFC()
     EcrituresSalariesIFC ecritures;
     Personnes personnes;
     std::vector<std::string> avertissements; // of the passes, in valuation order
+    std::string horsLimite; // the error of the first amount past what the figures hold
     std::vector<uint64_t> valorisees; // category << 32 | rank in walk order, of the persons valued in the passes
     EntreesIFC valuees; // the entries of the passes, in valuation order
     // A category's rates are read by its first person valued: that happens
@@ -249,6 +272,8 @@ ResultatValorisationIFC ValoriseIFC()
             valuees.push_back(nouvelleEntree(p.salarie, i->resultat, aujourdhui));
             remplitMontants(run.facteurs(), p.salarie, i->resultat, valuees.back());
             p.entree = static_cast<uint32_t>(valuees.size());
+            if (horsLimite.empty() && !montantsTenus(valuees.back()))
+                horsLimite = ErreurMontantIFC("Calcul des IFC", valuees.back().NomPrenom, p.salarie.progression);
         }
         return true;
     };
@@ -327,6 +352,16 @@ ResultatValorisationIFC ValoriseIFC()
         transaction.annule();
         resultat.entrees.clear();
         resultat.avertissements.clear();
+        return resultat;
+    }
+    if (horsLimite.empty() && !totauxTenus(resultat.entrees))
+        horsLimite = ErreurMontantIFC("Calcul des IFC", {}, 0);
+    if (!horsLimite.empty()) {
+        // An error, not a figure: no entry is given.
+        resultat.horsLimite = true;
+        resultat.entrees.clear();
+        resultat.avertissements.clear();
+        ExecuteWinDev("ERREUR," + horsLimite);
     }
     return resultat;
 }

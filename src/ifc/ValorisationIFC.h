@@ -36,6 +36,9 @@ struct ResultatValorisationIFC {
     // Whether the agreement of the last person valued in that order cannot
     // be processed automatically; nothing when nobody was valued.
     std::optional<bool> conventionNonTraitee;
+    // An amount or a total past what the figures hold (kMontantMaxIFC,
+    // kTotalMaxIFC): said in an error naming the person, and no entry given.
+    bool horsLimite = false;
 };
 
 // The IFC valuation of the open company (CodeSocieteCourante, its SOCIETE row

@@ -11,6 +11,7 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
+#include "services/WinDev.h"
 #include "services/dossier/Cotisations.h"
 #include "services/dossier/EtudeSociete.h"
 #include "services/dossier/Rubriques.h"
@@ -64,6 +65,33 @@ struct Valorisee {
     size_t rang = 0; // in walk order
     size_t ligne = 0; // its row's index in valuation order + 1, 0 without a medal
 };
+
+// The amounts of a row within what the windows and the prints hold.
+bool montantsTenus(const R_SALMed& l)
+{
+    for (int j = 1; j <= kMedailles; ++j) {
+        const auto k = static_cast<size_t>(j);
+        for (const float m : {l.MontantMedaille[k], l.SalaireMedaille[k], l.ChargesMedaille[k], l.PassifMedaille[k]})
+            if (!MontantTenuIFC(m))
+                return false;
+    }
+    return true;
+}
+
+// The totals of the rows' gratuities, charges and liabilities within what
+// the windows and the prints hold.
+bool totauxTenus(const std::vector<R_SALMed>& lignes)
+{
+    long double totaux[3] = {0, 0, 0};
+    for (const R_SALMed& l : lignes)
+        for (int j = 1; j <= kMedailles; ++j) {
+            const auto k = static_cast<size_t>(j);
+            totaux[0] += l.MontantMedaille[k];
+            totaux[1] += l.ChargesMedaille[k];
+            totaux[2] += l.PassifMedaille[k];
+        }
+    return std::all_of(std::begin(totaux), std::end(totaux), [](long double t) { return MontantTenuIFC(t, kTotalMaxIFC); });
+}
 
 // The medals of the prepared person `s` that fall between the seniority
 // reached today and the departure, on the parameters `parametres`;
@@ -245,6 +273,7 @@ ResultatMedailles ValoriseMedailles(const std::array<ParametreMedaille, kMedaill
     std::deque<PersonneSociete> personnes;
     std::vector<Valorisee> valorisees;
     std::vector<R_SALMed> lignesValuees; // in valuation order
+    std::string horsLimite; // the error of the first amount past what the figures hold
     // Values a person for its category pass; false when its write failed.
     const auto valorise = [&](size_t rang) {
         PersonneSociete& p = personnes[rang];
@@ -261,6 +290,8 @@ ResultatMedailles ValoriseMedailles(const std::array<ParametreMedaille, kMedaill
         // by its first statement.
         std::optional<R_SALMed> ligne = medailles(s, parametres, ancienneteEntreprise, run.facteurs(),
                                                   run.aujourdhui(), run.chargesPatronales(s));
+        if (ligne && horsLimite.empty() && !montantsTenus(*ligne))
+            horsLimite = ErreurMontantIFC("Calcul des médailles du travail", ligne->Nom, s.progression);
         if (ligne)
             lignesValuees.push_back(std::move(*ligne));
         valorisees.push_back({passe(s), rang, ligne ? lignesValuees.size() : 0});
@@ -298,6 +329,13 @@ ResultatMedailles ValoriseMedailles(const std::array<ParametreMedaille, kMedaill
     resultat.reussi = reussi && transaction.valide();
     if (!resultat.reussi) {
         transaction.annule();
+        return resultat;
+    }
+    if (horsLimite.empty() && !totauxTenus(lignesValuees))
+        horsLimite = ErreurMontantIFC("Calcul des médailles du travail", {}, 0);
+    if (!horsLimite.empty()) {
+        // An error, not a figure: no row is given.
+        ExecuteWinDev("ERREUR," + horsLimite);
         return resultat;
     }
     // The persons are no longer read: their memory goes before the rows are

@@ -5,6 +5,7 @@
 #include "services/Conversions.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <utility>
@@ -274,4 +275,10 @@ std::string ReelEnChaineCourte(int largeur, int decimales, double valeur)
     if (static_cast<int>(texte.size()) < largeur)
         texte.insert(0, static_cast<size_t>(largeur) - texte.size(), ' ');
     return CoupeCaracteres(texte, 255);
+}
+
+std::string MontantSaisi(int largeur, double valeur)
+{
+    const double centimes = std::round(valeur * 100);
+    return ReelEnChaineCourte(largeur, std::fmod(centimes, 100) != 0 ? 2 : 0, valeur);
 }

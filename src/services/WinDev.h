@@ -64,6 +64,10 @@ public:
 // Integer or real right-aligned in at least `largeur` characters.
 std::string EntierEnChaineCourte(int32_t valeur, int largeur);
 std::string ReelEnChaineCourte(int largeur, int decimales, double valeur);
+// An amount as an entry field shows it, so that the field read back unchanged
+// gives the amount again: whole, with two decimals when it has cents
+// ("48000", "48000.55"), right-aligned in at least `largeur` characters.
+std::string MontantSaisi(int largeur, double valeur);
 
 // The command text as the runtime receives it (steps 4 to 6 of the rewriting);
 // exposed for the runtimes that log what they receive.

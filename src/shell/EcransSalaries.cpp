@@ -159,6 +159,23 @@ SaisieFicheSalarie saisieFiche()
     return f;
 }
 
+// An employee's salary growth rate beyond what a person means, asked about:
+// true when the user keeps it (or it needs no question), false when he goes
+// back to the field.
+bool tauxEvolutionConfirme()
+{
+    if (CategorieCourante == "0")
+        return true;
+    const double taux = ChaineEnReel(lit("Coeff", 30)) / 100;
+    if (TauxEvolutionPlausible(taux))
+        return true;
+    ExecuteWinDev("OUINON," + QuestionTauxEvolution(lit("Nom", 20), lit("PreNom", 20), taux));
+    if (ValeurRetourWinDev == 1)
+        return true;
+    ExecuteWinDev("Ecran,Premier,Coeff");
+    return false;
+}
+
 // Why the card as typed may not be saved, said to the user; false when it
 // may.
 bool saisieRefusee()
@@ -167,6 +184,8 @@ bool saisieRefusee()
         ExecuteWinDev("INFO," + refus);
     else if (CategorieCourante == "0" && lit("CCI", 2) == "-1")
         MessageInformation("Le régime social est obligatoire.");
+    else if (!tauxEvolutionConfirme())
+        return true;
     else
         return false;
     return true;

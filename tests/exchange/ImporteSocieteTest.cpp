@@ -605,3 +605,46 @@ TEST_F(ImporteSocieteTest, TheArchiveIsChosenByBrowsing)
 }
 
 } // namespace
+
+// A salary growth rate no one means comes in as the archive gives it (the
+// exchange keeps every figure), and the import names the person and the
+// rate in its report; a sound rate is not named.
+TEST_F(ImporteSocieteTest, AGrowthRateNoOneMeansIsImportedAsItIsAndNamed)
+{
+    remplitDossier();
+    const struct {
+        const char* personne;
+        const char* nom;
+        float taux;
+    } personnes[] = {{"010000011", "DURAND", 0.02f}, {"010000021", "MARTIN", 1.30f}};
+    for (const auto& p : personnes) {
+        HLitRecherche("CLISOC", "CODCLISOC", std::string(p.personne) + kCode);
+        ASSERT_FALSE(HEnDehors());
+        CLISOC.setText(clisoc::NOM, p.nom);
+        CLISOC.setText(clisoc::PRENOM, "Eve");
+        CLISOC.setText(clisoc::CATEGORIE, "3");
+        CLISOC.setReal(clisoc::TauxProgression, p.taux);
+        HModifie("CLISOC");
+    }
+    const fs::path archive = sorties.path() / "dossier.CXT";
+    fs::copy_file(exporte(3), archive);
+    nouveauDossier();
+    ASSERT_TRUE(ImporteSociete(3, archive.string()));
+
+    std::vector<std::string> infos;
+    for (const std::string& l : passerelle.log())
+        if (l.rfind("INFO,Taux d'évolution annuel du salaire à vérifier", 0) == 0)
+            infos.push_back(l);
+    ASSERT_EQ(infos.size(), 1u) << ::testing::PrintToString(passerelle.log());
+    EXPECT_NE(infos[0].find("\n\rMARTIN Eve : 130,00 %"), std::string::npos) << infos[0];
+    EXPECT_EQ(infos[0].find("DURAND"), std::string::npos) << infos[0];
+    int importees = 0;
+    for (HLitRecherche("CLISOC", "CODSOC", CodeSocieteCourante); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == CodeSocieteCourante;
+         HLitSuivant("CLISOC", "CODSOC")) {
+        if (CLISOC.text(clisoc::NOM) != "MARTIN")
+            continue;
+        ++importees;
+        EXPECT_EQ(static_cast<float>(CLISOC.real(clisoc::TauxProgression)), 1.30f);
+    }
+    EXPECT_EQ(importees, 1);
+}

@@ -82,7 +82,7 @@ TEST_F(ListeDADSTest, TheListShowsTheStaffDirectorsApartWithTheirCells)
     const std::vector<std::vector<std::string>> attendues = {
         {"DELATOUR Jean", "1", "2", "19700512", "20000103", "000000001", "4", "29000", "2.50",
          std::string("000000001") + kCode},
-        {"MARTIN Paul", "2", "0", "19851130", "", "000000003", "5", "21001", "0.00", std::string("000000003") + kCode},
+        {"MARTIN Paul", "2", "0", "19851130", "", "000000003", "5", "21000.60", "0.00", std::string("000000003") + kCode},
         {"PETIT Anne", "6", "0", "19700512", "", "000000004", "2", "0", "0.00", std::string("000000004") + kCode},
     };
     EXPECT_EQ(lignes, attendues);
@@ -116,9 +116,88 @@ TEST_F(ListeDADSTest, SavingTheListUnchangedKeepsTheSalaryAndTheEvolution)
     EXPECT_EQ(CLISOC.text(clisoc::DateNaiss), "19700512");
     EXPECT_EQ(CLISOC.text(clisoc::DateEntreprise), "20000103");
     EXPECT_EQ(CLISOC.integer(clisoc::EnfantsACharge), 2);
-    // The list code of an unknown situation is saved as what it shows.
-    EXPECT_EQ(CLISOC.text(clisoc::SituationFamille), "C");
-    EXPECT_EQ(CLISOC.text(clisoc::MARQUE), "E");
+    // A row not typed in is not written: an unknown situation keeps its
+    // letter, though the list shows it as "1".
+    EXPECT_EQ(CLISOC.text(clisoc::SituationFamille), "X");
+    EXPECT_EQ(CLISOC.text(clisoc::MARQUE), "");
+}
+
+// Salaries with cents: shown with them, and a save that types into another
+// row leaves every salary and every untouched person as stored, byte for
+// byte; a salary typed with cents keeps them.
+TEST_F(ListeDADSTest, ASavedListKeepsTheCentsOfEverySalary)
+{
+    salarie({"000000001", "DURAND", "Luc", "3", "4", "C", 0, "19700512", "20000103", 48000.55, 0.02555});
+    salarie({"000000002", "MARTIN", "Eve", "1", "2", "M", 1, "19800101", "20100101", 29800.49, 0.01});
+    salarie({"000000003", "PETIT", "Anne", "3", "4", "C", 0, "19900101", "20150101", 31000, 0});
+    rubrique82("000000002", 1000.25);
+    std::vector<std::vector<uint8_t>> avant;
+    for (const char* code : {"000000001", "000000002", "000000003"}) {
+        ASSERT_TRUE(litSalarie(code));
+        avant.push_back(CLISOC.save());
+    }
+
+    ScriptedRuntime& r = fenetre("expect line TABLE2,1=~\t48000.55\t\n"
+                                 "expect line TABLE2,2=~\t28800.24\t1.00\t\n"
+                                 "expect line TABLE2,3=~\t31000\t0.00\t\n"
+                                 "set TABLE2,2,COL3=2\nanswer TF0\n");
+    EXPECT_TRUE(envoye(r.log(), "Ferme"));
+    ASSERT_TRUE(litSalarie("000000001"));
+    EXPECT_EQ(CLISOC.save(), avant[0]);
+    ASSERT_TRUE(litSalarie("000000003"));
+    EXPECT_EQ(CLISOC.save(), avant[2]);
+    ASSERT_TRUE(litSalarie("000000002"));
+    EXPECT_EQ(CLISOC.integer(clisoc::EnfantsACharge), 2);
+    EXPECT_EQ(static_cast<float>(CLISOC.real(clisoc::Salaire)), 29800.49f);
+    EXPECT_EQ(static_cast<float>(CLISOC.real(clisoc::TauxProgression)), 0.01f);
+
+    // Typed with cents, in the French way: kept, the rubric added back.
+    fenetre("set TABLE2,2,COL8=30 000,75\nset TABLE2,3,COL8=31000.10\nanswer TF0\n");
+    ASSERT_TRUE(litSalarie("000000002"));
+    EXPECT_EQ(static_cast<float>(CLISOC.real(clisoc::Salaire)), 31001.0f);
+    ASSERT_TRUE(litSalarie("000000003"));
+    EXPECT_EQ(static_cast<float>(CLISOC.real(clisoc::Salaire)), 31000.10f);
+    ASSERT_TRUE(litSalarie("000000001"));
+    EXPECT_EQ(CLISOC.save(), avant[0]);
+}
+
+// A growth rate typed beyond -20 % .. 20 % a year is asked about, naming the
+// person and the rate: kept on yes; on no the list stays open with what was
+// typed, nothing saved, until a sound rate is typed.
+TEST_F(ListeDADSTest, AGrowthRateNoOneMeansIsAskedAboutBeforeItIsKept)
+{
+    const std::string question = "OUINON,Le taux d'évolution annuel du salaire de Luc DURAND est de 130,00 %";
+    struct Cas {
+        const char* etapes;
+        float taux;
+        int questions;
+    };
+    for (const Cas& c : {
+             Cas{"set TABLE2,1,COL9=130\nanswer TF0\nyes\n", 1.30f, 1},
+             Cas{"set TABLE2,1,COL9=130\nanswer TF0\nno\nexpect window DADS2_IFC\nexpect line TABLE2,1=~\t130\t"
+                 "\nset TABLE2,1,COL9=2\nanswer TF0\n",
+                 0.02f, 1},
+             Cas{"set TABLE2,1,COL9=130\nanswer TF0\nno\nanswer ESC\n", 0.01f, 1},
+             Cas{"set TABLE2,1,COL9=-20\nset TABLE2,2,COL9=20\nanswer TF0\n", -0.20f, 0},
+         }) {
+        SCOPED_TRACE(c.etapes);
+        salarie({"000000001", "DURAND", "Luc", "3", "4", "C", 0, "19700512", "20000103", 30000, 0.01});
+        salarie({"000000002", "MARTIN", "Eve", "1", "2", "M", 1, "19800101", "20100101", 40000, 0.01});
+        ScriptedRuntime& r = fenetre(c.etapes);
+        int questions = 0;
+        for (const std::string& l : r.log())
+            questions += l.rfind("OUINON,", 0) == 0;
+        EXPECT_EQ(questions, c.questions);
+        if (c.questions > 0) {
+            const auto q = std::find_if(r.log().begin(), r.log().end(),
+                                        [&](const std::string& l) { return l.rfind(question, 0) == 0; });
+            EXPECT_NE(q, r.log().end()) << ::testing::PrintToString(r.log());
+        }
+        ASSERT_TRUE(litSalarie("000000001"));
+        EXPECT_EQ(static_cast<float>(CLISOC.real(clisoc::TauxProgression)), c.taux);
+        for (HLitRecherche("CLISOC", "CODSOC", kCode); !HEnDehors(); HLitRecherche("CLISOC", "CODSOC", kCode))
+            HSupprime("CLISOC");
+    }
 }
 
 TEST_F(ListeDADSTest, TheEditedCellsAreSavedIntoThePersonsWithTheRatesOfTheirNewCategory)

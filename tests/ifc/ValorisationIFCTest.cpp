@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cctype>
+#include <limits>
 #include <map>
 #include <optional>
 #include <random>
@@ -406,6 +407,49 @@ TEST_F(ValorisationIFCTest, CategoriesComeInOrderWhateverTheWalkOrder)
     }
     EXPECT_EQ(taux, (std::vector<std::string>{"INFO,Taux de cotisations non saisis : le calcul se fait sans eux. Saisissez-les au menu Simulations :\n\r- « Taux de cotisations des cadres »\n\r- « Taux de cotisations des articles 36 »\n\r- « Taux de cotisations des non cadres »"}));
     EXPECT_EQ(ages, "78 76 ");
+}
+
+// A growth rate typed as a classification coefficient grows the salary past
+// what the figures hold: the valuation is an error naming the person and its
+// rate, and gives no figure; a sound rate is valued as ever.
+TEST_F(ValorisationIFCTest, AnAmountPastWhatTheFiguresHoldIsAnErrorNotAFigure)
+{
+    struct Cas {
+        float progression;
+        int32_t entrees;
+        const char* erreur;
+    };
+    societe(0.03f, 1, 6, 0.02f);
+    regleStockee("01234", "001", "1", "1", 30, 4);
+    regleStockee("00000", "001", "1", "1", 0, 2);
+    ajouteMortalite("M", 55, 90000);
+    ajouteMortalite("M", 67, 81000);
+    for (const Cas& c : {Cas{0.02f, 1, nullptr},
+                         Cas{2.5f, 0, "ERREUR,Calcul des IFC impossible : un montant de DUPONT Jean dépasse "
+                                      "2 147 483 647, le plus grand montant que le programme peut tenir (taux "
+                                      "d'évolution annuel du salaire : 250,00 %)"},
+                         Cas{std::numeric_limits<float>::infinity(), 0, "ERREUR,Calcul des IFC impossible : un montant de DUPONT Jean"}}) {
+        SCOPED_TRACE(c.progression);
+        const size_t debut = gateway.log().size();
+        ajoutePersonne({.code = "A", .categorie = "1", .qualification = "1", .naissance = "19700101", .entree = "20050101", .miseRetraite = 67, .salaire = 36600, .progression = c.progression});
+        AlloueTableauxIFC();
+        const ResultatValorisationIFC r = CalculeIFCSalaries();
+        EXPECT_EQ(NbSalariesIFC, c.entrees);
+        EXPECT_EQ(r.horsLimite, c.erreur != nullptr);
+        std::vector<std::string> erreurs;
+        for (size_t l = debut; l < gateway.log().size(); ++l)
+            if (gateway.log()[l].rfind("ERREUR,", 0) == 0)
+                erreurs.push_back(gateway.log()[l]);
+        ASSERT_TRUE(relitPersonne("A"));
+        HSupprime("CLISOC");
+        if (!c.erreur) {
+            EXPECT_TRUE(erreurs.empty()) << ::testing::PrintToString(erreurs);
+            EXPECT_EQ(TableauxIFC[1].Passif, 8446);
+            continue;
+        }
+        ASSERT_EQ(erreurs.size(), 1u) << ::testing::PrintToString(gateway.log());
+        EXPECT_EQ(erreurs[0].rfind(c.erreur, 0), 0u) << erreurs[0];
+    }
 }
 
 TEST_F(ValorisationIFCTest, AFailedWriteLeavesEveryPersonAsItWas)

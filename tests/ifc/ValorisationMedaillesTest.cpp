@@ -294,6 +294,30 @@ TEST_F(ValorisationMedaillesTest, TwoPersonsUnderOnePersonCode)
     LibereTableauxIFC();
 }
 
+// A growth rate that grows the salary at the medal past what the figures
+// hold: an error naming the person and its rate, and no row.
+TEST_F(ValorisationMedaillesTest, AnAmountPastWhatTheFiguresHoldIsAnErrorNotAFigure)
+{
+    societe();
+    medailles({20, 30, 40, 45}, {1, 0, 0, 0}, {0, 500, 0, 0}, "O");
+    Personne p = femme("A");
+    p.progression = 9;
+    ajoutePersonne(p);
+    CalculeMedaillesSalaries();
+    EXPECT_EQ(NbSalariesMedailles, 0);
+    std::vector<std::string> erreurs;
+    for (const std::string& l : gateway.log())
+        if (l.rfind("ERREUR,", 0) == 0)
+            erreurs.push_back(l);
+    ASSERT_EQ(erreurs.size(), 1u) << ::testing::PrintToString(gateway.log());
+    EXPECT_EQ(erreurs[0].rfind("ERREUR,Calcul des médailles du travail impossible : un montant de DURAND Anne dépasse "
+                               "2 147 483 647",
+                               0),
+              0u)
+        << erreurs[0];
+    EXPECT_NE(erreurs[0].find("(taux d'évolution annuel du salaire : 900,00 %)"), std::string::npos) << erreurs[0];
+}
+
 TEST_F(ValorisationMedaillesTest, AFailedWriteLeavesNoRowAndEveryPersonAsItWas)
 {
     societe();

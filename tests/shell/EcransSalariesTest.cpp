@@ -740,3 +740,65 @@ TEST_F(PersonnesTest, TheCategoryRatesGoIntoThePersonInTheCategorysOrder)
             EXPECT_FLOAT_EQ(static_cast<float>(CLISOC.real(clisoc::TauxCharges, i + 1)), c.taux[static_cast<size_t>(i)]) << i + 1;
     }
 }
+
+// The salary growth rate typed as a classification coefficient (130) is
+// asked about, naming the person and the rate: on no the card stays open,
+// nothing saved, for a sound rate; on yes it is kept as typed.
+TEST_F(PersonnesTest, AGrowthRateNoOneMeansIsAskedAboutBeforeTheCardIsSaved)
+{
+    const std::string debut = "expect window LSTSAL_IFC\n"
+                              "answer NEW\n"
+                              "expect window IFC_SALARIE_IFC\n"
+                              "set Nom=DURAND\n"
+                              "set PreNom=Paul\n"
+                              "set Sexe=1\n"
+                              "set naiss=19910101\n"
+                              "set DteEnt=20150901\n"
+                              "set SalBrut=40000\n"
+                              "set Coeff=130\n"
+                              "answer TF0\n";
+    struct Cas {
+        std::string suite;
+        float taux;
+    };
+    for (const Cas& c : {Cas{"no\n"
+                             "expect window IFC_SALARIE_IFC\n"
+                             "expect field Coeff=130.00\n"
+                             "set Coeff=2\n"
+                             "answer TF0\n",
+                             0.02f},
+                         Cas{"yes\n", 1.30f}}) {
+        SCOPED_TRACE(c.suite);
+        ScriptedRuntime& r = run(debut + c.suite + "expect window LSTSAL_IFC\nanswer ESC\n");
+        ListeSalaries("HC", "1");
+        r.finish();
+        const auto questions = std::count_if(r.log().begin(), r.log().end(), [](const std::string& l) {
+            return l.rfind("OUINON,Le taux d'évolution annuel du salaire de Paul DURAND est de 130,00 %", 0) == 0;
+        });
+        EXPECT_EQ(questions, 1) << ::testing::PrintToString(r.log());
+        ASSERT_EQ(personnesDeLaSociete(), 1);
+        HLitRecherche("CLISOC", "CODSOC", kSociete);
+        EXPECT_EQ(static_cast<float>(CLISOC.real(clisoc::TauxProgression)), c.taux);
+        HSupprime("CLISOC");
+    }
+}
+
+// A salary with cents shows them on the card, and the card saved without
+// touching it keeps them (it was saved rounded to the euro).
+TEST_F(PersonnesTest, TheCardKeepsTheCentsOfTheSalary)
+{
+    ajouteSociete(kSociete);
+    ajoutePersonne("010000011", kSociete, "1", "MARTIN");
+    CLISOC.setReal(clisoc::Salaire, 48000.55);
+    HModifie("CLISOC");
+
+    ScriptedRuntime& r = run("select LSTSAL=~MARTIN\n"
+                             "answer UPD\n"
+                             "expect field SalBrut=48000.55\n"
+                             "answer TF0\n"
+                             "answer ESC\n");
+    ListeSalaries("HC", "1");
+    r.finish();
+    HLitRecherche("CLISOC", "CODCLISOC", "010000011" + std::string(kSociete));
+    EXPECT_EQ(static_cast<float>(CLISOC.real(clisoc::Salaire)), 48000.55f);
+}

@@ -43,6 +43,16 @@ int ElementTrancheAge(double age);
 // of that date counts or lists it.
 bool PresentALaDate(std::string_view entree, std::string_view date);
 
+// The yearly salary growth rate of a valuation (a fraction: 0.02 for 2 %)
+// that a person may mean: from -20 % to 20 % a year. A rate beyond is most
+// likely a classification coefficient typed in its place (130 for 130 %):
+// the person card and the staff list ask before they keep it, the dossier
+// import names it in its report.
+bool TauxEvolutionPlausible(double taux);
+// The question asked before such a rate is kept, naming the person and the
+// rate in percent (the text of an "OUINON," command).
+std::string QuestionTauxEvolution(const std::string& nom, const std::string& prenom, double taux);
+
 // Steps of the person window, shared by the persons' screens and by the
 // statements that read a person.
 

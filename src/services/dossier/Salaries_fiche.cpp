@@ -6,6 +6,7 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
+#include "services/FormatFrancais.h"
 #include "services/WinDev.h"
 #include "services/dossier/Conventions.h"
 #include "services/dossier/Cotisations.h"
@@ -15,6 +16,31 @@
 #include "services/tables/HF.h"
 
 double RemunerationSaisie = 0;
+
+namespace {
+
+constexpr double kTauxEvolutionMax = 0.20;
+
+} // namespace
+
+bool TauxEvolutionPlausible(double taux)
+{
+    // Compared as the 4-byte field holds it: 0.2 stored is 20 % still.
+    const float stocke = static_cast<float>(taux);
+    return stocke >= -static_cast<float>(kTauxEvolutionMax) && stocke <= static_cast<float>(kTauxEvolutionMax);
+}
+
+std::string QuestionTauxEvolution(const std::string& nom, const std::string& prenom, double taux)
+{
+    std::string personne = NettoieChaine(prenom, 3);
+    const std::string n = NettoieChaine(nom, 3);
+    personne += personne.empty() || n.empty() ? n : " " + n;
+    const std::string pourcentage = ReelEnPourcentagePhrase(true, 2, static_cast<float>(taux));
+    return "Le taux d'évolution annuel du salaire de " + (personne.empty() ? std::string("ce salarié") : personne)
+        + " est de " + pourcentage + " : la valorisation augmenterait son salaire de " + pourcentage
+        + " chaque année jusqu'à son départ. Un taux au-delà de 20 % ou en deçà de -20 % par an est rarement "
+          "voulu (un coefficient de classification ?). Voulez-vous conserver ce taux ?";
+}
 
 namespace salaries {
 
@@ -93,7 +119,7 @@ void AfficheRemunerationSalarie()
         CLISOC.setInteger(clisoc::AgeRetraitePrevu, 65);
     AfficheChamp("AGERET", EntierEnChaine(CLISOC.integer(clisoc::AgeRetraitePrevu), 2));
     RemunerationSaisie = CLISOC.real(clisoc::Salaire);
-    AfficheChamp(CategorieCourante == "0" ? "Remune" : "SalBrut", ReelEnChaineCourte(8, 0, RemunerationSaisie));
+    AfficheChamp(CategorieCourante == "0" ? "Remune" : "SalBrut", MontantSaisi(8, RemunerationSaisie));
 }
 
 void AfficheFicheSalarie()
