@@ -1026,26 +1026,26 @@ void analyse(TDADSU& d)
     // Windows-1252 unless the file starts with a BOM or a line beyond ASCII
     // is UTF-8 (French text in Windows-1252 almost never is: an accented
     // letter before an ASCII one is no UTF-8; and a UTF-8 sequence never
-    // holds a line feed, line by line is enough). In a UTF-8 file a line that
+    // holds a line end, line by line is enough). In a UTF-8 file a line that
     // is no UTF-8 is damaged: read as Windows-1252, and its values are not
     // taken for right.
-    std::string l;
     bool bom = false;
     size_t valides = 0, invalides = 0;
-    for (bool premiere = true; std::getline(f, l); premiere = false) {
-        if (premiere && l.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+    std::string_view ligne;
+    LignesFlux tete(f);
+    for (bool premiere = true; tete.suivante(ligne); premiere = false) {
+        if (premiere && ligne.substr(0, 3) == "\xEF\xBB\xBF") {
             bom = true;
             break;
         }
-        if (!ascii(l))
-            ++(EstUtf8Valide(l) ? valides : invalides);
+        if (!ascii(ligne))
+            ++(EstUtf8Valide(ligne) ? valides : invalides);
     }
     const bool utf8 = bom || valides > 0 || invalides == 0;
     f.clear();
     f.seekg(0);
     LecteurDADSU lecteur(d);
     LignesFlux lignes(f);
-    std::string_view ligne;
     for (bool premiere = true; lignes.suivante(ligne); premiere = false) {
         if (premiere && bom)
             ligne.remove_prefix(3);

@@ -364,13 +364,21 @@ TEST_F(ImporteDADSUTest, EveryLineEndReadsAlike)
         }
         return t;
     };
+    // In UTF-8, with one damaged line (a Windows-1252 letter): the other
+    // lines are still read as UTF-8.
+    std::string source = deuxSocietes();
+    for (size_t p; (p = source.find("'Eve'")) != std::string::npos;)
+        source.replace(p, 5, "'\xC3\x88ve'");
+    source.replace(source.find("'MOREL'"), 7, "'MOR\xC9L'");
     TDADSU reference;
-    reference.FixeFichier(ecrit("crlf.txt", deuxSocietes()).string());
+    reference.FixeFichier(ecrit("crlf.txt", source).string());
     AnalyseDADSU(reference);
     ASSERT_EQ(reference.societes.size(), 2u);
+    ASSERT_EQ(reference.societes[1].salaries.size(), 2u);
+    EXPECT_EQ(reference.societes[1].salaries[1].prenoms, "\xC3\x88ve");
     for (const char* fin : {"\n", "\r", "\r\n\r"}) {
         SCOPED_TRACE(fin[1] == '\0' ? (fin[0] == '\r' ? "CR" : "LF") : "CRLF then CR");
-        const std::string texte = finissant(deuxSocietes(), fin);
+        const std::string texte = finissant(source, fin);
         TDADSU d;
         d.FixeFichier(ecrit("fins.txt", texte).string());
         AnalyseDADSU(d);
@@ -383,12 +391,13 @@ TEST_F(ImporteDADSUTest, EveryLineEndReadsAlike)
             ASSERT_EQ(d.societes[i].salaries.size(), reference.societes[i].salaries.size());
             for (size_t j = 0; j < d.societes[i].salaries.size(); ++j) {
                 EXPECT_EQ(d.societes[i].salaries[j].prenoms, reference.societes[i].salaries[j].prenoms);
+                EXPECT_EQ(d.societes[i].salaries[j].nomNaissance, reference.societes[i].salaries[j].nomNaissance);
                 EXPECT_EQ(d.societes[i].salaries[j].TotalMontants(), reference.societes[i].salaries[j].TotalMontants());
             }
         }
         // The text split as the file: an empty line between two carriage
         // returns stays a line.
-        std::vector<std::string> lignes = LignesDADSU(deuxSocietes());
+        std::vector<std::string> lignes = LignesDADSU(source);
         if (std::string(fin).size() == 3)
             for (size_t i = lignes.size(); i-- > 0;)
                 lignes.insert(lignes.begin() + static_cast<long>(i) + 1, "");
