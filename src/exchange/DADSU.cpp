@@ -558,20 +558,19 @@ TElementDADSU TElementDADSU::DepuisLigne(const std::string& ligne)
 
 namespace {
 
-// Each line of a text, as LignesDADSU splits them.
+// Each line of a text, as LignesDADSU splits them: a line ends with a line
+// feed, a carriage return and a line feed, or a carriage return alone (the
+// old Mac files).
 template <typename F>
 void pourChaqueLigne(std::string_view texte, F f)
 {
     size_t debut = 0;
     while (debut < texte.size()) {
-        size_t fin = texte.find('\n', debut);
+        size_t fin = texte.find_first_of("\r\n", debut);
         if (fin == std::string_view::npos)
             fin = texte.size();
-        std::string_view l = texte.substr(debut, fin - debut);
-        if (!l.empty() && l.back() == '\r')
-            l.remove_suffix(1);
-        f(l, debut);
-        debut = fin + 1;
+        f(texte.substr(debut, fin - debut), debut);
+        debut = fin + (texte.compare(fin, 2, "\r\n") == 0 ? 2 : 1);
     }
 }
 
@@ -977,6 +976,40 @@ void AnalyseDADSU(TDADSU& d)
 
 namespace {
 
+// The lines of a file, ended as pourChaqueLigne ends them. A line stays
+// valid until the next is asked for.
+class LignesFlux {
+public:
+    explicit LignesFlux(std::istream& f)
+        : f_(f)
+    {
+    }
+
+    bool suivante(std::string_view& ligne)
+    {
+        if (pos_ == std::string::npos) {
+            if (!std::getline(f_, bloc_))
+                return false;
+            pos_ = 0;
+        }
+        const std::string_view bloc(bloc_);
+        const size_t cr = bloc.find('\r', pos_);
+        if (cr == std::string_view::npos) {
+            ligne = bloc.substr(pos_);
+            pos_ = std::string::npos;
+        } else {
+            ligne = bloc.substr(pos_, cr - pos_);
+            pos_ = cr + 1 == bloc.size() ? std::string::npos : cr + 1;
+        }
+        return true;
+    }
+
+private:
+    std::istream& f_;
+    std::string bloc_;
+    size_t pos_ = std::string::npos;
+};
+
 void analyse(TDADSU& d)
 {
     if (d.EnErreur())
@@ -993,35 +1026,35 @@ void analyse(TDADSU& d)
     // Windows-1252 unless the file starts with a BOM or a line beyond ASCII
     // is UTF-8 (French text in Windows-1252 almost never is: an accented
     // letter before an ASCII one is no UTF-8; and a UTF-8 sequence never
-    // holds a line feed, line by line is enough). In a UTF-8 file a line that
+    // holds a line end, line by line is enough). In a UTF-8 file a line that
     // is no UTF-8 is damaged: read as Windows-1252, and its values are not
     // taken for right.
-    std::string l;
     bool bom = false;
     size_t valides = 0, invalides = 0;
-    for (bool premiere = true; std::getline(f, l); premiere = false) {
-        if (premiere && l.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+    std::string_view ligne;
+    LignesFlux tete(f);
+    for (bool premiere = true; tete.suivante(ligne); premiere = false) {
+        if (premiere && ligne.substr(0, 3) == "\xEF\xBB\xBF") {
             bom = true;
             break;
         }
-        if (!ascii(l))
-            ++(EstUtf8Valide(l) ? valides : invalides);
+        if (!ascii(ligne))
+            ++(EstUtf8Valide(ligne) ? valides : invalides);
     }
     const bool utf8 = bom || valides > 0 || invalides == 0;
     f.clear();
     f.seekg(0);
     LecteurDADSU lecteur(d);
-    for (bool premiere = true; std::getline(f, l); premiere = false) {
+    LignesFlux lignes(f);
+    for (bool premiere = true; lignes.suivante(ligne); premiere = false) {
         if (premiere && bom)
-            l.erase(0, 3);
-        if (!l.empty() && l.back() == '\r')
-            l.pop_back();
+            ligne.remove_prefix(3);
         // A line already in UTF-8 (or in ASCII, the same in both) is read
         // where it is, not copied.
-        if (ascii(l) || (utf8 && EstUtf8Valide(l)))
-            lecteur.ligne(l);
+        if (ascii(ligne) || (utf8 && EstUtf8Valide(ligne)))
+            lecteur.ligne(ligne);
         else
-            lecteur.ligne(Cp1252VersUtf8(l), utf8);
+            lecteur.ligne(Cp1252VersUtf8(ligne), utf8);
     }
     lecteur.termine();
 }

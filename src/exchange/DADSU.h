@@ -230,8 +230,8 @@ extern const char* const kNaturesDADSU;
 // Decodes the file's bytes: Windows-1252 unless it starts with a UTF-8 BOM
 // (dropped) or is valid UTF-8.
 std::string TexteDADSU(std::string octets);
-// The decoded file's lines: split at each line feed, a carriage return
-// before it dropped.
+// The decoded file's lines, whichever their ends: a line feed, a carriage
+// return and a line feed, or a carriage return alone.
 std::vector<std::string> LignesDADSU(const std::string& octets);
 // Checks that the file named in the reader can be read and is not too large
 // to analyse; sets the error otherwise.

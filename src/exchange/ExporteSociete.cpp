@@ -241,25 +241,18 @@ void ExporteSociete(int32_t mode, const std::string&, std::string& archive)
         archiveDossier.save = true;
         archiveDossier.extension = "ZIP";
         archiveDossier.proposed = nomArchiveMail(nomSociete);
+        archiveDossier.request = "Indiquez le fichier de l'archive (.ZIP) ou le répertoire où l'enregistrer, ou "
+                                 "choisissez-le avec le bouton « Parcourir… ».";
         // No name leaves the window open, to type one or choose it.
         std::string saisi;
-        while (saisi.empty()) {
-            ExecuteWinDev("Ecran,Saisie");
-            if (ReponseWinDev == "ESC") {
-                ExecuteWinDev("Ferme");
-                return;
-            }
-            if (ReponseWinDev == kBrowseAnswer) {
-                browse(archiveDossier);
-                continue;
-            }
-            if (ReponseWinDev != "TF0")
-                continue;
-            RecupereChamp("directori2", 0, saisi);
-            saisi = NettoieChaine(saisi, 3);
-            if (saisi.empty())
-                ExecuteWinDev("INFO,Indiquez le fichier de l'archive (.ZIP) ou le répertoire où l'enregistrer, ou "
-                              "choisissez-le avec le bouton « Parcourir… ».");
+        FileWindow w;
+        w.take = [&](const std::string&, const std::string& f) {
+            saisi = f;
+            return true;
+        };
+        if (!fileWindowLoop(archiveDossier, w)) {
+            ExecuteWinDev("Ferme");
+            return;
         }
         std::error_code ec;
         if (fs::is_directory(nativePath(saisi), ec))

@@ -5,7 +5,10 @@
 #include "print/Sorties.h"
 #include "print/SysVek.h"
 #include "services/ChampsFenetre.h"
+#include "services/Conversions.h"
 #include "services/WinDev.h"
+
+#include <algorithm>
 
 namespace fs = std::filesystem;
 
@@ -13,10 +16,16 @@ namespace {
 
 constexpr const char* kCleDossier = "Dossier";
 constexpr const char* kConseilParcourir = "Corrigez son nom, ou choisissez-le avec le bouton « Parcourir… ».";
+constexpr const char* kDemandeFichier = "Indiquez le fichier, ou choisissez-le avec le bouton « Parcourir… ».";
+
+void demandeFichier(const FileField& f)
+{
+    ExecuteWinDev("INFO," + (f.request.empty() ? std::string(kDemandeFichier) : f.request));
+}
 
 } // namespace
 
-const FileField kArchiveDossier{"directori2", "Choisir l'archive du dossier", "Archives (*.zip *.ZIP);;Tous les fichiers (*)", "ARCHIVES", "Archive introuvable", false, {}, {}};
+const FileField kArchiveDossier{"directori2", "Choisir l'archive du dossier", "Archives (*.zip *.ZIP);;Tous les fichiers (*)", "ARCHIVES", "Archive introuvable", false, {}, {}, {}};
 
 fs::path browseFolder(const FileField& f)
 {
@@ -46,7 +55,7 @@ bool browse(const FileField& f)
 std::string designatedFile(const FileField& f, const std::string& typed)
 {
     if (typed.find_first_not_of(' ') == std::string::npos) {
-        ExecuteWinDev("INFO,Indiquez le fichier, ou choisissez-le avec le bouton « Parcourir… ».");
+        demandeFichier(f);
         return {};
     }
     std::error_code ec;
@@ -63,4 +72,37 @@ std::string designatedFile(const FileField& f, const std::string& typed)
     }
     ExecuteWinDev("INFO," + f.missing + " : « " + typed + " ». " + kConseilParcourir);
     return {};
+}
+
+bool fileWindowLoop(const FileField& f, const FileWindow& w)
+{
+    for (;;) {
+        ExecuteWinDev("Ecran,Saisie");
+        const std::string reponse = ReponseWinDev;
+        if (reponse == "ESC")
+            return false;
+        if (reponse == kBrowseAnswer) {
+            browse(f);
+            continue;
+        }
+        if (std::find(w.answers.begin(), w.answers.end(), reponse) == w.answers.end())
+            continue;
+        std::string saisi;
+        RecupereChamp(f.field, 0, saisi);
+        saisi = NettoieChaine(saisi, 3);
+        if (saisi.empty()) {
+            demandeFichier(f);
+            continue;
+        }
+        if (w.refusal) {
+            const std::string refus = w.refusal(saisi);
+            if (!refus.empty()) {
+                ExecuteWinDev("INFO," + refus);
+                continue;
+            }
+        }
+        const std::string fichier = f.save ? saisi : designatedFile(f, saisi);
+        if (!fichier.empty() && w.take(reponse, fichier))
+            return true;
+    }
 }

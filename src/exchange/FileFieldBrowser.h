@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 // The file field of an import or export window and its « Parcourir… »
 // button (answer "PAR"): the desktop's chooser opens in the folder chosen
@@ -17,6 +19,7 @@ struct FileField {
     bool save = false; // a file to write (an archive to create)
     std::string extension; // save: added to a name that has none ("ZIP")
     std::string proposed; // save: the name proposed in the chooser's folder
+    std::string request; // what is said when no name is typed; empty: the common request
 };
 
 // A dossier archive of the import window, chosen to be read; the export
@@ -40,3 +43,17 @@ bool browse(const FileField& f);
 // the name to be corrected or chosen), when neither exists, or when none is
 // typed.
 std::string designatedFile(const FileField& f, const std::string& typed);
+
+// The entry loop of a window with a file field, until its file is taken:
+// Escape leaves (false, the window left open for the caller to close);
+// « Parcourir… » opens the chooser; each of `answers` reads the field: no name
+// asks for one; a name `refusal` gives a reason for (said as it is) stays; a
+// file to read is looked for (designatedFile); then `take` gets the answer
+// and the file (a file to write: the name typed) and ends the loop (true) by
+// returning true. Every other answer waits again.
+struct FileWindow {
+    std::vector<std::string> answers{"TF0"};
+    std::function<std::string(const std::string& typed)> refusal;
+    std::function<bool(const std::string& answer, const std::string& file)> take;
+};
+bool fileWindowLoop(const FileField& f, const FileWindow& w);

@@ -102,7 +102,7 @@ std::string champ(const char* nom, size_t largeur = 0)
 }
 
 // The DADS window's file and its browse button.
-const FileField kFichierDADS{"DIRECTORI2", "Choisir le fichier DADS", "Fichiers DADS (*.txt *.TXT *.dad *.DAD);;Tous les fichiers (*)", "DADS", "Fichier DADS introuvable", false, {}, {}};
+const FileField kFichierDADS{"DIRECTORI2", "Choisir le fichier DADS", "Fichiers DADS (*.txt *.TXT *.dad *.DAD);;Tous les fichiers (*)", "DADS", "Fichier DADS introuvable", false, {}, {}, {}};
 
 // The DADS path, from the file `nom`; false when nothing was written.
 bool importeDADS(Contexte& c, const std::string& nom)
@@ -575,16 +575,14 @@ void ImportDADS(const std::string& mode)
     if (c.mode == "DADS") {
         // A name found nowhere leaves the window open, to be corrected.
         std::string fichier;
-        while (fichier.empty()) {
-            ExecuteWinDev("Ecran,Saisie");
-            if (ReponseWinDev == "ESC") {
-                ExecuteWinDev("Ferme");
-                return;
-            }
-            if (ReponseWinDev == kBrowseAnswer)
-                browse(kFichierDADS);
-            else if (ReponseWinDev == "TF0")
-                fichier = designatedFile(kFichierDADS, NettoieChaine(champ("DIRECTORI2"), 3));
+        FileWindow w;
+        w.take = [&](const std::string&, const std::string& f) {
+            fichier = f;
+            return true;
+        };
+        if (!fileWindowLoop(kFichierDADS, w)) {
+            ExecuteWinDev("Ferme");
+            return;
         }
         c.monnaie = champ("TYPMONNAIE") == "1" ? "E" : "";
         importe = importeDADS(c, fichier);

@@ -332,27 +332,22 @@ bool ChoisitSocieteListe(std::string& nom, std::string& siret, std::string& code
 
 bool ImporteListe(Contexte& c)
 {
-    const FileField fichierListe{"FICHIER", "Choisir la liste des salariés", "Listes (*.csv *.CSV *.txt *.TXT);;Tous les fichiers (*)", "LISTESALARIES", "Fichier de la liste introuvable", false, {}, {}};
+    const FileField fichierListe{"FICHIER", "Choisir la liste des salariés", "Listes (*.csv *.CSV *.txt *.TXT);;Tous les fichiers (*)", "LISTESALARIES", "Fichier de la liste introuvable", false, {}, {}, {}};
     dads::Liste liste;
-    for (;;) {
-        ExecuteWinDev("Ecran,Saisie");
-        const std::string reponse = ReponseWinDev;
-        if (reponse == "ESC")
-            return false;
-        if (reponse == kBrowseAnswer)
-            browse(fichierListe);
-        if (reponse != "LIR" && reponse != "TF0")
-            continue;
+    // « Lire » shows the list read; « Valider » reads it and goes on.
+    FileWindow w;
+    w.answers = {"LIR", "TF0"};
+    w.take = [&](const std::string& reponse, const std::string& fichier) {
         const std::string s = NettoieChaine(champ("SEPARATEUR"), 3);
         const char separateur = s == "2" ? ',' : s == "3" ? '\t'
                                                           : ';';
-        const std::string fichier = designatedFile(fichierListe, NettoieChaine(champ("FICHIER"), 3));
-        if (fichier.empty() || !litListe(fichier, separateur, liste))
-            continue;
+        if (!litListe(fichier, separateur, liste))
+            return false;
         afficheListe(liste);
-        if (reponse == "TF0")
-            break;
-    }
+        return reponse == "TF0";
+    };
+    if (!fileWindowLoop(fichierListe, w))
+        return false;
     c.monnaie = champ("TYPMONNAIE") == "1" ? "E" : "";
     champ("INT_PERS");
     std::string nom = CoupeCaracteres(NettoieChaine(champ("sai_nom"), 3), 30);

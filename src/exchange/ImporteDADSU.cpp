@@ -24,6 +24,7 @@
 #include "services/tables/HF.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -38,14 +39,7 @@ namespace {
 
 constexpr size_t kNomsMax = 20;
 // The import window's file and its browse button.
-const FileField kFichierDADSU{"directori2", "Choisir le fichier DADS-U", "Fichiers DADS-U (*.txt *.TXT *.dadsu *.DADSU);;Tous les fichiers (*)", "DADSU", "Fichier DADS-U introuvable", false, {}, {}};
-
-std::string champ(const char* nom)
-{
-    std::string valeur;
-    RecupereChamp(nom, 0, valeur);
-    return valeur;
-}
+const FileField kFichierDADSU{"directori2", "Choisir le fichier DADS-U", "Fichiers DADS-U (*.txt *.TXT *.dadsu *.DADSU);;Tous les fichiers (*)", "DADSU", "Fichier DADS-U introuvable", false, {}, {}, {}};
 
 const XSociete* societeDuFichier(const TDADSU& d)
 {
@@ -80,12 +74,28 @@ std::string societeServeur(const std::string& siret)
     return code;
 }
 
+// A code of the 2008 nomenclature: four digits and a letter ("4332A", or
+// "43.32A" as printed).
+bool codeNAF2008(std::string& code)
+{
+    code.erase(std::remove_if(code.begin(), code.end(), [](char c) { return c == '.' || c == ' '; }), code.end());
+    return code.size() == 5 && std::all_of(code.begin(), code.begin() + 4, [](char c) { return c >= '0' && c <= '9'; })
+        && std::isalpha(static_cast<unsigned char>(code[4]));
+}
+
 void remplitSociete(const XSociete& s)
 {
     SOCIETE.setText(societe::NOMSOCIETE, CoupeCaracteres(s.nom, 30));
     SOCIETE.setText(societe::SIRET, CoupeCaracteres(s.siret, 20));
-    SOCIETE.setText(societe::APE, Gauche(s.ape, 4));
-    const std::string ape = Gauche(s.ape, 4);
+    // A 2008 code is kept whole in its own field; the 2003 field (four
+    // characters, the agreements' activity key) keeps what it holds.
+    std::string naf2008 = s.ape;
+    const bool nomenclature2008 = codeNAF2008(naf2008);
+    if (nomenclature2008)
+        SOCIETE.setText(societe::APE2008, Majuscule(naf2008));
+    else
+        SOCIETE.setText(societe::APE, Gauche(s.ape, 4));
+    const std::string ape = nomenclature2008 ? std::string() : Gauche(s.ape, 4);
     if (!NettoieChaine(ape, 3).empty()) {
         const std::vector<uint8_t> garde = SOCIETE.save();
         HLitRecherche("NAF", "APE", ape);
@@ -492,27 +502,15 @@ void ImporteDADSU(bool societeSeule)
     std::string reponse;
     // A file refused (missing, unreadable, invalid) leaves the window open
     // with its name, to be corrected or chosen again.
-    for (;;) {
-        ExecuteWinDev("Ecran,Saisie");
-        reponse = ReponseWinDev;
-        if (reponse == "ESC")
-            break;
-        if (reponse == kBrowseAnswer) {
-            browse(kFichierDADSU);
-            continue;
-        }
-        const std::string fichier = NettoieChaine(champ("directori2"), 3);
-        if (fichier.empty() || reponse != "TF0")
-            continue;
+    FileWindow w;
+    w.take = [&](const std::string&, const std::string& chemin) {
         d = TDADSU();
-        const std::string chemin = designatedFile(kFichierDADSU, fichier);
-        if (chemin.empty())
-            continue;
         d.FixeFichier(chemin);
         ChoisitSocieteDADSU(d, reponse);
-        if (reponse == "ESC" || !d.EnErreur())
-            break;
-    }
+        return reponse == "ESC" || !d.EnErreur();
+    };
+    if (!fileWindowLoop(kFichierDADSU, w))
+        reponse = "ESC";
     if (reponse != "ESC" && !d.EnErreur()) {
         ControleDADSU(d);
         if (!d.EnErreur()) {

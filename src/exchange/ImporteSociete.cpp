@@ -179,26 +179,17 @@ bool ImporteSociete(int32_t mode, const std::string& archiveDonnee, const Limite
         PositionneFenetre();
         AfficheImageEditeur();
         // A name refused leaves the window open, to be corrected or chosen.
-        archive.clear();
-        while (archive.empty()) {
-            ExecuteWinDev("Ecran,Saisie");
-            if (ReponseWinDev == "ESC") {
-                ExecuteWinDev("Ferme");
-                return false;
-            }
-            if (ReponseWinDev == kBrowseAnswer) {
-                browse(kArchiveDossier);
-                continue;
-            }
-            if (ReponseWinDev != "TF0")
-                continue;
-            std::string saisi;
-            RecupereChamp("directori2", 0, saisi);
-            saisi = normalise(saisi);
-            if (!saisi.empty() && !extensionZip(saisi))
-                ExecuteWinDev("INFO,Choisissez une archive .ZIP : aucun dossier n'a été importé.");
-            else
-                archive = designatedFile(kArchiveDossier, saisi);
+        FileWindow w;
+        w.refusal = [](const std::string& saisi) {
+            return extensionZip(saisi) ? std::string() : "Choisissez une archive .ZIP : aucun dossier n'a été importé.";
+        };
+        w.take = [&](const std::string&, const std::string& f) {
+            archive = f;
+            return true;
+        };
+        if (!fileWindowLoop(kArchiveDossier, w)) {
+            ExecuteWinDev("Ferme");
+            return false;
         }
     }
 

@@ -199,6 +199,16 @@ TEST(EtudeExemple, TheExampleStudyPrintsWhatTheScreensShowed)
     ASSERT_EQ(t.status, 0) << t.err;
     const std::string& texte = t.out;
     EXPECT_NE(texte.find("MENUISERIE DES CANUTS"), std::string::npos);
+    // The company page (the second) prints the DADS-U's activity code whole,
+    // as the 2008 code it is.
+    const size_t page2 = texte.find('\f') + 1, page3 = texte.find('\f', page2);
+    ASSERT_NE(page3, std::string::npos);
+    std::string entreprise;
+    for (size_t i = page2; i < page3; ++i)
+        if (!std::isspace(static_cast<unsigned char>(texte[i])) || (!entreprise.empty() && entreprise.back() != ' '))
+            entreprise += std::isspace(static_cast<unsigned char>(texte[i])) ? ' ' : texte[i];
+    EXPECT_NE(entreprise.find("Code NAF (2008) : 4332A "), std::string::npos) << entreprise;
+    EXPECT_EQ(texte.find("NAF (2003)"), std::string::npos);
     // The file is dated by the run's day, not the system's.
     IFC_REQUIRE_TOOL("pdfinfo");
     const Sortie info = execute("pdfinfo", {"-isodates", q(pdf)}, 60000, environnement);

@@ -348,6 +348,112 @@ TEST_F(ImporteDADSUTest, EveryRubricTakenGoesToItsField)
     EXPECT_TRUE(b.salaries.empty());
 }
 
+// A file's lines ended by a line feed, a carriage return and a line feed,
+// or a carriage return alone (old Mac files) read alike, whether the file or
+// its text is split; through the window, the example ended by carriage
+// returns brings its whole staff.
+TEST_F(ImporteDADSUTest, EveryLineEndReadsAlike)
+{
+    const auto finissant = [](std::string texte, const std::string& fin) {
+        std::string t;
+        for (size_t debut = 0, crlf; debut < texte.size(); debut = crlf + 2) {
+            crlf = texte.find("\r\n", debut);
+            if (crlf == std::string::npos)
+                crlf = texte.size();
+            t += texte.substr(debut, crlf - debut) + fin;
+        }
+        return t;
+    };
+    // In UTF-8, with one damaged line (a Windows-1252 letter): the other
+    // lines are still read as UTF-8.
+    std::string source = deuxSocietes();
+    for (size_t p; (p = source.find("'Eve'")) != std::string::npos;)
+        source.replace(p, 5, "'\xC3\x88ve'");
+    source.replace(source.find("'MOREL'"), 7, "'MOR\xC9L'");
+    TDADSU reference;
+    reference.FixeFichier(ecrit("crlf.txt", source).string());
+    AnalyseDADSU(reference);
+    ASSERT_EQ(reference.societes.size(), 2u);
+    ASSERT_EQ(reference.societes[1].salaries.size(), 2u);
+    EXPECT_EQ(reference.societes[1].salaries[1].prenoms, "\xC3\x88ve");
+    for (const char* fin : {"\n", "\r", "\r\n\r"}) {
+        SCOPED_TRACE(fin[1] == '\0' ? (fin[0] == '\r' ? "CR" : "LF") : "CRLF then CR");
+        const std::string texte = finissant(source, fin);
+        TDADSU d;
+        d.FixeFichier(ecrit("fins.txt", texte).string());
+        AnalyseDADSU(d);
+        ASSERT_FALSE(d.EnErreur());
+        EXPECT_EQ(RefusDADSU(d), "");
+        ASSERT_EQ(d.societes.size(), 2u);
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(d.societes[i].siret, reference.societes[i].siret);
+            EXPECT_EQ(d.societes[i].ape, "4332A");
+            ASSERT_EQ(d.societes[i].salaries.size(), reference.societes[i].salaries.size());
+            for (size_t j = 0; j < d.societes[i].salaries.size(); ++j) {
+                EXPECT_EQ(d.societes[i].salaries[j].prenoms, reference.societes[i].salaries[j].prenoms);
+                EXPECT_EQ(d.societes[i].salaries[j].nomNaissance, reference.societes[i].salaries[j].nomNaissance);
+                EXPECT_EQ(d.societes[i].salaries[j].TotalMontants(), reference.societes[i].salaries[j].TotalMontants());
+            }
+        }
+        // The text split as the file: an empty line between two carriage
+        // returns stays a line.
+        std::vector<std::string> lignes = LignesDADSU(source);
+        if (std::string(fin).size() == 3)
+            for (size_t i = lignes.size(); i-- > 0;)
+                lignes.insert(lignes.begin() + static_cast<long>(i) + 1, "");
+        EXPECT_EQ(LignesDADSU(texte), lignes);
+        EXPECT_EQ(d.lignesLues, lignes.size());
+    }
+
+    ScriptedRuntime& r = importe(ecrit("mac.txt", finissant(readBytes(kExemple), "\r")), "expect window DADSU2\nselect TABLE2=~CANUTS\nanswer TF0\nbox 3\n");
+    EXPECT_NO_THROW(r.finish());
+    const auto codes = societes();
+    ASSERT_EQ(codes.size(), 1u);
+    EXPECT_EQ(personnes(codes[0]).size(), 20u);
+}
+
+// The DADS-U gives the 2008 activity code: kept whole in its field, the 2003
+// one left as it was; an older four-character code goes to the 2003 field.
+TEST_F(ImporteDADSUTest, TheActivityCodeGoesWholeToItsNomenclature)
+{
+    const std::string code = exempleImporte();
+    ASSERT_FALSE(code.empty());
+    HLitRecherche("SOCIETE", "CODSOC", code);
+    EXPECT_EQ(SupprimeEspaces(SOCIETE.text(societe::APE2008)), "4332A");
+    EXPECT_EQ(SupprimeEspaces(SOCIETE.text(societe::APE)), "");
+
+    // One company imported three times over.
+    struct Cas {
+        const char* fichier;
+        const char* ape2003;
+        const char* ape2008;
+    };
+    const Cas cas[] = {
+        {"742C", "742C", ""},
+        {"43.32a", "742C", "4332A"},
+        {"1623Z", "742C", "1623Z"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.fichier);
+        std::string t = deuxSocietes();
+        for (size_t p; (p = t.find("'4332A ")) != std::string::npos;)
+            t.replace(p, 7, "'" + std::string(c.fichier));
+        TDADSU d;
+        d.lignes = LignesDADSU(t);
+        AnalyseLignesDADSU(d);
+        ASSERT_EQ(d.societes.size(), 2u);
+        d.siretChoisi = d.societes[1].siret;
+        ScriptedRuntime& r = script("");
+        RechercheSociete(d);
+        EXPECT_NO_THROW(r.finish());
+        ASSERT_FALSE(d.EnErreur());
+        HLitRecherche("SOCIETE", "CODSOC", CodeSocieteCourante);
+        EXPECT_EQ(SupprimeEspaces(SOCIETE.text(societe::APE)), c.ape2003);
+        EXPECT_EQ(SupprimeEspaces(SOCIETE.text(societe::APE2008)), c.ape2008);
+    }
+    EXPECT_EQ(societes().size(), 2u);
+}
+
 TEST_F(ImporteDADSUTest, TheExampleFileBringsItsStaffAndAsksOnceAboutLeavers)
 {
     // Two companies: the first is chosen; the two leavers are refused for all.
