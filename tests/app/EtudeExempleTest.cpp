@@ -811,7 +811,7 @@ TEST(EtudeExemple, TheWorkforcePageCountsThePersonsListedAtEveryStudyDate)
         SCOPED_TRACE(pdf.filename().string());
         const Sortie t = execute("pdftotext", {"-layout", q(pdf), "-"}, 60000);
         ASSERT_EQ(t.status, 0) << t.err;
-        const EffectifsImprimes e = effectifsImprimes(t.out);
+        EffectifsImprimes e = effectifsImprimes(t.out);
         ASSERT_EQ(e.tableau.size(), 6u) << t.out;
         EXPECT_EQ(e.tableau.at("Dirigeants non salariés"), e.listes["Les dirigeants non salariés"]);
         EXPECT_EQ(e.tableau.at("Cadres"), e.listes["Les cadres"]);

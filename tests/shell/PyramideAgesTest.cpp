@@ -245,26 +245,18 @@ TEST_F(PyramideTest, TheWindowShowsTheStaffOfTheWorkingDateAndKeepsTheLaterHires
     personne("C2", code, "1", "19800101", "20250701"); // 45, after the working date
     const Effectifs saisis = {10, 0, 2, 3, 3, 2, 0};
     stocke({{kNBCAD, saisis}, {kTOTEFF, saisis}});
-    ScriptedRuntime& r = session("expect window PYRAMIDE_IFC
-"
-                                 "expect field NBCAD,1=   9
-"
-                                 "expect field NBCAD,5=   2
-"
-                                 "expect field TOTEFF,1=   9
-"
-                                 "answer TF0
-");
+    ScriptedRuntime& r = session("expect window PYRAMIDE_IFC\n"
+                                 "expect field NBCAD,1=   9\n"
+                                 "expect field NBCAD,5=   2\n"
+                                 "expect field TOTEFF,1=   9\n"
+                                 "answer TF0\n");
     AffichePyramide("HP");
     EXPECT_NO_THROW(r.finish());
     EXPECT_EQ(stocke(code, kNBCAD), saisis);
     EXPECT_EQ(tableau(kTOTEFF), saisis);
 
     // One executive fewer typed: the later hire still in the row.
-    ScriptedRuntime& s = session("set NBCAD,1=8
-set NBCAD,3=1
-answer TF0
-");
+    ScriptedRuntime& s = session("set NBCAD,1=8\nset NBCAD,3=1\nanswer TF0\n");
     AffichePyramide("HP");
     EXPECT_NO_THROW(s.finish());
     EXPECT_EQ(stocke(code, kNBCAD), (Effectifs{9, 0, 1, 3, 3, 2, 0}));
