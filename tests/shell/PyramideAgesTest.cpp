@@ -185,7 +185,7 @@ TEST_F(PyramideTest, TheHeadcountsAtADateAreItsStaffAndThePartTypedByHand)
          unParUn,
          "20260630",
          {{kNBCAD, {2, 0, 0, 1, 1, 0, 0}}, {kNBNCAD, {1, 0, 0, 0, 1, 0, 0}}, {kTOTEFF, {3, 0, 0, 1, 2, 0, 0}}}},
-        {"one by one, before the first hire", unParUn, "20091231", {{kNBDIR, {1, 0, 0, 1, 0, 0, 0}}}},
+        {"one by one, before the first hire", unParUn, "20090601", {{kNBDIR, {1, 0, 0, 1, 0, 0, 0}}}},
         {"typed by hand, C2 hired",
          saisis,
          "20260630",
