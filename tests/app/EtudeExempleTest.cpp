@@ -241,7 +241,7 @@ TEST(EtudeExemple, TheExampleStudyPrintsWhatTheScreensShowed)
         const char* fautive;
         const char* correcte;
     } phrases[] = {
-        {"Salariés, permet l'évaluation", "Salariés permet l'évaluation des indemnités"},
+        {"Salariés, permet l'évaluation", "Salariés n'étant pas saisies) permet l'évaluation des indemnités"},
         {"- du montant légal ou conventionnel.", "- du montant légal ou conventionnel, - de 50 %"},
         {"pour l'entreprise Le présent document", "la solution la moins onéreuse pour l'entreprise."},
         {"Prime Périodique", "Prime périodique"},
