@@ -120,7 +120,7 @@ TEST_F(DonneesSocieteIFCTest, ThePersonsHiredAfterTheWorkingDateAreNotListed)
     ImpHommes("P");
     EXPECT_EQ(valeur("HOMqualites3"), "3");
     // The headcount is that of the persons listed.
-    EXPECT_EQ(valeur("LIGNE1").substr(0, 50), "L'effectif de la société SOCIETE TEST est de 2 sal");
+    EXPECT_NE(valeur("LIGNE1").find("SOCIETE TEST est de 2 salariés."), std::string::npos) << valeur("LIGNE1");
     EXPECT_EQ(valeur("LG4" + rowNumber(1)), "  2");
     EXPECT_EQ(valeur("LG6" + rowNumber(1)), "  2");
     const auto cellule = [](int c, int q) { return valeur("HOMCOL" + std::to_string(c) + "3" + rowNumber(q)); };

@@ -27,7 +27,7 @@ TEST(TIMP831, RatesLinesAndTexts)
     const std::string texte = b.toutLeTexte();
     for (const char* attendu :
          {"Taux A", "Taux C", "Taux D", "la société ACME SA décide, pour les salariés cadres, d'une cotisation de :",
-          "La cotisation versée pour M. DUPONT au titre de l'article 83 est de 1 200.",
+          "La cotisation versée pour M. DUPONT au titre de l'article 83 est de 1 200 €.",
           "Ce qui permet à M. DUPONT de choisir, au moment de la retraite, à 64 ans, l'une des rentes suivantes :",
           "5 000 *", "4 500", "* Option retenue pour la retraite estimée simulée", "2 %",
           "Les rentes ont été calculées en tenant compte d'un taux technique de 1.5 %"})
