@@ -643,10 +643,14 @@ TEST(EtudeExemple, TheStudyWithItsChargesAndPayStatementsCountsOnlyItsStaff)
     impression.insert(tf0, "set EBULPAIZ=1\nset EBULPAIZQUALITE,1=1\nset EBULPAIZQUALITE,2=1\nset EBULPAIZQUALITE,3=1\n"
                            "set EBULPAI=1\nset EBULPAIQUALITE,1=1\nset EBULPAIQUALITE,2=1\nset EBULPAIQUALITE,3=1\n"
                            "select LISTE1=*\nselect LISTE2=*\nselect LISTE3=*\n");
-    const auto imprimeCopie = [&](const std::string& nom, const std::string& sql) {
+    // `avant`: a session played on the copy before its print.
+    const auto imprimeCopie = [&](const std::string& nom, const std::string& avant) {
         const fs::path copie = dir.path() / nom;
         fs::copy(racine, copie, fs::copy_options::recursive);
-        EXPECT_TRUE(sql.empty() || executeBase(copie / "DONNEES" / "tables.db", sql)) << sql;
+        if (!avant.empty()) {
+            const Sortie s = joue(dir.path(), copie, nom + "-avant", avant);
+            EXPECT_EQ(s.status, 0) << s.err;
+        }
         fs::remove(pdf);
         const Sortie s = joue(dir.path(), copie, nom, impression);
         EXPECT_EQ(s.status, 0) << s.err;
@@ -664,7 +668,14 @@ TEST(EtudeExemple, TheStudyWithItsChargesAndPayStatementsCountsOnlyItsStaff)
     // The statements of the persons offered are printed.
     for (const char* etat : {"Existant - Mr", "Existant - Mme"})
         EXPECT_NE(etude.find(etat), std::string::npos) << etat;
-    EXPECT_TRUE(etude == imprimeCopie("sans", "DELETE FROM CLISOC WHERE NOM LIKE 'BLANCHARD%'"));
+    // Deleted as a person deletes him: the headcounts, which hold every
+    // person entered, lose him too.
+    EXPECT_TRUE(etude
+                == imprimeCopie("sans", "expect window MENUPI\nanswer HO4\nexpect window LSTSAL_IFC\n"
+                                        "select LSTSAL=~BLANCHARD\nanswer DLT\nyes\nexpect window LSTSAL_IFC\n"
+                                        "answer ESC\nexpect window MENUPI\nanswer ESC\nyes\n"));
+    EXPECT_EQ(lignesTableBase(dir.path() / "sans" / "DONNEES" / "tables.db", "CLISOC") + 1,
+              lignesTableBase(dir.path() / "avec" / "DONNEES" / "tables.db", "CLISOC"));
 }
 
 // With no program to open documents (no xdg-open), the preview's « PDF » and
