@@ -7,6 +7,7 @@
 #include "services/FormatFrancais.h"
 #include "services/ParamDTA.h"
 #include "services/RowNumber.h"
+#include "services/dossier/PyramideAges.h"
 #include "services/dossier/Rubriques.h"
 #include "services/dossier/Salaries.h"
 #include "services/tables/Champs.h"
@@ -195,9 +196,12 @@ void ImpHommes(const std::string& argument)
     const std::string prefixe = prefixeDocument(argument);
     AjouteImpression("IWPIMPHOM", prefixe, kSelection);
     std::string nomSociete;
+    // The headcounts of the study date, those of the persons listed below.
+    TableauEffectifs effectifs{};
     if (litSocieteOuverte()) {
         nomSociete = sansBlancsFinaux(SOCIETE.text(NOMSOCIETE));
         EcritVariable(prefixe, "NOMSOCIETE", nomSociete);
+        effectifs = EffectifsALaDate(DateDuJour(0));
     } else {
         SOCIETE.clear();
     }
@@ -206,7 +210,7 @@ void ImpHommes(const std::string& argument)
     float effectif = 0;
     float moyenne = 0;
     for (int bande = 2; bande <= 7; ++bande) {
-        const float n = SOCIETE.integer(TOTEFF, bande);
+        const float n = effectifs[5][static_cast<size_t>(bande - 1)];
         effectif += n;
         moyenne += static_cast<float>(bande - 1) * n;
     }
@@ -228,7 +232,8 @@ void ImpHommes(const std::string& argument)
         const std::string ligne = "LG" + std::to_string(r);
         EcritVariable(prefixe, ligne + rowNumber(0), lignes[static_cast<size_t>(r - 1)]);
         for (int c = 1; c <= 7; ++c)
-            EcritVariable(prefixe, ligne + rowNumber(c), ReelEnChaine(-3, 0, SOCIETE.integer(NBDIR + r - 1, c)));
+            EcritVariable(prefixe, ligne + rowNumber(c),
+                          ReelEnChaine(-3, 0, effectifs[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)]));
     }
 
     // The persons first (the salary reads move the CLISOC buffer), then

@@ -17,8 +17,8 @@ void ImpSociete(const std::string& prefixe);
 // whose provisions the report prints (cleared when there is none).
 void PrepareCapitalSocial(const std::string& prefixe);
 // "IWPIMPHOM": the sentence on headcount and average age, the workforce table
-// ("LG" + row + column) and the employees of categories 0 to 3 in the company
-// at the working date, sorted by name ("HOMCOL" + text + category + row,
+// ("LG" + row + column), both of the working date (EffectifsALaDate), and
+// the employees of categories 0 to 3 in the company at the working date, sorted by name ("HOMCOL" + text + category + row,
 // "HOMqualites" + category = count + 1). A category other than "0" to "3" is
 // listed under 0.
 void ImpHommes(const std::string& prefixe);

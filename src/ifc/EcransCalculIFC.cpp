@@ -105,7 +105,9 @@ void ouvreFenetreResultats(const std::optional<ResultatValorisationIFC>& valoris
         : drapeauConventionNonTraitee(CCN) == "O";
     if (nonTraitee) {
         ExecuteWinDev("INFO,Les spécificités de la convention collective ne permettent pas de la traiter "
-                      "automatiquement.");
+                      "automatiquement. Le minimum légal est appliqué, ou les règles de la convention lorsqu'elles "
+                      "sont saisies et plus favorables. Ces règles se saisissent par le menu « Simulations », "
+                      "« Conventions collectives et règles IFC », bouton « Modifier ».");
         ExecuteWinDev("execute,AIDE.Clic");
     }
     toutesCategories();

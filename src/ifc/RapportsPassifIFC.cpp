@@ -1,4 +1,6 @@
 #include "ifc/RapportsPassifIFC.h"
+#include "ifc/ConventionsIFC.h"
+#include "ifc/IndemniteDepart.h"
 
 #include "ifc/DonneesMedailles.h"
 #include "ifc/EcritGraphesIFC.h"
@@ -348,6 +350,9 @@ struct TablesPassif {
     TablesPassif& operator=(const TablesPassif&) = delete;
 };
 
+// The code of the legal minimum's rules.
+const char* const kConventionLegale = "00000";
+
 // The agreement of the open company, read by its code in CCN (the buffer is
 // given back as it was).
 std::string titreConventionSociete()
@@ -364,11 +369,34 @@ std::string titreConventionSociete()
     return NettoieChaine(titre, 2);
 }
 
+// Whether the valuation applies rules of the company's agreement: rows of its
+// own granting months, the better of which and the legal minimum is taken.
+// Without them (no agreement, or one whose rules are not entered) only the
+// legal minimum applies.
+bool reglesConventionAppliquees()
+{
+    const std::string code = SOCIETE.text(societe::CODCCN);
+    if (EstVide(code) || code == kConventionLegale)
+        return false;
+    const ReglesConventionIFC regles = LitReglesConventionIFC(code);
+    for (size_t i = 0; i < regles.lignes().size(); ++i) {
+        const RegleIFC& r = regles.lignes()[i];
+        if (regles.convention(static_cast<int32_t>(i)) != kConventionLegale && r.NBMOISA + r.NBMOISB != 0)
+            return true;
+    }
+    return false;
+}
+
 void ecritTableEngagements(const std::string& prefixe, const Argument& a, const std::string& nomSociete)
 {
     const std::string convention = titreConventionSociete();
+    const std::string regle = reglesConventionAppliquees()
+        ? "L'application de la convention collective" + (convention.empty() ? "" : " " + convention)
+        : "L'application du minimum légal"
+            + (convention.empty() ? "" : " (les règles de la convention collective " + convention + " n'étant pas saisies)");
     EcritVariable(prefixe, "IFCLIGNE1",
-                  "L'application de la convention collective" + (convention.empty() ? "" : " " + convention) + " permet l'évaluation des indemnités de fin de carrière du personnel " + "de la société " + NettoieChaine(nomSociete, 3) + ", comme suit :");
+                  regle + " permet l'évaluation des indemnités de fin de carrière du personnel " + "de la société "
+                      + NettoieChaine(nomSociete, 3) + ", comme suit :");
     std::array<int32_t, 4> compteurs = {0, 1, 1, 1};
     // The rows first, then the persons.
     std::vector<std::string> lignes;

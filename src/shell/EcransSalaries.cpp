@@ -326,8 +326,7 @@ void Saisie_Salarie(std::string& reponse)
                         if (hfLastWriteStatus() != HFWriteStatus::Done)
                             return false;
                         const std::vector<uint8_t> personne = CLISOC.save();
-                        AjusteEffectifs(1, CategorieCourante, CLISOC.text(clisoc::DateNaiss),
-                                        CLISOC.text(clisoc::DateEntreprise), "Saisie_Salarie");
+                        AjusteEffectifs(1, CategorieCourante, CLISOC.text(clisoc::DateNaiss), "Saisie_Salarie");
                         CLISOC.restore(personne);
                     } else {
                         // A failed attempt rolled back has left no current

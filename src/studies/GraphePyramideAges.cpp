@@ -2,24 +2,24 @@
 
 #include "print/Grapheur.h"
 #include "services/ContexteDossier.h"
-#include "services/tables/Champs.h"
-#include "services/tables/Enregistrement.h"
+#include "services/Dates.h"
+#include "services/dossier/PyramideAges.h"
 
 namespace {
 
 // The five staff groups of the company row (fields 23 to 27: NBDIR, NBCAD,
-// NBART36, NBNCAD, NBAUT), with their series title and colour.
+// NBART36, NBNCAD, NBAUT, the first rows of TableauEffectifs), with their
+// series title and colour.
 struct Serie {
-    int champ;
     const char* titre;
     const char* couleur;
 };
 constexpr Serie kSeries[5] = {
-    {societe::NBDIR, "#1 DIRIGEANTS NON SALARIéS", "#1 5874614"},
-    {societe::NBCAD, "#2 CADRES", "#2 7641994"},
-    {societe::NBART36, "#3 ARTICLES 36", "#3 11705438"},
-    {societe::NBNCAD, "#4 NON CADRES", "#4 12023129"},
-    {societe::NBAUT, "#5 AUTRES", "#5 11689583"},
+    {"#1 DIRIGEANTS NON SALARIéS", "#1 5874614"},
+    {"#2 CADRES", "#2 7641994"},
+    {"#3 ARTICLES 36", "#3 11705438"},
+    {"#4 NON CADRES", "#4 12023129"},
+    {"#5 AUTRES", "#5 11689583"},
 };
 
 // The age classes as the pyramid window's table names them: a person counts
@@ -47,11 +47,12 @@ bool GraphePyramideAges(const std::string& imprimeSansVoir, const std::string& s
     envoie("#POLICES", "TAILLEXY=13+13");
     envoie("#POLICES", "ANGLEXY=0+0");
     envoie("#LEGENDES", "3");
-    // Cells 2 to 7 are the age classes; cell 1, the group's total, is not charted.
-    for (int s = 0; s < 5; ++s)
-        for (int cellule = 2; cellule <= 7; ++cellule)
-            envoie("#VALEURS",
-                   "#" + std::to_string(s + 1) + " " + std::to_string(SOCIETE.integer(kSeries[s].champ, cellule)));
+    // Cells 2 to 7 are the age classes; cell 1, the group's total, is not
+    // charted. The headcounts of the working date, as the study prints them.
+    const TableauEffectifs effectifs = EffectifsALaDate(DateDuJour(0));
+    for (size_t s = 0; s < std::size(kSeries); ++s)
+        for (size_t cellule = 2; cellule <= 7; ++cellule)
+            envoie("#VALEURS", "#" + std::to_string(s + 1) + " " + std::to_string(effectifs[s][cellule - 1]));
     for (const char* etiquette : kEtiquettes)
         envoie("#ETIQUETTES", etiquette);
     for (const Serie& serie : kSeries)

@@ -2,7 +2,8 @@
 
 #include <string>
 
-// Sends the age-pyramid chart of the company row in the SOCIETE buffer through
+// Sends the age-pyramid chart of the company row in the SOCIETE buffer, its
+// headcounts at the working date (EffectifsALaDate), through
 // the graph channel to the external grapher, which draws it into the work
 // folder as "PYRAMIDE.WMF". `imprimeSansVoir` "1" draws the file only, "0"
 // for display (window title and series titles added); `style` is the chart

@@ -308,8 +308,8 @@ IssueEnregistrement EnregistrePersonneOptimisation(EtatPersonneOptimisation& eta
         if (!ecritLigne("CLISOC", "CODSOCCLI", cle, kCleCODSOCCLI))
             return false;
         if (nouvelle)
-            salaries::AjusteEffectifs(1, categorie, p.text(clisoc::DateNaiss), p.text(clisoc::DateEntreprise),
-                                      "EnregistrePersonneOptimisation", listees);
+            salaries::AjusteEffectifs(1, categorie, p.text(clisoc::DateNaiss), "EnregistrePersonneOptimisation",
+                                      listees);
         if (!CarriereExiste(cleClientSociete(p)))
             CreeCarriereParDefaut(p);
         return true;

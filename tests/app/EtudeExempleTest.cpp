@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <map>
+#include <regex>
 #include <sstream>
 
 #include <unistd.h>
@@ -249,7 +251,7 @@ TEST(EtudeExemple, TheExampleStudyPrintsWhatTheScreensShowed)
         const char* fautive;
         const char* correcte;
     } phrases[] = {
-        {"Salariés, permet l'évaluation", "Salariés permet l'évaluation des indemnités"},
+        {"Salariés, permet l'évaluation", "Salariés n'étant pas saisies) permet l'évaluation des indemnités"},
         {"- du montant légal ou conventionnel.", "- du montant légal ou conventionnel, - de 50 %"},
         {"pour l'entreprise Le présent document", "la solution la moins onéreuse pour l'entreprise."},
         {"Prime Périodique", "Prime périodique"},
@@ -651,10 +653,14 @@ TEST(EtudeExemple, TheStudyWithItsChargesAndPayStatementsCountsOnlyItsStaff)
     impression.insert(tf0, "set EBULPAIZ=1\nset EBULPAIZQUALITE,1=1\nset EBULPAIZQUALITE,2=1\nset EBULPAIZQUALITE,3=1\n"
                            "set EBULPAI=1\nset EBULPAIQUALITE,1=1\nset EBULPAIQUALITE,2=1\nset EBULPAIQUALITE,3=1\n"
                            "select LISTE1=*\nselect LISTE2=*\nselect LISTE3=*\n");
-    const auto imprimeCopie = [&](const std::string& nom, const std::string& sql) {
+    // `avant`: a session played on the copy before its print.
+    const auto imprimeCopie = [&](const std::string& nom, const std::string& avant) {
         const fs::path copie = dir.path() / nom;
         fs::copy(racine, copie, fs::copy_options::recursive);
-        EXPECT_TRUE(sql.empty() || executeBase(copie / "DONNEES" / "tables.db", sql)) << sql;
+        if (!avant.empty()) {
+            const Sortie s = joue(dir.path(), copie, nom + "-avant", avant);
+            EXPECT_EQ(s.status, 0) << s.err;
+        }
         fs::remove(pdf);
         const Sortie s = joue(dir.path(), copie, nom, impression);
         EXPECT_EQ(s.status, 0) << s.err;
@@ -672,7 +678,14 @@ TEST(EtudeExemple, TheStudyWithItsChargesAndPayStatementsCountsOnlyItsStaff)
     // The statements of the persons offered are printed.
     for (const char* etat : {"Existant - Mr", "Existant - Mme"})
         EXPECT_NE(etude.find(etat), std::string::npos) << etat;
-    EXPECT_TRUE(etude == imprimeCopie("sans", "DELETE FROM CLISOC WHERE NOM LIKE 'BLANCHARD%'"));
+    // Deleted as a person deletes him: the headcounts, which hold every
+    // person entered, lose him too.
+    EXPECT_TRUE(etude
+                == imprimeCopie("sans", "expect window MENUPI\nanswer HO4\nexpect window LSTSAL_IFC\n"
+                                        "select LSTSAL=~BLANCHARD\nanswer DLT\nyes\nexpect window LSTSAL_IFC\n"
+                                        "answer ESC\nexpect window MENUPI\nanswer ESC\nyes\n"));
+    EXPECT_EQ(lignesTableBase(dir.path() / "sans" / "DONNEES" / "tables.db", "CLISOC") + 1,
+              lignesTableBase(dir.path() / "avec" / "DONNEES" / "tables.db", "CLISOC"));
 }
 
 // With no program to open documents (no xdg-open), the preview's « PDF » and
@@ -719,6 +732,122 @@ TEST(EtudeExemple, ADocumentNoProgramOpensIsStillThereAfterQuitting)
     ASSERT_NE(pages, std::string::npos) << info.out;
     EXPECT_GT(std::atoi(info.out.c_str() + pages + 6), 30) << info.out;
     EXPECT_EQ(readBytes(documents / "Aperçu du 31-12-2025.doc").rfind("{\\rtf", 0), 0u);
+}
+
+// The headcounts the study's workforce page prints ("Cadres", "Articles 36",
+// "Non cadres", "Total effectif salarié" and the sentence's number) and the
+// persons its lists give by category, read from the PDF's text.
+struct EffectifsImprimes {
+    std::map<std::string, int> tableau; // label -> headcount
+    int phrase = -1;
+    std::map<std::string, int> listes; // "Les cadres" ... -> persons listed
+    std::string noms; // the lists' lines
+};
+
+EffectifsImprimes effectifsImprimes(const std::string& texte)
+{
+    EffectifsImprimes e;
+    const std::vector<std::string> l = lignes(texte);
+    const std::regex phrase("L'effectif de la société .* est de ([0-9]+) salariés?\\.");
+    const std::regex ligne("^\\s*(Dirigeants non salariés|Cadres|Articles 36|Non cadres|Autres|Total effectif salarié)"
+                           "(\\s+([0-9]+))?(\\s|$)");
+    // A person's row: a name, then the entry and birth dates.
+    const std::regex personne("^\\s+[A-Z].*[0-9]{2}-[0-9]{2}-[0-9]{4}.*[0-9]{2}-[0-9]{2}-[0-9]{4}");
+    size_t i = 0;
+    std::smatch m;
+    for (; i < l.size(); ++i)
+        if (std::regex_search(l[i], m, phrase)) {
+            e.phrase = std::stoi(m[1]);
+            break;
+        }
+    for (; i < l.size() && e.tableau.size() < 6; ++i)
+        if (std::regex_search(l[i], m, ligne) && !e.tableau.count(m[1]))
+            e.tableau[m[1]] = m[3].matched ? std::stoi(m[3]) : 0;
+    std::string liste;
+    for (; i < l.size() && rogne(l[i]) != "LE PASSIF SOCIAL"; ++i) {
+        const std::string s = rogne(l[i]);
+        if (s == "Les dirigeants non salariés" || s == "Les cadres" || s == "Les articles 36" || s == "Les non cadres") {
+            liste = s;
+            e.listes[liste] += 0;
+        } else if (!liste.empty() && l[i].find("Situation arrêtée") == std::string::npos
+                   && std::regex_search(l[i], personne)) {
+            ++e.listes[liste];
+            e.noms += l[i] + "\n";
+        }
+    }
+    return e;
+}
+
+// The example with three hires about its year end (a non cadre on
+// 31-12-2025, an executive and a non cadre on 01-01-2026), printed at study
+// dates on both sides of them, in both print styles: the workforce page
+// counts, category by category, the persons its lists give, and its
+// sentence their sum, whatever the date the persons were entered at.
+TEST(EtudeExemple, TheWorkforcePageCountsThePersonsListedAtEveryStudyDate)
+{
+    IFC_REQUIRE_TOOL("pdftotext");
+    TempDir dir;
+    for (const char* f : {"etude-ifc.txt", "salaries-dadsu.txt"})
+        fs::copy_file(kExemples / f, dir.path() / f);
+    const fs::path racine = dir.path() / "racine";
+    Sortie r = joue(dir.path(), racine, "exemple", readBytes(dir.path() / "etude-ifc.txt"));
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    struct Embauche {
+        const char* liste;
+        const char* nom;
+        const char* naissance;
+        const char* entree;
+    };
+    const Embauche embauches[] = {
+        {"HO4", "VEILLE", "19920310", "20251231"},
+        {"HO2", "AVRIL", "19850620", "20260101"},
+        {"HO4", "JANVIER", "20010905", "20260101"},
+    };
+    std::string script;
+    for (const Embauche& e : embauches)
+        script += std::string("expect window MENUPI\nanswer ") + e.liste
+            + "\nexpect window LSTSAL_IFC\nanswer NEW\nexpect window IFC_SALARIE_IFC\nset Nom=" + e.nom
+            + "\nset PreNom=Paul\nset Sexe=1\nset naiss=" + e.naissance + "\nset DteEnt=" + e.entree
+            + "\nset SalBrut=40000\nanswer TF0\nexpect window LSTSAL_IFC\nanswer ESC\n";
+    const std::string quitte = "expect window MENUPI\nanswer ESC\nyes\n";
+    std::vector<std::pair<std::string, fs::path>> pdfs;
+    for (const char* date : {"20250630", "20251231", "20260630"})
+        for (const bool ancien : {false, true}) {
+            const fs::path pdf = dir.path() / (std::string(date) + (ancien ? "-ancien" : "-2015") + ".pdf");
+            std::string impression = scriptImpression("preview pdf " + pdf.string() + "\npreview close\n");
+            ASSERT_EQ(impression.substr(impression.size() - quitte.size()), quitte);
+            impression.resize(impression.size() - quitte.size());
+            if (ancien) {
+                const std::string fenetre = "expect window PAGEIMPRESSIONIFC\n";
+                impression.insert(impression.find(fenetre) + fenetre.size(), "set NVIMP=0\n");
+            }
+            script += std::string("expect window MENUPI\nset DATEETUDE=") + date + "\nanswer DAT\n" + impression;
+            pdfs.emplace_back(date, pdf);
+        }
+    r = joue(dir.path(), racine, "dates", script + quitte);
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    for (const auto& [date, pdf] : pdfs) {
+        SCOPED_TRACE(pdf.filename().string());
+        const Sortie t = execute("pdftotext", {"-layout", q(pdf), "-"}, 60000);
+        ASSERT_EQ(t.status, 0) << t.err;
+        EffectifsImprimes e = effectifsImprimes(t.out);
+        ASSERT_EQ(e.tableau.size(), 6u) << t.out;
+        EXPECT_EQ(e.tableau.at("Dirigeants non salariés"), e.listes["Les dirigeants non salariés"]);
+        EXPECT_EQ(e.tableau.at("Cadres"), e.listes["Les cadres"]);
+        EXPECT_EQ(e.tableau.at("Articles 36"), e.listes["Les articles 36"]);
+        EXPECT_EQ(e.tableau.at("Non cadres"), e.listes["Les non cadres"]);
+        EXPECT_EQ(e.tableau.at("Autres"), 0);
+        const int salaries = e.listes["Les cadres"] + e.listes["Les articles 36"] + e.listes["Les non cadres"];
+        EXPECT_EQ(e.tableau.at("Total effectif salarié"), salaries);
+        EXPECT_EQ(e.phrase, salaries);
+        // The hires listed from their day on.
+        for (const Embauche& h : embauches)
+            EXPECT_EQ(e.noms.find(std::string(h.nom) + " Paul") != std::string::npos, h.entree <= date) << h.nom;
+        // The example's 19 persons of 31-12-2025 are there from 2005 on.
+        EXPECT_EQ(salaries, 19 + (date >= "20251231") + 2 * (date >= "20260101")) << e.noms;
+    }
 }
 
 } // namespace

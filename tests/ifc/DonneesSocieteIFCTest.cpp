@@ -110,8 +110,19 @@ TEST_F(DonneesSocieteIFCTest, ThePersonsHiredAfterTheWorkingDateAreNotListed)
         p.entree = l.entree;
         ajoutePersonne(p);
     }
+    // Stored as if all four had been counted when entered.
+    HLitRecherche("SOCIETE", "CODSOC", kSociete);
+    for (int champ : {societe::NBNCAD, societe::TOTEFF}) {
+        SOCIETE.setInteger(champ, 4, 1);
+        SOCIETE.setInteger(champ, 4, 6); // aged 55
+    }
+    HModifie("SOCIETE");
     ImpHommes("P");
     EXPECT_EQ(valeur("HOMqualites3"), "3");
+    // The headcount is that of the persons listed.
+    EXPECT_NE(valeur("LIGNE1").find("SOCIETE TEST est de 2 salariés."), std::string::npos) << valeur("LIGNE1");
+    EXPECT_EQ(valeur("LG4" + rowNumber(1)), "  2");
+    EXPECT_EQ(valeur("LG6" + rowNumber(1)), "  2");
     const auto cellule = [](int c, int q) { return valeur("HOMCOL" + std::to_string(c) + "3" + rowNumber(q)); };
     EXPECT_EQ(cellule(1, 1), "AVANT Jean");
     EXPECT_EQ(cellule(8, 1), "0,00");

@@ -416,6 +416,12 @@ TEST_F(EcransCalculIFCTest, AgreementThatCannotBeProcessedIsAnnounced)
                                     "answer ESC\n",
                                     [&] { EcranResultatsIFC(reponse); });
     EXPECT_EQ(compte(r, "execute,AIDE.Clic"), 1);
+    // The notice says what is done instead and where the rules are entered.
+    EXPECT_EQ(compte(r, "INFO,Les spécificités de la convention collective ne permettent pas de la traiter "
+                        "automatiquement. Le minimum légal est appliqué, ou les règles de la convention lorsqu'elles "
+                        "sont saisies et plus favorables. Ces règles se saisissent par le menu « Simulations », "
+                        "« Conventions collectives et règles IFC », bouton « Modifier »."),
+              1);
     LibereTableauxIFC();
 }
 

@@ -446,9 +446,11 @@ TEST_F(PassifTest, CommitmentTableOfTheRetainedCategories)
     lignesEchange();
     PrepareIFCPassif("P,O,,O");
     EXPECT_EQ(valeur("P", "NOMSOCIETE"), "SOCIETE TEST");
+    // The agreement has no rules of its own: the legal minimum is what applies.
     EXPECT_EQ(valeur("P", "IFCLIGNE1"),
-              "L'application de la convention collective CONVENTION DU TEST permet l'évaluation des indemnités "
-              "de fin de carrière du personnel de la société SOCIETE TEST, comme suit :");
+              "L'application du minimum légal (les règles de la convention collective CONVENTION DU TEST n'étant "
+              "pas saisies) permet l'évaluation des indemnités de fin de carrière du personnel de la société "
+              "SOCIETE TEST, comme suit :");
     // An empty flag excludes: category 2 has no row.
     EXPECT_EQ(valeur("P", "NOMBRE1"), "2");
     EXPECT_EQ(valeur("P", "NOMBRE2"), "1");
@@ -465,6 +467,34 @@ TEST_F(PassifTest, CommitmentTableOfTheRetainedCategories)
     EXPECT_EQ(valeur("P", "IFCLIGNE3").substr(0, 9), "Le graphe");
     // The flags of the argument are the retained categories.
     EXPECT_EQ(QualitesRetenues[2], "N");
+}
+
+// The chapter's first sentence names the rule the valuation applies: the
+// agreement once rows of its own grant months, else the legal minimum.
+TEST_F(PassifTest, TheFirstSentenceNamesTheRuleApplied)
+{
+    const std::string suite = " permet l'évaluation des indemnités de fin de carrière du personnel de la société "
+                              "SOCIETE TEST, comme suit :";
+    lignesEchange();
+
+    SOCIETE.setText(societe::CODCCN, "     ");
+    HModifie("SOCIETE");
+    PrepareIFCPassif("A,O,O,O");
+    EXPECT_EQ(valeur("A", "IFCLIGNE1"), "L'application du minimum légal" + suite);
+
+    // A row without months is no rule of the agreement.
+    SOCIETE.setText(societe::CODCCN, "01234");
+    HModifie("SOCIETE");
+    regleStockee("01234", "001", "1", "2", 0, 0);
+    PrepareIFCPassif("B,O,O,O");
+    EXPECT_EQ(valeur("B", "IFCLIGNE1"),
+              "L'application du minimum légal (les règles de la convention collective CONVENTION DU TEST n'étant "
+              "pas saisies)"
+                  + suite);
+
+    regleStockee("01234", "002", "4", "2", 0, 3);
+    PrepareIFCPassif("C,O,O,O");
+    EXPECT_EQ(valeur("C", "IFCLIGNE1"), "L'application de la convention collective CONVENTION DU TEST" + suite);
 }
 
 TEST_F(PassifTest, OutflowChartSumsTheYearsOfTheFreshValuation)

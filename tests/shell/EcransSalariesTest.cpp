@@ -1,4 +1,6 @@
 #include "services/Conversions.h"
+#include "services/Dates.h"
+#include "services/dossier/PyramideAges.h"
 #include "services/dossier/Salaries.h"
 #include "services/tables/Champs.h"
 #include "shell/EcransSalaries.h"
@@ -69,9 +71,10 @@ TEST_F(PersonnesTest, AddingAnExecutiveFromTheListSavesHimAndCountsHimInHisBand)
     EXPECT_TRUE(PileFenetres.empty());
 }
 
-// The headcounts count the staff of the working date (20250615): an
-// executive saved from the list with an entry date after it counts nowhere,
-// one hired that day or before counts in his band.
+// The headcounts of the working date (20250615) count its staff: an
+// executive saved from the list with an entry date after it is in none of
+// them, one hired that day or before is, in his band. The stored arrays keep
+// every person entered, so that a later date counts him.
 TEST_F(PersonnesTest, AnExecutiveHiredAfterTheWorkingDateIsNotCounted)
 {
     struct Cas {
@@ -97,10 +100,14 @@ TEST_F(PersonnesTest, AnExecutiveHiredAfterTheWorkingDateIsNotCounted)
         ListeSalaries("HC", "1");
         r.finish();
         EXPECT_EQ(personnesDeLaSociete(), 1);
-        EXPECT_EQ(effectif(kCadres, 1), c.effectif);
-        EXPECT_EQ(effectif(kCadres, 4), c.effectif);
-        EXPECT_EQ(effectif(kTotal, 1), c.effectif);
-        EXPECT_EQ(effectif(kTotal, 4), c.effectif);
+        for (int champ : {kCadres, kTotal})
+            for (int e : {1, 4})
+                EXPECT_EQ(effectif(champ, e), 1) << champ << " " << e;
+        HLitRecherche("SOCIETE", "CODSOC", kSociete);
+        const TableauEffectifs aLaDate = EffectifsALaDate(DateDuJour(0));
+        for (size_t ligne : {size_t{1}, size_t{5}})
+            for (size_t e : {size_t{0}, size_t{3}})
+                EXPECT_EQ(aLaDate[ligne][e], c.effectif) << ligne << " " << e;
         // Each case on its own: the person gone, the counts back to 0.
         for (HLitRecherche("CLISOC", "CODSOC", kSociete); !HEnDehors(); HLitRecherche("CLISOC", "CODSOC", kSociete))
             HSupprime("CLISOC");
@@ -112,9 +119,10 @@ TEST_F(PersonnesTest, AnExecutiveHiredAfterTheWorkingDateIsNotCounted)
     }
 }
 
-// Deleting a person: the persons listed who are not staff of the working
-// date do not count against the headcount, and deleting one of them leaves
-// the headcount alone.
+// Deleting a person: the arrays hold every person entered, a later hire
+// too; a count below the persons listed (one of them was not counted) is
+// left alone, and the headcount of the working date is its staff all the
+// same. A count that holds the persons listed loses the one deleted.
 TEST_F(PersonnesTest, DeletingBesideAPersonHiredAfterTheWorkingDate)
 {
     HLitRecherche("SOCIETE", "CODSOC", kSociete);
@@ -129,17 +137,19 @@ TEST_F(PersonnesTest, DeletingBesideAPersonHiredAfterTheWorkingDate)
         CLISOC.setText(clisoc::DateEntreprise, entree);
         HModifie("CLISOC");
     }
-    // Both listed; the one present deleted: counted off.
+    // Both listed, one counted; the one present deleted: the count, below
+    // the list, is left, and the staff of the date is no one.
     ASSERT_TRUE(SupprimeSalarie("P", kSociete, 2));
+    EXPECT_EQ(effectif(kCadres, 1), 1);
+    EXPECT_EQ(effectif(kTotal, 1), 1);
+    HLitRecherche("SOCIETE", "CODSOC", kSociete);
+    EXPECT_EQ(EffectifsALaDate(DateDuJour(0))[1][0], 0);
+    EXPECT_EQ(EffectifsALaDate("20300101")[1][0], 1);
+    // The later hire, whom the count holds: counted off.
+    ASSERT_TRUE(SupprimeSalarie("F", kSociete, 1));
     EXPECT_EQ(effectif(kCadres, 1), 0);
     EXPECT_EQ(effectif(kCadres, 4), 0);
     EXPECT_EQ(effectif(kTotal, 1), 0);
-    // The future hire, kept by hand in the count: left as it is.
-    HLitRecherche("SOCIETE", "CODSOC", kSociete);
-    SOCIETE.setInteger(kCadres, 1, 1);
-    HModifie("SOCIETE");
-    ASSERT_TRUE(SupprimeSalarie("F", kSociete, 1));
-    EXPECT_EQ(effectif(kCadres, 1), 1);
     EXPECT_EQ(personnesDeLaSociete(), 0);
 }
 
@@ -185,7 +195,7 @@ TEST_F(PersonnesTest, HeadcountsMoveOnlyWhenTheyMatchTheListedCount)
         NbPersonnesListe = c.listes;
 
         GatewayRecorder gateway;
-        salaries::AjusteEffectifs(c.sens, c.categorie, c.naissance, "", "Saisie_Salarie");
+        salaries::AjusteEffectifs(c.sens, c.categorie, c.naissance, "Saisie_Salarie");
         EXPECT_TRUE(gateway.log().empty());
 
         EXPECT_EQ(effectif(champ, 1), c.apres);

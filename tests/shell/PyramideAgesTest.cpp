@@ -8,6 +8,7 @@
 #include "platform/windows/WindowNames.h"
 #include "print/Grapheur.h"
 #include "services/BoiteMessage.h"
+#include "services/Dates.h"
 #include "services/WinDev.h"
 #include "services/dossier/EtudeSociete.h"
 #include "services/dossier/RoutinesFenetres.h"
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -147,6 +149,119 @@ TEST_F(PyramideTest, RecountLeavesOutThePersonsHiredAfterTheWorkingDate)
     EXPECT_EQ(tableau(kNBNCAD), (Effectifs{2, 0, 0, 0, 1, 0, 1}));
     EXPECT_EQ(tableau(kNBDIR), (Effectifs{0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(tableau(kTOTEFF), (Effectifs{3, 0, 0, 1, 1, 0, 1}));
+}
+
+// The headcounts at a date: the persons present that day, banded by their
+// age that day, whatever date they were counted at, plus what the stored
+// arrays hold beyond the persons entered (typed by hand). "Autres" as stored;
+// the total moves with the three categories.
+TEST_F(PyramideTest, TheHeadcountsAtADateAreItsStaffAndThePartTypedByHand)
+{
+    personne("C1", code, "1", "19900101", "20100101");
+    personne("C2", code, "1", "19800101", "20250701"); // after the working date
+    personne("N1", code, "3", "19860101", "20200101"); // 39 in 2025, 40 in 2026
+    personne("D1", code, "0", "19700101", ""); // undated: always there
+    personne("X1", "01000002", "1", "19800101", "20000101");
+    struct Cas {
+        const char* nom;
+        std::map<int, Effectifs> stockes;
+        const char* date;
+        std::map<int, Effectifs> attendus;
+    };
+    // Entered one by one on 01-06-2025: C2 not counted yet.
+    const std::map<int, Effectifs> unParUn = {{kNBDIR, {1, 0, 0, 0, 0, 1, 0}},
+                                              {kNBCAD, {1, 0, 0, 1, 0, 0, 0}},
+                                              {kNBNCAD, {1, 0, 0, 1, 0, 0, 0}},
+                                              {kTOTEFF, {2, 0, 0, 2, 0, 0, 0}}};
+    // Ten executives typed by hand, C1 and C2 among them, and two others; N1
+    // entered one by one.
+    const std::map<int, Effectifs> saisis = {{kNBCAD, {10, 0, 2, 3, 3, 2, 0}},
+                                             {kNBNCAD, {1, 0, 0, 1, 0, 0, 0}},
+                                             {kNBAUT, {2, 0, 2, 0, 0, 0, 0}},
+                                             {kTOTEFF, {13, 0, 4, 4, 3, 2, 0}}};
+    const Cas cas[] = {
+        {"one by one, at the date they were counted", unParUn, "20250601", unParUn},
+        {"one by one, a year later: C2 hired, N1 in his forties",
+         unParUn,
+         "20260630",
+         {{kNBCAD, {2, 0, 0, 1, 1, 0, 0}}, {kNBNCAD, {1, 0, 0, 0, 1, 0, 0}}, {kTOTEFF, {3, 0, 0, 1, 2, 0, 0}}}},
+        {"one by one, before the first hire", unParUn, "20090601", {{kNBDIR, {1, 0, 0, 1, 0, 0, 0}}}},
+        {"typed by hand, C2 hired",
+         saisis,
+         "20260630",
+         {{kNBCAD, {10, 0, 2, 3, 3, 2, 0}},
+          {kNBNCAD, {1, 0, 0, 0, 1, 0, 0}},
+          {kNBAUT, {2, 0, 2, 0, 0, 0, 0}},
+          {kTOTEFF, {13, 0, 4, 3, 4, 2, 0}}}},
+        {"typed by hand, before C2's hire",
+         saisis,
+         "20250601",
+         {{kNBCAD, {9, 0, 2, 3, 2, 2, 0}},
+          {kNBNCAD, {1, 0, 0, 1, 0, 0, 0}},
+          {kNBAUT, {2, 0, 2, 0, 0, 0, 0}},
+          {kTOTEFF, {12, 0, 4, 4, 2, 2, 0}}}},
+        // Two typed with N1 when he was 39: a year later he is 40, and the
+        // part typed stays two, in the band it was typed in.
+        {"typed by hand, a person changed band",
+         {{kNBNCAD, {3, 0, 0, 3, 0, 0, 0}}, {kTOTEFF, {3, 0, 0, 3, 0, 0, 0}}},
+         "20260630",
+         {{kNBCAD, {2, 0, 0, 1, 1, 0, 0}}, {kNBNCAD, {3, 0, 0, 2, 1, 0, 0}}, {kTOTEFF, {5, 0, 0, 3, 2, 0, 0}}}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        HLitRecherche("SOCIETE", "CODSOC", code);
+        for (int champ = kNBDIR; champ <= kTOTEFF; ++champ)
+            for (int n = 1; n <= 7; ++n)
+                SOCIETE.setInteger(champ, 0, n);
+        for (const auto& [champ, valeurs] : c.stockes)
+            for (size_t i = 0; i < valeurs.size(); ++i)
+                SOCIETE.setInteger(champ, static_cast<int16_t>(valeurs[i]), static_cast<int>(i) + 1);
+        const std::vector<uint8_t> avant = SOCIETE.save();
+        HLit("CLISOC", 2);
+        const std::vector<uint8_t> personneLue = CLISOC.save();
+
+        const TableauEffectifs effectifs = EffectifsALaDate(c.date);
+        for (int champ = kNBDIR; champ <= kTOTEFF; ++champ) {
+            // The director, whose entry date is unknown, is there at 55 or 56.
+            const auto attendu = c.attendus.find(champ);
+            const Effectifs a = attendu != c.attendus.end() ? attendu->second
+                : champ == kNBDIR                           ? Effectifs{1, 0, 0, 0, 0, 1, 0}
+                                                            : Effectifs(7, 0);
+            const auto& ligne = effectifs[static_cast<size_t>(champ - kNBDIR)];
+            EXPECT_EQ(Effectifs(ligne.begin(), ligne.end()), a) << "field " << champ;
+        }
+        // Read only.
+        EXPECT_TRUE(SOCIETE.save() == avant);
+        EXPECT_TRUE(CLISOC.save() == personneLue);
+    }
+}
+
+// The window shows the staff of the working date; saved untouched, the row
+// keeps the persons entered who join later, so that the next date finds them
+// and the part typed by hand stays whole.
+TEST_F(PyramideTest, TheWindowShowsTheStaffOfTheWorkingDateAndKeepsTheLaterHires)
+{
+    personne("C1", code, "1", "19900101", "20100101"); // 35
+    personne("C2", code, "1", "19800101", "20250701"); // 45, after the working date
+    const Effectifs saisis = {10, 0, 2, 3, 3, 2, 0};
+    stocke({{kNBCAD, saisis}, {kTOTEFF, saisis}});
+    ScriptedRuntime& r = session("expect window PYRAMIDE_IFC\n"
+                                 "expect field NBCAD,1=   9\n"
+                                 "expect field NBCAD,5=   2\n"
+                                 "expect field TOTEFF,1=   9\n"
+                                 "answer TF0\n");
+    AffichePyramide("HP");
+    EXPECT_NO_THROW(r.finish());
+    EXPECT_EQ(stocke(code, kNBCAD), saisis);
+    EXPECT_EQ(tableau(kTOTEFF), saisis);
+
+    // One executive fewer typed: the later hire still in the row.
+    ScriptedRuntime& s = session("set NBCAD,1=8\nset NBCAD,3=1\nanswer TF0\n");
+    AffichePyramide("HP");
+    EXPECT_NO_THROW(s.finish());
+    EXPECT_EQ(stocke(code, kNBCAD), (Effectifs{9, 0, 1, 3, 3, 2, 0}));
+    DateTravail = "20260101";
+    EXPECT_EQ(EffectifsALaDate(DateDuJour(0))[1][0], 9);
 }
 
 TEST_F(PyramideTest, RecountKeepsHandEnteredOthersAndPlacesEveryAge)

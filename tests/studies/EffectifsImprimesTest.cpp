@@ -13,14 +13,16 @@ using EffectifsImprimes = DonneesSocieteIFCTest;
 // The workforce report reads back every name the preparer writes.
 TEST_F(EffectifsImprimes, WorkforceReportPrintsThePreparedValues)
 {
+    // The headcounts are those of the persons: one aged 26, one aged 46.
     ajouteSociete();
-    effectifs({0, 1, 0, 1, 0, 0});
-    for (const auto& [code, nom, categorie] : {std::tuple{"A1", "DUPONT", "1"}, std::tuple{"A2", "DURAND", "3"},
-                                               std::tuple{"A3", "MARTIN", "0"}}) {
+    for (const auto& [code, nom, categorie, naissance] :
+         {std::tuple{"A1", "DUPONT", "1", "19990101"}, std::tuple{"A2", "DURAND", "3", "19790101"},
+          std::tuple{"A3", "MARTIN", "0", "19700101"}}) {
         Personne p;
         p.code = code;
         p.nom = nom;
         p.categorie = categorie;
+        p.naissance = naissance;
         ajoutePersonne(p);
     }
     ReportBench b;

@@ -1485,7 +1485,7 @@ TEST_F(EtudeSocialeCompleteTest, TheFullAuditWritesItsWordsInOneForm)
         {"- Transmission facilitée ", "- Transmission facilitée."},
         {" 1 ans", nullptr},
         {"- du montant légal ou conventionnel. ", "- du montant légal ou conventionnel, - de 50 %"},
-        {", permet l'évaluation", "L'application de la convention collective permet l'évaluation des indemnités"},
+        {", permet l'évaluation", "L'application du minimum légal permet l'évaluation des indemnités"},
         {"la moins onéreuse pour l'entreprise ", "la moins onéreuse pour l'entreprise."},
     };
     remplitAuditComplet();

@@ -42,6 +42,19 @@ std::string personne()
     return LitVariable("CIVILITE") + " " + LitVariable("PRENOM") + " " + LitVariable("NOM");
 }
 
+// An amount the other program writes, as it wrote it, with the currency
+// after it unless it already carries one.
+std::string montant(std::string_view nom)
+{
+    std::string valeur = NettoieChaine(LitChiffre(nom), 2);
+    const auto finit = [&](std::string_view fin) {
+        return valeur.size() >= fin.size() && valeur.compare(valeur.size() - fin.size(), fin.size(), fin) == 0;
+    };
+    if (!finit("€") && !finit("Frs"))
+        valeur += " " + LibelleMonnaie(false);
+    return valeur;
+}
+
 } // namespace
 
 // --- TIMP831
@@ -92,7 +105,7 @@ void TIMP831::ChapitreSimule()
         SautLignes(4);
     }
     impression.EcritTexte("La cotisation versée pour " + LitVariable("personne") + " au titre de l'article 83 est de "
-                          + LitChiffre("Art83_Sim") + ".");
+                          + montant("Art83_Sim") + ".");
     LigneSuivante();
     impression.EcritTexte("La simulation proposée est établie à partir des paramètres suivants :");
     SautLignes(2);

@@ -118,7 +118,117 @@ void compte(bool positionne)
     totaliseSalaries();
 }
 
+// The rows of TableauEffectifs, in order.
+constexpr int kLignes[6] = {societe::NBDIR, societe::NBCAD, societe::NBART36,
+                            societe::NBNCAD, societe::NBAUT, societe::TOTEFF};
+constexpr int kLigneAutres = 4;
+constexpr int kLigneTotal = 5;
+
+using Tableau7 = std::array<int32_t, kElements>;
+
+// The persons of the open company by row (directors and the three
+// categories): all those entered, and those present at `date`, each in
+// element 1 and in the band of his age at `date`.
+struct Personnes {
+    std::array<Tableau7, 4> entrees{};
+    std::array<Tableau7, 4> presentes{};
+};
+
+Personnes personnesALaDate(const std::string& date)
+{
+    Personnes p;
+    const std::vector<uint8_t> garde = CLISOC.save();
+    const std::string societe = NettoieChaine(CodeSocieteCourante, 2);
+    HParcourtRubriques("CLISOC", "CODSOC", codeOuvert(),
+                       {clisoc::CODSOC, clisoc::CATEGORIE, clisoc::DateNaiss, clisoc::DateEntreprise}, [&](int32_t) {
+                           if (NettoieChaine(CLISOC.text(clisoc::CODSOC), 2) != societe)
+                               return false;
+                           const int champ = champCategorie(CLISOC.text(clisoc::CATEGORIE));
+                           if (champ == 0)
+                               return true;
+                           const auto ligne = static_cast<size_t>(champ - societe::NBDIR);
+                           const auto bande = static_cast<size_t>(
+                               elementTranche(DureeEnAnnees(CLISOC.text(clisoc::DateNaiss), date, 0)) - 1);
+                           ++p.entrees[ligne][0];
+                           ++p.entrees[ligne][bande];
+                           if (PresentALaDate(CLISOC.text(clisoc::DateEntreprise), date)) {
+                               ++p.presentes[ligne][0];
+                               ++p.presentes[ligne][bande];
+                           }
+                           return true;
+                       });
+    CLISOC.restore(garde);
+    return p;
+}
+
+// The part of a stored row typed by hand: what it counts beyond its persons
+// entered, element by element, the bands brought back to the total's part
+// when the stored bands add up to the stored total (a person who changed
+// band since he was counted leaves no part in his former band).
+Tableau7 partSaisie(const Tableau7& stockes, const Tableau7& entrees)
+{
+    Tableau7 part{};
+    for (size_t e = 0; e < part.size(); ++e)
+        part[e] = std::max(0, stockes[e] - entrees[e]);
+    int32_t bandes = 0;
+    int32_t stockesBandes = 0;
+    for (size_t e = 1; e < part.size(); ++e) {
+        bandes += part[e];
+        stockesBandes += stockes[e];
+    }
+    if (stockesBandes != stockes[0] || bandes <= part[0])
+        return part;
+    // Largest remainders, the younger band first on a tie.
+    const int32_t total = part[0];
+    std::array<int64_t, kElements> restes{};
+    int32_t reparti = 0;
+    for (size_t e = 1; e < part.size(); ++e) {
+        const int64_t produit = static_cast<int64_t>(total) * part[e];
+        restes[e] = produit % bandes;
+        part[e] = static_cast<int32_t>(produit / bandes);
+        reparti += part[e];
+    }
+    for (; reparti < total; ++reparti) {
+        size_t choisi = 1;
+        for (size_t e = 2; e < part.size(); ++e)
+            if (restes[e] > restes[choisi])
+                choisi = e;
+        ++part[choisi];
+        restes[choisi] = -1;
+    }
+    return part;
+}
+
 } // namespace
+
+TableauEffectifs EffectifsALaDate(const std::string& date)
+{
+    std::array<Tableau7, 6> stockes{};
+    for (size_t l = 0; l < stockes.size(); ++l)
+        for (size_t e = 0; e < kElements; ++e)
+            stockes[l][e] = SOCIETE.integer(kLignes[l], static_cast<int>(e) + 1);
+    const Personnes personnes = personnesALaDate(date);
+
+    std::array<Tableau7, 6> effectifs = stockes;
+    for (size_t l = 0; l < personnes.entrees.size(); ++l) {
+        const Tableau7 part = partSaisie(stockes[l], personnes.entrees[l]);
+        for (size_t e = 0; e < kElements; ++e)
+            effectifs[l][e] = personnes.presentes[l][e] + part[e];
+    }
+    // The total row: the salaried categories' changes carried into it.
+    for (size_t e = 0; e < kElements; ++e) {
+        int32_t total = stockes[kLigneTotal][e];
+        for (size_t l = 1; l < kLigneAutres; ++l)
+            total += effectifs[l][e] - stockes[l][e];
+        effectifs[kLigneTotal][e] = std::max(0, total);
+    }
+
+    TableauEffectifs resultat{};
+    for (size_t l = 0; l < resultat.size(); ++l)
+        for (size_t e = 0; e < kElements; ++e)
+            resultat[l][e] = borne(effectifs[l][e]);
+    return resultat;
+}
 
 bool LitEffectifs()
 {
@@ -142,13 +252,15 @@ void CompteEffectifs()
 
 void AfficheEffectifs()
 {
+    const TableauEffectifs effectifs = EffectifsALaDate(DateDuJour(0));
     for (int n = 1; n <= kElements; ++n) {
         const std::string indice = "," + std::to_string(n);
+        const auto element = static_cast<size_t>(n - 1);
         int32_t total = 0;
-        for (const Tableau& t : kSaisis)
-            AfficheChamp(t.nom + indice, EntierEnChaineCourte(SOCIETE.integer(t.champ, n), 4));
-        for (int champ : kSalaries)
-            total += SOCIETE.integer(champ, n);
+        for (size_t l = 0; l < std::size(kSaisis); ++l)
+            AfficheChamp(kSaisis[l].nom + indice, EntierEnChaineCourte(effectifs[l][element], 4));
+        for (size_t l = 1; l <= kLigneAutres; ++l)
+            total += effectifs[l][element];
         AfficheChamp("TOTEFF" + indice, EntierEnChaineCourte(total, 4));
     }
 }
@@ -163,6 +275,12 @@ bool Ecrit_Pyramide()
             SOCIETE.setInteger(t.champ, borne(ChaineEnEntier(NettoieChaine(valeur, 3))), n);
         }
     }
+    // The window shows the staff of the working date: the persons entered
+    // who join later stay in the arrays.
+    const Personnes personnes = personnesALaDate(DateDuJour(0));
+    for (size_t l = 0; l < personnes.entrees.size(); ++l)
+        for (size_t e = 0; e < kElements; ++e)
+            ajoute(kLignes[l], static_cast<int>(e) + 1, personnes.entrees[l][e] - personnes.presentes[l][e]);
     // The window's totals are not read back: they are the sums of what it
     // showed, not of what the user typed since.
     totaliseSalaries();

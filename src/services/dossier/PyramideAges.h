@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 // The age pyramid of the open company: its headcounts by category and age
@@ -22,11 +24,36 @@ bool LitEffectifs();
 // with its persons' counts. The tables' positions are left alone.
 void CompteEffectifs();
 
-// Shows the arrays of the SOCIETE buffer in the window fields "NBDIR,1" ...
-// "TOTEFF,7".
+// The stored arrays hold every person entered one by one, whatever his entry
+// date (banded by his age when he was counted), and the part typed by hand:
+// the persons the arrays count beyond those entered. The headcounts at a date
+// combine the two, row by row (directors and the three categories):
+// - the persons of the row present at that date (PresentALaDate), banded by
+//   their age at that date;
+// - plus the part typed by hand: what the stored total exceeds the row's
+//   persons entered (all of them, at any entry date), never below 0; in each
+//   band, what the stored band exceeds the persons entered of that band,
+//   brought back to that total (in proportion) when the stored bands add up
+//   to the stored total. Without a part typed by hand the row is exactly its
+//   persons present at that date.
+// "Autres" (NBAUT, typed by hand only) is as stored; the total row (TOTEFF)
+// moves with the three salaried categories.
+// Rows NBDIR, NBCAD, NBART36, NBNCAD, NBAUT, TOTEFF; elements 1 to 7.
+using TableauEffectifs = std::array<std::array<int16_t, 7>, 6>;
+
+// The headcounts at `date` (YYYYMMDD) of the company in the SOCIETE buffer
+// (that of CodeSocieteCourante), from its stored arrays and its persons; the
+// study prints them, the pyramid window shows them. Reads only: the CLISOC
+// buffer and the positions are left as they were.
+TableauEffectifs EffectifsALaDate(const std::string& date);
+
+// Shows the headcounts at the working date (EffectifsALaDate) in the window
+// fields "NBDIR,1" ... "TOTEFF,7".
 void AfficheEffectifs();
 
-// Reads the window fields back into the arrays and writes the company row,
-// unless the buffer no longer holds the open company: then the user is told
-// and the company is closed. True when written.
+// Reads the window fields back into the arrays, adds the persons entered who
+// join after the working date (the window shows the staff of that date; the
+// arrays keep every person entered) and writes the company row, unless the
+// buffer no longer holds the open company: then the user is told and the
+// company is closed. True when written.
 bool Ecrit_Pyramide();

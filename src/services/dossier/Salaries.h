@@ -39,8 +39,8 @@ int ElementTrancheAge(double age);
 
 // Whether a person who joins the company on `entree` (YYYYMMDD; blank when
 // unknown) is in it on `date` (YYYYMMDD): hired that day or before. A person
-// hired later is no staff of that date: no headcount, staff list or valuation
-// of that date counts or lists it.
+// hired later is no staff of that date: no headcount at that date
+// (EffectifsALaDate), staff list or valuation of that date counts or lists it.
 bool PresentALaDate(std::string_view entree, std::string_view date);
 
 // The yearly salary growth rate of a valuation (a fraction: 0.02 for 2 %)
@@ -79,16 +79,17 @@ void RecupereFicheSalarie();
 void RecupereRemunerationSalarie();
 
 // Adds `sens` (1 or -1) to the headcounts of `categorie` for a person born on
-// `naissance` and hired on `entree`, when the list count allows it, and
-// writes SOCIETE behind the company-code check; on a failed check shows the
-// error naming `routine` with the category's point (1 to 4) and writes
-// nothing. The list count holds every person of the category: those not in
-// the company at the working date, whom the headcounts leave out, are taken
-// off it. A person hired after the working date changes no count.
+// `naissance` (in the band of his age at the working date), when the list
+// count allows it, and writes SOCIETE behind the company-code check; on a
+// failed check shows the error naming `routine` with the category's point (1
+// to 4) and writes nothing. The arrays count every person entered, whatever
+// his entry date (the headcounts at a date leave out those who join later:
+// EffectifsALaDate); a headcount typed above the list count already holds the
+// person and is left alone.
 void AjusteEffectifs(int sens, const std::string& categorie, const std::string& naissance,
-                     const std::string& entree, const std::string& routine);
+                     const std::string& routine);
 // The same with the list count `listees` instead of NbPersonnesListe.
-void AjusteEffectifs(int sens, const std::string& categorie, const std::string& naissance,
-                     const std::string& entree, const std::string& routine, int32_t listees);
+void AjusteEffectifs(int sens, const std::string& categorie, const std::string& naissance, const std::string& routine,
+                     int32_t listees);
 
 } // namespace salaries

@@ -32,24 +32,6 @@ void ajoute(int champ, int element, int sens)
     SOCIETE.setInteger(champ, static_cast<int16_t>(std::max(0, SOCIETE.integer(champ, element) + sens)), element);
 }
 
-// The persons of the open company's category `categorie` not in it at `date`.
-int32_t absents(const std::string& categorie, const std::string& date)
-{
-    const std::vector<uint8_t> personne = CLISOC.save();
-    const std::string societe = CompleteChaine(CodeSocieteCourante, 8);
-    int32_t n = 0;
-    HParcourtRubriques("CLISOC", "CODSOC", societe, {clisoc::CODSOC, clisoc::CATEGORIE, clisoc::DateEntreprise},
-                       [&](int32_t) {
-                           if (CLISOC.text(clisoc::CODSOC) != societe)
-                               return false;
-                           n += CLISOC.text(clisoc::CATEGORIE) == categorie
-                               && !PresentALaDate(CLISOC.text(clisoc::DateEntreprise), date);
-                           return true;
-                       });
-    CLISOC.restore(personne);
-    return n;
-}
-
 } // namespace
 
 bool PresentALaDate(std::string_view entree, std::string_view date)
@@ -69,20 +51,18 @@ int ElementTrancheAge(double age)
 
 namespace salaries {
 
-void AjusteEffectifs(int sens, const std::string& categorie, const std::string& naissance,
-                     const std::string& entree, const std::string& routine)
+void AjusteEffectifs(int sens, const std::string& categorie, const std::string& naissance, const std::string& routine)
 {
-    AjusteEffectifs(sens, categorie, naissance, entree, routine, NbPersonnesListe);
+    AjusteEffectifs(sens, categorie, naissance, routine, NbPersonnesListe);
 }
 
-void AjusteEffectifs(int sens, const std::string& categorie, const std::string& naissance,
-                     const std::string& entree, const std::string& routine, int32_t listees)
+void AjusteEffectifs(int sens, const std::string& categorie, const std::string& naissance, const std::string& routine,
+                     int32_t listees)
 {
     const int champ = champEffectifs(categorie);
     const std::string aujourdhui = DateDuJour(0);
-    if (champ == 0 || !PresentALaDate(entree, aujourdhui))
+    if (champ == 0)
         return;
-    listees -= absents(categorie, aujourdhui);
     // Read again rather than trusting the buffer: another company may have
     // been read since, and the write goes to the row read last.
     HLitRecherche("SOCIETE", "CODSOC", CompleteChaine(CodeSocieteCourante, 8));

@@ -88,8 +88,7 @@ bool SupprimeSalarie(const std::string& code, const std::string& codeSociete, in
         return false;
     // The headcount and the person's rows change together.
     TransactionHF unite;
-    AjusteEffectifs(-1, CLISOC.text(clisoc::CATEGORIE), CLISOC.text(clisoc::DateNaiss),
-                    CLISOC.text(clisoc::DateEntreprise), "Annule_Salarie", listees);
+    AjusteEffectifs(-1, CLISOC.text(clisoc::CATEGORIE), CLISOC.text(clisoc::DateNaiss), "Annule_Salarie", listees);
     for (const TablePersonne& t : kTablesPersonne)
         supprimeLignes(t, code, codeSociete);
     supprimeRevenus(code, codeSociete);

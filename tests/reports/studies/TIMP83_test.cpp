@@ -27,7 +27,7 @@ TEST(TIMP831, RatesLinesAndTexts)
     const std::string texte = b.toutLeTexte();
     for (const char* attendu :
          {"Taux A", "Taux C", "Taux D", "la société ACME SA décide, pour les salariés cadres, d'une cotisation de :",
-          "La cotisation versée pour M. DUPONT au titre de l'article 83 est de 1 200.",
+          "La cotisation versée pour M. DUPONT au titre de l'article 83 est de 1 200 €.",
           "Ce qui permet à M. DUPONT de choisir, au moment de la retraite, à 64 ans, l'une des rentes suivantes :",
           "5 000 *", "4 500", "* Option retenue pour la retraite estimée simulée", "2 %",
           "Les rentes ont été calculées en tenant compte d'un taux technique de 1.5 %"})
@@ -41,7 +41,8 @@ TEST(TIMP831, RatesLinesAndTexts)
 
 // Without a rate there is no contribution to announce: the lead-in and the
 // financing sentence are left out, the rest of the chapter prints. A figure
-// the other program left empty prints 0, never a gap.
+// the other program left empty prints 0, never a gap; the contribution bears
+// its currency once.
 TEST(TIMP831, NoRateNoLeadInAndAbsentFiguresPrintZero)
 {
     struct Case {
@@ -52,9 +53,10 @@ TEST(TIMP831, NoRateNoLeadInAndAbsentFiguresPrintZero)
     const std::vector<std::pair<std::string, std::string>> chiffres
         = {{"Art83_Sim", "1 200"}, {"ageret", "64"}, {"txtech", "1.5 %"}};
     const Case cases[] = {
-        {"a rate", {{"art83_2", "5.00 % sur la tranche A"}}, {"d'une cotisation de :", "5.00 % sur la tranche A", "La cotisation est financée à 100 % par l'entreprise.", "au titre de l'article 83 est de 1 200.", "à 64 ans", "taux technique de 1.5 % comprenant"}, {}},
-        {"no rate", {}, {"au titre de l'article 83 est de 1 200.", "à 64 ans"}, {"d'une cotisation de", "financée"}},
-        {"no figure", {{"art83_1", "3.00 % sur le plafond S.S."}, {"Art83_Sim", ""}, {"ageret", " "}, {"txtech", ""}}, {"au titre de l'article 83 est de 0.", "à 0 ans, l'une", "taux technique de 0 % comprenant"}, {}},
+        {"a rate", {{"art83_2", "5.00 % sur la tranche A"}}, {"d'une cotisation de :", "5.00 % sur la tranche A", "La cotisation est financée à 100 % par l'entreprise.", "au titre de l'article 83 est de 1 200 €.", "à 64 ans", "taux technique de 1.5 % comprenant"}, {}},
+        {"no rate", {}, {"au titre de l'article 83 est de 1 200 €.", "à 64 ans"}, {"d'une cotisation de", "financée"}},
+        {"no figure", {{"art83_1", "3.00 % sur le plafond S.S."}, {"Art83_Sim", ""}, {"ageret", " "}, {"txtech", ""}}, {"au titre de l'article 83 est de 0 €.", "à 0 ans, l'une", "taux technique de 0 % comprenant"}, {}},
+        {"figure with its currency", {{"Art83_Sim", "1 234 € "}}, {"au titre de l'article 83 est de 1 234 €."}, {"€ €"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nom);
