@@ -609,6 +609,70 @@ TEST_F(FichesDisquePleinTest, AReadOnlyCompanySaysOnceAtEachSaveThatNothingIsSto
     }
 }
 
+// Windows only looked at on a full disk: no box for what nobody typed, no
+// question on leaving; a calculation whose results cannot be stored says so
+// once, about them (shown, not kept).
+TEST_F(FichesDisquePleinTest, WindowsOnlyLookedAtOnAFullDiskSayNothingOfChanges)
+{
+    struct Vue {
+        const char* nom;
+        std::string script;
+        std::function<void()> fenetre;
+        bool calcul; // says once that its results are not kept
+    };
+    const std::vector<Vue> vues = {
+        {"IFC calculation", "expect window IFC_SOL_IFC\nanswer ESC\n",
+         [] {
+             std::string code;
+             EcranCalculIFC(code);
+         },
+         true},
+        {"liability assistant", "expect window IFC2_IFC\nanswer ESC\n", [] { AssistantPassifSocial(); }, true},
+        {"IFC financing", "expect window IFC_SOL_IFC\nanswer ESC\n", [] { SolutionIFC(100000); }, false},
+        {"general rates", "expect window CHARSOCA_IFC\nanswer ESC\n",
+         [] {
+             litSociete();
+             Charges_communes();
+         },
+         false},
+        {"category rates", "expect window CHARSOC2_IFC\nanswer ESC\n",
+         [] {
+             litSociete();
+             Charges_NonCadres();
+         },
+         false},
+    };
+    restePlein = true;
+    for (const Vue& v : vues) {
+        SCOPED_TRACE(v.nom);
+        boites.clear();
+        CodeLogiciel = "IFC";
+        DateTravail = "20250101";
+        PileFenetres.clear();
+        ASSERT_TRUE(hfCheckpoint());
+        avant = contenuBase(data.path() / HFFichierBase);
+        plein.emplace(1024);
+        ScriptedRuntime& r = script(v.script);
+        EXPECT_NO_THROW(v.fenetre()) << ::testing::PrintToString(r.log());
+        EXPECT_NO_THROW(r.finish()) << ::testing::PrintToString(r.log());
+        plein.reset();
+        installWindowRuntime(nullptr);
+        for (const std::string& b : boites)
+            EXPECT_EQ(b.find("annulées"), std::string::npos) << b;
+        if (v.calcul) {
+            EXPECT_EQ(boites.size(), 1u) << ::testing::PrintToString(boites);
+            for (const std::string& b : boites)
+                EXPECT_EQ(b.rfind("Les résultats du calcul n'ont pas pu être enregistrés", 0), 0u) << b;
+        } else {
+            EXPECT_EQ(boites, std::vector<std::string>{});
+        }
+        for (const std::string& l : r.log()) {
+            EXPECT_NE(l.rfind("OUINON,", 0), 0u) << l;
+            EXPECT_NE(l.rfind("ERREUR,", 0), 0u) << l;
+        }
+    }
+}
+
 // The financing window left without a change writes nothing: no row is
 // rewritten, so a full disk says nothing and asks nothing.
 TEST_F(FichesDisquePleinTest, TheFinancingWindowLeftUnchangedWritesNothing)
