@@ -529,7 +529,8 @@ protected:
 TEST_F(SolutionIFCTest, LeavingAtOnceSavesTheLoadedParametersCapped)
 {
     entree(2026, 1000);
-    // No row yet: one is made with six zeros.
+    // No row yet: left unchanged, the window makes none (the parameters
+    // shown are zeros).
     lance("expect window IFC_SOL_IFC\n"
           "expect field PASSIF=    1234\n"
           "expect field PU1=     1000\n"
@@ -541,7 +542,7 @@ TEST_F(SolutionIFCTest, LeavingAtOnceSavesTheLoadedParametersCapped)
           "expect line SOL_IFC,1=~2026\t     1000\t    1000\t        \t     375\t\n"
           "answer ESC\n",
           1234);
-    ASSERT_TRUE(stockes());
+    ASSERT_FALSE(stockes());
     for (const Reel48& r : {ParametresContratIFC.ENCOMPTE, ParametresContratIFC.PU_FRAIS, ParametresContratIFC.PP_FRAIS,
                             ParametresContratIFC.PP_REND, ParametresContratIFC.PP_IND, ParametresContratIFC.PU3})
         EXPECT_EQ(r.valeur(), 0);
