@@ -656,7 +656,6 @@ TEST_F(FichesDisquePleinTest, WindowsOnlyLookedAtOnAFullDiskSayNothingOfChanges)
         EXPECT_NO_THROW(v.fenetre()) << ::testing::PrintToString(r.log());
         EXPECT_NO_THROW(r.finish()) << ::testing::PrintToString(r.log());
         plein.reset();
-        installWindowRuntime(nullptr);
         for (const std::string& b : boites)
             EXPECT_EQ(b.find("annulées"), std::string::npos) << b;
         if (v.calcul) {
