@@ -101,9 +101,12 @@ public:
     }
 
 private:
-    bool echec(const std::string& table)
+    // Said with the writer's reason when it has one (a full disk).
+    bool echec(const std::string& table, const EcrivainEXT& e)
     {
-        ExecuteWinDev("ERREUR,Impossible d'écrire le fichier : " + dossier_ + fichierTable(table));
+        ExecuteWinDev("ERREUR,"
+                      + (e.erreur().empty() ? "Impossible d'écrire le fichier : " + dossier_ + fichierTable(table)
+                                            : e.erreur()));
         return false;
     }
 
@@ -119,10 +122,10 @@ private:
         EcrivainEXT e;
         int32_t taille = 0;
         if (!ouvre(e, "SOCIETE", taille))
-            return echec("SOCIETE");
+            return echec("SOCIETE", e);
         HLitRecherche("SOCIETE", "CODSOC", code_);
         e.ecrit(donnees(SOCIETE, taille));
-        return e.ferme() || echec("SOCIETE");
+        return e.ferme() || echec("SOCIETE", e);
     }
 
     bool tablesSociete()
@@ -134,7 +137,7 @@ private:
             EcrivainEXT e;
             int32_t taille = 0;
             if (!ouvre(e, t.table, taille))
-                return echec(t.table);
+                return echec(t.table, e);
             const RecordBuffer& b = *recordBuffer(t.table);
             int n = 0;
             for (HLitRecherche(t.table, t.cle, code_);
@@ -145,7 +148,7 @@ private:
                 e.ecrit(donnees(b, taille));
             }
             if (!e.ferme())
-                return echec(t.table);
+                return echec(t.table, e);
         }
         return true;
     }
@@ -156,7 +159,7 @@ private:
         EcrivainEXT clisoc;
         int32_t tailleClisoc = 0;
         if (!ouvre(clisoc, "CLISOC", tailleClisoc))
-            return echec("CLISOC");
+            return echec("CLISOC", clisoc);
         // The person tables' files, made at the first person.
         std::array<std::unique_ptr<EcrivainEXT>, std::size(kTablesPersonneArchive)> fichiers;
         std::array<int32_t, std::size(kTablesPersonneArchive)> tailles{};
@@ -177,7 +180,7 @@ private:
                 if (!fichiers[i]) {
                     fichiers[i] = std::make_unique<EcrivainEXT>();
                     if (!ouvre(*fichiers[i], t.table, tailles[i]))
-                        return echec(t.table);
+                        return echec(t.table, *fichiers[i]);
                 }
                 if (vides[i])
                     continue;
@@ -195,8 +198,8 @@ private:
         }
         for (size_t i = 0; i < fichiers.size(); ++i)
             if (fichiers[i] && !fichiers[i]->ferme())
-                return echec(kTablesPersonneArchive[i].table);
-        return clisoc.ferme() || echec("CLISOC");
+                return echec(kTablesPersonneArchive[i].table, *fichiers[i]);
+        return clisoc.ferme() || echec("CLISOC", clisoc);
     }
 
     std::string dossier_;

@@ -1,5 +1,6 @@
 #include "exchange/EchangeDossier.h"
 
+#include "platform/process/FichierRemplace.h"
 #include "platform/process/NativePath.h"
 #include "platform/text/Encodage.h"
 #include "services/ChampsFenetre.h"
@@ -245,23 +246,11 @@ void ExporteSocieteJSON()
         return;
     }
 
-    // Written beside the target, then put in its place: no half-written file.
-    const fs::path cible = nativePath(fichier);
-    const fs::path temporaire = fs::path(cible.string() + ".tmp");
-    const std::string octets = lignes.octets();
-    bool ecrit = false;
-    {
-        std::ofstream f(temporaire, std::ios::binary | std::ios::trunc);
-        ecrit = f && f.write(octets.data(), static_cast<std::streamsize>(octets.size())) && f.flush();
-    }
-    std::error_code ec;
-    if (ecrit) {
-        fs::rename(temporaire, cible, ec);
-        ecrit = !ec;
-    }
-    if (!ecrit) {
-        fs::remove(temporaire, ec);
-        ExecuteWinDev("ERREUR,Le fichier " + fichier + " n'a pas pu être créé.");
+    // Written beside the target, then put in its place: no half-written
+    // file; a failure names its reason (a full disk).
+    std::string erreur;
+    if (!platform::remplaceFichier(nativePath(fichier), "le fichier", lignes.octets(), erreur)) {
+        ExecuteWinDev("ERREUR," + erreur);
         ExecuteWinDev("FERME");
         return;
     }

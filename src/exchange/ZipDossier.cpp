@@ -1,5 +1,6 @@
 #include "exchange/ZipDossier.h"
 
+#include "platform/process/FichierRemplace.h"
 #include "platform/process/NativePath.h"
 #include "platform/process/TexteErreur.h"
 #include "platform/zip/ZipArchive.h"
@@ -86,7 +87,10 @@ bool ZippeFichiers(const std::string& archive, const std::string& item, uint16_t
     const zip::WriteResult r = zip::writeArchive(nativePath(archive), uniques, kNiveauCompression,
                                                  [](int pourcent) { ProgressionZip(pourcent); });
     if (r.error != zip::ZipError::None) {
-        ExecuteWinDev("ERREUR,Impossible d'écrire le fichier : " + archive);
+        // The system's reason when there is one (a full disk).
+        ExecuteWinDev("ERREUR,"
+                      + (r.systemError ? platform::texteEchecEnregistrement("l'archive", nativePath(archive), r.systemError)
+                                       : "Impossible d'écrire le fichier : " + archive));
         return false;
     }
     return true;

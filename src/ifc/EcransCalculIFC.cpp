@@ -16,6 +16,7 @@
 #include "pensions/CarriereClient.h"
 #include "print/TFORM_imp.h"
 #include "print/TFenAttente.h"
+#include "services/BoiteMessage.h"
 #include "services/ChampsFenetre.h"
 #include "services/CleSimulation.h"
 #include "services/ContexteDossier.h"
@@ -30,6 +31,7 @@
 #include "services/tables/HF.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <vector>
 
@@ -82,6 +84,25 @@ double passifEntrees()
 // the order of the names. Only in the short layout (0 otherwise); the entries
 // are then left valued, in the order of the layout, and `valorisation` holds
 // what the valuation gave.
+// Runs the writes of a calculation: results that cannot be stored are still
+// shown, and said once (`dit`), about them, for all the calculations of the
+// windows, instead of a box for each write.
+void calculeEtConserve(bool& dit, const std::function<void()>& calcul)
+{
+    const EchecsEcritureHF echecs;
+    calcul();
+    const EchecEcritureHF* echec = echecs.premier();
+    if (!echec || dit)
+        return;
+    dit = true;
+    std::string message = "Les résultats du calcul n'ont pas pu être enregistrés dans le dossier de données « "
+        + echec->dossier + " »" + (echec->cause.empty() ? "" : " : " + echec->cause)
+        + ". Ils sont affichés, mais ne sont pas conservés.";
+    if (echec->sansPlace)
+        message += " Libérez de la place sur ce disque.";
+    BoiteMessage("Erreur", message, BoutonsOk);
+}
+
 double totalPassif(std::optional<ResultatValorisationIFC>& valorisation, SuiviValorisationIFC* suivi = nullptr)
 {
     if (!AffichageSyntheseIFC)
@@ -198,7 +219,7 @@ void detail(SuiviOptionsIFC& suivi)
 {
     OuvreFenetrePile(fenetre("IFC3"), kPileDetail);
     AfficheImageEditeur();
-    ChargeSalarieIFC();
+    calculeEtConserve(suivi.echecResultatsDit(), [] { ChargeSalarieIFC(); });
     const std::string code = CodePersonneCourante;
     ChargeConventionIFC(CLISOC.text(clisoc::CodeConvention));
     const int16_t volontaire = CLISOC.integer(clisoc::AgeDepartVolontaire);
@@ -261,7 +282,10 @@ void detail(SuiviOptionsIFC& suivi)
         if (issue != IssueEnregistrement::Echec)
             break;
     }
-    RecalculeAgesApres(reponse == "ESC" ? std::string() : "Les modifications du salarié sont enregistrées", &suivi);
+    if (reponse == "ESC")
+        calculeEtConserve(suivi.echecResultatsDit(), [&] { Recalcule_Options_generales(&suivi); });
+    else
+        RecalculeAgesApres("Les modifications du salarié sont enregistrées", &suivi);
     FermeFenetrePile(kPileDetail, reponse);
 }
 
@@ -285,15 +309,18 @@ bool detailVersMenu(SuiviOptionsIFC& suivi)
 // given again by `suivi` when nothing it reads changed since the last.
 void resultats(std::string& reponse, SuiviOptionsIFC& suivi)
 {
-    Recalcule_Options_generales(&suivi);
     const bool value = AffichageSyntheseIFC;
     std::optional<ResultatValorisationIFC> valorisation;
-    const double passif = totalPassif(valorisation, &suivi.valorisations());
+    double passif = 0;
+    calculeEtConserve(suivi.echecResultatsDit(), [&] {
+        Recalcule_Options_generales(&suivi);
+        passif = totalPassif(valorisation, &suivi.valorisations());
+    });
     ouvreFenetreResultats(valorisation);
     bool aValoriser = !value;
     do {
         if (aValoriser)
-            suivi.valorisations().calcule();
+            calculeEtConserve(suivi.echecResultatsDit(), [&] { suivi.valorisations().calcule(); });
         aValoriser = true;
         AfficheResultatsIFC(reponse);
         if (reponse == "QUA") {
@@ -336,18 +363,23 @@ void EcranCalculIFC(std::string& code, SuiviOptionsIFC* suivi)
     // The ages the results window would value, whichever window comes first.
     if (suivi)
         suivi->entree();
-    Recalcule_Options_generales(suivi);
+    bool echecDitIci = false;
+    bool& echecDit = suivi ? suivi->echecResultatsDit() : echecDitIci;
+    calculeEtConserve(echecDit, [&] { Recalcule_Options_generales(suivi); });
     AlloueTableauxIFC();
     const bool value = AffichageSyntheseIFC;
     std::optional<ResultatValorisationIFC> valorisation;
     SuiviValorisationIFC* valorisations = suivi ? &suivi->valorisations() : nullptr;
-    const double passif = totalPassif(valorisation, valorisations);
+    double passif = 0;
+    calculeEtConserve(echecDit, [&] { passif = totalPassif(valorisation, valorisations); });
     ouvreFenetreResultats(valorisation);
     if (!value) {
-        if (valorisations)
-            valorisations->calcule();
-        else
-            CalculeIFCSalaries();
+        calculeEtConserve(echecDit, [&] {
+            if (valorisations)
+                valorisations->calcule();
+            else
+                CalculeIFCSalaries();
+        });
     }
     // The results window under the financing one shows what it finances,
     // drawn before the financing window covers it (it waits for nothing).

@@ -144,17 +144,14 @@ void ParametresMedailles(std::string& reponse)
             continue;
         if (!litParametres())
             continue;
-        if (LectureSeule) {
-            // Printed, the values stay in the window, as the writable
-            // company's window shows them again once saved.
-            if (reponse == "IMP") {
-                imprimeSansEnregistrer();
-                continue;
-            }
-            if (textesParametres() != textesAffiches)
-                ExecuteWinDev("INFO,Ce dossier est en lecture seule : les paramètres saisis ne sont pas enregistrés, "
-                              "les calculs gardent les paramètres enregistrés. Le bouton « Imprimer » imprime les "
-                              "valeurs saisies sans les enregistrer.");
+        // Printed on a read-only company, the values stay in the window, as
+        // the writable company's window shows them again once saved.
+        if (LectureSeule && reponse == "IMP") {
+            imprimeSansEnregistrer();
+            continue;
+        }
+        // Nothing typed on a read-only company: nothing to store, nothing to say.
+        if (LectureSeule && textesParametres() == textesAffiches) {
             TableMedailles = affiches;
             break;
         }

@@ -10,6 +10,9 @@
 #include "services/dossier/EnregistrementFiche.h"
 #include "services/dossier/RoutinesFenetres.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 
 std::string montant(int largeur, double valeur)
@@ -85,6 +88,14 @@ void SolutionIFC(double passif)
     AlloueTablesSolutionIFC();
     EcheancierIFC();
     LitProduitIFC();
+    // The parameters the window opened with: left unchanged, it writes
+    // nothing and asks nothing, a company that never saved them included.
+    const TParametresContratIFC ouverture = ParametresContratIFC;
+    const auto inchanges = [&] {
+        const auto* a = reinterpret_cast<const uint8_t*>(&ouverture);
+        const auto* b = reinterpret_cast<const uint8_t*>(&ParametresContratIFC);
+        return std::equal(a, a + sizeof ouverture, b);
+    };
     calcule();
     for (;;) {
         AfficheSolutionsIFC();
@@ -94,7 +105,7 @@ void SolutionIFC(double passif)
         // stored ones; after a failed save the user leaves without them or
         // stays, the window as it was, to leave again.
         if (reponse == "ESC") {
-            if (ProduitIFCEnregistre()
+            if (inchanges() || ProduitIFCEnregistre()
                 || EnregistreEnQuittant(
                     [] {
                         EnregistreProduitIFC();

@@ -142,14 +142,9 @@ void Options_generales(std::string& reponse, SuiviOptionsIFC* suivi)
         reponse = Gauche(ReponseWinDev, 3);
         if (reponse == "ESC")
             break;
-        // A read-only company keeps its options: what was typed is not
-        // saved, and the person is told so.
-        if (LectureSeule) {
-            if (textes() != affiches)
-                ExecuteWinDev("INFO,Ce dossier est en lecture seule : les options saisies ne sont pas enregistrées, les "
-                              "calculs gardent les options enregistrées.");
+        // Nothing typed on a read-only company: nothing to store, nothing to say.
+        if (LectureSeule && textes() == affiches)
             break;
-        }
         if (const std::string refus = RefusOptionsIFC(champ("SELECT1"), champ("AGEIFC1"), champ("AGEIFC2")); !refus.empty()) {
             ExecuteWinDev("INFO," + refus);
             continue;

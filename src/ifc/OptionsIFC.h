@@ -32,12 +32,16 @@ public:
     }
     // The valuations of the windows across their entries.
     SuiviValorisationIFC& valorisations() { return valorisations_; }
+    // Set once the windows have said that a calculation's results could not
+    // be stored: said once for all their calculations.
+    bool& echecResultatsDit() { return echecResultatsDit_; }
 
 private:
     std::string cle_;
     MarqueRubriquesHF marque_;
     bool connu_ = false;
     SuiviValorisationIFC valorisations_;
+    bool echecResultatsDit_ = false;
 };
 
 // Runs the options window ("IFC_OPT_IFC"): the company's departure-age
@@ -45,8 +49,9 @@ private:
 // percentage. Unless the answer is "ESC", saves them (marker "E") and runs
 // Recalcule_Options_generales; an age the choice uses outside 45 to 70 is
 // refused with a message and the window waits again. A read-only company
-// keeps its options: nothing is saved, and the person is told so when a
-// field was changed. `reponse` receives the answer code.
+// keeps its options: nothing is saved; the save says so and keeps the window
+// when a field was changed, and the window closes without a word when none
+// was. `reponse` receives the answer code.
 void Options_generales(std::string& reponse, SuiviOptionsIFC* suivi = nullptr);
 
 // Normalises and saves the open company's choice and ages, then gives every

@@ -204,13 +204,14 @@ std::string fenetreCategorie(const Fenetre& f)
     // CHARSOC rows are written.
     const std::string societe = CodeSocieteCourante;
     const std::string cle = societe + 'E' + f.categorie;
+    // A missing row is shown empty and made by the save only: opening
+    // writes nothing.
     if (!litCharSoc(cle)) {
         CHARSOC.clear();
         CHARSOC.setText(charsoc::CODSOC, societe);
         CHARSOC.setText(charsoc::Situation, "E");
         CHARSOC.setText(charsoc::CATEGORIE, std::string(1, f.categorie));
         CHARSOC.setText(charsoc::MARQUE, "E");
-        HAjoute("CHARSOC");
     }
     const std::vector<uint8_t> ligne = CHARSOC.save();
     const bool cadres = f.genre == Genre::Cadres;
@@ -259,11 +260,15 @@ std::string fenetreCategorie(const Fenetre& f)
         ModifieSocieteVerifiee(f.routine);
 
         // Read again: the comment window and the defaults may have moved the cursor.
-        if (!litCharSoc(cle))
+        const bool presente = litCharSoc(cle);
+        if (!presente)
             CHARSOC.restore(ligne);
         relitTaux(cadres);
         CHARSOC.setText(charsoc::MARQUE, "E");
-        HModifie("CHARSOC");
+        if (presente)
+            HModifie("CHARSOC");
+        else
+            HAjoute("CHARSOC");
         CharSocCourant.restore(CHARSOC.save());
         if (litCharSoc(societe + 'S' + f.categorie)) {
             for (int champ : {charsoc::ARR_TA, charsoc::AGI_TB, charsoc::AGI_TC})

@@ -157,10 +157,11 @@ void Charges_communes()
     // CHARSOC rows are written.
     const std::string societe = CodeSocieteCourante;
     const std::string cleE1 = cleCharSoc(societe, 'E', '1');
+    // A missing row E1 is shown empty and made by the save only: opening
+    // writes nothing.
     if (!litCharSoc(cleE1)) {
         nouvelleLigneCharSoc(societe, 'E', '1');
         CHARSOC.setText(charsoc::MARQUE, "E");
-        HAjoute("CHARSOC");
     }
     const std::vector<uint8_t> ligneE1 = CHARSOC.save();
 
@@ -227,14 +228,18 @@ void Charges_communes()
             ModifieSocieteVerifiee("Charges_communes");
         }
         // Row E1 read again (the comment window may have moved the table's cursor).
-        if (!litCharSoc(cleE1))
+        const bool presente = litCharSoc(cleE1);
+        if (!presente)
             CHARSOC.restore(ligneE1);
         CHARSOC.setReal(charsoc::ACT_ST, lit("ACT_ST1"), TripletTaux::Total);
         CHARSOC.setReal(charsoc::ACT_ST, lit("ACT_ST2"), TripletTaux::Patronal);
         CHARSOC.setReal(charsoc::TRAN_ST, onzeEtPlus ? lit("TRAN_ST1") : 0, TripletTaux::Total);
         CHARSOC.setReal(charsoc::TRAN_ST, onzeEtPlus ? lit("TRAN_ST2") : 0, TripletTaux::Patronal);
         CHARSOC.setText(charsoc::MARQUE, "E");
-        HModifie("CHARSOC");
+        if (presente)
+            HModifie("CHARSOC");
+        else
+            HAjoute("CHARSOC");
         CharSocCourant.restore(CHARSOC.save());
         propage(societe);
         return true;
@@ -258,5 +263,6 @@ void Charges_communes()
     if (reponse == "TF5")
         SOCIETE.setText(societe::OrigineTaux, "O");
     ExecuteWinDev("FERME");
-    Lecture_cotisations(false);
+    // Left without a save, the company's rates are read, not written.
+    Lecture_cotisations(reponse != "TF0" && reponse != "TF5");
 }

@@ -234,13 +234,21 @@ void saisie(EtatTauxOptimisation& e, const Genre& g)
             CommentaireTauxEntreprise(e);
         else if (reponse == "ESC")
             break;
-        // A save that failed keeps the window as typed, for the user to save again.
-        else if (reponse == "VAL" && EnregistreFiche([&] {
-                                         enregistre(e, true);
-                                         return true;
-                                     })
-                     != IssueEnregistrement::Echec)
-            break;
+        else if (reponse == "VAL") {
+            // A save that failed (a read-only company's too) keeps the window
+            // as typed, for the user to save again: what the company's save
+            // read back is not shown.
+            const std::vector<uint8_t> taux = e.taux.save();
+            const std::vector<uint8_t> societe = e.societe.save();
+            if (EnregistreFiche([&] {
+                    enregistre(e, true);
+                    return true;
+                })
+                != IssueEnregistrement::Echec)
+                break;
+            e.taux.restore(taux);
+            e.societe.restore(societe);
+        }
     }
     ExecuteWinDev("FERME");
 }

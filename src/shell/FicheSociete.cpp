@@ -93,12 +93,6 @@ bool LitSocieteCourante()
     return false;
 }
 
-void SignaleLectureSeule()
-{
-    if (LectureSeule)
-        ExecuteWinDev("INFO,Ce dossier est en lecture seule : les modifications ne seront pas enregistrées.");
-}
-
 bool ProgrammeZundra()
 {
     std::error_code ec;
@@ -136,8 +130,6 @@ void SaisieSociete(std::string& mode)
         if (DemandeConfirmation())
             SupprimeDonneesSociete();
     } else {
-        if (mode == "UPD")
-            SignaleLectureSeule();
         attendSaisie(mode);
     }
     ExecuteWinDev("FERME");

@@ -142,8 +142,6 @@ void SaisieSocieteEditions(std::string& mode)
         ExecuteWinDev("FERME");
         return;
     }
-    if (mode == "UPD")
-        SignaleLectureSeule();
     for (;;) {
         ExecuteWinDev("ECRAN,SAISIE/CR/CONTROLE");
         const std::string reponse = ReponseWinDev;

@@ -12,8 +12,5 @@ void SaisieSocieteEditions(std::string& mode);
 // Reads the company of CodeSocieteCourante into the buffer; false (and tells
 // the user) when it does not exist.
 bool LitSocieteCourante();
-// Tells the user, once per entry window, that a read-only company's changes
-// are not saved.
-void SignaleLectureSeule();
 // The program file is the ZUNDRA variant.
 bool ProgrammeZundra();

@@ -132,6 +132,23 @@ TEST_F(ExporteSocieteJSONTest, AgeOptionAndPersonsLayout)
     }
 }
 
+// A full disk: the failure names its reason, as every save does, and no
+// file is left.
+TEST_F(ExporteSocieteJSONTest, AFullDiskIsNamed)
+{
+    entreprise("ACME", "1", 60, 60, 0.01);
+    DossierLimite limite(1 << 20);
+    if (!limite.toutLeDossier())
+        GTEST_SKIP() << "the folder needs a small file system of its own (mounted as root)";
+    limite.remplit();
+    const fs::path cible = limite.path() / "plein.IFC";
+    ScriptedRuntime* r = nullptr;
+    EXPECT_TRUE(exporte(cible.string(), &r).empty());
+    EXPECT_TRUE(envoye(r->log(), "ERREUR,Impossible d'enregistrer le fichier « plein.IFC » dans le dossier « " + limite.path().string() + " » : le disque est plein."))
+        << ::testing::PrintToString(r->log());
+    EXPECT_FALSE(fs::exists(cible));
+}
+
 TEST_F(ExporteSocieteJSONTest, NameEditionAndFailures)
 {
     entreprise("ACME", "1", 60, 60, 0.01);
@@ -144,7 +161,8 @@ TEST_F(ExporteSocieteJSONTest, NameEditionAndFailures)
 
     // A folder that does not exist: reported, nothing left.
     EXPECT_TRUE(exporte("absent/z.IFC", &r).empty());
-    EXPECT_TRUE(envoye(r->log(), "ERREUR,Le fichier " + (sorties.path() / "absent/z.IFC").string() + " n'a pas pu être créé."));
+    EXPECT_TRUE(envoye(r->log(), "ERREUR,Impossible d'enregistrer le fichier « z.IFC » dans le dossier « " + (sorties.path() / "absent").string() + " » : fichier ou dossier introuvable."))
+        << ::testing::PrintToString(r->log());
     EXPECT_FALSE(envoye(r->log(), "INFO,Exportation terminée."));
 
     // An unknown company: no file.

@@ -138,7 +138,8 @@ TEST_F(ExporteSocieteTest, AnArchiveThatCannotBeWrittenIsReported)
     ScriptedRuntime& r = script("set directori2=" + cible + "\nanswer TF0\n");
     exporte(-1);
     EXPECT_FALSE(fs::exists(cible));
-    EXPECT_TRUE(envoye(r.log(), "ERREUR,Impossible d'écrire le fichier : " + cible));
+    EXPECT_TRUE(envoye(r.log(), "ERREUR,Impossible d'enregistrer l'archive « x.zip » dans le dossier « " + (sorties.path() / "absent").string() + " » : fichier ou dossier introuvable."))
+        << ::testing::PrintToString(r.log());
     EXPECT_TRUE(noms(travail.path()).empty());
     GatewayRecorder g;
     // A work folder where no table file can be made.
@@ -146,8 +147,26 @@ TEST_F(ExporteSocieteTest, AnArchiveThatCannotBeWrittenIsReported)
     RepertoireTravail = (sorties.path() / "fichier").string() + "/";
     EXPECT_TRUE(exporte(3).empty());
     EXPECT_TRUE(std::any_of(g.log().begin(), g.log().end(), [](const std::string& c) {
-        return c.rfind("ERREUR,Impossible d'écrire le fichier : ", 0) == 0 && c.find("SOCIETE.EXT") != std::string::npos;
-    }));
+        return c.rfind("ERREUR,Impossible d'enregistrer le fichier « SOCIETE.EXT » dans le dossier « ", 0) == 0;
+    })) << ::testing::PrintToString(g.log());
+}
+
+// A full disk under the archive: the failure names its reason, as every save
+// does, and no archive is left.
+TEST_F(ExporteSocieteTest, AFullDiskUnderTheArchiveIsNamed)
+{
+    societe(kCode, "ACME");
+    CodeSocieteCourante = kCode;
+    DossierLimite limite(1 << 20);
+    if (!limite.toutLeDossier())
+        GTEST_SKIP() << "the folder needs a small file system of its own (mounted as root)";
+    limite.remplit();
+    const fs::path cible = limite.path() / "plein.zip";
+    ScriptedRuntime& r = script("set directori2=" + cible.string() + "\nanswer TF0\n");
+    exporte(-1);
+    EXPECT_TRUE(envoye(r.log(), "ERREUR,Impossible d'enregistrer l'archive « plein.zip » dans le dossier « " + limite.path().string() + " » : le disque est plein."))
+        << ::testing::PrintToString(r.log());
+    EXPECT_FALSE(fs::exists(cible));
 }
 
 TEST_F(ExporteSocieteTest, TheMailSenderGetsTheArchiveNamedByCompanyAndDate)

@@ -91,5 +91,5 @@ TEST_F(ZipDossierTest, ErrorsNameTheArchive)
     // Writing into a folder that does not exist.
     GatewayRecorder w;
     EXPECT_FALSE(ZippeFichiers((s / "absent" / "x.ZIP").string(), (s / "*.ZIP").string(), 0));
-    EXPECT_EQ(w.log().back(), "ERREUR,Impossible d'écrire le fichier : " + (s / "absent" / "x.ZIP").string());
+    EXPECT_EQ(w.log().back(), "ERREUR,Impossible d'enregistrer l'archive « x.ZIP » dans le dossier « " + (s / "absent").string() + " » : fichier ou dossier introuvable.");
 }

@@ -1,6 +1,7 @@
 #include "MedaillesTestSupport.h"
 
 #include "ifc/EcransMedailles.h"
+#include "services/dossier/EnregistrementFiche.h"
 #include "ifc/ImpMedailles.h"
 #include "platform/windows/ScriptedRuntime.h"
 #include "print/TFORM_imp.h"
@@ -200,8 +201,9 @@ TEST_F(EcransMedaillesTest, PrintStoresThenPreviews)
 // A read-only company keeps its parameters. « Imprimer » prints the values
 // of the window, word for word where the same company writable prints them
 // once saved, stores nothing, says nothing and keeps the window open with
-// them; « Enregistrer » then stores nothing and says so. Unchanged values
-// are left without a word.
+// them; « Enregistrer » then stores nothing, says so in the words of every
+// save on a read-only company and keeps the window as typed. Unchanged
+// values are left without a word.
 TEST_F(EcransMedaillesTest, AReadOnlyCompanyPrintsTheValuesShownWithoutStoringThem)
 {
     // Its options applied: the sentence of its departure option is printed.
@@ -213,22 +215,23 @@ TEST_F(EcransMedaillesTest, AReadOnlyCompanyPrintsTheValuesShownWithoutStoringTh
         return 1;
     });
     const std::string saisie = "set ANNEEARGENT=18\nset MONTANTVERMEIL=800\nset MEDANCENTREPRISE=1\n";
-    const std::string lectureSeule = "Ce dossier est en lecture seule : les paramètres saisis ne sont pas enregistrés";
+    const std::string lectureSeule = MessageLectureSeule;
     std::vector<std::string> imprimees;
     installeSortiesApercu(std::make_unique<ValeursImprimees>(imprimees));
 
     LectureSeule = true;
     ScriptedRuntime& r = script(saisie
                                 + "answer IMP\npreview pdf medailles.pdf\npreview close\n"
-                                  "expect window PARAMMEDAILLE_IFC\nexpect field ANNEEARGENT=18\nanswer TF0\n");
+                                  "expect window PARAMMEDAILLE_IFC\nexpect field ANNEEARGENT=18\nanswer TF0\n"
+                                  "expect window PARAMMEDAILLE_IFC\nexpect field ANNEEARGENT=18\nanswer ESC\n");
     std::string reponse;
     parametres(reponse);
-    EXPECT_EQ(reponse, "TF0");
+    EXPECT_EQ(reponse, "ESC");
     EXPECT_NO_THROW(r.finish());
     const std::vector<std::string> lecture = imprimees;
     const std::vector<std::string> infos = commencant(r, "INFO,");
     ASSERT_EQ(infos.size(), 1u) << ::testing::PrintToString(r.log());
-    EXPECT_EQ(infos[0].rfind("INFO," + lectureSeule, 0), 0u) << infos[0];
+    EXPECT_EQ(infos[0], "INFO," + lectureSeule);
     EXPECT_TRUE(commencant(r, "ERREUR,").empty());
     EXPECT_EQ(std::count(r.log().begin(), r.log().end(), "FERME"), 1);
     EXPECT_EQ(stocke(1), std::make_tuple(20, 1.0f, 0.0f));

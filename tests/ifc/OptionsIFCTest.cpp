@@ -4,6 +4,7 @@
 #include "ifc/GraphesIFC.h"
 #include "ifc/IndemniteDepart.h"
 #include "ifc/OptionsIFC.h"
+#include "services/dossier/EnregistrementFiche.h"
 #include "platform/windows/ScriptedRuntime.h"
 #include "print/Grapheur.h"
 #include "services/BoiteMessage.h"
@@ -201,39 +202,42 @@ TEST_F(OptionsIFCTest, AnAgeOutOfItsRangeIsRefusedAndTheWindowKeepsWhatWasTyped)
 }
 
 // A read-only company keeps its options: « Valider » saves nothing and
-// changes no person's ages; it says so when a field was changed (an age out
-// of range included: nothing would be saved anyway), and closes without a
-// word when none was.
+// changes no person's ages; when a field was changed it says so, in the
+// words of every save on a read-only company, and keeps the window as typed
+// (an age out of range is refused first, as anywhere); with none changed it
+// closes without a word.
 TEST_F(OptionsIFCTest, AReadOnlyCompanyKeepsItsOptionsAndSaysSo)
 {
     ajouteSociete("", "3", 0, 0, 0.02f);
     ajoutePersonne({.code = "A", .naissance = "19700101", .entree = "20050101", .volontaire = 62});
     societeStockee();
     const std::vector<uint8_t> stockee = SOCIETE.save();
-    const std::string dit = "INFO,Ce dossier est en lecture seule : les options saisies ne sont pas enregistrées, les "
-                            "calculs gardent les options enregistrées.";
+    const std::string dit = std::string("INFO,") + MessageLectureSeule;
+    const std::string refus
+        = "INFO,L'âge de mise à la retraite doit être un nombre entier d'années de 45 à 70 ans : « 30 » ne convient pas.";
     struct Cas {
         const char* saisie;
-        bool signale;
+        std::string info; // "" when nothing is said and the window closes
     };
     const Cas cas[] = {
-        {"set SELECT1=2\nset AGEIFC2=64\n", true},
-        {"set ACTU=1,5\n", true},
-        {"set SELECT1=2\nset AGEIFC2=30\n", true},
-        {"", false},
+        {"set SELECT1=2\nset AGEIFC2=64\n", dit},
+        {"set ACTU=1,5\n", dit},
+        {"set SELECT1=2\nset AGEIFC2=30\n", refus},
+        {"", ""},
     };
     LectureSeule = true;
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.saisie);
-        ScriptedRuntime& r = script(std::string(c.saisie) + "answer TF0\n");
+        const std::string garde = c.info.empty() ? "" : "expect window IFC_OPT_IFC\nanswer ESC\n";
+        ScriptedRuntime& r = script(std::string(c.saisie) + "answer TF0\n" + garde);
         std::string reponse;
         Options_generales(reponse);
         EXPECT_NO_THROW(r.finish());
-        EXPECT_EQ(reponse, "TF0");
+        EXPECT_EQ(reponse, c.info.empty() ? "TF0" : "ESC");
         std::vector<std::string> infos;
         std::copy_if(r.log().begin(), r.log().end(), std::back_inserter(infos),
                      [](const std::string& l) { return l.rfind("INFO,", 0) == 0; });
-        EXPECT_EQ(infos, c.signale ? std::vector<std::string>{dit} : std::vector<std::string>{});
+        EXPECT_EQ(infos, c.info.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.info});
         EXPECT_TRUE(erreurs(r).empty());
         societeStockee();
         EXPECT_TRUE(SOCIETE.save() == stockee);
@@ -525,7 +529,8 @@ protected:
 TEST_F(SolutionIFCTest, LeavingAtOnceSavesTheLoadedParametersCapped)
 {
     entree(2026, 1000);
-    // No row yet: one is made with six zeros.
+    // No row yet: left unchanged, the window makes none (the parameters
+    // shown are zeros).
     lance("expect window IFC_SOL_IFC\n"
           "expect field PASSIF=    1234\n"
           "expect field PU1=     1000\n"
@@ -537,7 +542,7 @@ TEST_F(SolutionIFCTest, LeavingAtOnceSavesTheLoadedParametersCapped)
           "expect line SOL_IFC,1=~2026\t     1000\t    1000\t        \t     375\t\n"
           "answer ESC\n",
           1234);
-    ASSERT_TRUE(stockes());
+    ASSERT_FALSE(stockes());
     for (const Reel48& r : {ParametresContratIFC.ENCOMPTE, ParametresContratIFC.PU_FRAIS, ParametresContratIFC.PP_FRAIS,
                             ParametresContratIFC.PP_REND, ParametresContratIFC.PP_IND, ParametresContratIFC.PU3})
         EXPECT_EQ(r.valeur(), 0);

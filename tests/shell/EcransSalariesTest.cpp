@@ -1,3 +1,4 @@
+#include "services/dossier/EnregistrementFiche.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
 #include "services/dossier/PyramideAges.h"
@@ -338,6 +339,21 @@ TEST_F(PersonnesTest, ADeletionRefusedOrAMissingCompanyLeavesTheCountsAlone)
     EXPECT_EQ(personnesDeLaSociete(), 0);
     EXPECT_EQ(CodePersonneCourante, "");
     EXPECT_EQ(CodeSocieteCourante, kSociete);
+}
+
+// « Supprimer » on a read-only company deletes nothing and says so, in the
+// words of every save there.
+TEST_F(PersonnesTest, ADeletionOnAReadOnlyCompanyIsSaid)
+{
+    ajoutePersonne("010000011", kSociete, "1", "DURAND");
+    ScriptedRuntime& r = run("yes\n");
+    LectureSeule = true;
+    Annule_Salarie("010000011", kSociete);
+    LectureSeule = false;
+    r.finish();
+    EXPECT_EQ(std::count(r.log().begin(), r.log().end(), std::string("INFO,") + MessageLectureSeule), 1)
+        << ::testing::PrintToString(r.log());
+    EXPECT_EQ(personnesDeLaSociete(), 1);
 }
 
 TEST_F(PersonnesTest, ADirectorIsSavedOnlyWithAPensionRegime)

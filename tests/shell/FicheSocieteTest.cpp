@@ -165,8 +165,10 @@ TEST_F(Societes, AReadOnlyCompanySaysItsChangesAreNotSaved)
         HModifie("SOCIETE");
         CodeSocieteCourante = code;
         LectureSeule = !c.lectureSeule; // left over from the company open before
-        std::string attendu = c.lectureSeule ? "expect message lecture seule\n" : "";
-        ScriptedRuntime& r = script(attendu + "set VILLE=Nantes\nanswer TF0\n");
+        // Said at the save, the card kept as typed.
+        const std::string attendu
+            = c.lectureSeule ? "expect message lecture seule\nexpect field VILLE=Nantes\nanswer ESC\n" : "";
+        ScriptedRuntime& r = script("set VILLE=Nantes\nanswer TF0\n" + attendu);
         std::string mode = "UPD";
         SaisieSociete(mode);
         r.finish();

@@ -17,6 +17,7 @@
 #include "services/DictionnaireImpression.h"
 #include "services/WinDev.h"
 #include "services/dossier/Commentaires.h"
+#include "services/dossier/EnregistrementFiche.h"
 #include "services/dossier/PileFenetres.h"
 #include "services/dossier/Salaries.h"
 #include "shell/FenetrePyramide.h"
@@ -85,6 +86,15 @@ protected:
         return installeScript(texte, data.path(), fs::path(IFC_SOURCE_DIR) / "resources" / "windows");
     }
     static void litSociete() { HLitRecherche("SOCIETE", "CODSOC", kSociete); }
+    // The company's read-only mark ("O" or "N"), LectureSeule as it opens.
+    static void marqueLectureSeule(const char* marque)
+    {
+        LectureSeule = false;
+        litSociete();
+        SOCIETE.setText(societe::LECTSEULE, marque);
+        HModifie("SOCIETE");
+        LectureSeule = std::string(marque) == "O";
+    }
     static std::string libelleConvention(const std::string& fichier, const std::string& code)
     {
         HFerme("CCN");
@@ -550,6 +560,115 @@ TEST_F(FichesDisquePleinTest, AWindowIsLeftWhileTheDiskStaysFull)
         EXPECT_FALSE(ecritAvantPlace);
         EXPECT_EQ(contenuBase(base), avant);
         EXPECT_FALSE(c.enregistre());
+    }
+}
+
+// The same windows on a read-only company: each save says once, in the same
+// words whatever the window, that nothing is stored, and keeps the window as
+// typed; nothing reaches the file and no error is shown. (A window that saves
+// on leaving says it in its question, asked each time it is left.)
+TEST_F(FichesDisquePleinTest, AReadOnlyCompanySaysOnceAtEachSaveThatNothingIsStoredAndKeepsTheWindow)
+{
+    const fs::path base = data.path() / HFFichierBase;
+    const std::string dit = MessageLectureSeule;
+    for (const Cas& c : fiches()) {
+        SCOPED_TRACE(c.nom);
+        boites.clear();
+        CodeLogiciel = "IFC";
+        DateTravail = "20250101";
+        PileFenetres.clear();
+        if (c.avant)
+            c.avant();
+        // Marked so: the company windows read the mark again.
+        marqueLectureSeule("O");
+        ASSERT_TRUE(hfCheckpoint());
+        avant = contenuBase(base);
+        // The steps that type and save, then those that find the window as
+        // typed, then those that leave it.
+        const std::string tape = saisie(c.script);
+        std::string garde = c.script.substr(tape.size());
+        garde = garde.substr(0, garde.find("answer "));
+        LectureSeule = true;
+        ScriptedRuntime& r = script(tape + garde + c.quitte);
+        EXPECT_NO_THROW(c.fenetre()) << ::testing::PrintToString(r.log());
+        EXPECT_EQ(r.pending(), nullptr);
+        EXPECT_NO_THROW(r.finish()) << ::testing::PrintToString(r.log());
+        const std::string apres = contenuBase(base);
+        marqueLectureSeule("N");
+
+        const size_t essais = c.quitte.find("yes") == std::string::npos ? 1 : 2;
+        const auto dits = std::count_if(r.log().begin(), r.log().end(), [&](const std::string& l) {
+            return l == "INFO," + dit || (l.rfind("OUINON," + dit, 0) == 0 && l.find("Quitter sans enregistrer ?") != std::string::npos);
+        });
+        EXPECT_EQ(static_cast<size_t>(dits), essais) << ::testing::PrintToString(r.log());
+        EXPECT_EQ(boites, std::vector<std::string>{});
+        for (const std::string& l : r.log())
+            EXPECT_NE(l.rfind("ERREUR,", 0), 0u) << l;
+        EXPECT_EQ(apres, avant);
+        EXPECT_FALSE(c.enregistre());
+    }
+}
+
+// Windows only looked at on a full disk: no box for what nobody typed, no
+// question on leaving; a calculation whose results cannot be stored says so
+// once, about them (shown, not kept).
+TEST_F(FichesDisquePleinTest, WindowsOnlyLookedAtOnAFullDiskSayNothingOfChanges)
+{
+    struct Vue {
+        const char* nom;
+        std::string script;
+        std::function<void()> fenetre;
+        bool calcul; // says once that its results are not kept
+    };
+    const std::vector<Vue> vues = {
+        {"IFC calculation", "expect window IFC_SOL_IFC\nanswer ESC\n",
+         [] {
+             std::string code;
+             EcranCalculIFC(code);
+         },
+         true},
+        {"liability assistant", "expect window IFC2_IFC\nanswer ESC\n", [] { AssistantPassifSocial(); }, true},
+        {"IFC financing", "expect window IFC_SOL_IFC\nanswer ESC\n", [] { SolutionIFC(100000); }, false},
+        {"general rates", "expect window CHARSOCA_IFC\nanswer ESC\n",
+         [] {
+             litSociete();
+             Charges_communes();
+         },
+         false},
+        {"category rates", "expect window CHARSOC2_IFC\nanswer ESC\n",
+         [] {
+             litSociete();
+             Charges_NonCadres();
+         },
+         false},
+    };
+    restePlein = true;
+    for (const Vue& v : vues) {
+        SCOPED_TRACE(v.nom);
+        boites.clear();
+        CodeLogiciel = "IFC";
+        DateTravail = "20250101";
+        PileFenetres.clear();
+        ASSERT_TRUE(hfCheckpoint());
+        avant = contenuBase(data.path() / HFFichierBase);
+        plein.emplace(1024);
+        ScriptedRuntime& r = script(v.script);
+        EXPECT_NO_THROW(v.fenetre()) << ::testing::PrintToString(r.log());
+        EXPECT_NO_THROW(r.finish()) << ::testing::PrintToString(r.log());
+        plein.reset();
+        for (const std::string& b : boites)
+            EXPECT_EQ(b.find("annulées"), std::string::npos) << b;
+        if (v.calcul) {
+            EXPECT_EQ(boites.size(), 1u) << ::testing::PrintToString(boites);
+            for (const std::string& b : boites)
+                EXPECT_EQ(b.rfind("Les résultats du calcul n'ont pas pu être enregistrés", 0), 0u) << b;
+        } else {
+            EXPECT_EQ(boites, std::vector<std::string>{});
+        }
+        for (const std::string& l : r.log()) {
+            EXPECT_NE(l.rfind("OUINON,", 0), 0u) << l;
+            EXPECT_NE(l.rfind("ERREUR,", 0), 0u) << l;
+        }
     }
 }
 

@@ -176,16 +176,19 @@ WriteResult writeArchive(const fs::path& archive, const std::vector<fs::path>& f
 {
     WriteResult result;
     const fs::path temporary = temporaryName(archive);
-    auto fail = [&](ZipError error, std::string detail) {
+    auto fail = [&](ZipError error, std::string detail, int systemError = 0) {
         removeQuietly(temporary);
         result.error = error;
         result.detail = std::move(detail);
+        result.systemError = systemError;
         return result;
     };
 
     if (files.empty()) {
-        if (!writeEmptyArchive(temporary))
-            return fail(ZipError::Write, std::strerror(errno));
+        if (!writeEmptyArchive(temporary)) {
+            const int code = errno;
+            return fail(ZipError::Write, std::strerror(code), code);
+        }
     } else {
         int code = 0;
         Archive a;
@@ -215,15 +218,18 @@ WriteResult writeArchive(const fs::path& archive, const std::vector<fs::path>& f
         }
         ProgressRelay relay(progress);
         zip_register_progress_callback_with_state(a.za, 0.01, relayProgress, nullptr, &relay);
-        if (zip_close(a.za) != 0)
-            return fail(ZipError::Write, libraryText(a.za));
+        if (zip_close(a.za) != 0) {
+            const zip_error_t* e = zip_get_error(a.za);
+            const int code = zip_error_system_type(e) == ZIP_ET_SYS ? zip_error_code_system(e) : 0;
+            return fail(ZipError::Write, libraryText(a.za), code);
+        }
         a.za = nullptr;
     }
 
     std::error_code ec;
     fs::rename(temporary, archive, ec);
     if (ec)
-        return fail(ZipError::Write, ec.message());
+        return fail(ZipError::Write, ec.message(), ec.value());
     return result;
 }
 

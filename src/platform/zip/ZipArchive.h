@@ -28,6 +28,7 @@ using Progress = std::function<void(int percent)>;
 struct WriteResult {
     ZipError error = ZipError::None;
     std::string detail; // the library's or the system's text, for messages
+    int systemError = 0; // the system's error number of a write that failed, 0 when none is known
 };
 
 // Writes a fresh archive holding `files`, each under its bare file name,

@@ -53,19 +53,25 @@ std::string nonEnregistrees(const std::string& cause)
         + " » : " + cause + ". Rien n'a été modifié.";
 }
 
-} // namespace
+// How a read-only company's save ended: said by the save (a card), or left
+// to the caller, who asks in the same words whether to leave (a window left).
+enum class DireLectureSeule { Seule,
+                              AvecQuestion };
 
-IssueEnregistrement EnregistreFiche(const std::function<bool()>& ecrit)
+IssueEnregistrement enregistre(const std::function<bool()>& ecrit, DireLectureSeule dire, bool& refusee)
 {
     EchecsEcritureHF echecs;
     const int profondeur = hfTransactionProfondeur();
+    const uint64_t refusAvant = hfEcrituresRefuseesLectureSeule();
     bool poursuivi = false;
+    bool lectureSeule = false;
     std::string echec; // found here, beside the engine's failures
     {
         const EnCours garde;
         {
             const Unites unites(profondeur);
             poursuivi = ecrit();
+            lectureSeule = hfEcrituresRefuseesLectureSeule() != refusAvant;
             const int ouvertes = hfTransactionProfondeur() - profondeur;
             if (ouvertes > 1) {
                 // A unit the writes left open would hold them all back:
@@ -78,6 +84,9 @@ IssueEnregistrement EnregistreFiche(const std::function<bool()>& ecrit)
                     + " » ne s'est pas terminé normalement : vérifiez la fiche, puis enregistrez-la de nouveau.";
             } else if (!echecInterieur.empty()) {
                 // A save inside failed: nothing of this one lands either.
+            } else if (lectureSeule) {
+                // A read-only company: what the filter let through (the
+                // exchange rows) does not land alone either.
             } else if (poursuivi && !echecs.premier() && !HTransactionFin() && !echecs.premier()) {
                 // Refused without a failure of its own: a unit inside was
                 // rolled back after writing.
@@ -92,19 +101,34 @@ IssueEnregistrement EnregistreFiche(const std::function<bool()>& ecrit)
                                                                                          : echec;
             if (!message.empty())
                 BoiteMessage("Erreur", message, BoutonsOk);
+            else if (lectureSeule) {
+                refusee = true;
+                if (dire == DireLectureSeule::Seule)
+                    ExecuteWinDev(std::string("INFO,") + MessageLectureSeule);
+            }
         }
         if (!echecInterieur.empty())
             return IssueEnregistrement::Echec;
     }
-    if (echecs.premier() || !echec.empty())
+    if (echecs.premier() || !echec.empty() || lectureSeule)
         return IssueEnregistrement::Echec;
     return poursuivi ? IssueEnregistrement::Ecrit : IssueEnregistrement::Abandonne;
 }
 
+} // namespace
+
+IssueEnregistrement EnregistreFiche(const std::function<bool()>& ecrit)
+{
+    bool refusee = false;
+    return enregistre(ecrit, DireLectureSeule::Seule, refusee);
+}
+
 bool EnregistreEnQuittant(const std::function<bool()>& ecrit, const std::string& nonEnregistre)
 {
-    if (EnregistreFiche(ecrit) != IssueEnregistrement::Echec)
+    bool refusee = false;
+    if (enregistre(ecrit, DireLectureSeule::AvecQuestion, refusee) != IssueEnregistrement::Echec)
         return true;
-    ExecuteWinDev("OUINON," + nonEnregistre + "\n\rQuitter sans enregistrer ?");
+    ExecuteWinDev("OUINON," + (refusee ? std::string(MessageLectureSeule) : nonEnregistre)
+                  + "\n\rQuitter sans enregistrer ?");
     return ValeurRetourWinDev == 1;
 }

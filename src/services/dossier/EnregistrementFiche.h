@@ -12,6 +12,12 @@ enum class IssueEnregistrement {
     Echec, // a write or the commit failed, said: nothing landed, the user may save again
 };
 
+// What a save on a read-only company says, whatever the window: nothing it
+// would store is kept.
+inline constexpr const char* MessageLectureSeule
+    = "Ce dossier est en lecture seule : les modifications ne sont pas enregistrées, les calculs gardent les "
+      "valeurs enregistrées.";
+
 // Runs `ecrit` in one unit of work, which lands when it returns true and
 // nothing failed, and is rolled back otherwise. A failure is said in a box
 // each time, once the unit has ended (no lock held while the box waits),
@@ -19,7 +25,10 @@ enum class IssueEnregistrement {
 // typed, so that the user can save again once the cause is gone. A unit
 // that `ecrit` leaves open, or a commit refused, fails the save as well, all
 // of it rolled back. Inside another save, the outermost says it, and a
-// failure inside fails the outermost.
+// failure inside fails the outermost. On a read-only company, a write the
+// filter skipped that would have changed the file fails the save the same
+// way, all of it rolled back: MessageLectureSeule is said once ("INFO,"),
+// and the window keeps what was typed (the user leaves it with Escape).
 IssueEnregistrement EnregistreFiche(const std::function<bool()>& ecrit);
 
 // The save a window makes as it is left (Escape, its close box); the caller
@@ -29,5 +38,6 @@ IssueEnregistrement EnregistreFiche(const std::function<bool()>& ecrit);
 // n'ont pas été enregistrés.") and asked "Quitter sans enregistrer ?",
 // leaves without it (yes) or stays with what was typed, to leave again once
 // the cause is gone (no): a disk that cannot be freed never holds the window
-// open. True when the window may close.
+// open. On a read-only company one question says MessageLectureSeule and
+// asks "Quitter sans enregistrer ?". True when the window may close.
 bool EnregistreEnQuittant(const std::function<bool()>& ecrit, const std::string& nonEnregistre);

@@ -3,6 +3,7 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/WinDev.h"
+#include "services/dossier/EnregistrementFiche.h"
 #include "services/dossier/IdentiteClient.h"
 #include "services/dossier/RoutinesFenetres.h"
 #include "services/tables/Champs.h"
@@ -118,7 +119,10 @@ void Annule_Salarie(const std::string& personne, const std::string& societe)
         AfficheFicheSalarie();
         ExecuteWinDev("OuiNon,Confirmez-vous la suppression ?");
         if (ValeurRetourWinDev == 1) {
-            SupprimeSalarie(CLISOC.text(clisoc::CODCLI), CLISOC.text(clisoc::CODSOC));
+            // As any save: a failure, or a read-only company, is said once.
+            const std::string code = CLISOC.text(clisoc::CODCLI);
+            const std::string codeSociete = CLISOC.text(clisoc::CODSOC);
+            EnregistreFiche([&] { return SupprimeSalarie(code, codeSociete); });
         }
         ExecuteWinDev("Ferme");
     }

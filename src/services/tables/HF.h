@@ -231,6 +231,11 @@ enum class HFWriteStatus {
     Failed, // storage error (disk full, read-only file, unknown table ...)
 };
 HFWriteStatus hfLastWriteStatus();
+// The writes the read-only filter has skipped since the start that would
+// have changed the file: every add and delete, a change whose buffer differs
+// from the stored row. A count that moves tells a save that something it
+// would store was not.
+uint64_t hfEcrituresRefuseesLectureSeule();
 // The French text of the last failure ("" when the last operation succeeded).
 const std::string& hfLastError();
 

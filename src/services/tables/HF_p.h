@@ -209,6 +209,9 @@ struct Engine {
     std::unordered_map<const TableLayout*, std::vector<size_t>> leftAlone;
     std::vector<hf::Row> spares; // rows no longer kept: reads fill their storage again
     uint64_t writeSerial = 0; // moves on at each write, creation and rollback
+    // Moves on at each write the read-only filter skipped that would have
+    // changed the file (hfEcrituresRefuseesLectureSeule).
+    uint64_t readOnlyRefusals = 0;
     // The last write failure, and the first failure of each live
     // EchecsEcritureHF (while one lives, failures are kept, not shown).
     std::optional<EchecEcritureHF> lastFailure;

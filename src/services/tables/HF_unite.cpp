@@ -181,6 +181,31 @@ bool writeAllowed(const std::string& table, const char* what, bool needsCurrent,
     return true;
 }
 
+// A write the read-only filter skipped: counted when it would have changed
+// the file. A change is compared with the stored row (one read); a change
+// without a current record would have stored nothing.
+void noteReadOnlyRefusal(const TableLayout* layout, WriteKind kind)
+{
+    Engine& e = engine();
+    if (kind == WriteKind::Change && layout) {
+        const Cursor& cursor = cursorOf(*layout);
+        if (!cursor.current)
+            return;
+        if (Folder* folder = currentFolder()) {
+            SpareRow stored;
+            SpareRow row;
+            std::vector<bool> changed;
+            if (folder->store->byNumber(tableSpec(*layout, physicalName(*layout)), cursor.number, stored.row)
+                == hf::Outcome::Found) {
+                packRowFrom(*layout, *recordBuffer(layout->name), stored.row, row.row, changed);
+                if (!changed.empty() && std::find(changed.begin(), changed.end(), true) == changed.end())
+                    return;
+            }
+        }
+    }
+    ++e.readOnlyRefusals;
+}
+
 void write(const std::string& table, WriteKind kind)
 {
     Engine& e = engine();
@@ -189,8 +214,11 @@ void write(const std::string& table, WriteKind kind)
                                               : "Impossible de supprimer l'enregistrement";
     const TableLayout* layout = nullptr;
     Folder* folder = nullptr;
-    if (!writeAllowed(table, what, kind != WriteKind::Add, layout, folder))
+    if (!writeAllowed(table, what, kind != WriteKind::Add, layout, folder)) {
+        if (e.writeStatus == HFWriteStatus::SkippedReadOnly)
+            noteReadOnlyRefusal(layout, kind);
         return;
+    }
     Cursor& cursor = cursorOf(*layout);
     const std::string physical = physicalName(*layout);
     const hf::TableSpec& schema = tableSpec(*layout, physical);
@@ -251,8 +279,11 @@ void writeFields(const std::string& table, int64_t number, const std::vector<int
     const char* what = "Impossible de modifier l'enregistrement";
     const TableLayout* layout = nullptr;
     Folder* folder = nullptr;
-    if (!writeAllowed(table, what, false, layout, folder))
+    if (!writeAllowed(table, what, false, layout, folder)) {
+        if (e.writeStatus == HFWriteStatus::SkippedReadOnly)
+            ++e.readOnlyRefusals;
         return;
+    }
     const std::string physical = physicalName(*layout);
     const hf::TableSpec& schema = tableSpec(*layout, physical);
     const RecordBuffer& buffer = *recordBuffer(layout->name);
@@ -601,6 +632,11 @@ void TransactionHF::annule()
 HFWriteStatus hfLastWriteStatus()
 {
     return engine().writeStatus;
+}
+
+uint64_t hfEcrituresRefuseesLectureSeule()
+{
+    return engine().readOnlyRefusals;
 }
 
 const std::string& hfLastError()

@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -163,6 +164,103 @@ TEST_F(EnregistrementFicheTest, LandedAndAbandonedSavesSayNothing)
     EXPECT_EQ(hfTransactionProfondeur(), 0);
     EXPECT_EQ(vus(), (std::vector<std::string>{"A1", "A2", "AVANT"}));
     EXPECT_TRUE(boites.empty()) << ::testing::PrintToString(boites);
+}
+
+// On a read-only company, a save whose writes the filter skipped and that
+// would have changed the file (an add, a delete, a change of a row) fails:
+// said once, in the same words whatever the save, by the outermost save, and
+// nothing of it lands (not even its exchange rows). A rewrite of a row as
+// stored stores nothing and lands. Left through EnregistreEnQuittant, one
+// question says it.
+TEST_F(EnregistrementFicheTest, AReadOnlyCompanysSaveSaysOnceThatNothingIsStored)
+{
+    const auto interfa = [] {
+        INTERFA.clear();
+        INTERFA.setText(interfa::CODE, "ECHANGE");
+        HAjoute("INTERFA");
+        HLitRecherche("INTERFA", "CODINT", "ECHANGE");
+        return !HEnDehors();
+    };
+    const auto relue = [](const std::string& code) {
+        HLitRecherche("CCN", "CCN", code);
+        return !HEnDehors() && CCN.text(ccn::CCN).rfind(code, 0) == 0;
+    };
+    struct Cas {
+        const char* nom;
+        std::function<bool()> ecrit;
+        IssueEnregistrement issue;
+    };
+    const std::vector<Cas> cas = {
+        {"add",
+         [&] {
+             interfa();
+             ajouteConvention("A1");
+             return true;
+         },
+         IssueEnregistrement::Echec},
+        {"change",
+         [&] {
+             relue("AVANT");
+             CCN.setText(ccn::LIBLONG, "Renommee");
+             HModifie("CCN");
+             return true;
+         },
+         IssueEnregistrement::Echec},
+        {"delete",
+         [&] {
+             relue("AVANT");
+             HSupprime("CCN");
+             return true;
+         },
+         IssueEnregistrement::Echec},
+        {"inside another save",
+         [&] {
+             EXPECT_EQ(EnregistreFiche([] {
+                           ajouteConvention("A2");
+                           return true;
+                       }),
+                       IssueEnregistrement::Echec);
+             return true;
+         },
+         IssueEnregistrement::Echec},
+        {"rewrite as stored",
+         [&] {
+             relue("AVANT");
+             HModifie("CCN");
+             return true;
+         },
+         IssueEnregistrement::Ecrit},
+    };
+    const std::string dit = std::string("INFO,") + MessageLectureSeule;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const auto debut = static_cast<std::ptrdiff_t>(gateway.log().size());
+        LectureSeule = true;
+        EXPECT_EQ(EnregistreFiche(c.ecrit), c.issue);
+        LectureSeule = false;
+        const auto dits = std::count(gateway.log().begin() + debut, gateway.log().end(), dit);
+        EXPECT_EQ(dits, c.issue == IssueEnregistrement::Echec ? 1 : 0) << ::testing::PrintToString(gateway.log());
+        EXPECT_EQ(vus(), std::vector<std::string>{"AVANT"});
+        ASSERT_TRUE(relue("AVANT"));
+        EXPECT_EQ(CCN.text(ccn::LIBLONG).rfind("Convention AVANT", 0), 0u);
+        HLitRecherche("INTERFA", "CODINT", "ECHANGE");
+        EXPECT_TRUE(HEnDehors());
+        EXPECT_EQ(hfTransactionProfondeur(), 0);
+    }
+    EXPECT_TRUE(boites.empty()) << ::testing::PrintToString(boites);
+
+    const auto debut = static_cast<std::ptrdiff_t>(gateway.log().size());
+    LectureSeule = true;
+    EXPECT_FALSE(EnregistreEnQuittant(
+        [] {
+            ajouteConvention("A3");
+            return true;
+        },
+        "Les conventions n'ont pas été enregistrées."));
+    LectureSeule = false;
+    EXPECT_EQ(std::vector<std::string>(gateway.log().begin() + debut, gateway.log().end()),
+              std::vector<std::string>{"OUINON," + std::string(MessageLectureSeule) + "\n\rQuitter sans enregistrer ?"});
+    EXPECT_EQ(vus(), std::vector<std::string>{"AVANT"});
 }
 
 } // namespace
