@@ -15,7 +15,7 @@ struct Serie {
     const char* couleur;
 };
 constexpr Serie kSeries[5] = {
-    {"#1 DIRIGEANTS NON SALARIéS", "#1 5874614"},
+    {"#1 DIRIGEANTS NON SALARIÉS", "#1 5874614"},
     {"#2 CADRES", "#2 7641994"},
     {"#3 ARTICLES 36", "#3 11705438"},
     {"#4 NON CADRES", "#4 12023129"},
