@@ -758,6 +758,31 @@ const TextOp* texteContenant(const RecordedPage& page, const std::string& texte)
     return nullptr;
 }
 
+// The index of the first page holding `texte`, or -1.
+int pageDe(const RecordedDocument& d, const std::string& texte)
+{
+    for (size_t p = 0; p < d.pages.size(); ++p)
+        if (texteContenant(d.pages[p], texte))
+            return static_cast<int>(p);
+    return -1;
+}
+
+// The section breaks of the RTF body between the first line holding `de`
+// and the last holding `a` (both as the RTF writes them); fails when `a`
+// does not come after `de`.
+void aucuneSectionEntre(const std::vector<std::string>& corps, const std::string& de, const std::string& a)
+{
+    size_t debut = corps.size(), fin = 0;
+    for (size_t i = 0; i < corps.size(); ++i) {
+        if (corps[i].find(de) != std::string::npos)
+            debut = std::min(debut, i);
+        if (corps[i].find(a) != std::string::npos)
+            fin = i;
+    }
+    ASSERT_LT(debut, fin);
+    EXPECT_EQ(std::count(corps.begin() + static_cast<long>(debut), corps.begin() + static_cast<long>(fin), "\\sect "), 0);
+}
+
 // A table whose rows go on over page breaks, its last row in 3 points:
 // the text after it still has the size and face its style asks for, on the
 // page and in the RTF (the rows drawn after each break set their fonts on
@@ -1089,28 +1114,14 @@ TEST(Tsimpression, ACalculationAtThePageEndMovesWhole)
             imp.DefinitColonnes("FB/" + c, " ");
 
             const RecordedDocument& d = r.canevas.document();
-            const auto page = [&](const std::string& texte) {
-                for (size_t p = 0; p < d.pages.size(); ++p)
-                    if (texteContenant(d.pages[p], texte))
-                        return static_cast<int>(p);
-                return -1;
-            };
+            const auto page = [&](const std::string& texte) { return pageDe(d, texte); };
             const int resultat = page("Marge disponible");
             ASSERT_GE(resultat, 0);
             for (const char* texte : {"Rémunération", "Marge maximale", "Cotisations existantes", "_________________"})
                 EXPECT_EQ(page(texte), resultat) << texte;
             const std::vector<LayoutFault> fautes = layoutFaults(d);
             EXPECT_TRUE(fautes.empty()) << describeFaults(fautes);
-            const std::vector<std::string>& corps = r.rtf.Corps();
-            size_t debut = corps.size(), fin = 0;
-            for (size_t i = 0; i < corps.size(); ++i) {
-                if (corps[i].find("R\\'e9mun\\'e9ration") != std::string::npos)
-                    debut = std::min(debut, i);
-                if (corps[i].find("Marge disponible") != std::string::npos)
-                    fin = i;
-            }
-            ASSERT_LT(debut, fin);
-            EXPECT_EQ(std::count(corps.begin() + static_cast<long>(debut), corps.begin() + static_cast<long>(fin), "\\sect "), 0);
+            aucuneSectionEntre(r.rtf.Corps(), "R\\'e9mun\\'e9ration", "Marge disponible");
         }
     }
 }
@@ -1151,12 +1162,7 @@ TEST(Tsimpression, ATotalAtThePageEndTakesTheLastRowsWithIt)
             r.doc.LigneSuivante();
 
             const RecordedDocument& d = r.canevas.document();
-            const auto page = [&](const std::string& texte) {
-                for (size_t p = 0; p < d.pages.size(); ++p)
-                    if (texteContenant(d.pages[p], texte))
-                        return static_cast<int>(p);
-                return -1;
-            };
+            const auto page = [&](const std::string& texte) { return pageDe(d, texte); };
             const int total = page("80 000,00");
             ASSERT_GE(total, 0);
             for (const char* texte : {"Salarié 7", "Salarié 8", "Coût pour l'entreprise"})
@@ -1164,16 +1170,7 @@ TEST(Tsimpression, ATotalAtThePageEndTakesTheLastRowsWithIt)
             coupes += page("Salarié 1") != total ? 1 : 0;
             const std::vector<LayoutFault> fautes = layoutFaults(d);
             EXPECT_TRUE(fautes.empty()) << describeFaults(fautes);
-            const std::vector<std::string>& corps = r.rtf.Corps();
-            size_t debut = corps.size(), fin = 0;
-            for (size_t i = 0; i < corps.size(); ++i) {
-                if (corps[i].find("Salari\\'e9 7") != std::string::npos)
-                    debut = std::min(debut, i);
-                if (corps[i].find("Co\\'fbt pour") != std::string::npos)
-                    fin = i;
-            }
-            ASSERT_LT(debut, fin);
-            EXPECT_EQ(std::count(corps.begin() + static_cast<long>(debut), corps.begin() + static_cast<long>(fin), "\\sect "), 0);
+            aucuneSectionEntre(r.rtf.Corps(), "Salari\\'e9 7", "Co\\'fbt pour");
         }
         // Some of the heights break the table between its rows.
         EXPECT_GT(coupes, 0);
