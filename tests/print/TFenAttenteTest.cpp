@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -153,6 +154,9 @@ TEST(TFenAttente, StepsAsideForTheProgramsWindowsAndEndsWithThePreview)
         SCOPED_TRACE(mode);
         TFenAttente f;
         f.mode = mode;
+        // Word's and Acrobat's waits end after a second: a slow machine must
+        // not see them end on their own while the windows come and go.
+        f.Timer1->setInterval(std::chrono::hours(1));
         f.show();
         traite();
         ASSERT_TRUE(f.isVisible());
