@@ -628,6 +628,12 @@ TEST_F(FichesDisquePleinTest, WindowsOnlyLookedAtOnAFullDiskSayNothingOfChanges)
          },
          true},
         {"liability assistant", "expect window IFC2_IFC\nanswer ESC\n", [] { AssistantPassifSocial(); }, true},
+        {"IFC person detail", "expect window IFC3_IFC\nanswer ESC\n",
+         [] {
+             CodePersonneCourante = "C";
+             EcranDetailIFC();
+         },
+         true},
         {"IFC financing", "expect window IFC_SOL_IFC\nanswer ESC\n", [] { SolutionIFC(100000); }, false},
         {"general rates", "expect window CHARSOCA_IFC\nanswer ESC\n",
          [] {
