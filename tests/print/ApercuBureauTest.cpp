@@ -1,14 +1,13 @@
 #include "FauxDocuments.h"
+#include "ProgrammeDeTest.h"
 #include "platform/windows/InteractiveRuntime.h"
 #include "platform/windows/MessageBox.h"
 #include "print/ClassesImpression.h"
 #include "print/Sorties.h"
 #include "print/SortiesApercuImpression.h"
-#include "print/SysVek.h"
 #include "print/TChxCouleur.h"
 #include "print/TFORM_imp.h"
 #include "print/TFRM_numerotation.h"
-#include "services/ContexteDossier.h"
 #include "support/ServeurX.h"
 #include "support/TestSupport.h"
 
@@ -63,14 +62,7 @@ TEST(ApercuBureau, DISABLED_InTheXServer)
 {
     ASSERT_TRUE(dansServeurX());
     TempDir dir;
-    fs::create_directories(dir.path() / "PROG");
-    fs::create_directories(dir.path() / "travail");
-    ::setenv("HOME", dir.path().c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (dir.path() / ".config").c_str(), 1);
-    FixeDossierProgramme(dir.path() / "PROG");
-    RepertoireTravail = (dir.path() / "travail").string() + "/";
-    CheminParamDTA = (dir.path() / "PARAM.DTA").string();
-    CodeLogiciel = "IFC";
+    const ProgrammeDeTest programme(dir.path(), dir.path());
     // A question the dialogs would ask is answered « Non », and kept.
     std::vector<std::string> messages;
     setMessageBoxResponder([&](const std::string&, const std::string& message, uint16_t) {
@@ -145,5 +137,4 @@ TEST(ApercuBureau, DISABLED_InTheXServer)
     installeSortiesApercu(nullptr);
     installWindowRuntime(nullptr);
     setMessageBoxResponder({});
-    FixeDossierProgramme({});
 }

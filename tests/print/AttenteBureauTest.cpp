@@ -1,14 +1,13 @@
 #include "FauxDocuments.h"
+#include "ProgrammeDeTest.h"
 #include "platform/windows/Choosers.h"
 #include "platform/windows/InteractiveRuntime.h"
 #include "platform/windows/MessageBox.h"
 #include "print/ClassesImpression.h"
 #include "print/Sorties.h"
 #include "print/SortiesApercuImpression.h"
-#include "print/SysVek.h"
 #include "print/TFORM_imp.h"
 #include "print/TFenAttente.h"
-#include "services/ContexteDossier.h"
 #include "services/DictionnaireImpression.h"
 #include "support/ServeurX.h"
 #include "support/TestSupport.h"
@@ -51,14 +50,7 @@ TEST(AttenteBureau, DISABLED_InTheXServer)
     TempDir maison;
     const fs::path documents = maison.path() / "Documents";
     fs::create_directories(documents);
-    fs::create_directories(dir.path() / "PROG");
-    fs::create_directories(dir.path() / "travail");
-    ::setenv("HOME", maison.path().c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (maison.path() / ".config").c_str(), 1);
-    FixeDossierProgramme(dir.path() / "PROG");
-    RepertoireTravail = (dir.path() / "travail").string() + "/";
-    CheminParamDTA = (dir.path() / "PARAM.DTA").string();
-    CodeLogiciel = "IFC";
+    const ProgrammeDeTest programme(dir.path(), maison.path());
     FixeLanceursSorties({[](const std::string&) { return true; }, {}});
     installeTraductionsQt();
     setMessageBoxResponder(nullptr); // the real boxes
@@ -159,7 +151,6 @@ TEST(AttenteBureau, DISABLED_InTheXServer)
     installeSortiesApercu(nullptr);
     installWindowRuntime(nullptr);
     FixeLanceursSorties({});
-    FixeDossierProgramme({});
 
     EXPECT_FALSE(attenteSousApercu) << "the preview is on the screen: the wait is over";
     EXPECT_TRUE(fs::is_regular_file(documents / "etude.pdf"));

@@ -1,4 +1,5 @@
 #include "FauxDocuments.h"
+#include "ProgrammeDeTest.h"
 #include "platform/windows/Choosers.h"
 #include "platform/windows/InteractiveRuntime.h"
 #include "platform/windows/MessageBox.h"
@@ -6,10 +7,8 @@
 #include "print/ClassesImpression.h"
 #include "print/Sorties.h"
 #include "print/SortiesApercuImpression.h"
-#include "print/SysVek.h"
 #include "print/TFORM_imp.h"
 #include "services/BoiteMessage.h"
-#include "services/ContexteDossier.h"
 #include "services/DictionnaireImpression.h"
 #include "support/TestSupport.h"
 
@@ -54,13 +53,7 @@ std::string commande(const std::string& c)
 TEST(SortiesApercu, ScriptStepsRunTheOutputs)
 {
     TempDir dir;
-    fs::create_directories(dir.path() / "PROG");
-    fs::create_directories(dir.path() / "travail");
-    FixeDossierProgramme(dir.path() / "PROG");
-    const std::string travail = RepertoireTravail, param = CheminParamDTA, code = CodeLogiciel;
-    RepertoireTravail = (dir.path() / "travail").string() + "/";
-    CheminParamDTA = (dir.path() / "PARAM.DTA").string();
-    CodeLogiciel = "IFC";
+    const ProgrammeDeTest programme(dir.path());
     std::vector<std::string> lances;
     FixeLanceursSorties({[](const std::string&) { return true; },
                          [&](const std::string& p, const std::vector<std::string>& a) {
@@ -96,10 +89,6 @@ TEST(SortiesApercu, ScriptStepsRunTheOutputs)
     installeSortiesApercu(nullptr);
     installWindowRuntime(nullptr);
     FixeLanceursSorties({});
-    FixeDossierProgramme({});
-    RepertoireTravail = travail;
-    CheminParamDTA = param;
-    CodeLogiciel = code;
 
     const fs::path pdf = dir.path() / "etude.pdf";
     ASSERT_TRUE(fs::is_regular_file(pdf));
@@ -128,16 +117,7 @@ TEST(SortiesApercu, SavingAsPdfAsksInFrenchAndSaysWhereTheFileWent)
     TempDir dir;
     TempDir maison;
     fs::create_directories(maison.path() / "Documents");
-    fs::create_directories(dir.path() / "PROG");
-    fs::create_directories(dir.path() / "travail");
-    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
-    ::setenv("HOME", maison.path().c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (maison.path() / ".config").c_str(), 1);
-    FixeDossierProgramme(dir.path() / "PROG");
-    const std::string travail = RepertoireTravail, param = CheminParamDTA, code = CodeLogiciel;
-    RepertoireTravail = (dir.path() / "travail").string() + "/";
-    CheminParamDTA = (dir.path() / "PARAM.DTA").string();
-    CodeLogiciel = "IFC";
+    const ProgrammeDeTest programme(dir.path(), maison.path());
     FixeLanceursSorties({[](const std::string&) { return true; }, {}});
     const QLocale langue;
     ASSERT_TRUE(installeTraductionsQt()) << "qtbase_fr.qm of qt6-translations-l10n";
@@ -185,12 +165,6 @@ TEST(SortiesApercu, SavingAsPdfAsksInFrenchAndSaysWhereTheFileWent)
     installWindowRuntime(nullptr);
     setMessageBoxResponder(nullptr);
     FixeLanceursSorties({});
-    FixeDossierProgramme({});
-    RepertoireTravail = travail;
-    CheminParamDTA = param;
-    CodeLogiciel = code;
-    ::setenv("HOME", home.c_str(), 1);
-    ::unsetenv("XDG_CONFIG_HOME");
     QLocale::setDefault(langue);
 
     EXPECT_EQ(titre.toStdString(), "Enregistrer en PDF");
