@@ -313,8 +313,8 @@ void PasseEtat::calcule(const RemunerationEtat& paie, bool simule, int Passe, fl
     const TauxCategorieEtat& C = personne_.taux;
     const std::string& categorieCourante = personne_.categorie;
     const double PlafondSecu = plafond1_;
-    const bool onzeEtPlus = societe_.effectif >= SeuilEffectif11;
-    const bool cinquanteEtPlus = societe_.effectif >= SeuilEffectif50;
+    const bool onzeEtPlus = OnzeSalariesEtPlus(societe_.effectif);
+    const bool cinquanteEtPlus = CinquanteSalariesEtPlus(societe_.effectif);
 
     // 2. 3. The running base; pass 2 adds the social excess and reports the fiscal one.
     const double E = Passe == 2 && arrondiPositif(Social) ? Social : 0.0;

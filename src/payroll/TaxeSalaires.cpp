@@ -41,8 +41,7 @@ float ReductionBasSalaire(double Salaire)
 
 float ReductionBasSalaire(double Salaire, int effectif)
 {
-    const bool grande = effectif > ReductionSeuilEffectif;
-    const double t = grande ? ReductionCoefficientPlus50 : ReductionCoefficientMax50;
+    const double t = CinquanteSalariesEtPlus(effectif) ? ReductionCoefficient50EtPlus : ReductionCoefficientMoins50;
     const float plafond = static_cast<float>(t);
     const long double k = static_cast<long double>(t) / ReductionDiviseur;
     // A pay that rounds to 0 gets no reduction.

@@ -40,10 +40,9 @@ inline constexpr double TaxeSalairesFacteurDecote = 0.75; // year cannot be told
 
 // Low-pay reduction (réduction générale), 1 January 2025.
 inline constexpr double ReductionSalaireReference = 34594.56; // 1.6 x the 2025 yearly SMIC (21,621.60)
-inline constexpr double ReductionCoefficientMax50 = 0.3194; // 1 January 2025, up to 50 employees
-inline constexpr double ReductionCoefficientPlus50 = 0.3234; // 1 January 2025, above 50 employees
+inline constexpr double ReductionCoefficientMoins50 = 0.3194; // 1 January 2025, under 50 employees
+inline constexpr double ReductionCoefficient50EtPlus = 0.3234; // 1 January 2025, 50 employees and over
 inline constexpr double ReductionDiviseur = 0.6; // 2025 formula
-inline constexpr int ReductionSeuilEffectif = 50; // 2025
 
 // Yearly amounts chosen by year: up to 2007 and from 2008 (year cannot be told).
 inline constexpr double MontantAnnuelJusque2007 = 35666;
@@ -72,10 +71,24 @@ inline constexpr double SeuilContributionPERCO = 3768; // 8 % of the 2025 PASS (
 inline constexpr double ContributionSpecialePERCO = 0.082; // year cannot be told
 inline constexpr double ForfaitSocial = 0.2; // since 2012, unchanged in 2025
 inline constexpr double AssietteCsgCrds = 0.9825; // since 2012, unchanged in 2025
-inline constexpr int SeuilEffectif50 = 50; // 2025 (construction, housing aid)
+inline constexpr int SeuilEffectif50 = 50; // 2025 (construction, housing aid, low-pay coefficient)
 inline constexpr int SeuilEffectif11 = 11; // 2025 (transport, training, forfait social)
 inline constexpr int SeuilEffectif20 = 20; // year cannot be told (housing aid window fields)
 inline constexpr double CoefficientFormationAPE = 1.5; // year cannot be told
+
+// The headcount thresholds, each reached at its number: every reader of a
+// threshold asks these.
+// 11 and over: transport, the training rate of entry 17, the forfait social.
+constexpr bool OnzeSalariesEtPlus(int effectif)
+{
+    return effectif >= SeuilEffectif11;
+}
+// 50 and over: housing aid on the whole pay, construction participation, the
+// low-pay coefficient of 50 and over.
+constexpr bool CinquanteSalariesEtPlus(int effectif)
+{
+    return effectif >= SeuilEffectif50;
+}
 
 } // namespace ConstantesPaie
 

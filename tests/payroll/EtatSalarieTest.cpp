@@ -349,6 +349,53 @@ TEST_F(EtatSalarie, EdgeCases)
     }
 }
 
+// From 50 employees the low-pay coefficient is 0.3234, the housing aid is
+// 0.50 % of the whole pay and the construction participation 0.45 %: all three
+// switch together, at 50. Half the reference pay holds the coefficient at T
+// (its reduction is pay x T); a pay above the ceiling tells the housing aid's
+// bases apart.
+TEST_F(EtatSalarie, EveryThresholdOf50SwitchesAt50)
+{
+    tauxParDefaut();
+    CharSocCourant.setReal(charsoc::ACT_ST, 0.01, 2);
+    CharSocCourant.setReal(charsoc::ARR_TA, 0.0472, 2);
+    CharSocCourant.setReal(charsoc::ARR_TA, 0.0315, 3);
+    struct Cas {
+        int effectif;
+        double reduction; // 17297.28 x T
+        std::string logement;
+        double baseLogement, tauxLogement; // at a pay of 60,000
+        bool construction;
+    };
+    const std::string trancheA = nbsp(3) + ". Aide au logement  Tranche A";
+    const std::string totalite = nbsp(3) + ". Aide au logement  Totalit\xC3\xA9 du salaire ";
+    const Cas cas[] = {
+        {49, 5524.75, trancheA, 47100, 0.001, false},
+        {50, 5593.94, totalite, 60000, 0.005, true},
+        {51, 5593.94, totalite, 60000, 0.005, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.effectif);
+        societe(c.effectif);
+        CalculeEtatRemuneration("000000001", "", "", 17297.28, 0, 0);
+        ASSERT_EQ(duCode("06").size(), 1u);
+        EXPECT_NEAR(duCode("06")[0].patronal, -c.reduction, 0.005);
+
+        CalculeEtatRemuneration("000000001", "", "", 60000, 0, 0);
+        const std::vector<Ligne> logement = duCode("11");
+        ASSERT_EQ(logement.size(), 1u);
+        EXPECT_EQ(logement[0].libelle, c.logement);
+        EXPECT_NEAR(logement[0].base, c.baseLogement, 1e-6);
+        EXPECT_NEAR(logement[0].tauxPatronal, c.tauxLogement, 1e-9);
+        const std::vector<Ligne> construction = duCode("30");
+        ASSERT_EQ(construction.size(), c.construction ? 1u : 0u);
+        if (c.construction) {
+            EXPECT_NEAR(construction[0].base, 60000, 1e-6);
+            EXPECT_NEAR(construction[0].patronal, 60000 * 0.0045, 1e-3);
+        }
+    }
+}
+
 TEST_F(EtatSalarie, ExcessesAndTheSecondPass)
 {
     // Article 83 at 10 % on tranche A for an executive: above the social margin

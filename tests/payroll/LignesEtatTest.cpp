@@ -193,8 +193,9 @@ TEST_F(TaxeSalaires, LowPayReduction)
         float reduction;
     };
     const Cas cas[] = {
-        {17297.28, 50, 5524.75f}, // half the reference: coefficient capped at T = 0.3194
-        {17297.28, 51, 5593.94f}, // above 50 employees: T = 0.3234
+        {17297.28, 49, 5524.75f}, // half the reference: coefficient capped at T = 0.3194
+        {17297.28, 50, 5593.94f}, // from 50 employees: T = 0.3234
+        {17297.28, 51, 5593.94f},
         {30000, 10, 2445.84f},
         {34594.56, 10, 0},
         {40000, 10, 0},
