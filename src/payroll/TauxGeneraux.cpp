@@ -231,8 +231,12 @@ void Charges_communes()
         const bool presente = litCharSoc(cleE1);
         if (!presente)
             CHARSOC.restore(ligneE1);
-        CHARSOC.setReal(charsoc::ACT_ST, lit("ACT_ST1"), TripletTaux::Total);
-        CHARSOC.setReal(charsoc::ACT_ST, lit("ACT_ST2"), TripletTaux::Patronal);
+        // The statements read the accident rate's employer share. The window
+        // has no employee share for it: a total typed alone is the employer's.
+        const double accident = lit("ACT_ST1");
+        const double accidentPatronal = lit("ACT_ST2");
+        CHARSOC.setReal(charsoc::ACT_ST, accident, TripletTaux::Total);
+        CHARSOC.setReal(charsoc::ACT_ST, accidentPatronal != 0 ? accidentPatronal : accident, TripletTaux::Patronal);
         CHARSOC.setReal(charsoc::TRAN_ST, onzeEtPlus ? lit("TRAN_ST1") : 0, TripletTaux::Total);
         CHARSOC.setReal(charsoc::TRAN_ST, onzeEtPlus ? lit("TRAN_ST2") : 0, TripletTaux::Patronal);
         CHARSOC.setText(charsoc::MARQUE, "E");

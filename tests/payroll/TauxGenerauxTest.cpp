@@ -1,9 +1,12 @@
 #include "payroll/ChargesSociales.h"
+#include "payroll/EtatSalarie.h"
+#include "payroll/TableSalariesEtat.h"
 #include "payroll/TauxGeneraux.h"
 
 #include "platform/windows/ScriptedRuntime.h"
 #include "services/WinDev.h"
 #include "services/dossier/Cotisations.h"
+#include "services/dossier/EtudeSociete.h"
 #include "services/tables/Champs.h"
 #include "services/dossier/DossierTest.h"
 
@@ -234,6 +237,68 @@ TEST_F(ChargesCommunes, CommentLoopThenOtherCompanyInTheBuffer)
     ASSERT_TRUE(charSoc("01000002E1"));
     EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(charsoc::ACT_ST, 1)), 0.01f);
     EXPECT_TRUE(charSoc("01000002E3"));
+}
+
+// An accident rate typed in the window and validated gives every category's
+// statement its line "10" at that employer rate. The window has no employee
+// share for it: a total typed alone is the employer's; a share typed is kept.
+TEST_F(ChargesCommunes, TheAccidentRateTypedGivesTheStatementsTheirLine)
+{
+    PLAFSECU.clear();
+    PLAFSECU.setText(plafsecu::ANNEE, "2025");
+    PLAFSECU.setReal(plafsecu::PLAFOND, 47100);
+    ajoute("PLAFSECU");
+    AnneeParametres = "2025";
+    EtatSimule = false;
+    societe(10);
+    for (const char* categorie : {"1", "3"}) {
+        CLISOC.clear();
+        CLISOC.setText(clisoc::CODCLI, std::string("00000000") + categorie);
+        CLISOC.setText(clisoc::CODSOC, "01000001");
+        CLISOC.setText(clisoc::CATEGORIE, categorie);
+        ajoute("CLISOC");
+    }
+    struct Cas {
+        const char* saisie;
+        float total, patronal;
+    };
+    const Cas cas[] = {
+        {"set ACT_ST1=2\n", 0.02f, 0.02f},
+        {"set ACT_ST1=2\nset ACT_ST2=2\n", 0.02f, 0.02f},
+        {"set ACT_ST1=\nset ACT_ST2=1,5\n", 0, 0.015f},
+        {"set ACT_ST1=2\nset ACT_ST2=1.5\n", 0.02f, 0.015f},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.saisie);
+        joue(std::string(c.saisie) + "set CHAMPMODIF=N\nanswer TF0\n");
+        for (const char* cle : {"01000001E1", "01000001E3"}) {
+            ASSERT_TRUE(charSoc(cle)) << cle;
+            EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(charsoc::ACT_ST, 1)), c.total) << cle;
+            EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(charsoc::ACT_ST, 2)), c.patronal) << cle;
+        }
+        for (const char* categorie : {"1", "3"}) {
+            SCOPED_TRACE(categorie);
+            CategorieCourante = categorie;
+            VerifieTauxCotisations();
+            CalculeEtatRemuneration(std::string("00000000") + categorie, "", "", 30000, 0, 0);
+            int lignes = 0;
+            for (int i = 1; i <= NbSalariesEtat; ++i) {
+                const LigneEtat& l = TableSalariesEtat[i];
+                if (l.Code() != "10")
+                    continue;
+                ++lignes;
+                EXPECT_EQ(l.Libelle(), "\xC2\xA0\xC2\xA0\xC2\xA0. Accident du travail");
+                EXPECT_NEAR(l.Base.valeur(), 30000, 1e-6);
+                EXPECT_NEAR(l.MontantPatronal.valeur(), 30000 * c.patronal, 1e-3);
+            }
+            EXPECT_EQ(lignes, 1);
+        }
+    }
+    // Opened again, the window shows the employer share the total gave.
+    joue("set ACT_ST1=3\nset ACT_ST2=\nset CHAMPMODIF=N\nanswer TF0\n");
+    joue("expect field ACT_ST1= 3.000\n"
+         "expect field ACT_ST2= 3.000\n"
+         "answer ESC\n");
 }
 
 } // namespace
