@@ -670,7 +670,11 @@ std::string aVerifier()
         autres += liste.size();
         detail += (detail.empty() ? "" : " ; ") + nomConvention(code) + " pour " + noms(liste);
     }
-    if (autres > 0)
+    if (autres > 1 && autres == personnes && autresConventions.size() == 1)
+        points.push_back("les " + std::to_string(autres) + " salariés relèvent de la convention collective "
+                         + nomConvention(autresConventions[0].first) + ", autre que celle de l'entreprise, "
+                         + nomConvention(conventionSociete));
+    else if (autres > 0)
         points.push_back(compte(autres, "salarié relève", "salariés relèvent") + " d'une autre convention collective que celle de l'entreprise, "
                          + nomConvention(conventionSociete) + " : " + detail);
     if (points.empty())
