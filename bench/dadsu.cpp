@@ -131,10 +131,12 @@ Resultat importe(const fs::path& dossier, const fs::path& fichier, const std::st
     res.secondes = seconds(debut);
     for (HLitPremier("CLISOC", "CODSOC"); !HEnDehors(); HLitSuivant("CLISOC", "CODSOC"))
         ++res.personnes;
+    // Every message but the closing one of an import done.
     for (const std::string& l : r.log())
         if (l.find("INFO,") != std::string::npos || l.find("ERREUR,") != std::string::npos) {
             std::printf("message: %s\n", l.c_str());
-            ++res.messages;
+            if (l.rfind("INFO,Import de la DADS-U terminé : ", 0) != 0)
+                ++res.messages;
         }
     std::fflush(stdout);
     if (empreinte) {

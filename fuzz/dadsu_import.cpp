@@ -57,8 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     d.siretChoisi = d.societes[size > 0 ? data[size - 1] % d.societes.size() : 0].siret;
     ControleDADSU(d);
     HTransactionDebut();
-    RechercheSociete(d);
-    InsereSalariesDADSU(d, false);
+    BilanDADSU bilan;
+    RechercheSociete(d, &bilan);
+    InsereSalariesDADSU(d, false, &bilan);
+    if (!d.EnErreur())
+        MessageFinDADSU(bilan, false);
     HTransactionAnnule();
     return 0;
 }

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <cmath>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
@@ -127,20 +128,28 @@ bool montantLisible(const std::string& t)
     return chiffres <= 9;
 }
 
-// Why an amount of a period is none ("" when it is one, in `montant`): not
-// written as the file writes amounts, negative, or above the highest salary
-// an import takes. "-0" is the amount 0.
-std::string fauteMontant(const std::string& t, int32_t& montant)
+// Why an amount of a period is none ("" when it is one, in `centimes`):
+// not written as the file writes amounts, negative, or above the highest
+// salary an import takes. "-0" is the amount 0. Decimals past the cent are
+// rounded to it; `entier` is the amount's whole part.
+std::string fauteMontant(const std::string& t, int64_t& centimes, int32_t& entier)
 {
-    montant = 0;
+    centimes = 0;
+    entier = 0;
     const bool moins = !t.empty() && t[0] == '-';
     const std::string chiffres = moins ? t.substr(1) : t;
     if (!montantLisible(chiffres))
         return "montant illisible ";
-    montant = PartieEntiere(chiffres);
-    if (moins && (montant != 0 || chiffres.find_first_not_of("0.") != std::string::npos))
+    const size_t point = chiffres.find('.');
+    entier = PartieEntiere(chiffres);
+    const std::string decimales = point == std::string::npos ? "" : chiffres.substr(point + 1);
+    int64_t fraction = 0;
+    for (size_t i = 0; i < 2; ++i)
+        fraction = fraction * 10 + (i < decimales.size() ? decimales[i] - '0' : 0);
+    centimes = int64_t{entier} * 100 + fraction + (decimales.size() > 2 && decimales[2] >= '5' ? 1 : 0);
+    if (moins && chiffres.find_first_not_of("0.") != std::string::npos)
         return "montant négatif ";
-    if (montant > import_dads::kSalaireMax)
+    if (centimes > static_cast<int64_t>(import_dads::kSalaireMax) * 100)
         return "montant impossible ";
     return {};
 }
@@ -342,6 +351,19 @@ public:
             dansPeriode_ = true;
             d_.periodesPresentes = true;
         }
+        // A carriage return inside a line: in an employee's block he is
+        // refused, elsewhere the file.
+        if (l.find('\r') != std::string_view::npos) {
+            const std::string pourquoi = "la ligne " + std::to_string(d_.lignesLues)
+                + " contient un retour chariot au milieu de sa valeur (rubrique "
+                + import_dads::TexteVisible(std::string(code.substr(0, 40))) + ")";
+            if (dansSalarie_) {
+                if (salarie_.anomalie.empty())
+                    salarie_.anomalie = pourquoi;
+            } else if (d_.ligneCoupee.empty()) {
+                d_.ligneCoupee = pourquoi;
+            }
+        }
         if (!versionVue_ && code == "S10.G01.00.011") {
             versionVue_ = true;
             d_.FixeVersion(SupprimeEspaces(std::string(valeur)));
@@ -418,13 +440,15 @@ private:
             const std::string t = NettoieChaine(periodeLue_[c], 3);
             if (t.empty())
                 continue;
-            int32_t m = 0;
-            if (const std::string pourquoi = fauteMontant(t, m); !pourquoi.empty()) {
+            int64_t centimes = 0;
+            int32_t entier = 0;
+            if (const std::string pourquoi = fauteMontant(t, centimes, entier); !pourquoi.empty()) {
                 faute(pourquoi + cite(periodeLue_[c]), c);
                 continue;
             }
-            if (!pris && m != 0) {
-                p.montant = m;
+            // The first amount whose whole part is not 0 is taken, cents and all.
+            if (!pris && entier != 0) {
+                p.montant = static_cast<double>(centimes) / 100;
                 pris = true;
             }
         }
@@ -558,18 +582,67 @@ TElementDADSU TElementDADSU::DepuisLigne(const std::string& ligne)
 
 namespace {
 
-// Each line of a text, as LignesDADSU splits them: a line ends with a line
-// feed, a carriage return and a line feed, or a carriage return alone (the
-// old Mac files).
+// Line ends. A file whose lines end by a line feed (a carriage return
+// before it dropped) keeps a carriage return met between two characters of a
+// line: it is inside a value, a fault of that line. At the edges of a line a
+// carriage return ends an empty line, as in a file of mixed ends. A file
+// without line feeds, or with more carriage returns inside lines than line
+// feeds (old Mac files), ends its lines at every carriage return.
+
+// The carriage returns of a line-feed line (without its line feed) that lie
+// between two other characters.
+size_t retoursInterieurs(std::string_view bloc)
+{
+    if (!bloc.empty() && bloc.back() == '\r')
+        bloc.remove_suffix(1);
+    const size_t premier = bloc.find_first_not_of('\r');
+    if (premier == std::string_view::npos)
+        return 0;
+    const size_t dernier = bloc.find_last_not_of('\r');
+    return static_cast<size_t>(std::count(bloc.begin() + static_cast<long>(premier), bloc.begin() + static_cast<long>(dernier), '\r'));
+}
+
+// The lines of a line-feed line: one a carriage return at its start, the
+// line, one a carriage return at its end (the one before the line feed
+// apart). `debut` is the place of the line-feed line in the text.
+template <typename F>
+void lignesDuBloc(std::string_view bloc, size_t debut, F f)
+{
+    if (!bloc.empty() && bloc.back() == '\r')
+        bloc.remove_suffix(1);
+    size_t premier = bloc.find_first_not_of('\r');
+    if (premier == std::string_view::npos)
+        premier = bloc.size();
+    for (size_t i = 0; i < premier; ++i)
+        f(std::string_view(), debut + i);
+    const size_t fin = premier == bloc.size() ? premier : bloc.find_last_not_of('\r') + 1;
+    f(bloc.substr(premier, fin - premier), debut + premier);
+    for (size_t i = fin; i < bloc.size(); ++i)
+        f(std::string_view(), debut + i + 1);
+}
+
+// Each line of a text, as LignesDADSU splits them.
 template <typename F>
 void pourChaqueLigne(std::string_view texte, F f)
 {
+    size_t sauts = 0, interieurs = 0;
+    for (size_t debut = 0; debut < texte.size();) {
+        const size_t saut = texte.find('\n', debut);
+        const size_t fin = saut == std::string_view::npos ? texte.size() : saut;
+        interieurs += retoursInterieurs(texte.substr(debut, fin - debut));
+        sauts += saut != std::string_view::npos;
+        debut = fin + 1;
+    }
+    const bool mac = sauts == 0 || interieurs > sauts;
     size_t debut = 0;
     while (debut < texte.size()) {
-        size_t fin = texte.find_first_of("\r\n", debut);
+        size_t fin = texte.find_first_of(mac ? "\r\n" : "\n", debut);
         if (fin == std::string_view::npos)
             fin = texte.size();
-        f(texte.substr(debut, fin - debut), debut);
+        if (mac)
+            f(texte.substr(debut, fin - debut), debut);
+        else
+            lignesDuBloc(texte.substr(debut, fin - debut), debut, f);
         debut = fin + (texte.compare(fin, 2, "\r\n") == 0 ? 2 : 1);
     }
 }
@@ -708,11 +781,12 @@ std::string XSalarie::FinPeriodes() const
 
 double XSalarie::TotalMontants() const
 {
-    double t = 0;
+    // Summed in cents, so that the total is the file's to the cent.
+    int64_t centimes = 0;
     for (const PeriodeDADSU& p : periodes)
         if (p.montant >= 0)
-            t += p.montant;
-    return t;
+            centimes += std::llround(p.montant * 100);
+    return static_cast<double>(centimes) / 100;
 }
 
 std::string XSalarie::CategoriePeriodes(const std::string& annee) const
@@ -976,21 +1050,35 @@ void AnalyseDADSU(TDADSU& d)
 
 namespace {
 
-// The lines of a file, ended as pourChaqueLigne ends them. A line stays
-// valid until the next is asked for.
+// The lines of a file, ended as pourChaqueLigne ends them (`mac`: at every
+// carriage return); and, as they are read, what tells the file's line ends.
+// A line stays valid until the next is asked for.
 class LignesFlux {
 public:
-    explicit LignesFlux(std::istream& f)
+    LignesFlux(std::istream& f, bool mac)
         : f_(f)
+        , mac_(mac)
     {
     }
 
     bool suivante(std::string_view& ligne)
     {
-        if (pos_ == std::string::npos) {
+        if (reste_.empty() && pos_ == std::string::npos) {
             if (!std::getline(f_, bloc_))
                 return false;
-            pos_ = 0;
+            sauts_ += !f_.eof();
+            interieurs_ += retoursInterieurs(bloc_);
+            if (mac_) {
+                pos_ = 0;
+            } else {
+                lignesDuBloc(bloc_, 0, [this](std::string_view l, size_t) { reste_.push_back(l); });
+                std::reverse(reste_.begin(), reste_.end());
+            }
+        }
+        if (!reste_.empty()) {
+            ligne = reste_.back();
+            reste_.pop_back();
+            return true;
         }
         const std::string_view bloc(bloc_);
         const size_t cr = bloc.find('\r', pos_);
@@ -1004,10 +1092,16 @@ public:
         return true;
     }
 
+    // After the whole file: whether its lines end at every carriage return.
+    bool mac() const { return sauts_ == 0 || interieurs_ > sauts_; }
+
 private:
     std::istream& f_;
+    const bool mac_;
     std::string bloc_;
     size_t pos_ = std::string::npos;
+    std::vector<std::string_view> reste_;
+    size_t sauts_ = 0, interieurs_ = 0;
 };
 
 void analyse(TDADSU& d)
@@ -1032,20 +1126,18 @@ void analyse(TDADSU& d)
     bool bom = false;
     size_t valides = 0, invalides = 0;
     std::string_view ligne;
-    LignesFlux tete(f);
+    LignesFlux tete(f, true);
     for (bool premiere = true; tete.suivante(ligne); premiere = false) {
-        if (premiere && ligne.substr(0, 3) == "\xEF\xBB\xBF") {
+        if (premiere && ligne.substr(0, 3) == "\xEF\xBB\xBF")
             bom = true;
-            break;
-        }
-        if (!ascii(ligne))
+        if (!bom && !ascii(ligne))
             ++(EstUtf8Valide(ligne) ? valides : invalides);
     }
     const bool utf8 = bom || valides > 0 || invalides == 0;
     f.clear();
     f.seekg(0);
     LecteurDADSU lecteur(d);
-    LignesFlux lignes(f);
+    LignesFlux lignes(f, tete.mac());
     for (bool premiere = true; lignes.suivante(ligne); premiere = false) {
         if (premiere && bom)
             ligne.remove_prefix(3);
@@ -1116,6 +1208,8 @@ std::string RefusDADSU(const TDADSU& d)
 {
     if (d.societes.empty())
         return refusSansSociete(d);
+    if (!d.ligneCoupee.empty())
+        return "Votre DADSU est invalide : " + d.ligneCoupee + ".";
     if (!d.VersionAcceptee())
         return refusVersion(d);
     if (!d.finPresente)

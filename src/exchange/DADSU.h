@@ -199,6 +199,9 @@ public:
     size_t ligneNonRubrique = 0;
     std::string texteNonRubrique;
     bool rubriqueVue = false;
+    // The first line outside any employee's block that holds a carriage
+    // return inside its value: its number and rubric, in French.
+    std::string ligneCoupee;
 
 private:
     std::string fichier_, version_, nature_;
@@ -231,7 +234,8 @@ extern const char* const kNaturesDADSU;
 // (dropped) or is valid UTF-8.
 std::string TexteDADSU(std::string octets);
 // The decoded file's lines, whichever their ends: a line feed, a carriage
-// return and a line feed, or a carriage return alone.
+// return and a line feed, or a carriage return alone. In a file of line
+// feeds a carriage return between two characters of a line stays in it.
 std::vector<std::string> LignesDADSU(const std::string& octets);
 // Checks that the file named in the reader can be read and is not too large
 // to analyse; sets the error otherwise.

@@ -102,13 +102,56 @@ void remplitSociete(const XSociete& s)
         const bool trouve = !HEnDehors() && NAF.text(naf::APE) == ape;
         const std::string code = trouve ? NAF.text(naf::CODCCN) : "";
         SOCIETE.restore(garde);
-        if (trouve)
+        // An agreement already chosen on the company's card stays.
+        if (trouve && EstVide(SOCIETE.text(societe::CODCCN)))
             SOCIETE.setText(societe::CODCCN, Gauche(code, 5));
     }
     SOCIETE.setText(societe::ETATFICHE, "E");
     SOCIETE.setText(societe::ADR1, CoupeCaracteres(s.adresse, 30));
     SOCIETE.setText(societe::CODPTT, Gauche(s.codePostal, 5));
     SOCIETE.setText(societe::VILLE, CoupeCaracteres(s.ville, 30));
+}
+
+std::string chiffres(const std::string& t)
+{
+    std::string c;
+    std::copy_if(t.begin(), t.end(), std::back_inserter(c), [](char x) { return x >= '0' && x <= '9'; });
+    return c;
+}
+
+// The dossier company of the file company's SIREN (the first nine digits of
+// its SIRET), the open one first: taken when its card holds the SIREN alone;
+// holding another establishment's SIRET, taken when the person says so.
+// "" when none.
+std::string societeDuSiren(const XSociete& s)
+{
+    const std::string siret = chiffres(s.siret);
+    if (siret.size() < 9)
+        return {};
+    const std::string siren = siret.substr(0, 9);
+    struct Connue {
+        std::string code, nom, siret;
+    };
+    std::vector<Connue> memes;
+    const std::vector<uint8_t> garde = SOCIETE.save();
+    HParcourtRubriques("SOCIETE", "CODSOC", "", {societe::NUMCOMMER, societe::NUMSOC, societe::SIRET, societe::NOMSOCIETE},
+                       [&](int32_t) {
+                           if (chiffres(SOCIETE.text(societe::SIRET)).compare(0, 9, siren) == 0)
+                               memes.push_back({SOCIETE.keyText(1), NettoieChaine(SOCIETE.text(societe::NOMSOCIETE), 3),
+                                                NettoieChaine(SOCIETE.text(societe::SIRET), 3)});
+                           return true;
+                       });
+    SOCIETE.restore(garde);
+    if (memes.empty())
+        return {};
+    const auto ouverte = std::find_if(memes.begin(), memes.end(), [](const Connue& c) { return c.code == CodeSocieteCourante; });
+    const Connue& c = ouverte != memes.end() ? *ouverte : memes.front();
+    if (chiffres(c.siret) == siren)
+        return c.code;
+    ExecuteWinDev("OUINON,L'entreprise « " + c.nom + " » du dossier (SIRET " + c.siret + ") a le même SIREN (" + siren
+                  + ") que l'établissement « " + NettoieChaine(s.nom, 3) + " » de la DADS-U (SIRET " + NettoieChaine(s.siret, 3)
+                  + "). Voulez-vous importer la DADS-U dans cette entreprise ? Sinon, une nouvelle entreprise est créée.");
+    return ValeurRetourWinDev == 1 ? c.code : std::string();
 }
 
 bool ecritureFaite()
@@ -194,7 +237,7 @@ private:
     long suivant_ = 0;
 };
 
-void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete& connus);
+void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete& connus, BilanDADSU& bilan);
 
 } // namespace
 
@@ -246,7 +289,7 @@ void ChoisitSocieteDADSU(TDADSU& d, std::string& reponse)
     ExecuteWinDev("FERME");
 }
 
-void RechercheSociete(TDADSU& d)
+void RechercheSociete(TDADSU& d, BilanDADSU* bilan)
 {
     if (d.EnErreur())
         return;
@@ -267,6 +310,8 @@ void RechercheSociete(TDADSU& d)
             code = serveur;
         }
     }
+    if (code.empty())
+        code = societeDuSiren(*s);
     if (!code.empty()) {
         HLitRecherche("SOCIETE", "CODSOC", code);
         if (SOCIETE.text(societe::LECTSEULE) == "O") {
@@ -298,6 +343,10 @@ void RechercheSociete(TDADSU& d)
     }
     if (!ecritureFaite())
         d.FixeErreur();
+    else if (bilan) {
+        bilan->nouvelleSociete = code.empty();
+        bilan->societe = NettoieChaine(SOCIETE.text(societe::NOMSOCIETE), 3);
+    }
     DateTravail = SupprimeEspaces(DateSysteme());
 }
 
@@ -318,12 +367,13 @@ void ImporteSalarieDADSU(TDADSU& d, const XSalarie& x, int& depart)
     if (!x.EstValide())
         return;
     PersonnesSociete connus;
-    importeSalarie(d, x, depart, connus);
+    BilanDADSU bilan;
+    importeSalarie(d, x, depart, connus, bilan);
 }
 
 namespace {
 
-void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete& connus)
+void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete& connus, BilanDADSU& bilan)
 {
     std::string code = connus.cherche(x.nomUsage, x.prenoms, x.naissance);
     if (code.empty())
@@ -345,11 +395,14 @@ void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete&
         importe = depart == 1 || depart == 3;
     }
     if (!importe) {
+        ++bilan.nonImportes;
         if (!nouveau) {
-            if (SupprimeSalarie(code, CodeSocieteCourante))
+            if (SupprimeSalarie(code, CodeSocieteCourante)) {
                 connus.oublie(code);
-            else
+                ++bilan.supprimes;
+            } else {
                 d.FixeErreur();
+            }
         }
         return;
     }
@@ -386,8 +439,9 @@ void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete&
     CLISOC.setText(clisoc::CATEGORIE, x.CategoriePeriodes(anneeTravail()));
     CLISOC.setText(clisoc::Qualification, x.CategorieConventionPeriodes(anneeTravail()));
     CLISOC.setText(clisoc::MARQUE, "E");
-    const double total = std::round(x.TotalMontants());
-    if (total > 0)
+    // The year's salary to the cent.
+    const double total = x.TotalMontants();
+    if (std::round(total) > 0)
         CLISOC.setReal(clisoc::Salaire, total);
     if (SupprimeEspaces(CLISOC.text(clisoc::CleSimulation)).empty())
         CLISOC.setText(clisoc::CleSimulation, CleSimulation());
@@ -404,16 +458,20 @@ void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete&
             CLISOC.setInteger(clisoc::AgeRetraitePrevu, AgeTauxPlein(x.naissance));
         HModifie("CLISOC");
     }
-    if (ecritureFaite())
+    if (ecritureFaite()) {
         connus.retient();
-    else
+        ++(nouveau ? bilan.importes : bilan.misAJour);
+    } else {
         d.FixeErreur();
+    }
 }
 
 } // namespace
 
-void InsereSalariesDADSU(TDADSU& d, bool societeSeule)
+void InsereSalariesDADSU(TDADSU& d, bool societeSeule, BilanDADSU* bilanDemande)
 {
+    BilanDADSU local;
+    BilanDADSU& bilan = bilanDemande ? *bilanDemande : local;
     if (d.EnErreur())
         return;
     const XSociete* s = societeDuFichier(d);
@@ -426,6 +484,7 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule)
     for (const XSalarie& x : s->salaries)
         if (!x.EstValide())
             refuses.push_back(x.Designation() + " : " + x.anomalie);
+    bilan.nonImportes += refuses.size();
     if (!refuses.empty()) {
         std::string detail;
         for (size_t i = 0; i < refuses.size() && i < kNomsMax; ++i)
@@ -462,18 +521,20 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule)
         ExecuteWinDev("OUINON," + std::to_string(absents.size()) + " salarié(s) absent(s) de la DADS-U : " + noms
                       + ". Voulez-vous les supprimer ?");
         if (ValeurRetourWinDev == 1)
-            for (const auto& a : absents)
+            for (const auto& a : absents) {
                 if (!SupprimeSalarie(a.first, CodeSocieteCourante)) {
                     d.FixeErreur();
                     return;
                 }
+                ++bilan.supprimes;
+            }
     }
     int depart = 0;
     PersonnesSociete connus;
     for (const XSalarie& x : s->salaries) {
         if (!x.EstValide())
             continue;
-        importeSalarie(d, x, depart, connus);
+        importeSalarie(d, x, depart, connus, bilan);
         if (d.EnErreur())
             return;
     }
@@ -515,16 +576,139 @@ void ImporteDADSU(bool societeSeule)
         ControleDADSU(d);
         if (!d.EnErreur()) {
             TransactionHF unite;
-            RechercheSociete(d);
+            BilanDADSU bilan;
+            RechercheSociete(d, &bilan);
             if (!societeSeule)
-                InsereSalariesDADSU(d, societeSeule);
+                InsereSalariesDADSU(d, societeSeule, &bilan);
             if (d.EnErreur() || !unite.valide()) {
                 unite.annule();
                 ExecuteWinDev("ERREUR,L'import de la DADS-U est annulé : aucune donnée n'a été enregistrée.");
+            } else {
+                ExecuteWinDev("INFO," + MessageFinDADSU(bilan, societeSeule));
             }
         }
     }
     ExecuteWinDev("Ferme");
     SOCIETE.restore(societeGardee);
     CLISOC.restore(personneGardee);
+}
+
+namespace {
+
+// "1 importé", "3 importés", "0 importé".
+std::string compte(size_t n, const std::string& singulier, const std::string& pluriel)
+{
+    return std::to_string(n) + " " + (n > 1 ? pluriel : singulier);
+}
+
+// At most kNomsMax names, then how many more.
+std::string noms(const std::vector<std::string>& liste)
+{
+    std::string t;
+    for (size_t i = 0; i < liste.size() && i < kNomsMax; ++i)
+        t += (i ? ", " : "") + liste[i];
+    if (liste.size() > kNomsMax)
+        t += " et " + std::to_string(liste.size() - kNomsMax) + " autres";
+    return t;
+}
+
+std::string nomConvention(const std::string& code)
+{
+    HLitRecherche("CCN", "CCN", code);
+    const std::string nom = !HEnDehors() && NettoieChaine(CCN.text(ccn::CCN), 3) == code
+        ? NettoieChaine(CCN.text(ccn::LIBLONG), 3)
+        : std::string();
+    return "« " + (nom.empty() ? code : nom) + " »";
+}
+
+// What to check among the open company's persons (directors apart) after an
+// import, and where to change it; "" when nothing.
+std::string aVerifier()
+{
+    HLitRecherche("SOCIETE", "CODSOC", CodeSocieteCourante);
+    if (HEnDehors() || SOCIETE.text(societe::NUMCOMMER) + SOCIETE.text(societe::NUMSOC) != CodeSocieteCourante)
+        return {};
+    const std::string conventionSociete = NettoieChaine(SOCIETE.text(societe::CODCCN), 3);
+    size_t personnes = 0;
+    std::vector<std::string> sansEvolution;
+    std::vector<std::pair<std::string, std::vector<std::string>>> autresConventions;
+    const std::vector<uint8_t> garde = CLISOC.save();
+    HParcourtRubriques("CLISOC", "CODSOC", CodeSocieteCourante,
+                       {clisoc::CODSOC, clisoc::CATEGORIE, clisoc::NOM, clisoc::PRENOM, clisoc::TauxProgression, clisoc::CodeConvention},
+                       [&](int32_t) {
+                           if (NettoieChaine(CLISOC.text(clisoc::CODSOC), 2) != CodeSocieteCourante)
+                               return false;
+                           if (CLISOC.text(clisoc::CATEGORIE) == "0")
+                               return true;
+                           ++personnes;
+                           const std::string nom = NettoieChaine(NettoieChaine(CLISOC.text(clisoc::NOM), 3) + " "
+                                                                     + NettoieChaine(CLISOC.text(clisoc::PRENOM), 3),
+                                                                 3);
+                           if (std::fabs(CLISOC.real(clisoc::TauxProgression)) < 1e-9)
+                               sansEvolution.push_back(nom);
+                           const std::string convention = NettoieChaine(CLISOC.text(clisoc::CodeConvention), 3);
+                           if (!conventionSociete.empty() && !convention.empty() && convention != conventionSociete) {
+                               auto it = std::find_if(autresConventions.begin(), autresConventions.end(),
+                                                      [&](const auto& c) { return c.first == convention; });
+                               if (it == autresConventions.end())
+                                   it = autresConventions.insert(autresConventions.end(), {convention, {}});
+                               it->second.push_back(nom);
+                           }
+                           return true;
+                       });
+    CLISOC.restore(garde);
+    std::vector<std::string> points;
+    if (!sansEvolution.empty())
+        points.push_back(
+            (sansEvolution.size() == personnes && personnes > 1
+                 ? "les " + std::to_string(personnes) + " salariés sont valorisés"
+                 : compte(sansEvolution.size(), "salarié est valorisé", "salariés sont valorisés") + " (" + noms(sansEvolution) + ")")
+            + " avec un taux d'évolution annuel du salaire de 0 %");
+    size_t autres = 0;
+    std::string detail;
+    for (const auto& [code, liste] : autresConventions) {
+        autres += liste.size();
+        detail += (detail.empty() ? "" : " ; ") + nomConvention(code) + " pour " + noms(liste);
+    }
+    if (autres > 1 && autres == personnes && autresConventions.size() == 1)
+        points.push_back("les " + std::to_string(autres) + " salariés relèvent de la convention collective "
+                         + nomConvention(autresConventions[0].first) + ", autre que celle de l'entreprise, "
+                         + nomConvention(conventionSociete));
+    else if (autres > 0)
+        points.push_back(compte(autres, "salarié relève", "salariés relèvent") + " d'une autre convention collective que celle de l'entreprise, "
+                         + nomConvention(conventionSociete) + " : " + detail);
+    if (points.empty())
+        return {};
+    std::string t = "À vérifier : " + points[0];
+    for (size_t i = 1; i < points.size(); ++i)
+        t += " ; " + points[i];
+    t += ". ";
+    if (!sansEvolution.empty())
+        t += "Le taux d'évolution se saisit dans la liste du menu « Salariés », « Salariés de l'entreprise (DADS) », colonne « Taux "
+             "d'évolution annuel du salaire (%) », puis « Enregistrer »";
+    if (autres > 0)
+        t += std::string(sansEvolution.empty() ? "La convention collective se choisit" : " ; la convention collective,")
+            + " sur la fiche du salarié, ouverte par le bouton « Modifier » de la liste du menu « Salariés », « Salariés de "
+              "l'entreprise (DADS) » (champ « Convention collective »)";
+    return t + ".";
+}
+
+} // namespace
+
+std::string MessageFinDADSU(const BilanDADSU& bilan, bool societeSeule)
+{
+    std::string t = "Import de la DADS-U terminé : "
+        + std::string(bilan.nouvelleSociete ? "nouvelle entreprise « " + bilan.societe + " » créée"
+                                            : "entreprise existante « " + bilan.societe + " » mise à jour");
+    if (societeSeule) {
+        t += " (l'entreprise seule, aucun salarié n'est importé).";
+    } else {
+        t += " ; salariés : " + compte(bilan.importes, "importé", "importés") + ", " + std::to_string(bilan.misAJour)
+            + " mis à jour, " + compte(bilan.nonImportes, "non importé", "non importés");
+        if (bilan.supprimes > 0)
+            t += ", " + compte(bilan.supprimes, "supprimé", "supprimés");
+        t += ".";
+    }
+    const std::string verifier = aVerifier();
+    return verifier.empty() ? t : t + " " + verifier;
 }

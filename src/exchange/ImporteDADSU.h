@@ -9,16 +9,30 @@ class XSalarie;
 // company and its employees. The writes land in one unit of work.
 void ImporteDADSU(bool societeSeule);
 
+// What an import did, for its closing message.
+struct BilanDADSU {
+    bool nouvelleSociete = false;
+    std::string societe; // the company's name
+    size_t importes = 0, misAJour = 0, nonImportes = 0, supprimes = 0;
+};
+
 // Loads and analyses the file of the reader and chooses its company
 // ("DADSU2" when it holds several); `reponse` becomes "ESC" when the choice
 // was abandoned.
 void ChoisitSocieteDADSU(TDADSU& d, std::string& reponse);
 // The dossier company of the file's company, made or updated.
-void RechercheSociete(TDADSU& d);
+// A company of the file's SIRET is taken; else one of its SIREN: when its
+// SIRET is another establishment's, the person is asked.
+void RechercheSociete(TDADSU& d, BilanDADSU* bilan = nullptr);
 // The employees of the file's company, and the persons no longer declared.
-void InsereSalariesDADSU(TDADSU& d, bool societeSeule);
+void InsereSalariesDADSU(TDADSU& d, bool societeSeule, BilanDADSU* bilan = nullptr);
 // One employee; `depart` is the run's answer to the departure question.
 void ImporteSalarieDADSU(TDADSU& d, const XSalarie& x, int& depart);
+// The closing message of an import: the company, the persons imported,
+// updated, left out and deleted; then what to check among the company's
+// persons (a salary growth rate of 0 %, an agreement other than the
+// company's) and where to change it.
+std::string MessageFinDADSU(const BilanDADSU& bilan, bool societeSeule);
 // The code of the open company's person of that name, first names and birth
 // date; "" when none.
 std::string RechercheSalarieDADSU(const std::string& nom, const std::string& prenoms, const std::string& naissance);

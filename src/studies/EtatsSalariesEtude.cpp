@@ -14,6 +14,7 @@
 #include "studies/LignesRemuneration.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -83,7 +84,9 @@ std::string texteSynthese(const std::string& nom, const Remuneration& r, bool si
         if (ch == ',')
             ch = ' ';
     texte += ",";
-    texte += ReelEnChaine(-7, 0, s) + ",";
+    // A salary with cents keeps them, so that the summary's total is the
+    // staff's to the cent.
+    texte += ReelEnChaine(-7, std::fmod(std::round(s * 100), 100) != 0 ? 2 : 0, s) + ",";
     texte += ReelEnChaine(-5, 2, s - ts) + ",";
     texte += ReelEnChaine(-5, 2, s - ts + r.existante.montant + c) + ",";
     texte += ReelEnChaine(-7, 2, ts) + ",";

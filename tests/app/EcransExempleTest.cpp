@@ -329,4 +329,96 @@ TEST(EcransExemple, APersonAddedAfterTheOptionsPrintsTheSameWhateverTheScreensBe
     EXPECT_EQ(textes[0].find("300 382"), std::string::npos);
 }
 
+// A first job: the company made first (here from the declaration of another
+// of its establishments), its card filled, then the staff's DADS-U with
+// cents goes into it, the card keeping its agreement; the import says what
+// it did and what to check; the list and the person's card show the cents.
+TEST(EcransExemple, ADADSUGoesIntoTheCompanyOfItsSirenWithItsCents)
+{
+    TempDir dir;
+    const std::string exemple = readBytes(kExemples / "salaries-dadsu.txt");
+    const auto ecrit = [&](const char* nom, std::vector<std::pair<std::string, std::string>> remplacements) {
+        std::string t = exemple;
+        for (const auto& [avant, apres] : remplacements) {
+            const size_t p = t.find(avant);
+            ASSERT_NE(p, std::string::npos) << avant;
+            t.replace(p, avant.size(), apres);
+        }
+        std::ofstream(dir.path() / nom, std::ios::binary) << t;
+    };
+    ecrit("etablissement.txt", {{"S20.G01.00.008,'00017'", "S20.G01.00.008,'00099'"}});
+    ecrit("salaries.txt", {{"'39700.00'", "'39700.99'"}, {"'31600.00'", "'31234.56'"}});
+    std::ofstream(dir.path() / "session.txt")
+        << "expect window MENUPI\n"
+           "answer E41\n"
+           "expect window DADSU_IFC\n"
+           "set directori2=../../etablissement.txt\n"
+           "answer TF0\n"
+           "expect window DADSU2\n"
+           "select TABLE2=~CANUTS\n"
+           "answer TF0\n"
+           "expect message Import de la DADS-U terminé : nouvelle entreprise « MENUISERIE DES CANUTS » créée (l'entreprise "
+           "seule, aucun salarié n'est importé).\n"
+           "expect window MENUPI\n"
+           "answer EN1\n"
+           "expect window LSTSOCNEWPI\n"
+           "select TABLE2=~CANUTS\n"
+           "answer UPD\n"
+           "expect window IFC_SAIENTR\n"
+           "select CCN=~Métallurgie\n"
+           "set TAUXIS=25\n"
+           "answer TF0\n"
+           "expect window MENUPI\n"
+           "answer E43\n"
+           "expect window DADSU_IFC\n"
+           "set directori2=../../salaries.txt\n"
+           "answer TF0\n"
+           "expect window DADSU2\n"
+           "select TABLE2=~CANUTS\n"
+           "answer TF0\n"
+           "yes\n"
+           "box 4\n"
+           "expect message Import de la DADS-U terminé : entreprise existante « MENUISERIE DES CANUTS » mise à jour ; "
+           "salariés : 18 importés, 0 mis à jour, 2 non importés. À vérifier : les 18 salariés sont valorisés avec un taux "
+           "d'évolution annuel du salaire de 0 % ; les 18 salariés relèvent de la convention collective « Bâtiment ouvriers "
+           "jusqu'à 10 Salariés », autre que celle de l'entreprise, « Métallurgie ». Le taux d'évolution se saisit dans la "
+           "liste du menu « Salariés », « Salariés de l'entreprise (DADS) », colonne « Taux d'évolution annuel du salaire (%) "
+           "», puis « Enregistrer » ; la convention collective, sur la fiche du salarié, ouverte par le bouton « Modifier » de "
+           "la liste du menu « Salariés », « Salariés de l'entreprise (DADS) » (champ « Convention collective »).\n"
+           "expect window MENUPI\n"
+           "answer HO5\n"
+           "expect window DADS2_IFC\n"
+           "expect lines TABLE2=18\n"
+           "expect line TABLE2,5=~\t31234.56\t\n"
+           "expect line TABLE2,12=~\t39700.99\t\n"
+           "select TABLE2=~SIMON\n"
+           "answer MOD\n"
+           "expect window IFC_SALARIE_IFC\n"
+           "expect field SalBrut=39700.99\n"
+           "answer ESC\n"
+           "expect window DADS2_IFC\n"
+           "answer ESC\n"
+           "expect window MENUPI\n"
+           "answer EN1\n"
+           "expect window LSTSOCNEWPI\n"
+           "expect lines TABLE2=1\n"
+           "select TABLE2=~CANUTS\n"
+           "answer UPD\n"
+           "expect window IFC_SAIENTR\n"
+           "expect field SIRET=90000000100017\n"
+           "expect field TAUXIS=   25.000\n"
+           "answer ESC\n"
+           "expect window MENUPI\n"
+           "answer ESC\n"
+           "yes\n";
+    const char* bin = std::getenv("IFCSOCIAL_BIN");
+    const Sortie r = execute(bin ? QString::fromLocal8Bit(bin) : QString(IFC_BINARY_DIR "/ifcsocial"),
+                             {"--root", q(dir.path() / "racine"), "--script", q(dir.path() / "session.txt"), "--date",
+                              "20251231", "--log", q(dir.path() / "session.log")},
+                             180000);
+    EXPECT_EQ(r.status, 0) << r.err << r.out;
+    const std::string journal = readBytes(dir.path() / "session.log");
+    EXPECT_EQ(journal.find("ERREUR,"), std::string::npos);
+}
+
 } // namespace

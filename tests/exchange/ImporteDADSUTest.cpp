@@ -258,7 +258,7 @@ TEST(DADSULecture, OneNirInTwoBlocksIsOneEmployeeWithAllItsPeriods)
     EXPECT_EQ(x.naissance, "19650412");
     EXPECT_EQ(x.DebutPeriodes(), "20250101");
     EXPECT_EQ(x.FinPeriodes(), "20251231");
-    EXPECT_DOUBLE_EQ(x.TotalMontants(), 30000);
+    EXPECT_DOUBLE_EQ(x.TotalMontants(), 30000.75);
     EXPECT_EQ(x.CategoriePeriodes("2026"), "1");
     EXPECT_EQ(x.CategorieConventionPeriodes("2026"), "2");
     EXPECT_TRUE(s.SalariePresent("Leroy", "JEAN", "19650412"));
@@ -336,7 +336,7 @@ TEST_F(ImporteDADSUTest, EveryRubricTakenGoesToItsField)
     ASSERT_EQ(x.periodes.size(), 2u);
     EXPECT_EQ(x.periodes[0].debut, "20250101");
     EXPECT_EQ(x.periodes[0].fin, "20250630");
-    EXPECT_DOUBLE_EQ(x.periodes[0].montant, 1234);
+    EXPECT_DOUBLE_EQ(x.periodes[0].montant, 1234.5);
     EXPECT_EQ(x.periodes[0].categorie, "1");
     EXPECT_EQ(x.periodes[0].categorieConvention, "2");
     EXPECT_DOUBLE_EQ(x.periodes[1].montant, 2000);
@@ -951,6 +951,243 @@ TEST_F(ImporteDADSUTest, TheBrowseButtonFillsTheFieldAndItsFolderFindsABareName)
     EXPECT_NO_THROW(r2.finish());
     EXPECT_FALSE(contient(r2.log(), "INFO,"));
     FixeDossierProgramme({});
+}
+
+// The example file with some of its lines replaced (by their start).
+std::string exempleAvec(const std::vector<std::pair<std::string, std::string>>& remplacements)
+{
+    std::string t = lit(kExemple);
+    for (const auto& [avant, apres] : remplacements) {
+        const size_t p = t.find(avant);
+        EXPECT_NE(p, std::string::npos) << avant;
+        if (p != std::string::npos)
+            t.replace(p, avant.size(), apres);
+    }
+    return t;
+}
+
+// In a file of line feeds, a carriage return inside a value is a fault of
+// its line: in an employee's block he is refused, named with the line, and
+// the person he is stays as it was, neither deleted nor doubled; elsewhere
+// the file is refused. A file of old Mac ends with a last line feed still
+// reads line by line.
+TEST_F(ImporteDADSUTest, ACarriageReturnInsideAValueIsAFaultOfItsLine)
+{
+    const std::string code = exempleImporte();
+    ASSERT_FALSE(code.empty());
+    const auto avant = personnes(code);
+    // With line feeds (the example ends its lines with CR LF).
+    std::string coupe;
+    for (const std::string& l : LignesDADSU(exempleAvec({{"'BERTHIER'", "'BERT\rHIER'"}})))
+        coupe += l + "\n";
+    ScriptedRuntime& r = importe(ecrit("coupe.txt", coupe), "select TABLE2=~CANUTS\nanswer TF0\nbox 3\n");
+    EXPECT_NO_THROW(r.finish());
+    EXPECT_TRUE(contient(r.log(), "INFO,1 salarié(s) non importé(s), leurs données sont impossibles : BERT?HIER"))
+        << ::testing::PrintToString(r.log());
+    EXPECT_TRUE(contient(r.log(), " : la ligne 15 contient un retour chariot au milieu de sa valeur (rubrique S30.G01.00.002)."))
+        << ::testing::PrintToString(r.log());
+    EXPECT_FALSE(contient(r.log(), "OUINON,")) << ::testing::PrintToString(r.log());
+    EXPECT_TRUE(contient(r.log(), "INFO,Import de la DADS-U terminé : entreprise existante « MENUISERIE DES CANUTS » mise à "
+                                  "jour ; salariés : 0 importé, 19 mis à jour, 1 non importé."))
+        << ::testing::PrintToString(r.log());
+    const auto apres = personnes(code);
+    ASSERT_EQ(apres.size(), avant.size());
+    ASSERT_NE(trouve(apres, "BERTHIER"), nullptr);
+    EXPECT_EQ(trouve(apres, "BERTHIER")->code, trouve(avant, "BERTHIER")->code);
+    EXPECT_EQ(trouve(apres, "BER"), nullptr);
+
+    // The company's name cut: the whole file is refused, nothing written.
+    ScriptedRuntime& r2 = importe(ecrit("societe.txt", exempleAvec({{"'MENUISERIE DES CANUTS'", "'MENUISERIE\rDES CANUTS'"}})), "");
+    EXPECT_NO_THROW(r2.finish());
+    EXPECT_TRUE(envoye(r2.log(), "INFO,Votre DADSU est invalide : la ligne 5 contient un retour chariot au milieu de sa valeur "
+                                 "(rubrique S20.G01.00.002)."))
+        << ::testing::PrintToString(r2.log());
+    EXPECT_EQ(societes().size(), 1u);
+    EXPECT_EQ(personnes(code).size(), avant.size());
+
+    // Mac ends, and a line feed at the very end: the lines are the same.
+    std::string mac;
+    for (const std::string& l : LignesDADSU(lit(kExemple)))
+        mac += l + "\r";
+    mac += "\n";
+    EXPECT_EQ(LignesDADSU(mac), LignesDADSU(lit(kExemple)));
+    TDADSU d;
+    d.FixeFichier(ecrit("mac-lf.txt", mac).string());
+    AnalyseDADSU(d);
+    EXPECT_EQ(RefusDADSU(d), "");
+    ASSERT_EQ(d.societes.size(), 2u);
+    EXPECT_EQ(d.societes[0].salaries.size(), 20u);
+    // Read from memory as from the file.
+    TDADSU m;
+    m.lignes = LignesDADSU(coupe);
+    AnalyseLignesDADSU(m);
+    ASSERT_EQ(m.societes.size(), 2u);
+    EXPECT_EQ(m.societes[0].salaries.size(), 20u);
+    EXPECT_EQ(m.societes[0].salaries[0].anomalie,
+              "la ligne 15 contient un retour chariot au milieu de sa valeur (rubrique S30.G01.00.002)");
+}
+
+// The amounts keep their cents: each period's, their sum, the salary
+// stored; decimals past the cent are rounded to it.
+TEST(DADSUMontants, AmountsKeepTheirCents)
+{
+    const auto salarie = [](std::vector<std::string> montants) {
+        std::vector<std::string> l = {"S10.G01.00.011,'V01X12'", "S20.G01.00.004.001,'01'", "S20.G01.00.001,'900000001'",
+                                      "S20.G01.00.008,'00017'", "S30.G01.00.001,'1'", "S30.G01.00.002,'NOM'",
+                                      "S30.G01.00.003,'Eve'", "S30.G01.00.009,'01021980'"};
+        for (const std::string& m : montants) {
+            l.push_back("S40.G01.00.001,'01012025'");
+            l.push_back("S40.G01.00.003,'31122025'");
+            l.push_back("S40.G28.05.029.001,'" + m + "'");
+        }
+        l.push_back("S90.G01.00.001,'1'");
+        TDADSU d;
+        d.lignes = l;
+        AnalyseLignesDADSU(d);
+        return d.societes.at(0).salaries.at(0);
+    };
+    struct Cas {
+        std::vector<std::string> montants;
+        int64_t centimes;
+    };
+    const Cas cas[] = {
+        {{"39700.99"}, 3970099},
+        {{"31234.56"}, 3123456},
+        {{"0.10", "0.20", "0.30"}, 0}, // whole parts of 0 are no amount
+        {{"10000.10", "20000.20", "30000.30"}, 6000060},
+        {{"100.005"}, 10001},
+        {{"100.004"}, 10000},
+        {{"1234.5"}, 123450},
+        {{"99999999.99"}, 9999999999},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(::testing::PrintToString(c.montants));
+        const XSalarie x = salarie(c.montants);
+        EXPECT_EQ(x.anomalie, "");
+        EXPECT_EQ(std::llround(x.TotalMontants() * 100), c.centimes);
+    }
+    EXPECT_NE(salarie({"100000000.01"}).anomalie, "");
+}
+
+// A company of the file's SIREN is the company of the import: taken when its
+// card holds the SIREN alone, asked, naming it, when it holds another
+// establishment's SIRET; the card keeps its agreement and the staff their
+// cents. The import ends with one message saying what it did.
+TEST_F(ImporteDADSUTest, ACompanyOfTheSameSirenTakesTheFileWithItsCents)
+{
+    const std::string fichier
+        = ecrit("centimes.txt", exempleAvec({{"'39700.00'", "'39700.99'"}, {"'31600.00'", "'31234.56'"}})).string();
+    struct Cas {
+        const char* nom;
+        std::string siret; // of the company made by hand
+        std::string reponse; // to the question, "" when none is asked
+        bool dedans;
+    };
+    const Cas cas[] = {
+        {"the SIREN alone", "900 000 001", "", true},
+        {"the same SIRET", "90000000100017", "", true},
+        {"another establishment, yes", "90000000100099", "yes\n", true},
+        {"another establishment, no", "90000000100099", "no\n", false},
+        {"another SIREN", "90000000200099", "", false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        for (const char* table : {"SOCIETE", "CLISOC"})
+            for (HLitPremier(table, table[0] == 'S' ? "CODSOC" : "CODCLISOC"); !HEnDehors();
+                 HLitPremier(table, table[0] == 'S' ? "CODSOC" : "CODCLISOC"))
+                HSupprime(table);
+        societe(kCode, "USINAGE DU GIER", c.siret);
+        HLitRecherche("SOCIETE", "CODSOC", kCode);
+        SOCIETE.setText(societe::CODCCN, "01234");
+        HModifie("SOCIETE");
+        ScriptedRuntime& r = importe(fichier, "select TABLE2=~CANUTS\nanswer TF0\n" + c.reponse + "box 3\n");
+        EXPECT_NO_THROW(r.finish());
+        const bool question = contient(r.log(), "OUINON,L'entreprise « USINAGE DU GIER » du dossier (SIRET " + c.siret + ") a le même SIREN (900000001) que l'établissement « MENUISERIE DES "
+                                                                                                                         "CANUTS » de la DADS-U (SIRET 90000000100017).");
+        EXPECT_EQ(question, !c.reponse.empty()) << ::testing::PrintToString(r.log());
+        const auto codes = societes();
+        ASSERT_EQ(codes.size(), c.dedans ? 1u : 2u);
+        const std::string code = c.dedans ? kCode : codes[codes[0] == kCode ? 1 : 0];
+        EXPECT_TRUE(contient(r.log(), "INFO,Import de la DADS-U terminé : " + std::string(c.dedans ? "entreprise existante" : "nouvelle entreprise") + " « MENUISERIE DES CANUTS » " + (c.dedans ? "mise à jour" : "créée") + " ; salariés : 20 importés, 0 mis à jour, 0 non importé."))
+            << ::testing::PrintToString(r.log());
+        HLitRecherche("SOCIETE", "CODSOC", code);
+        EXPECT_EQ(SOCIETE.text(societe::SIRET), "90000000100017");
+        if (c.dedans) {
+            EXPECT_EQ(SOCIETE.text(societe::CODCCN), "01234");
+        }
+        EXPECT_TRUE(personnes(kCode).empty() != c.dedans);
+        const auto p = personnes(code);
+        ASSERT_EQ(p.size(), 20u);
+        int64_t total = 0;
+        for (const Personne& x : p)
+            total += std::llround(x.salaire * 100);
+        EXPECT_EQ(total, 73100000 + 99 - 36544);
+        std::vector<int64_t> centimes;
+        for (const Personne& x : p)
+            if (std::llround(x.salaire * 100) % 100 != 0)
+                centimes.push_back(std::llround(x.salaire * 100));
+        std::sort(centimes.begin(), centimes.end());
+        EXPECT_EQ(centimes, (std::vector<int64_t>{3123456, 3970099}));
+    }
+}
+
+// After an import one notice names the persons valued with a growth rate
+// of 0 % and those of another agreement than the company's (directors
+// apart), and where to change them.
+TEST_F(ImporteDADSUTest, TheClosingMessageNamesWhatToCheckOnce)
+{
+    societe(kCode, "USINAGE DU GIER", "90000000100017");
+    HLitRecherche("SOCIETE", "CODSOC", kCode);
+    SOCIETE.setText(societe::CODCCN, "01234");
+    HModifie("SOCIETE");
+    CodeSocieteCourante = kCode;
+    struct P {
+        const char* nom;
+        const char* categorie;
+        double taux;
+        const char* convention;
+    };
+    const P liste[] = {
+        {"AUBERT", "3", 0, "01234"},
+        {"BLANC", "3", 0.02, "05678"},
+        {"CHEF", "0", 0, "05678"},
+        {"DUVAL", "1", 0, ""},
+        {"EVRARD", "3", 0.01, "01234"},
+    };
+    int n = 0;
+    for (const P& x : liste) {
+        CLISOC.clear();
+        CLISOC.setText(clisoc::CODCLI, "01" + std::to_string(100000 + ++n) + "1");
+        CLISOC.setText(clisoc::CODSOC, kCode);
+        CLISOC.setText(clisoc::NOM, x.nom);
+        CLISOC.setText(clisoc::PRENOM, "Léa");
+        CLISOC.setText(clisoc::CATEGORIE, x.categorie);
+        CLISOC.setReal(clisoc::TauxProgression, x.taux);
+        CLISOC.setText(clisoc::CodeConvention, x.convention);
+        HAjoute("CLISOC");
+    }
+    BilanDADSU b;
+    b.societe = "USINAGE DU GIER";
+    b.importes = 1;
+    b.misAJour = 3;
+    b.nonImportes = 2;
+    b.supprimes = 1;
+    EXPECT_EQ(MessageFinDADSU(b, false),
+              "Import de la DADS-U terminé : entreprise existante « USINAGE DU GIER » mise à jour ; salariés : 1 importé, 3 mis "
+              "à jour, 2 non importés, 1 supprimé. À vérifier : 2 salariés sont valorisés (AUBERT Léa, DUVAL Léa) avec un taux "
+              "d'évolution annuel du salaire de 0 % ; 1 salarié relève d'une autre convention collective que celle de "
+              "l'entreprise, « 01234 » : « 05678 » pour BLANC Léa. Le taux d'évolution se saisit dans la liste du menu « Salariés "
+              "», « Salariés de l'entreprise (DADS) », colonne « Taux d'évolution annuel du salaire (%) », puis « Enregistrer » ; "
+              "la convention collective, sur la fiche du salarié, ouverte par le bouton « Modifier » de la liste du menu « "
+              "Salariés », « Salariés de l'entreprise (DADS) » (champ « Convention collective »).");
+    // Nothing to check: the closing message only.
+    for (HLitRecherche("CLISOC", "CODSOC", kCode); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == kCode;
+         HLitRecherche("CLISOC", "CODSOC", kCode))
+        HSupprime("CLISOC");
+    b.nouvelleSociete = true;
+    EXPECT_EQ(MessageFinDADSU(b, true),
+              "Import de la DADS-U terminé : nouvelle entreprise « USINAGE DU GIER » créée (l'entreprise seule, aucun salarié "
+              "n'est importé).");
 }
 
 // The status line tells of the analysis only while it runs: whichever way

@@ -226,6 +226,37 @@ TEST_F(ImpressionsIFCTest, PreparationSetsTheCategoriesAndWritesExistingStatemen
     EXPECT_NO_THROW(r.finish());
 }
 
+// Salaries with cents keep them in the charges summary, whose totals then
+// add up to the cent; a whole salary is written whole.
+TEST_F(ImpressionsIFCTest, TheChargesSummaryKeepsTheCentsOfTheSalaries)
+{
+    ajouteSociete();
+    ajoutePersonne({.code = "N1", .nom = "UN", .categorie = "3", .salaire = 39700.99});
+    ajoutePersonne({.code = "N2", .nom = "DEUX", .categorie = "3", .salaire = 31234.56});
+    ajoutePersonne({.code = "N3", .nom = "TROIS", .categorie = "3", .salaire = 30000});
+    ScriptedRuntime& r = fenetre({});
+    SupprimeLignesInterfa("BZ");
+    CategorieCourante = "3";
+    VerifieTauxCotisations();
+    for (const char* personne : {"N1", "N2", "N3"})
+        EcritSynthesesRemuneration(3, personne);
+    std::vector<std::string> salaires;
+    for (const auto& [motClef, texte] : rangees("BZE3")) {
+        std::vector<std::string> items;
+        DecoupeCaractere(texte, items, ",", 20);
+        ASSERT_GE(items.size(), 2u) << texte;
+        salaires.push_back(items[1]);
+    }
+    EXPECT_EQ(salaires, (std::vector<std::string>{"39700.99", "31234.56", "  30000"}));
+    InitVariables();
+    ImpEtatChargesSynthese("20251231SYNTHE,,E");
+    TrieVariables();
+    EXPECT_EQ(LitVariableCode("20251231SYNTHE", "3ETCSFIN1"), "100 935,55");
+    EXPECT_EQ(LitVariableCode("20251231SYNTHE", "4ETCSFIN1"), "100 935,55");
+    LibereVariables();
+    EXPECT_NO_THROW(r.finish());
+}
+
 // The summary rows of each ticked category: its persons in the company's
 // order, none of the next company.
 TEST_F(ImpressionsIFCTest, SummaryRowsOfEachCategoryInTheCompanysOrder)
