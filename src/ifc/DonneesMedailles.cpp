@@ -38,6 +38,7 @@ void TMedaillesSalaries::clear()
 {
     std::vector<R_SALMed>().swap(lignes_);
     echec_.reset();
+    erreurMontant_.clear();
 }
 
 void TMedaillesSalaries::echange(int32_t i, int32_t j)

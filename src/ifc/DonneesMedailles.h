@@ -76,12 +76,18 @@ public:
     {
         lignes_ = std::move(lignes);
         echec_.reset();
+        erreurMontant_.clear();
     }
     // The write that failed when the valuation of these rows ran: its
     // writes were undone and it gave none (ValoriseMedailles); null when
     // they are whole. Kept until the rows are replaced or cleared.
     const EchecEcritureHF* echec() const { return echec_ ? &*echec_ : nullptr; }
     void marqueEchec(EchecEcritureHF echec) { echec_ = std::move(echec); }
+    // The error of the valuation of these rows that gave none, an amount
+    // past what the figures hold (ErreurMontantIFC); empty when it gave its
+    // figures. Kept until the rows are replaced or cleared.
+    const std::string& erreurMontant() const { return erreurMontant_; }
+    void marqueErreurMontant(std::string erreur) { erreurMontant_ = std::move(erreur); }
     void echange(int32_t i, int32_t j);
     // Row k becomes the former row ordre[k - 1] (a permutation of 1 to n).
     void reordonne(const std::vector<int32_t>& ordre);
@@ -89,6 +95,7 @@ public:
 private:
     std::vector<R_SALMed> lignes_;
     std::optional<EchecEcritureHF> echec_;
+    std::string erreurMontant_;
     R_SALMed horsLimites_; // what an index below 1 gives
     static const R_SALMed vide_;
 };

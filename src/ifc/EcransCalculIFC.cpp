@@ -452,7 +452,9 @@ void RemplitRecapitulatifIFC(std::string& reponse)
     ExecuteWinDev("Ecran,Saisie");
     reponse = reponseCourte();
     if (reponse == "IMP"
-        && ValorisationImprimable(TableauxIFC.echec() ? TableauxIFC.echec() : MedaillesSalaries.echec())) {
+        && ValorisationImprimable(TableauxIFC.echec() ? TableauxIFC.echec() : MedaillesSalaries.echec(),
+                                  !TableauxIFC.erreurMontant().empty() ? TableauxIFC.erreurMontant()
+                                                                       : MedaillesSalaries.erreurMontant())) {
         RelancerApercu = false;
         do {
             if (RelancerApercu)

@@ -222,7 +222,7 @@ void AfficheResultatsMedailles(std::string& reponse)
     if (reponse == "SEL") {
         ExecuteWinDev("Table,Recupere,CODCLI");
         CodePersonneCourante = Gauche(TexteRetourWinDev, 9);
-    } else if (reponse == "IMP" && ValorisationImprimable(MedaillesSalaries.echec())) {
+    } else if (reponse == "IMP" && ValorisationImprimable(MedaillesSalaries.echec(), MedaillesSalaries.erreurMontant())) {
         VisualiserRelance([](const std::string& t) { ImpRecapMedailles(t); }, CleSimulation() + "," + coche("QUALITE,1") + "," + coche("QUALITE,2") + "," + coche("QUALITE,3") + ",SEUL");
     }
     CLISOC.restore(personne);

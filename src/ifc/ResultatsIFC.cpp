@@ -182,7 +182,7 @@ void AfficheResultatsIFC(std::string& reponse)
     if (reponse == "SEL") {
         ExecuteWinDev("Table,Recupere,CODCLI");
         CodePersonneCourante = Gauche(TexteRetourWinDev, 9);
-    } else if (reponse == "IMP" && ValorisationImprimable(TableauxIFC.echec())) {
+    } else if (reponse == "IMP" && ValorisationImprimable(TableauxIFC.echec(), TableauxIFC.erreurMontant())) {
         RelancerApercu = false;
         do {
             if (RelancerApercu)

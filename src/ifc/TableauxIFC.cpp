@@ -62,6 +62,7 @@ void TTableauxIFC::clear()
 {
     EntreesIFC().swap(entrees_);
     echec_.reset();
+    erreurMontant_.clear();
 }
 
 void TTableauxIFC::echange(int32_t i, int32_t j)

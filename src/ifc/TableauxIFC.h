@@ -64,12 +64,18 @@ public:
     {
         entrees_ = std::move(entrees);
         echec_.reset();
+        erreurMontant_.clear();
     }
     // The write that failed when the valuation of these entries ran: its
     // writes were undone and it gave none (ValoriseIFC); null when they are
     // whole. Kept until the entries are replaced or cleared.
     const EchecEcritureHF* echec() const { return echec_ ? &*echec_ : nullptr; }
     void marqueEchec(EchecEcritureHF echec) { echec_ = std::move(echec); }
+    // The error of the valuation of these entries that gave none, an amount
+    // past what the figures hold (ErreurMontantIFC); empty when it gave its
+    // figures. Kept until the entries are replaced or cleared.
+    const std::string& erreurMontant() const { return erreurMontant_; }
+    void marqueErreurMontant(std::string erreur) { erreurMontant_ = std::move(erreur); }
     // Entries held (at least NbSalariesIFC once filled).
     int32_t capacite() const { return static_cast<int32_t>(entrees_.size()); }
     // Entries 1 to n, or those held when fewer.
@@ -88,6 +94,7 @@ public:
 private:
     EntreesIFC entrees_;
     std::optional<EchecEcritureHF> echec_;
+    std::string erreurMontant_;
     EntreeIFC horsLimites_; // what an index below 1 gives
     static const EntreeIFC vide_;
 };

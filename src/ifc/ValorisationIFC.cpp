@@ -359,9 +359,9 @@ ResultatValorisationIFC ValoriseIFC()
     if (!horsLimite.empty()) {
         // An error, not a figure: no entry is given.
         resultat.horsLimite = true;
+        resultat.erreurHorsLimite = std::move(horsLimite);
         resultat.entrees.clear();
         resultat.avertissements.clear();
-        ExecuteWinDev("ERREUR," + horsLimite);
     }
     return resultat;
 }
@@ -376,6 +376,10 @@ ResultatValorisationIFC auxFenetres(ResultatValorisationIFC resultat)
     TableauxIFC.remplace(std::move(resultat.entrees));
     if (!resultat.reussi)
         TableauxIFC.marqueEchec(hfDernierEchec());
+    if (resultat.horsLimite) {
+        TableauxIFC.marqueErreurMontant(resultat.erreurHorsLimite);
+        ExecuteWinDev("ERREUR," + resultat.erreurHorsLimite);
+    }
     resultat.entrees.clear();
     TrieSalariesIFC();
     AfficheAvertissementsIFC(resultat.avertissements);

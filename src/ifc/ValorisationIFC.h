@@ -37,8 +37,10 @@ struct ResultatValorisationIFC {
     // be processed automatically; nothing when nobody was valued.
     std::optional<bool> conventionNonTraitee;
     // An amount or a total past what the figures hold (kMontantMaxIFC,
-    // kTotalMaxIFC): said in an error naming the person, and no entry given.
+    // kTotalMaxIFC): no entry given, and the error naming the person
+    // (ErreurMontantIFC) in `erreurHorsLimite`, for the caller to say.
     bool horsLimite = false;
+    std::string erreurHorsLimite;
 };
 
 // The IFC valuation of the open company (CodeSocieteCourante, its SOCIETE row
@@ -57,8 +59,9 @@ ResultatValorisationIFC ValoriseIFC();
 
 // The valuation of the IFC windows: ValoriseIFC, its entries into
 // TableauxIFC (1 to NbSalariesIFC, none after a failed write) sorted by
-// TrieSalariesIFC, its warnings shown once, in one "INFO," message. The
-// result is given without its entries.
+// TrieSalariesIFC, its warnings shown once, in one "INFO," message, or its
+// amount past what the figures hold in one "ERREUR," message (and marked on
+// TableauxIFC). The result is given without its entries.
 ResultatValorisationIFC CalculeIFCSalaries();
 
 // What an IFC valuation reads outside the tables, as the values it reads:

@@ -335,7 +335,7 @@ ResultatMedailles ValoriseMedailles(const std::array<ParametreMedaille, kMedaill
         horsLimite = ErreurMontantIFC("Calcul des médailles du travail", {}, 0);
     if (!horsLimite.empty()) {
         // An error, not a figure: no row is given.
-        ExecuteWinDev("ERREUR," + horsLimite);
+        resultat.erreurHorsLimite = std::move(horsLimite);
         return resultat;
     }
     // The persons are no longer read: their memory goes before the rows are
@@ -369,6 +369,10 @@ void CalculeMedaillesSalaries()
     MedaillesSalaries.remplace(std::move(resultat.lignes));
     if (!resultat.reussi)
         MedaillesSalaries.marqueEchec(hfDernierEchec());
+    if (!resultat.erreurHorsLimite.empty()) {
+        MedaillesSalaries.marqueErreurMontant(resultat.erreurHorsLimite);
+        ExecuteWinDev("ERREUR," + resultat.erreurHorsLimite);
+    }
     TrieMedailles();
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 // The long-service medal valuation of the open company: for each person, the
@@ -46,6 +47,9 @@ struct ResultatMedailles {
     // The rows of the persons with a medal, executives first, then
     // article-36 staff, then non-executives, each in walk order.
     std::vector<R_SALMed> lignes;
+    // An amount or a total past what the figures hold: no row given, and the
+    // error naming the person (ErreurMontantIFC), for the caller to say.
+    std::string erreurHorsLimite;
 };
 
 // Values every person of categories "1" to "3" of the open company (directors
@@ -57,7 +61,8 @@ ResultatMedailles ValoriseMedailles(const std::array<ParametreMedaille, kMedaill
 
 // The parameters loaded (CopieParametresMedailles), ValoriseMedailles, its
 // rows into rows 1 to NbSalariesMedailles sorted by name (none after a
-// failed write).
+// failed write); an amount past what the figures hold said in one "ERREUR,"
+// message and marked on the rows.
 void CalculeMedaillesSalaries();
 
 // Sorts rows 1 to NbSalariesMedailles by Nom (Windows-1252 character codes),

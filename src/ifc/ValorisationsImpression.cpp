@@ -42,3 +42,10 @@ const std::vector<R_SALMed>& ValorisationsImpression::medailles()
     TableMedailles = parametres_;
     return medailles_->lignes;
 }
+
+std::string ValorisationsImpression::erreurMontant() const
+{
+    if (ifc_ && !ifc_->erreurHorsLimite.empty())
+        return ifc_->erreurHorsLimite;
+    return medailles_ ? medailles_->erreurHorsLimite : std::string();
+}

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 // The valuations one print of a study reads: the IFC run and the medal run
@@ -31,6 +32,11 @@ public:
     // The rows of the print's medal run on the open company's medal
     // parameters, sorted by name; TableMedailles holds those parameters.
     const std::vector<R_SALMed>& medailles();
+    // The error of the first of its runs that gave no figure, an amount past
+    // what the figures hold (ErreurMontantIFC); empty while every run made
+    // gave its figures. The print stops on it rather than print a study
+    // without them.
+    std::string erreurMontant() const;
 
 private:
     // The ages set, once: false when that failed (no run is made then).

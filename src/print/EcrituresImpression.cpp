@@ -68,7 +68,18 @@ ProcRemplissage EcrituresImpression::remplissage(ProcRemplissage remplit)
     return [this, remplit = std::move(remplit)](const std::string& cle) {
         if (!ouverte_ && !echec_)
             ouvre();
-        remplit(cle);
+        try {
+            remplit(cle);
+        } catch (...) {
+            // A fill that stops the print itself: its writes are undone
+            // before it says why.
+            if (ouverte_) {
+                ouverte_ = false;
+                HTransactionAnnule();
+            }
+            silence_.reset();
+            throw;
+        }
         if (!valide())
             throw ImpressionArretee(message());
     };

@@ -36,7 +36,8 @@ public:
     void signale();
     // The fill of the preview run in the unit (a fresh one for a later
     // rendering), then the unit ended: a failed write stops the print
-    // (ImpressionArretee with the message), before any page is drawn.
+    // (ImpressionArretee with the message), before any page is drawn. A fill
+    // that throws (ImpressionArretee of its own) rolls the unit back first.
     ProcRemplissage remplissage(ProcRemplissage remplit);
 
 private:

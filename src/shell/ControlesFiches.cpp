@@ -41,8 +41,12 @@ std::string RefusFicheSalarie(const SaisieFicheSalarie& s)
     if (blanc(s.nom))
         return dirigeant ? "Le nom est obligatoire : saisissez le nom du dirigeant."
                          : "Le nom est obligatoire : saisissez le nom du salarié.";
+    // Past the field, an amount would be stored as another one, and no
+    // valuation could give its figures.
+    const bool tropGrand = !(s.salaire <= kRemunerationMaxFiche);
     if (dirigeant)
-        return {};
+        return tropGrand ? "La rémunération annuelle ne peut pas dépasser 99 999 999,99 : corrigez le montant saisi."
+                         : std::string();
     if (s.sexe != "1" && s.sexe != "2")
         return "Le sexe est obligatoire : choisissez Homme ou Femme.";
     if (!dateAAAAMMJJ(s.naissance))
@@ -53,5 +57,7 @@ std::string RefusFicheSalarie(const SaisieFicheSalarie& s)
         return "La date d'entrée dans l'entreprise doit être postérieure à la date de naissance.";
     if (s.salaire < 0)
         return "Le salaire brut annuel ne peut pas être négatif : saisissez un montant positif ou nul.";
+    if (tropGrand)
+        return "Le salaire brut annuel ne peut pas dépasser 99 999 999,99 : corrigez le montant saisi.";
     return {};
 }

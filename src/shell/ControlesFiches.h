@@ -15,7 +15,9 @@ std::string RefusFicheSociete(const std::string& raisonSociale);
 // valuation reads: a sex ("1" or "2"), a birth date and a date of entry into
 // the company (calendar dates, YYYYMMDD, the entry after the birth), and a
 // gross salary that is not negative (0 is allowed: a person may be paid
-// nothing over the year).
+// nothing over the year). Either's yearly amount fits the card's field, eight
+// digits before the decimal point (kRemunerationMaxFiche at most).
+inline constexpr double kRemunerationMaxFiche = 99'999'999.99;
 struct SaisieFicheSalarie {
     std::string categorie;
     std::string nom;

@@ -204,8 +204,12 @@ void modifiePersonne(const std::vector<int>& champs)
     const bool lue = litPersonne(clePersonne(CodePersonneCourante, CodeSocieteCourante));
     const int32_t numero = HNumEnr();
     CLISOC.restore(saisie);
+    // Saved as any card is: a read-only company's change is said not stored.
     if (lue)
-        HModifieRubriques("CLISOC", numero, champs);
+        EnregistreFiche([&] {
+            HModifieRubriques("CLISOC", numero, champs);
+            return true;
+        });
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "services/Fichiers.h"
 #include "services/WinDev.h"
 #include "services/dossier/Cotisations.h"
+#include "services/dossier/EnregistrementFiche.h"
 #include "services/dossier/Reseau.h"
 #include "services/dossier/RoutinesFenetres.h"
 #include "services/dossier/VerrouSociete.h"
@@ -345,14 +346,19 @@ void BoucleMenuPrincipal(std::string& code)
         AfficheChamp("G_ANNEE", AnneeParametres);
 
         // Without an open company the date field is disabled: nothing to write.
+        // A date a read-only company cannot store is said once; the menu then
+        // shows the stored date again, which the calculations keep.
         if (code == "DAT" && companyIsOpen()) {
-            SOCIETE.setText(societe::DATESIT, DateTravail);
-            if (sansBlancsFinaux(cleSocieteTampon()) == sansBlancsFinaux(CodeSocieteCourante)) {
+            EnregistreFiche([] {
+                SOCIETE.setText(societe::DATESIT, DateTravail);
+                if (sansBlancsFinaux(cleSocieteTampon()) != sansBlancsFinaux(CodeSocieteCourante)) {
+                    ExecuteWinDev("ERREUR,Fichier SOCIETE corrompu, modification abandonnée : MENU_GENERAL");
+                    CodeSocieteCourante.clear();
+                    return false;
+                }
                 HModifie("SOCIETE");
-            } else {
-                ExecuteWinDev("ERREUR,Fichier SOCIETE corrompu, modification abandonnée : MENU_GENERAL");
-                CodeSocieteCourante.clear();
-            }
+                return true;
+            });
         }
         travail(code, suiviOptions);
         RafraichitMenu();

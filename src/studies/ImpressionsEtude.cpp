@@ -446,7 +446,10 @@ void AssistantEtude::imprime(EcrituresImpression& ecritures)
     }
     ReportFrame::VideMemoire();
     VisualiserRelance(
-        ecritures.remplissage([&valorisations](const std::string& cle) { ImpEtudeSociale(valorisations, cle); }),
+        ecritures.remplissage([&valorisations](const std::string& cle) {
+            ImpEtudeSociale(valorisations, cle);
+            ArreteSansMontants(valorisations);
+        }),
         CleSimulation());
     FenetreAttente = nullptr;
     attente->close();

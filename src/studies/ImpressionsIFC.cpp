@@ -1,4 +1,5 @@
 #include "studies/ImpressionsIFC.h"
+#include "ifc/ApercuIFC.h"
 #include "ifc/ValorisationsImpression.h"
 
 #include "print/EcrituresImpression.h"
@@ -103,7 +104,8 @@ void fixeStyleImpression()
 // One print: the ticks saved, the preparation, then the preview, again with a
 // fresh study key while it asks for another rendering. The preparation and
 // the fill write as one unit: a write that fails stops the print with one
-// message, before the preview when the preparation met it.
+// message, before the preview when the preparation met it. A valuation that
+// gave no figure stops it likewise, its writes undone.
 void imprime()
 {
     fixeStyleImpression();
@@ -126,8 +128,10 @@ void imprime()
         ecritures.signale();
         return;
     }
-    const ProcRemplissage remplit
-        = ecritures.remplissage([&valorisations](const std::string& cle) { ImpEtudeIFC(valorisations, cle); });
+    const ProcRemplissage remplit = ecritures.remplissage([&valorisations](const std::string& cle) {
+        ImpEtudeIFC(valorisations, cle);
+        ArreteSansMontants(valorisations);
+    });
     RelancerApercu = false;
     do {
         if (RelancerApercu) {

@@ -523,6 +523,95 @@ TEST(EtudeExemple, APrintWhoseFolderFillsStopsAndTheNextOnePrintsWhole)
     suivanteEntiere(racine);
 }
 
+// The example with a person's growth rate kept at 250 % a year (the card asks,
+// « Oui » keeps it): his salary at departure passes what the figures hold, so
+// « Impressions » stops with one message naming him and the cause, draws no
+// page and leaves the data as they were; his rate set back, the study prints
+// whole again.
+TEST(EtudeExemple, AStudyWhoseValuationGaveNoFigureIsNotPrinted)
+{
+    TempDir dir;
+    for (const char* f : {"etude-ifc.txt", "salaries-dadsu.txt"})
+        fs::copy_file(kExemples / f, dir.path() / f);
+    const fs::path racine = dir.path() / "racine";
+    Sortie r = joue(dir.path(), racine, "exemple", readBytes(dir.path() / "etude-ifc.txt"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto taux = [](const char* coeff, bool question) {
+        return std::string("expect window MENUPI\nanswer HO3\nexpect window LSTSAL_IFC\nselect LSTSAL=~MOREAU\n"
+                           "answer UPD\nexpect window IFC_SALARIE_IFC\nset Coeff=")
+            + coeff + "\nanswer TF0\n" + (question ? "yes\n" : "") + "expect window LSTSAL_IFC\nanswer ESC\n";
+    };
+    const fs::path base = racine / "DONNEES" / "tables.db";
+    const fs::path pdf = dir.path() / "etude.pdf";
+    const std::string arret = "L'impression est arrêtée : rien n'a été imprimé. Calcul des IFC impossible : un montant "
+                              "de MOREAU Claire dépasse 2 147 483 647";
+    r = joue(dir.path(), racine, "taux", taux("250", true) + "expect window MENUPI\nanswer ESC\nyes\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string avant = contenuBase(base, {"INTERFA", "sqlite_sequence"});
+    r = joue(dir.path(), racine, "arret", scriptImpression("box 1\nexpect message " + arret + "\n"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> messages = messagesImpression(lignes(readBytes(dir.path() / "arret.log")));
+    ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
+    EXPECT_EQ(messages[0].rfind("BOITE,Erreur," + arret, 0), 0u) << messages[0];
+    EXPECT_NE(messages[0].find("(taux d'évolution annuel du salaire : 250,00 %)"), std::string::npos) << messages[0];
+    EXPECT_FALSE(fs::exists(pdf));
+    EXPECT_TRUE(contenuBase(base, {"INTERFA", "sqlite_sequence"}) == avant);
+
+    r = joue(dir.path(), racine, "corrige",
+             taux("0", false) + scriptImpression("preview pdf " + pdf.string() + "\npreview close\n"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(messagesImpression(lignes(readBytes(dir.path() / "corrige.log"))).empty());
+    IFC_REQUIRE_TOOL("pdftotext");
+    const Sortie t = execute("pdftotext", {"-layout", q(pdf), "-"}, 60000);
+    ASSERT_EQ(t.status, 0) << t.err;
+    EXPECT_TRUE(imprime(t.out, "298081"));
+}
+
+// The study date typed in the main menu (30/06/2026): on the writable
+// company it is stored and the valuation is made at it; on the same company
+// read-only, one message says nothing is stored, the menu shows the stored
+// date again and the valuation is the one at that date, the example's.
+TEST(EtudeExemple, AStudyDateTypedOnAReadOnlyCompanyIsSaidAndTheValuationIsAtTheDateShown)
+{
+    TempDir dir;
+    for (const char* f : {"etude-ifc.txt", "salaries-dadsu.txt"})
+        fs::copy_file(kExemples / f, dir.path() / f);
+    const fs::path racine = dir.path() / "racine";
+    Sortie r = joue(dir.path(), racine, "exemple", readBytes(dir.path() / "etude-ifc.txt"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string script = "expect window MENUPI\nset DATEETUDE=20260630\nanswer S11\nexpect window IFC2_IFC\n"
+                               "answer ESC\nexpect window MENUPI\nanswer ESC\nyes\n";
+    struct Vu {
+        std::string passif, date;
+        long messages = 0;
+    };
+    const auto joueCopie = [&](const std::string& nom, const std::string& sql) {
+        const fs::path copie = dir.path() / nom;
+        fs::copy(racine, copie, fs::copy_options::recursive);
+        EXPECT_TRUE(sql.empty() || executeBase(copie / "DONNEES" / "tables.db", sql)) << sql;
+        const Sortie s = joue(dir.path(), copie, nom, script);
+        EXPECT_EQ(s.status, 0) << s.err;
+        const std::vector<std::string> journal = lignes(readBytes(dir.path() / (nom + ".log")));
+        Vu vu;
+        vu.passif = montre(journal, "IFC2_IFC", "TOTAL,3");
+        for (const std::string& l : journal) {
+            if (l.rfind("AFFICHE,DATEETUDE=", 0) == 0)
+                vu.date = l.substr(18);
+            if (l.rfind("INFO,Ce dossier est en lecture seule", 0) == 0)
+                ++vu.messages;
+        }
+        return vu;
+    };
+    const Vu ecriture = joueCopie("ecriture", "");
+    const Vu lectureSeule = joueCopie("lectureseule", "UPDATE SOCIETE SET LECTSEULE = 'O'");
+    EXPECT_EQ(ecriture.messages, 0);
+    EXPECT_EQ(ecriture.date, "20260630");
+    EXPECT_NE(ecriture.passif, "298081");
+    EXPECT_EQ(lectureSeule.messages, 1);
+    EXPECT_EQ(lectureSeule.date, "20251231");
+    EXPECT_EQ(lectureSeule.passif, "298081");
+}
+
 // The example's root on a disk with room to open its data but not to write:
 // the start says, in one box, that the agreements' transfer file found no
 // room in the run's work folder, and keeps them; the company card's

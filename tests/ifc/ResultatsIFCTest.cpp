@@ -398,4 +398,41 @@ TEST_F(ResultatsIFCTest, AValuationWhoseWritesFailedIsNotPrinted)
     setMessageBoxResponder({});
 }
 
+// A valuation with an amount past what the figures hold gave no entry: the
+// window's print says why, naming the person, and opens no preview; once his
+// growth rate is corrected, the window prints.
+TEST_F(ResultatsIFCTest, AValuationPastWhatItsFiguresHoldIsNotPrinted)
+{
+    ajoutePersonne({.code = "A", .nom = "MARTIN", .prenom = "Paul", .volontaire = 64, .progression = 2.5f});
+    AlloueTableauxIFC();
+    CalculeIFCSalaries();
+    ASSERT_EQ(NbSalariesIFC, 0);
+    const std::string erreur = TableauxIFC.erreurMontant();
+    ASSERT_EQ(erreur.rfind("Calcul des IFC impossible : un montant de MARTIN Paul dépasse", 0), 0u) << erreur;
+    std::vector<std::string> messages;
+    setMessageBoxResponder([&](const std::string& titre, const std::string& message, uint16_t) {
+        messages.push_back(titre + "|" + message);
+        return 1;
+    });
+    ScriptedRuntime& r = ouvre("answer IMP\npreview close\n");
+    std::string reponse;
+    AfficheResultatsIFC(reponse);
+    EXPECT_EQ(reponse, "IMP");
+    ASSERT_NE(r.pending(), nullptr); // no preview
+    EXPECT_EQ(messages, std::vector<std::string>{"Erreur|L'impression est arrêtée : rien n'a été imprimé. " + erreur});
+
+    ASSERT_TRUE(relitPersonne("A"));
+    CLISOC.setReal(clisoc::TauxProgression, 0.02);
+    HModifie("CLISOC");
+    CalculeIFCSalaries();
+    EXPECT_EQ(TableauxIFC.erreurMontant(), "");
+    ASSERT_EQ(NbSalariesIFC, 1);
+    messages.clear();
+    ScriptedRuntime& s = ouvre("answer IMP\npreview close\n");
+    AfficheResultatsIFC(reponse);
+    EXPECT_NO_THROW(s.finish());
+    EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+    setMessageBoxResponder({});
+}
+
 } // namespace

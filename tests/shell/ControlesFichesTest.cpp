@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 TEST(ControlesFiches, ACompanyNeedsAName)
 {
     EXPECT_EQ(RefusFicheSociete(""), "La raison sociale est obligatoire : saisissez le nom de l'entreprise.");
@@ -35,9 +37,14 @@ TEST(ControlesFiches, AnEmployeeNeedsWhatHisValuationReads)
         {"no entry date", avec([](auto& s) { s.entree = ""; }), "La date d'entrée dans l'entreprise est obligatoire"},
         {"entry before birth", avec([](auto& s) { s.entree = "19790101"; }), "La date d'entrée dans l'entreprise doit être postérieure"},
         {"negative salary", avec([](auto& s) { s.salaire = -1; }), "Le salaire brut annuel ne peut pas être négatif"},
+        // The card's field holds eight digits before the decimal point.
+        {"largest salary the card holds", avec([](auto& s) { s.salaire = 99999999.99; }), ""},
+        {"salary past the card's field", avec([](auto& s) { s.salaire = 99999999999; }), "Le salaire brut annuel ne peut pas dépasser 99 999 999,99"},
+        {"salary that is no number", avec([](auto& s) { s.salaire = std::numeric_limits<double>::infinity(); }), "Le salaire brut annuel ne peut pas dépasser"},
         // A non-salaried director is not valued: his name is enough here.
         {"director named", {"0", "LEROY", "", "", "", 0}, ""},
         {"director unnamed", {"0", "", "", "", "", 0}, "Le nom est obligatoire : saisissez le nom du dirigeant."},
+        {"director paid past the card's field", {"0", "LEROY", "", "", "", 1e11}, "La rémunération annuelle ne peut pas dépasser 99 999 999,99"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);

@@ -356,6 +356,27 @@ TEST_F(PersonnesTest, ADeletionOnAReadOnlyCompanyIsSaid)
     EXPECT_EQ(personnesDeLaSociete(), 1);
 }
 
+// A saved director's regime and class exits on a read-only company store
+// nothing and say so, once each, in the words of every save there.
+TEST_F(PersonnesTest, ARegimeChangeOnAReadOnlyCompanyIsSaid)
+{
+    CategorieCourante = "0";
+    ajoutePersonne("010000011", kSociete, "0", "LEROY");
+    CLISOC.setText(clisoc::Regime, "3");
+    HModifie("CLISOC");
+    CodePersonneCourante = "010000011";
+    ScriptedRuntime& r = run("set CCI=9\nanswer REG\nset COTCNBF=5\nanswer REB\nanswer ESC\n");
+    LectureSeule = true;
+    std::string reponse;
+    Saisie_Salarie(reponse);
+    LectureSeule = false;
+    r.finish();
+    EXPECT_EQ(std::count(r.log().begin(), r.log().end(), std::string("INFO,") + MessageLectureSeule), 2)
+        << ::testing::PrintToString(r.log());
+    HLitRecherche("CLISOC", "CODCLISOC", "010000011" + std::string(kSociete));
+    EXPECT_EQ(CLISOC.text(clisoc::Regime), "3");
+}
+
 TEST_F(PersonnesTest, ADirectorIsSavedOnlyWithAPensionRegime)
 {
     CategorieCourante = "0";

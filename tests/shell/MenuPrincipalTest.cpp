@@ -2,6 +2,7 @@
 
 #include "platform/process/NativePath.h"
 #include "services/ContexteDossier.h"
+#include "services/dossier/EnregistrementFiche.h"
 #include "services/Horloge.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
@@ -290,6 +291,64 @@ TEST_F(MenuPrincipal, StudyDateChangeIsWrittenOnTheOpenCompanyOnly)
     passerelle.runtime().responder = repond;
     HLitRecherche("SOCIETE", "CODSOC", "01000002");
     EXPECT_EQ(SOCIETE.text(societe::DATESIT), "20250930");
+}
+
+// A study date typed on a read-only company (its card's switch, an archive)
+// is not stored: said once, in the words of every window's save, and the
+// menu shows the stored date again, which the next work reads; the same date
+// typed again stores nothing and says nothing.
+TEST_F(MenuPrincipal, AStudyDateTypedOnAReadOnlyCompanyIsSaidNotStored)
+{
+    struct Cas {
+        const char* nom;
+        const char* lectureSeule;
+        int16_t archive;
+        const char* tapee;
+        const char* stockee; // after the entry
+        long messages;
+    };
+    const Cas cas[] = {
+        {"writable", "N", 0, "20260630", "20260630", 0},
+        {"read-only", "O", 0, "20260630", "20241231", 1},
+        {"archived", "N", 1, "20260630", "20241231", 1},
+        {"read-only, its own date", "O", 0, "20241231", "20241231", 0},
+    };
+    const std::string message = std::string("INFO,") + MessageLectureSeule;
+    int numero = 10;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const std::string numsoc = "0000" + std::to_string(numero++);
+        LectureSeule = false;
+        ajouteSociete("01", numsoc, "SCIERIE", c.lectureSeule, c.archive);
+        CodeSocieteCourante = "01" + numsoc;
+        dateEtude = c.tapee;
+        codes = {"DAT"};
+        const size_t debut = passerelle.log().size();
+        // Once the date is typed, the field holds what the menu shows; the
+        // entry after reads it.
+        bool tapee = false;
+        std::string dateSuivante;
+        const auto repond = passerelle.runtime().responder;
+        passerelle.runtime().responder = [&](const std::string& commande) {
+            if (tapee && commande.rfind("AFFICHE,DATEETUDE=", 0) == 0)
+                dateEtude = commande.substr(18);
+            if (commande == "ECRAN,SAISIE") {
+                if (tapee && dateSuivante.empty())
+                    dateSuivante = dateEtude;
+                tapee = true;
+            }
+            return repond(commande);
+        };
+        boucle();
+        passerelle.runtime().responder = repond;
+        EXPECT_EQ(std::count(passerelle.log().begin() + static_cast<long>(debut), passerelle.log().end(), message),
+                  c.messages);
+        HLitRecherche("SOCIETE", "CODSOC", CodeSocieteCourante);
+        ASSERT_FALSE(HEnDehors());
+        EXPECT_EQ(SOCIETE.text(societe::DATESIT), c.stockee);
+        EXPECT_EQ(dateSuivante, c.stockee);
+        EXPECT_EQ(CodeSocieteCourante, "01" + numsoc);
+    }
 }
 
 TEST_F(MenuPrincipal, AgreementCodeClearsTheCannotProcessFlag)

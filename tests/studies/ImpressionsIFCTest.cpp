@@ -88,6 +88,37 @@ protected:
         return r;
     }
 
+    // The print window's print to PDF: the parameter file in `dossier`, the
+    // outputs and the audit's reports installed, the boxes kept in `boites`
+    // ("title|text"); all put back at its end.
+    struct ImpressionVersPdf {
+        explicit ImpressionVersPdf(const fs::path& dossier)
+            : param(CheminParamDTA)
+        {
+            CheminParamDTA = (dossier / "PARAM.DTA").string();
+            FixeLanceursSorties({[](const std::string&) { return true; },
+                                 [](const std::string&, const std::vector<std::string>&) { return true; }});
+            InstalleSortiesImpression();
+            InstalleImpressionsAudit();
+            setMessageBoxResponder([this](const std::string& titre, const std::string& message, uint16_t) {
+                boites.push_back(titre + "|" + message);
+                return 1;
+            });
+        }
+        ~ImpressionVersPdf()
+        {
+            setMessageBoxResponder([](const std::string&, const std::string&, uint16_t) { return 1; });
+            installeSortiesApercu(nullptr);
+            FixeLanceursSorties({});
+            CheminParamDTA = param;
+            StyleImpression2015 = true;
+        }
+        ImpressionVersPdf(const ImpressionVersPdf&) = delete;
+        ImpressionVersPdf& operator=(const ImpressionVersPdf&) = delete;
+        std::string param;
+        std::vector<std::string> boites;
+    };
+
     // INTERFA rows whose keyword starts with `debut`: keyword -> texts.
     static std::multimap<std::string, std::string> rangees(const std::string& debut)
     {
@@ -642,6 +673,53 @@ TEST_F(ImpressionsIFCTest, PrintFromTheSelectionToPdf)
     StyleImpression2015 = true;
 }
 
+// A valuation with an amount past what its figures hold (a growth rate kept
+// at 250 % a year) gives no figure: the whole study's print stops with one
+// message naming the person and the cause, draws no page, shows no other
+// error and leaves the data as they were; once his rate is corrected, the
+// study prints.
+TEST_F(ImpressionsIFCTest, AValuationPastWhatItsFiguresHoldStopsThePrint)
+{
+    ajouteSociete("", "3");
+    ajouteBaseValorisation();
+    ajoutePersonne({.code = "N1", .nom = "NONCADRE", .prenom = "Paul", .categorie = "3", .progression = 2.5f});
+    ImpressionVersPdf sortie(data.path());
+    std::vector<std::string>& messages = sortie.boites;
+    std::string impression = "expect window PAGEIMPRESSIONIFC\n";
+    for (const char* coche : {"EPAGEGARDE", "EENTREPRISE", "EHOMMES", "PASSIF", "passifgen", "passiftable",
+                              "passifindemnite", "passifmedaille", "passifrecapitulatif", "PASSIFQUALITE,3",
+                              "PASSIFQUALITE2,3", "EIFCG3", "EIFCG3QUALITE,3", "EMED", "EMEDRECAP", "EMEDRECAPIFC"})
+        impression += std::string("set ") + coche + "=1\n";
+    impression += "answer TF0\npreview pdf etude.pdf\npreview close\n";
+    const fs::path pdf = data.path() / "etude.pdf";
+    const fs::path base = data.path() / HFFichierBase;
+    const std::string avant = contenuBase(base, {"INTERFA", "sqlite_sequence"});
+
+    ScriptedRuntime& r = script(impression);
+    EXPECT_NO_THROW(LanceImpressions());
+    EXPECT_EQ(hfTransactionProfondeur(), 0);
+    ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
+    EXPECT_EQ(messages[0].rfind("Erreur|L'impression est arrêtée : rien n'a été imprimé. Calcul des IFC impossible : "
+                                "un montant de NONCADRE Paul dépasse 2 147 483 647",
+                                0),
+              0u)
+        << messages[0];
+    EXPECT_NE(messages[0].find("(taux d'évolution annuel du salaire : 250,00 %)"), std::string::npos) << messages[0];
+    EXPECT_TRUE(std::none_of(r.log().begin(), r.log().end(), [](const std::string& l) { return l.rfind("ERREUR,", 0) == 0; }))
+        << ::testing::PrintToString(r.log());
+    EXPECT_FALSE(fs::exists(pdf));
+    EXPECT_TRUE(contenuBase(base, {"INTERFA", "sqlite_sequence"}) == avant);
+
+    ASSERT_TRUE(relitPersonne("N1"));
+    CLISOC.setReal(clisoc::TauxProgression, 0.02);
+    HModifie("CLISOC");
+    messages.clear();
+    script(impression);
+    EXPECT_NO_THROW(LanceImpressions());
+    EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+    EXPECT_TRUE(fs::is_regular_file(pdf));
+}
+
 // A read-only company's print: its liability, whose ages the print sets by
 // the option first (none to write here, none can be), prints with no message
 // and writes none of the company's data; a work row the file refuses still
@@ -658,17 +736,8 @@ TEST_F(ImpressionsIFCTest, AReadOnlyCompanyPrintsAndARefusedWriteStillStopsIt)
     HModifie("SOCIETE");
     FixeLectureSeuleSociete();
     ASSERT_TRUE(LectureSeule);
-    const std::string param = CheminParamDTA;
-    CheminParamDTA = (data.path() / "PARAM.DTA").string();
-    FixeLanceursSorties({[](const std::string&) { return true; },
-                         [](const std::string&, const std::vector<std::string>&) { return true; }});
-    InstalleSortiesImpression();
-    InstalleImpressionsAudit();
-    std::vector<std::string> messages;
-    setMessageBoxResponder([&](const std::string& titre, const std::string& message, uint16_t) {
-        messages.push_back(titre + "|" + message);
-        return 1;
-    });
+    ImpressionVersPdf sortie(data.path());
+    std::vector<std::string>& messages = sortie.boites;
     const std::string impression = "expect window PAGEIMPRESSIONIFC\n"
                                    "set EENTREPRISE=1\n"
                                    "set PASSIF=1\n"
@@ -705,10 +774,6 @@ TEST_F(ImpressionsIFCTest, AReadOnlyCompanyPrintsAndARefusedWriteStillStopsIt)
         << messages[0];
     EXPECT_FALSE(fs::exists(pdf));
     LectureSeule = false;
-    installeSortiesApercu(nullptr);
-    FixeLanceursSorties({});
-    CheminParamDTA = param;
-    StyleImpression2015 = true;
 }
 
 } // namespace
