@@ -223,19 +223,27 @@ private:
             return true;
         ExecuteWinDev("Message,Fichier : CCN_U");
         EcrivainEXT ccn, ifc;
-        int32_t tailleCcn = 0, tailleIfc = 0;
-        tailleCcn = TailleEnreg("CCN");
+        const int32_t tailleCcn = TailleEnreg("CCN");
         if (tailleCcn <= 0 || !ccn.ouvre(fs::path(dossier_) / fichierTable(kTableConventionsArchive), tailleCcn + 1, true))
             return echec(kTableConventionsArchive, ccn);
-        tailleIfc = TailleEnreg("IFC");
+        const int32_t tailleIfc = TailleEnreg("IFC");
         if (tailleIfc <= 0 || !ifc.ouvre(fs::path(dossier_) / fichierTable(kTableReglesArchive), tailleIfc + 1, true))
             return echec(kTableReglesArchive, ifc);
+        // The standard file holds the user agreements (start-up merge, saves);
+        // the user's file when it lacks one.
         for (const std::string& code : conventions_) {
-            HLitRecherche("CCN", "CCN", code);
-            if (HEnDehors() || NettoieChaine(CCN.text(ccn::CCN), 3) != code)
-                continue;
-            ccn.ecrit(donnees(CCN, tailleCcn));
+            for (const char* fichier : {"CCN", "CCN_U"}) {
+                HFerme("CCN");
+                HSubstNom("CCN", fichier);
+                HLitRecherche("CCN", "CCN", code);
+                if (!HEnDehors() && NettoieChaine(CCN.text(ccn::CCN), 3) == code) {
+                    ccn.ecrit(donnees(CCN, tailleCcn));
+                    break;
+                }
+            }
         }
+        HFerme("CCN");
+        HSubstNom("CCN", "CCN");
         HFerme("IFC");
         HSubstNom("IFC", "IFC_U");
         for (const std::string& code : conventions_)

@@ -702,6 +702,31 @@ void sansConventionUtilisateur()
     HSubstNom("IFC", "IFC");
 }
 
+struct PersonneConvention {
+    const char* code;
+    const char* nom;
+    const char* convention;
+};
+
+// The user agreement "10000" (3 months) given to the exported company, its
+// persons named "<nom> Eve" with their agreements.
+void conventionDuDossier(const std::vector<PersonneConvention>& personnes)
+{
+    conventionUtilisateur("10000", "METALLURGIE", 3);
+    HLitRecherche("SOCIETE", "CODSOC", kCode);
+    ASSERT_FALSE(HEnDehors());
+    SOCIETE.setText(societe::CODCCN, "10000");
+    HModifie("SOCIETE");
+    for (const PersonneConvention& p : personnes) {
+        HLitRecherche("CLISOC", "CODCLISOC", std::string(p.code) + kCode);
+        ASSERT_FALSE(HEnDehors());
+        CLISOC.setText(clisoc::NOM, p.nom);
+        CLISOC.setText(clisoc::PRENOM, "Eve");
+        CLISOC.setText(clisoc::CodeConvention, p.convention);
+        HModifie("CLISOC");
+    }
+}
+
 // The agreement code of the imported company and of its person `numero`.
 std::pair<std::string, std::string> conventionsImportees(const std::string& numero)
 {
@@ -738,19 +763,7 @@ std::vector<double> moisUtilisateur(const std::string& code)
 TEST_F(ImporteSocieteTest, AUserAgreementTravelsWithTheDossier)
 {
     remplitDossier();
-    conventionUtilisateur("10000", "METALLURGIE", 3);
-    HLitRecherche("SOCIETE", "CODSOC", kCode);
-    ASSERT_FALSE(HEnDehors());
-    SOCIETE.setText(societe::CODCCN, "10000");
-    HModifie("SOCIETE");
-    for (const auto& [personne, convention] : {std::pair<const char*, const char*>{"010000011", "10000"}, {"010000021", "01486"}}) {
-        HLitRecherche("CLISOC", "CODCLISOC", std::string(personne) + kCode);
-        ASSERT_FALSE(HEnDehors());
-        CLISOC.setText(clisoc::NOM, "DURAND");
-        CLISOC.setText(clisoc::PRENOM, "Eve");
-        CLISOC.setText(clisoc::CodeConvention, convention);
-        HModifie("CLISOC");
-    }
+    ASSERT_NO_FATAL_FAILURE(conventionDuDossier({{"010000011", "DURAND", "10000"}, {"010000021", "DURAND", "01486"}}));
     const fs::path archive = sorties.path() / "dossier.CXT";
     fs::copy_file(exporte(3), archive);
     const std::vector<std::string> membres = noms(unzip(archive));
@@ -789,19 +802,7 @@ TEST_F(ImporteSocieteTest, AUserAgreementTravelsWithTheDossier)
 TEST_F(ImporteSocieteTest, AnArchiveWithoutItsUserAgreementNamesWhoIsValuedByWhat)
 {
     remplitDossier();
-    conventionUtilisateur("10000", "METALLURGIE", 3);
-    HLitRecherche("SOCIETE", "CODSOC", kCode);
-    ASSERT_FALSE(HEnDehors());
-    SOCIETE.setText(societe::CODCCN, "10000");
-    HModifie("SOCIETE");
-    for (const auto& [personne, nom] : {std::pair<const char*, const char*>{"010000011", "DURAND"}, {"010000021", "MARTIN"}}) {
-        HLitRecherche("CLISOC", "CODCLISOC", std::string(personne) + kCode);
-        ASSERT_FALSE(HEnDehors());
-        CLISOC.setText(clisoc::NOM, nom);
-        CLISOC.setText(clisoc::PRENOM, "Eve");
-        CLISOC.setText(clisoc::CodeConvention, "10000");
-        HModifie("CLISOC");
-    }
+    ASSERT_NO_FATAL_FAILURE(conventionDuDossier({{"010000011", "DURAND", "10000"}, {"010000021", "MARTIN", "10000"}}));
     const fs::path depaquete = unzip(exporte(3));
     std::vector<Membre> membres;
     for (const std::string& nom : noms(depaquete))
