@@ -4,6 +4,8 @@
 #include "ifc/IndemniteDepart.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
+#include "services/Dates.h"
+#include "services/dossier/Salaries.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -14,7 +16,7 @@ namespace {
 
 const char* const kConventionLegale = "00000";
 
-std::string salaries(int32_t n)
+std::string nombreSalaries(int32_t n)
 {
     return std::to_string(n) + (n == 1 ? " salarié" : " salariés");
 }
@@ -26,12 +28,14 @@ ReglesAppliqueesIFC ReglesAppliqueesIFC::salariesSociete()
     ReglesAppliqueesIFC r;
     const std::string entreprise = CompleteChaine(CodeSocieteCourante, 8);
     const std::string convention = SOCIETE.text(societe::CODCCN);
+    const std::string aujourdhui = DateDuJour(0);
     const std::vector<uint8_t> garde = CLISOC.save();
     std::vector<std::string> codes;
     for (HLitRecherche("CLISOC", "CODSOCCLI", entreprise); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == entreprise;
          HLitSuivant("CLISOC", "CODSOCCLI")) {
         const std::string categorie = CLISOC.text(clisoc::CATEGORIE);
-        if (categorie == "0" || (categorie == "1" && CLISOC.text(clisoc::Dirigeant) == "1"))
+        if (categorie == "0" || (categorie == "1" && CLISOC.text(clisoc::Dirigeant) == "1")
+            || !PresentALaDate(CLISOC.text(clisoc::DateEntreprise), aujourdhui))
             continue;
         codes.push_back(CLISOC.text(clisoc::CodeConvention));
     }
@@ -60,6 +64,13 @@ void ReglesAppliqueesIFC::ajoute(const std::string& convention, const std::strin
                     = regles.convention(static_cast<int32_t>(i)) != kConventionLegale && l.NBMOISA + l.NBMOISB != 0;
             }
         }
+        // Two agreements of one name (a shipped one and its user copy) are
+        // told apart by their codes.
+        for (Convention& autre : conventions_)
+            if (!nouvelle.libelle.empty() && NettoieChaine(autre.libelle, 2) == nouvelle.libelle) {
+                autre.libelle = nouvelle.libelle + " (" + autre.code + ")";
+                nouvelle.libelle += " (" + code + ")";
+            }
         conventions_.push_back(std::move(nouvelle));
         c = conventions_.end() - 1;
     }
@@ -116,7 +127,7 @@ std::string ReglesAppliqueesIFC::sujet() const
         return "L'application " + regles;
     if (convention == 0)
         return "L'application du minimum légal" + nonSaisies;
-    return "L'application " + regles + " à " + salaries(convention) + " et du minimum légal "
+    return "L'application " + regles + " à " + nombreSalaries(convention) + " et du minimum légal "
         + (legal == 1 ? "à l'autre" : "aux " + std::to_string(legal) + " autres") + nonSaisies;
 }
 
@@ -134,6 +145,6 @@ std::string ReglesAppliqueesIFC::phraseChapitre() const
         + " sont appliquées pour le calcul des IFC";
     if (legal == 0)
         return phrase + ".";
-    return phrase + " de " + salaries(convention) + ", le minimum légal pour "
+    return phrase + " de " + nombreSalaries(convention) + ", le minimum légal pour "
         + (legal == 1 ? "l'autre." : "les " + std::to_string(legal) + " autres.");
 }

@@ -11,8 +11,9 @@
 // else the legal minimum alone.
 class ReglesAppliqueesIFC {
 public:
-    // The persons of the open company that the valuation values (category
-    // "0" and directors of category "1" left out); the SOCIETE buffer holds
+    // The persons of the open company that the valuation lists (category
+    // "0", directors of category "1" and persons hired after the working date
+    // left out); the SOCIETE buffer holds
     // the company's row. The person and agreement buffers are given back.
     static ReglesAppliqueesIFC salariesSociete();
 

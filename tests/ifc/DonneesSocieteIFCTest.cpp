@@ -350,8 +350,9 @@ TEST_F(DonneesSocieteIFCTest, TheAgreementChapterSaysWhoIsValuedByWhichRules)
     ajouteSociete("01234");
     ajoutePersonne({.code = "P1", .convention = "10000"});
     ajoutePersonne({.code = "P2", .convention = ""});
-    // Left out of the valuation: not counted.
+    // Left out of the valuation, or not yet hired: not counted.
     ajoutePersonne({.code = "D1", .categorie = "0", .convention = "01234"});
+    ajoutePersonne({.code = "H1", .entree = "20990101", .convention = "01234"});
 
     const struct {
         const char* societe;
@@ -378,6 +379,18 @@ TEST_F(DonneesSocieteIFCTest, TheAgreementChapterSaysWhoIsValuedByWhichRules)
         EXPECT_EQ(valeur("REGLESIFC"), c.phrase);
         EXPECT_EQ(CCN.text(ccn::CCN), c.societe);
     }
+
+    // A user copy named as the shipped agreement: the codes tell them apart.
+    HLitRecherche("SOCIETE", "CODSOC", kSociete);
+    SOCIETE.setText(societe::CODCCN, "01234");
+    HModifie("SOCIETE");
+    HLitRecherche("CCN", "CCN", "10000");
+    CCN.setText(ccn::LIBLONG, "SANS REGLES");
+    HModifie("CCN");
+    InitVariables();
+    PrepareCapitalSocial("P");
+    EXPECT_EQ(valeur("REGLESIFC"), "Les règles saisies de la convention collective SANS REGLES (10000) sont appliquées "
+                                   "pour le calcul des IFC de 1 salarié, le minimum légal pour l'autre.");
 }
 
 } // namespace
