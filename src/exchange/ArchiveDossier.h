@@ -48,6 +48,11 @@ inline constexpr TableArchive kTablesPersonneArchive[] = {
     {"SALCLI", "CODCLISOCSAL", 70, 0},
 };
 
+// The user agreements (codes "1....") the company and its persons use: their
+// CCN rows and their rules (rows of IFC), in files an older reader passes over.
+inline constexpr const char* kTableConventionsArchive = "CCN_U";
+inline constexpr const char* kTableReglesArchive = "IFC_U";
+
 // Company record: adviser code (2) at 0, company number (6) at 3, name (30)
 // at 10, SIRET (20) at 250.
 inline constexpr int kOffsetConseillerSociete = 0;

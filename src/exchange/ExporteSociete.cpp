@@ -14,6 +14,7 @@
 #include "services/WinDev.h"
 #include "services/dossier/FichierEXT.h"
 #include "services/dossier/RoutinesFenetres.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "services/tables/TraiteEnreg.h"
@@ -23,6 +24,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -97,7 +99,7 @@ public:
 
     bool ecrit()
     {
-        return societe() && tablesSociete() && personnes();
+        return societe() && tablesSociete() && personnes() && conventions();
     }
 
 private:
@@ -124,6 +126,7 @@ private:
         if (!ouvre(e, "SOCIETE", taille))
             return echec("SOCIETE", e);
         HLitRecherche("SOCIETE", "CODSOC", code_);
+        retientConvention(SOCIETE.text(societe::CODCCN));
         e.ecrit(donnees(SOCIETE, taille));
         return e.ferme() || echec("SOCIETE", e);
     }
@@ -194,6 +197,7 @@ private:
                      HLitSuivant(t.table, t.cle))
                     fichiers[i]->ecrit(donnees(b, tailles[i]));
             }
+            retientConvention(CLISOC.text(clisoc::CodeConvention));
             clisoc.ecrit(donnees(CLISOC, tailleClisoc));
         }
         for (size_t i = 0; i < fichiers.size(); ++i)
@@ -202,8 +206,60 @@ private:
         return clisoc.ferme() || echec("CLISOC", clisoc);
     }
 
+    // A user agreement (code "1....") the company or a person uses.
+    void retientConvention(const std::string& code)
+    {
+        const std::string c = NettoieChaine(code, 3);
+        if (c.size() == 5 && c[0] == '1')
+            conventions_.insert(c);
+    }
+
+    // The user agreements used and their rules, in files of their own that an
+    // older reader passes over: CCN_U.EXT (rows of CCN) and IFC_U.EXT (rows
+    // of the user's rule file).
+    bool conventions()
+    {
+        if (conventions_.empty())
+            return true;
+        ExecuteWinDev("Message,Fichier : CCN_U");
+        EcrivainEXT ccn, ifc;
+        const int32_t tailleCcn = TailleEnreg("CCN");
+        if (tailleCcn <= 0 || !ccn.ouvre(fs::path(dossier_) / fichierTable(kTableConventionsArchive), tailleCcn + 1, true))
+            return echec(kTableConventionsArchive, ccn);
+        const int32_t tailleIfc = TailleEnreg("IFC");
+        if (tailleIfc <= 0 || !ifc.ouvre(fs::path(dossier_) / fichierTable(kTableReglesArchive), tailleIfc + 1, true))
+            return echec(kTableReglesArchive, ifc);
+        // The standard file holds the user agreements (start-up merge, saves);
+        // the user's file when it lacks one.
+        for (const std::string& code : conventions_) {
+            for (const char* fichier : {"CCN", "CCN_U"}) {
+                HFerme("CCN");
+                HSubstNom("CCN", fichier);
+                HLitRecherche("CCN", "CCN", code);
+                if (!HEnDehors() && NettoieChaine(CCN.text(ccn::CCN), 3) == code) {
+                    ccn.ecrit(donnees(CCN, tailleCcn));
+                    break;
+                }
+            }
+        }
+        HFerme("CCN");
+        HSubstNom("CCN", "CCN");
+        HFerme("IFC");
+        HSubstNom("IFC", "IFC_U");
+        for (const std::string& code : conventions_)
+            for (HLitRecherche("IFC", "CLEIFC", code); !HEnDehors() && IFC.text(ifc::CODE) == code;
+                 HLitSuivant("IFC", "CLEIFC"))
+                ifc.ecrit(donnees(IFC, tailleIfc));
+        HFerme("IFC");
+        HSubstNom("IFC", "IFC");
+        if (!ccn.ferme())
+            return echec(kTableConventionsArchive, ccn);
+        return ifc.ferme() || echec(kTableReglesArchive, ifc);
+    }
+
     std::string dossier_;
     std::string code_;
+    std::set<std::string> conventions_;
 };
 
 void envoieParMail(const std::string& archive)

@@ -129,7 +129,8 @@ std::string societeLocale(const std::string& nom, const std::string& siret)
 // given back in `cible`). False, with everything rolled back, at the first
 // write that fails.
 bool ecrit(const LectureArchive& lecture, Cible& cible, const std::string& numeroArchive, const std::string& nom,
-           const std::string& siret, int& ignorees, std::vector<std::string>& tauxAVerifier)
+           const std::string& siret, int& ignorees, std::vector<std::string>& tauxAVerifier,
+           std::map<std::string, std::vector<std::string>>& conventionsAbsentes)
 {
     if (!HTransactionDebut())
         return false;
@@ -147,7 +148,7 @@ bool ecrit(const LectureArchive& lecture, Cible& cible, const std::string& numer
         SupprimeDonneesSociete();
     }
     Import import(lecture, cible.conseiller, cible.code, numeroArchive);
-    const bool fait = import.societe(nom, siret) && import.personnes() && import.tablesSociete()
+    const bool fait = import.conventions() && import.societe(nom, siret) && import.personnes() && import.tablesSociete()
         && import.participations() && import.revenus() && import.tablesPersonne();
     if (!fait) {
         const std::string raison = hfLastError();
@@ -158,6 +159,7 @@ bool ecrit(const LectureArchive& lecture, Cible& cible, const std::string& numer
     }
     ignorees = import.ignorees();
     tauxAVerifier = import.tauxAVerifier();
+    conventionsAbsentes = import.conventionsAbsentes();
     return HTransactionFin();
 }
 
@@ -316,7 +318,9 @@ bool ImporteSociete(int32_t mode, const std::string& archiveDonnee, const Limite
 
     int ignorees = 0;
     std::vector<std::string> tauxAVerifier;
-    const bool importe = ecrit(lecture, cible, numeroArchive, nom, siret, ignorees, tauxAVerifier);
+    std::map<std::string, std::vector<std::string>> conventionsAbsentes;
+    const bool importe
+        = ecrit(lecture, cible, numeroArchive, nom, siret, ignorees, tauxAVerifier, conventionsAbsentes);
     HFerme("");
     if (importe) {
         CodeSocieteCourante = cible.code;
@@ -334,6 +338,10 @@ bool ImporteSociete(int32_t mode, const std::string& archiveDonnee, const Limite
                 message += "\n\r" + t;
             ExecuteWinDev(message);
         }
+        // An archive without the user agreements it uses (made before they
+        // travelled): who is valued by what here.
+        for (const auto& [code, qui] : conventionsAbsentes)
+            ExecuteWinDev("INFO," + MessageConventionAbsente(code, qui));
     }
     fin(importe);
     if (importe && cible.reseau != 0)

@@ -20,6 +20,8 @@ const std::vector<std::string>& tablesAdmises()
             t.push_back(a.table);
         for (const TableArchive& a : kTablesPersonneArchive)
             t.push_back(a.table);
+        t.push_back(kTableConventionsArchive);
+        t.push_back(kTableReglesArchive);
         return t;
     }();
     return tables;
@@ -85,7 +87,11 @@ bool LectureArchive::parcourt(std::string_view table, const std::function<bool(s
     const auto it = fichiers_.find(std::string(table));
     if (it == fichiers_.end())
         return true;
-    const size_t taille = static_cast<size_t>(TailleEnreg(std::string(table)));
+    // The user agreements' files hold rows of CCN and IFC.
+    const std::string enreg = table == kTableConventionsArchive ? "CCN"
+        : table == kTableReglesArchive                          ? "IFC"
+                                                                : std::string(table);
+    const size_t taille = static_cast<size_t>(TailleEnreg(enreg));
     LecteurEXT lecteur;
     if (!lecteur.ouvre(dossier_ / it->second, 0, true))
         return true;

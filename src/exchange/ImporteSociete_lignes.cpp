@@ -108,6 +108,7 @@ bool Import::societe(const std::string& nom, const std::string& siret)
         if (EstVide(litTexte(d, kOffsetSimulationSociete, 14)))
             ecritTexte(d, kOffsetSimulationSociete, 14, CleSimulation());
         ecritTexte(d, kOffsetHorodatageSociete, 17, Horodatage());
+        SOCIETE.setText(societe::CODCCN, conventionLocale(SOCIETE.text(societe::CODCCN), "l'entreprise"));
         return ajoute("SOCIETE");
     });
 }
@@ -150,6 +151,7 @@ bool Import::clisocArchive(std::vector<uint8_t>& rec)
         ecritTexte(archive.data(), 0, kLongueurCodePersonne, personne);
         ecritTexte(archive.data(), kTableClisocArchive.offsetSociete, kLongueurCodeSociete, societe);
         ConvertitEnregClisoc(archive.data(), CLISOC);
+        conventionPersonne();
         noteTaux();
         return modifie("CLISOC");
     }
@@ -158,8 +160,15 @@ bool Import::clisocArchive(std::vector<uint8_t>& rec)
     ecritTexte(CLISOC.data(), kTableClisocArchive.offsetSociete, kLongueurCodeSociete, societe);
     if (EstVide(litTexte(CLISOC.data(), kOffsetSimulationClisoc, 14)))
         ecritTexte(CLISOC.data(), kOffsetSimulationClisoc, 14, CleSimulation());
+    conventionPersonne();
     noteTaux();
     return ajoute("CLISOC");
+}
+
+void Import::conventionPersonne()
+{
+    const std::string qui = NettoieChaine(CLISOC.text(clisoc::NOM), 2) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2);
+    CLISOC.setText(clisoc::CodeConvention, conventionLocale(CLISOC.text(clisoc::CodeConvention), qui));
 }
 
 void Import::noteTaux()

@@ -67,6 +67,10 @@ public:
     }
 
     // Writes every row; false at the first write that fails.
+    // The archive's user agreements first: each goes under a local user code
+    // (the same agreement already here, name, options and rules alike, or a
+    // new code), which the company and persons then take.
+    bool conventions();
     bool societe(const std::string& nom, const std::string& siret);
     bool personnes();
     bool tablesSociete();
@@ -83,6 +87,9 @@ public:
     // means (TauxEvolutionPlausible), each "NAME First name : 130,00 %":
     // kept as the archive gives them, and named in the import's report.
     const std::vector<std::string>& tauxAVerifier() const { return tauxAVerifier_; }
+    // The user agreements used in the archive that it does not carry: code,
+    // then who uses it ("l'entreprise", "NAME First name").
+    const std::map<std::string, std::vector<std::string>>& conventionsAbsentes() const { return absentes_; }
 
 private:
     // The new company code for an archived one (by its number); "" when the
@@ -104,7 +111,16 @@ private:
     int ignorees_ = 0;
     std::vector<std::string> tauxAVerifier_;
     void noteTaux();
+    void conventionPersonne();
+    // The local code of agreement `code` used by `qui`.
+    std::string conventionLocale(const std::string& code, const std::string& qui);
+    std::map<std::string, std::string> conventions_; // archived user code -> local code
+    std::map<std::string, std::vector<std::string>> absentes_;
 };
+
+// What an import says of user agreement `code`, used by `qui` in the archive
+// and missing from it: the rule they are valued by in this installation.
+std::string MessageConventionAbsente(const std::string& code, const std::vector<std::string>& qui);
 
 // Writes a short string of `capacite` characters at `offset`.
 void ecritTexte(uint8_t* donnees, int offset, int capacite, const std::string& valeur);

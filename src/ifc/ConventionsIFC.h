@@ -43,6 +43,15 @@ void SupprimeConventionIFC(const std::string& code);
 // caller. "TF0" saves, "DUP" saves under a new code (the name gets "#" until
 // it is free), "ESC" leaves without saving. A save runs in one unit of work.
 // Shows the agreement's name in the calling window's field "EnCours".
+// A standard agreement's rules saved into a user copy are offered to the open
+// company (ProposeCopieConvention).
 // ConventionChargee is emptied on the way out, so the next load reads the
 // stored rules again.
 void SaisieConventionIFC(const std::string& mode, std::string code);
+
+// Says where the rules of standard agreement `origine` went: its user copy
+// `copie` named `nom`. When the open company has `origine`, one question
+// offers the copy to the company and to its persons who have `origine` or no
+// agreement; a yes writes them in one unit of work. Otherwise the message
+// says that the copy must be chosen on the cards.
+void ProposeCopieConvention(const std::string& origine, const std::string& copie, const std::string& nom);

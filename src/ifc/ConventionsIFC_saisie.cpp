@@ -243,6 +243,7 @@ void SaisieConventionIFC(const std::string& mode, std::string code)
         ~OublieConvention() { ConventionChargee.clear(); }
     } oublie;
 
+    const std::string origine = NettoieChaine(code, 3);
     ExecuteWinDev(CodeLogiciel == "IFC" ? "Ouvre,IFCSAI_IFC" : "Ouvre,IFCSAI");
     PositionneFenetre();
     AfficheImageEditeur();
@@ -278,6 +279,7 @@ void SaisieConventionIFC(const std::string& mode, std::string code)
         code = EntierEnChaine(suivant, 5);
     }
 
+    const bool copieStandard = mode != "NEW" && !CorrigeIFC && Gauche(origine, 1) == "0";
     AfficheChamp("LIBLONG", NettoieChaine(LibelleConventionChargee, 3));
     AfficheChamp("SELECT1", "1");
     ExecuteWinDev(CorrigeIFC ? "ECRAN,SELECTION,+,BTN_DUPLIQUER" : "ECRAN,SELECTION,i,BTN_DUPLIQUER");
@@ -297,7 +299,10 @@ void SaisieConventionIFC(const std::string& mode, std::string code)
                 fermeFenetre(false);
                 return;
             }
-            break;
+            fermeFenetre(true);
+            if (copieStandard)
+                ProposeCopieConvention(origine, code, LibelleConventionChargee);
+            return;
         }
         if (reponse == "ESC")
             break;

@@ -1,5 +1,6 @@
 #include "ifc/DonneesSocieteIFC.h"
 
+#include "ifc/ReglesAppliqueesIFC.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
@@ -140,6 +141,16 @@ void PrepareCapitalSocial(const std::string& argument)
         EcritVariable(prefixe, "CONVENTION", sansBlancsFinaux(CCN.text(ccn::LIBLONG)));
     else
         CCN.clear();
+    // Who the agreement's rules value, when it is not the company's agreement
+    // alone: some persons by rules the company's agreement lacks, or some by
+    // the legal minimum beside it.
+    const std::vector<uint8_t> ccn = CCN.save();
+    const ReglesAppliqueesIFC regles = ReglesAppliqueesIFC::salariesSociete();
+    ReglesAppliqueesIFC reglesSociete;
+    reglesSociete.ajoute(convention, {});
+    if (regles.parMinimumLegal() > 0 || reglesSociete.parConvention() == 0)
+        EcritVariable(prefixe, "REGLESIFC", regles.phraseChapitre());
+    CCN.restore(ccn);
 
     std::string libelle;
     if (libelleAnnexe(forme, libelle)) {

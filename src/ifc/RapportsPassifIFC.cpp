@@ -1,4 +1,5 @@
 #include "ifc/RapportsPassifIFC.h"
+#include "ifc/ReglesAppliqueesIFC.h"
 #include "ifc/ConventionsIFC.h"
 #include "ifc/IndemniteDepart.h"
 
@@ -350,58 +351,45 @@ struct TablesPassif {
     TablesPassif& operator=(const TablesPassif&) = delete;
 };
 
-// The code of the legal minimum's rules.
-const char* const kConventionLegale = "00000";
-
-// The agreement of the open company, read by its code in CCN (the buffer is
-// given back as it was).
-std::string titreConventionSociete()
+// The rules that valued the persons of the rows `lignes` retained: each
+// person's agreement as the valuation left it on his row.
+ReglesAppliqueesIFC reglesDesLignes(const Argument& a, const std::vector<std::string>& lignes)
 {
-    const std::string code = SOCIETE.text(societe::CODCCN);
-    const std::vector<uint8_t> garde = CCN.save();
-    std::string titre;
-    if (!EstVide(code)) {
-        HLitRecherche("CCN", "CCN", code);
-        if (!HEnDehors() && CCN.text(ccn::CCN) == code)
-            titre = CCN.text(ccn::LIBLONG);
+    ReglesAppliqueesIFC regles;
+    const std::string entreprise = CompleteChaine(CodeSocieteCourante, 8);
+    const std::string convention = SOCIETE.text(societe::CODCCN);
+    const std::vector<uint8_t> garde = CLISOC.save();
+    for (const std::string& texte : lignes) {
+        const auto p = parties(texte);
+        if (!retenue(a, p[2]))
+            continue;
+        const std::string cle = CompleteChaine(Gauche(p[1], 9), 9) + entreprise;
+        HLitRecherche("CLISOC", "CODCLISOC", cle);
+        regles.ajoute(!HEnDehors() && CLISOC.keyText(1) == cle ? CLISOC.text(clisoc::CodeConvention) : std::string(),
+                      convention);
     }
-    CCN.restore(garde);
-    return NettoieChaine(titre, 2);
-}
-
-// Whether the valuation applies rules of the company's agreement: rows of its
-// own granting months, the better of which and the legal minimum is taken.
-// Without them (no agreement, or one whose rules are not entered) only the
-// legal minimum applies.
-bool reglesConventionAppliquees()
-{
-    const std::string code = SOCIETE.text(societe::CODCCN);
-    if (EstVide(code) || code == kConventionLegale)
-        return false;
-    const ReglesConventionIFC regles = LitReglesConventionIFC(code);
-    for (size_t i = 0; i < regles.lignes().size(); ++i) {
-        const RegleIFC& r = regles.lignes()[i];
-        if (regles.convention(static_cast<int32_t>(i)) != kConventionLegale && r.NBMOISA + r.NBMOISB != 0)
-            return true;
-    }
-    return false;
+    CLISOC.restore(garde);
+    return regles;
 }
 
 void ecritTableEngagements(const std::string& prefixe, const Argument& a, const std::string& nomSociete)
 {
-    const std::string convention = titreConventionSociete();
-    const std::string regle = reglesConventionAppliquees()
-        ? "L'application de la convention collective" + (convention.empty() ? "" : " " + convention)
-        : "L'application du minimum légal"
-            + (convention.empty() ? "" : " (les règles de la convention collective " + convention + " n'étant pas saisies)");
-    EcritVariable(prefixe, "IFCLIGNE1",
-                  regle + " permet l'évaluation des indemnités de fin de carrière du personnel " + "de la société "
-                      + NettoieChaine(nomSociete, 3) + ", comme suit :");
-    std::array<int32_t, 4> compteurs = {0, 1, 1, 1};
     // The rows first, then the persons.
     std::vector<std::string> lignes;
     for (bool lu = true; lu; lu = ligneSuivante("IFC1"))
         lignes.push_back(INTERFA.longText());
+    std::string regle = reglesDesLignes(a, lignes).sujet();
+    if (regle.empty()) {
+        ReglesAppliqueesIFC convention;
+        convention.ajoute(SOCIETE.text(societe::CODCCN), {});
+        regle = convention.sujet();
+    }
+    if (regle.empty())
+        regle = "L'application du minimum légal";
+    EcritVariable(prefixe, "IFCLIGNE1",
+                  regle + " permet l'évaluation des indemnités de fin de carrière du personnel " + "de la société "
+                      + NettoieChaine(nomSociete, 3) + ", comme suit :");
+    std::array<int32_t, 4> compteurs = {0, 1, 1, 1};
     NomsPersonnes noms(nomTrimme);
     for (const std::string& texte : lignes) {
         const auto p = parties(texte);

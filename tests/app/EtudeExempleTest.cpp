@@ -939,4 +939,85 @@ TEST(EtudeExemple, TheWorkforcePageCountsThePersonsListedAtEveryStudyDate)
     }
 }
 
+// The job a first-time user does after the calculation's notice: the menu it
+// names, « Modifier » on the company's agreement, the rules typed, one
+// question, yes. The company and its persons are then valued by those rules,
+// the study says so, and the dossier exported and imported into an empty
+// root gives the same liability.
+TEST(EtudeExemple, TheRulesEnteredWhereTheNoticeSendsApplyAndTravel)
+{
+    IFC_REQUIRE_TOOL("pdftotext");
+    TempDir dir;
+    for (const char* f : {"etude-ifc.txt", "salaries-dadsu.txt"})
+        fs::copy_file(kExemples / f, dir.path() / f);
+    const fs::path racine = dir.path() / "racine";
+    const char* bin = std::getenv("IFCSOCIAL_BIN");
+    const QString programme = bin ? QString::fromLocal8Bit(bin) : QString(IFC_BINARY_DIR "/ifcsocial");
+    Sortie r = execute(programme, {"--root", q(racine), "--script", q(dir.path() / "etude-ifc.txt"), "--date", "20251231"}, 180000);
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    const std::string assistant = "expect window MENUPI\nanswer SIM\nexpect window MNUSIM_I\n"
+                                  "select Poste=~Assistant passif social\nanswer TF0\nexpect window IFC2_IFC\n";
+    // Each qualification of the first tab (retirement by the employer, the
+    // example's option): 15 months.
+    std::string regles;
+    for (int qualification = 1; qualification <= 4; ++qualification)
+        regles += (qualification > 1 ? "set SELECT1=" + std::to_string(qualification) + "\nanswer QUA\n" : std::string())
+            + "set TABLE1,1,NBMOISA1=15\n";
+    const fs::path archive = dir.path() / "dossier.zip";
+    const fs::path pdf = dir.path() / "regles.pdf";
+    const std::string script = assistant + "expect message ne permettent pas de la traiter\nanswer ESC\n"
+        + "expect window MENUPI\nanswer SIM\nexpect window MNUSIM_I\n"
+          "select Poste=~Conventions collectives et règles IFC\nanswer TF0\nexpect window LSTCCN2_IFC\n"
+          "select CCN=~jusqu'à 10 Salariés\nanswer UPD\nexpect window IFCSAI_IFC\n"
+        + regles + "answer TF0\nyes\nexpect window LSTCCN2_IFC\nanswer ESC\n" + assistant + "answer ESC\n"
+        + "expect window MENUPI\nanswer EN5\nexpect window EXPORT_IFC\nset directori2=" + archive.string()
+        + "\nanswer TF0\n" + scriptImpression("preview pdf " + pdf.string() + "\npreview close\n");
+    r = joue(dir.path(), racine, "regles", script);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> log = lignes(readBytes(dir.path() / "regles.log"));
+    const auto question = std::find_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("OuiNon,", 0) == 0; });
+    ASSERT_NE(question, log.end());
+    EXPECT_EQ(*question, "OuiNon,Les règles sont enregistrées dans la convention « 10000 Bâtiment ouvriers jusqu'à 10 "
+                         "Salariés », copie de la convention standard 01596, qui reste inchangée. Appliquer cette "
+                         "convention à l'entreprise MENUISERIE DES CANUTS et à ses 20 salariés ?");
+    const std::vector<std::string> avant(log.begin(), question), apres(question, log.end());
+    const std::string passifAvant = montre(avant, "IFC2_IFC", "TOTAL,3");
+    const std::string passifApres = montre(apres, "IFC2_IFC", "TOTAL,3");
+    ASSERT_FALSE(passifAvant.empty());
+    EXPECT_NE(passifApres, passifAvant);
+    // The notice is gone: the company's agreement is now one with rules.
+    EXPECT_FALSE(std::any_of(apres.begin(), apres.end(), [](const std::string& l) {
+        return l.find("ne permettent pas de la traiter") != std::string::npos;
+    }));
+
+    const Sortie t = execute("pdftotext", {"-layout", q(pdf), "-"}, 60000);
+    ASSERT_EQ(t.status, 0) << t.err;
+    std::string texte;
+    for (const char c : t.out)
+        if (!std::isspace(static_cast<unsigned char>(c)) || (!texte.empty() && texte.back() != ' '))
+            texte += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
+    EXPECT_NE(texte.find("L'application de la convention collective Bâtiment ouvriers jusqu'à 10 Salariés permet "
+                         "l'évaluation"),
+              std::string::npos);
+    for (const char* faux : {"L'application du minimum légal", "Le minimum légal est appliqué pour le calcul",
+                             "n'est pas traitée par le logiciel"})
+        EXPECT_EQ(texte.find(faux), std::string::npos) << faux;
+    EXPECT_TRUE(imprime(t.out, passifApres)) << passifApres;
+
+    // The archive into an empty root: the same liability, nothing said
+    // about a missing agreement.
+    r = joue(dir.path(), dir.path() / "vide", "import",
+             "expect window MENUPI\nanswer E45\nexpect window IMPORT_IFC\nset directori2=" + archive.string()
+                 + "\nanswer TF0\nexpect window DADSSOC\nanswer TF0\n" + assistant
+                 + "answer ESC\nexpect window MENUPI\nanswer ESC\nyes\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> importe = lignes(readBytes(dir.path() / "import.log"));
+    EXPECT_EQ(montre(importe, "IFC2_IFC", "TOTAL,3"), passifApres);
+    EXPECT_FALSE(std::any_of(importe.begin(), importe.end(), [](const std::string& l) {
+        return l.find("ne contient pas la convention") != std::string::npos
+            || l.find("ne permettent pas de la traiter") != std::string::npos;
+    }));
+}
+
 } // namespace

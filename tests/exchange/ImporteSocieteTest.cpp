@@ -648,3 +648,197 @@ TEST_F(ImporteSocieteTest, AGrowthRateNoOneMeansIsImportedAsItIsAndNamed)
     }
     EXPECT_EQ(importees, 1);
 }
+
+namespace {
+
+// The user agreement "10000" in both agreement files, its rule of `mois`
+// months in the user's rule file.
+void conventionUtilisateur(const std::string& code, const std::string& nom, float mois)
+{
+    for (const char* fichier : {"CCN_U", "CCN"}) {
+        HFerme("CCN");
+        HSubstNom("CCN", fichier);
+        CCN.clear();
+        CCN.setText(ccn::CCN, code);
+        CCN.setText(ccn::LIBLONG, nom);
+        HAjoute("CCN");
+    }
+    HFerme("CCN");
+    HSubstNom("CCN", "CCN");
+    HFerme("IFC");
+    HSubstNom("IFC", "IFC_U");
+    IFC.clear();
+    IFC.setText(ifc::CODE, code);
+    IFC.setText(ifc::SEQUENCE, "001");
+    IFC.setText(ifc::Qualification, "4");
+    IFC.setText(ifc::TypeDepart, "1");
+    IFC.setInteger(ifc::AGE, 99, ifc::AGEFIN);
+    IFC.setInteger(ifc::ANC, 99, ifc::ANCFIN);
+    IFC.setInteger(ifc::ANCCAT, 99, ifc::ANCCATFIN);
+    IFC.setReal(ifc::NBMOIS, mois, ifc::NBMOISA);
+    IFC.setReal(ifc::MAX, 999);
+    HAjoute("IFC");
+    HFerme("IFC");
+    HSubstNom("IFC", "IFC");
+}
+
+// Every user agreement and user rule removed.
+void sansConventionUtilisateur()
+{
+    for (const char* fichier : {"CCN_U", "CCN"}) {
+        HFerme("CCN");
+        HSubstNom("CCN", fichier);
+        for (HLitRecherche("CCN", "CCN", "10000"); !HEnDehors() && CCN.text(ccn::CCN).rfind('1', 0) == 0;
+             HLitRecherche("CCN", "CCN", "10000"))
+            HSupprime("CCN");
+    }
+    HFerme("CCN");
+    HSubstNom("CCN", "CCN");
+    HFerme("IFC");
+    HSubstNom("IFC", "IFC_U");
+    for (HLitPremier("IFC", "CLEIFC"); !HEnDehors(); HLitPremier("IFC", "CLEIFC"))
+        HSupprime("IFC");
+    HFerme("IFC");
+    HSubstNom("IFC", "IFC");
+}
+
+struct PersonneConvention {
+    const char* code;
+    const char* nom;
+    const char* convention;
+};
+
+// The user agreement "10000" (3 months) given to the exported company, its
+// persons named "<nom> Eve" with their agreements.
+void conventionDuDossier(const std::vector<PersonneConvention>& personnes)
+{
+    conventionUtilisateur("10000", "METALLURGIE", 3);
+    HLitRecherche("SOCIETE", "CODSOC", kCode);
+    ASSERT_FALSE(HEnDehors());
+    SOCIETE.setText(societe::CODCCN, "10000");
+    HModifie("SOCIETE");
+    for (const PersonneConvention& p : personnes) {
+        HLitRecherche("CLISOC", "CODCLISOC", std::string(p.code) + kCode);
+        ASSERT_FALSE(HEnDehors());
+        CLISOC.setText(clisoc::NOM, p.nom);
+        CLISOC.setText(clisoc::PRENOM, "Eve");
+        CLISOC.setText(clisoc::CodeConvention, p.convention);
+        HModifie("CLISOC");
+    }
+}
+
+// The agreement code of the imported company and of its person `numero`.
+std::pair<std::string, std::string> conventionsImportees(const std::string& numero)
+{
+    HLitRecherche("SOCIETE", "CODSOC", CodeSocieteCourante);
+    const std::string societe = HEnDehors() ? "?" : SOCIETE.text(societe::CODCCN);
+    std::string personne = "?";
+    for (HLitRecherche("CLISOC", "CODSOC", CodeSocieteCourante);
+         !HEnDehors() && CLISOC.text(clisoc::CODSOC) == CodeSocieteCourante; HLitSuivant("CLISOC", "CODSOC"))
+        if (CLISOC.text(clisoc::CODCLI).substr(2, 6) == numero)
+            personne = CLISOC.text(clisoc::CodeConvention);
+    return {societe, personne};
+}
+
+// The months of the user rules of `code`.
+std::vector<double> moisUtilisateur(const std::string& code)
+{
+    std::vector<double> mois;
+    HFerme("IFC");
+    HSubstNom("IFC", "IFC_U");
+    for (HLitRecherche("IFC", "CLEIFC", code); !HEnDehors() && IFC.text(ifc::CODE) == code; HLitSuivant("IFC", "CLEIFC"))
+        mois.push_back(IFC.real(ifc::NBMOIS, ifc::NBMOISA));
+    HFerme("IFC");
+    HSubstNom("IFC", "IFC");
+    return mois;
+}
+
+} // namespace
+
+// The user agreement the company and a person use travels with the dossier:
+// the import takes the same agreement where this installation has it, else
+// gives it a free user code with its rules, and the company and person take
+// that code; a person of a standard agreement keeps it. The archive's other
+// members are those an older reader knows, plus two it passes over.
+TEST_F(ImporteSocieteTest, AUserAgreementTravelsWithTheDossier)
+{
+    remplitDossier();
+    ASSERT_NO_FATAL_FAILURE(conventionDuDossier({{"010000011", "DURAND", "10000"}, {"010000021", "DURAND", "01486"}}));
+    const fs::path archive = sorties.path() / "dossier.CXT";
+    fs::copy_file(exporte(3), archive);
+    const std::vector<std::string> membres = noms(unzip(archive));
+    EXPECT_NE(std::find(membres.begin(), membres.end(), "CCN_U.EXT"), membres.end());
+    EXPECT_NE(std::find(membres.begin(), membres.end(), "IFC_U.EXT"), membres.end());
+
+    const struct {
+        const char* cas;
+        std::function<void()> local;
+        const char* code;
+    } cas[] = {
+        {"none here", [] { sansConventionUtilisateur(); }, "10000"},
+        {"the same here", [] { sansConventionUtilisateur(); conventionUtilisateur("10000", "METALLURGIE", 3); }, "10000"},
+        {"another under its code",
+         [] { sansConventionUtilisateur(); conventionUtilisateur("10000", "METALLURGIE", 4); }, "10001"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        nouveauDossier();
+        c.local();
+        const size_t debut = passerelle.log().size();
+        ASSERT_TRUE(ImporteSociete(3, archive.string()));
+        EXPECT_FALSE(contient({passerelle.log().begin() + static_cast<long>(debut), passerelle.log().end()},
+                              "ne contient pas la convention"));
+        EXPECT_EQ(conventionsImportees("000001"), std::make_pair(std::string(c.code), std::string(c.code)));
+        EXPECT_EQ(conventionsImportees("000002").second, "01486");
+        EXPECT_EQ(moisUtilisateur(c.code), std::vector<double>{3});
+        HLitRecherche("CCN", "CCN", c.code);
+        EXPECT_EQ(CCN.text(ccn::LIBLONG), "METALLURGIE");
+    }
+}
+
+// An archive without the user agreement its company and persons use (made
+// before agreements travelled) is imported as it is, with one message naming
+// them, the agreement and the rule they are valued by here.
+TEST_F(ImporteSocieteTest, AnArchiveWithoutItsUserAgreementNamesWhoIsValuedByWhat)
+{
+    remplitDossier();
+    ASSERT_NO_FATAL_FAILURE(conventionDuDossier({{"010000011", "DURAND", "10000"}, {"010000021", "MARTIN", "10000"}}));
+    const fs::path depaquete = unzip(exporte(3));
+    std::vector<Membre> membres;
+    for (const std::string& nom : noms(depaquete))
+        if (nom != "CCN_U.EXT" && nom != "IFC_U.EXT")
+            membres.push_back({nom, readBytes(depaquete / nom)});
+    ASSERT_EQ(membres.size(), noms(depaquete).size() - 2);
+    const fs::path archive = sorties.path() / "ancienne.CXT";
+    archiveBrute(archive, membres);
+
+    const std::string debut = "INFO,L'archive ne contient pas la convention collective 10000 qu'utilisent "
+                              "l'entreprise, DURAND Eve et MARTIN Eve : ils sont évalués selon ";
+    const struct {
+        const char* cas;
+        std::function<void()> local;
+        std::string message;
+    } cas[] = {
+        {"none here", [] { sansConventionUtilisateur(); },
+         debut + "le minimum légal, cette installation n'ayant pas de convention 10000."},
+        {"another one here", [] { sansConventionUtilisateur(); conventionUtilisateur("10000", "AUTRE", 4); },
+         debut + "les règles de la convention « 10000 AUTRE » de cette installation, qui peuvent différer de celles "
+                 "de l'archive."},
+        {"one without rules here", [] { sansConventionUtilisateur(); conventionUtilisateur("10000", "AUTRE", 0); },
+         debut + "le minimum légal, la convention « 10000 AUTRE » de cette installation n'ayant pas de règles "
+                 "saisies."},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        nouveauDossier();
+        c.local();
+        const size_t avant = passerelle.log().size();
+        ASSERT_TRUE(ImporteSociete(3, archive.string()));
+        const std::vector<std::string> log(passerelle.log().begin() + static_cast<long>(avant), passerelle.log().end());
+        EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                                [](const std::string& l) { return l.find("ne contient pas la convention") != std::string::npos; }),
+                  1);
+        EXPECT_TRUE(envoye(log, c.message)) << ::testing::PrintToString(log);
+        EXPECT_EQ(conventionsImportees("000001"), std::make_pair(std::string("10000"), std::string("10000")));
+    }
+}

@@ -452,4 +452,58 @@ TEST_F(ConventionsIFCTest, SessionOnTheAgreementScreens)
     EXPECT_EQ(conventions("CCN_U").back(), "10002 NOUVELLE E");
 }
 
+// Rules saved on a standard agreement go into its user copy: the window says
+// so, and the company that has the standard agreement is offered the copy in
+// one question, with its persons of that agreement or of none; a person of
+// another agreement keeps his.
+TEST_F(ConventionsIFCTest, TheUserCopyIsOfferedToTheCompanyThatHasTheAgreement)
+{
+    for (const bool oui : {true, false}) {
+        SCOPED_TRACE(oui);
+        ajouteSociete("01486");
+        ajoutePersonne({.code = "P1", .convention = "01486"});
+        ajoutePersonne({.code = "P2", .convention = ""});
+        ajoutePersonne({.code = "P3", .convention = "09999"});
+        ChargeConventionIFC("01486");
+        ScriptedRuntime& r = joue("set TABLE1,1,NBMOISA1=2\nanswer TF0\n" + std::string(oui ? "yes\n" : "no\n"),
+                                  [] { SaisieConventionIFC("UPD", "01486"); });
+        const std::string copie = oui ? "10001" : "10002";
+        EXPECT_TRUE(journalContient(
+            r, "OuiNon,Les règles sont enregistrées dans la convention « " + copie + " BUREAUX D'ETUDES TECHNIQUES », copie de la convention standard 01486, qui reste inchangée. "
+                                                                                     "Appliquer cette convention à l'entreprise SOCIETE TEST et à ses 2 salariés ? Le salarié relevant "
+                                                                                     "d'une autre convention la garde."));
+        HLitRecherche("SOCIETE", "CODSOC", kSociete);
+        ASSERT_FALSE(HEnDehors());
+        EXPECT_EQ(SOCIETE.text(societe::CODCCN), oui ? copie : "01486");
+        for (const auto& [personne, convention] : {std::pair<const char*, std::string>{"P1", oui ? copie : "01486"},
+                                                   {"P2", oui ? copie : ""},
+                                                   {"P3", "09999"}}) {
+            ASSERT_TRUE(relitPersonne(personne));
+            EXPECT_EQ(CLISOC.text(clisoc::CodeConvention), convention) << personne;
+        }
+        // The copy is valued by its rules: the standard agreement keeps its own.
+        EXPECT_EQ(LitReglesConventionIFC(copie).lignes().size(), LitReglesConventionIFC("01486").lignes().size());
+        HLitRecherche("SOCIETE", "CODSOC", kSociete);
+        HSupprime("SOCIETE");
+        for (const char* personne : {"P1", "P2", "P3"})
+            if (relitPersonne(personne))
+                HSupprime("CLISOC");
+    }
+
+    // A company of another agreement: the message says where the rules went
+    // and where to choose them; nothing else changes.
+    ajouteSociete("09999");
+    ajoutePersonne({.code = "P1", .convention = "01486"});
+    ChargeConventionIFC("01486");
+    ScriptedRuntime& r = joue("set TABLE1,1,NBMOISA1=2\nanswer TF0\n", [] { SaisieConventionIFC("UPD", "01486"); });
+    EXPECT_TRUE(journalContient(
+        r, "INFO,Les règles sont enregistrées dans la convention « 10003 BUREAUX D'ETUDES TECHNIQUES », copie de la "
+           "convention standard 01486, qui reste inchangée. Pour qu'elles s'appliquent, choisissez cette convention "
+           "sur la fiche de l'entreprise et sur celle de chaque salarié concerné."));
+    HLitRecherche("SOCIETE", "CODSOC", kSociete);
+    EXPECT_EQ(SOCIETE.text(societe::CODCCN), "09999");
+    ASSERT_TRUE(relitPersonne("P1"));
+    EXPECT_EQ(CLISOC.text(clisoc::CodeConvention), "01486");
+}
+
 } // namespace

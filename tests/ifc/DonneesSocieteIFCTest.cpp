@@ -328,4 +328,69 @@ TEST_F(DonneesSocieteIFCTest, LegalFormCapitalAndAssociates)
     EXPECT_EQ(CCN.text(ccn::CCN), "");
 }
 
+// The agreement chapter says who is valued by which rules when the company's
+// agreement alone does not: persons under another agreement's rules, or
+// under the legal minimum beside the company's rules. The agreement row stays
+// in the buffer for the chapter.
+TEST_F(DonneesSocieteIFCTest, TheAgreementChapterSaysWhoIsValuedByWhichRules)
+{
+    CCN.clear();
+    CCN.setText(ccn::CCN, "01234");
+    CCN.setText(ccn::LIBLONG, "SANS REGLES");
+    ajoute("CCN");
+    CCN.clear();
+    CCN.setText(ccn::CCN, "10000");
+    CCN.setText(ccn::LIBLONG, "SAISIE");
+    ajoute("CCN");
+    HFerme("IFC");
+    HSubstNom("IFC", "IFC_U");
+    regleStockee("10000", "001", "4", "1", 0, 3);
+    HFerme("IFC");
+    HSubstNom("IFC", "IFC");
+    ajouteSociete("01234");
+    ajoutePersonne({.code = "P1", .convention = "10000"});
+    ajoutePersonne({.code = "P2", .convention = ""});
+    // Left out of the valuation, or not yet hired: not counted.
+    ajoutePersonne({.code = "D1", .categorie = "0", .convention = "01234"});
+    ajoutePersonne({.code = "H1", .entree = "20990101", .convention = "01234"});
+
+    const struct {
+        const char* societe;
+        const char* p2;
+        std::string phrase;
+    } cas[] = {
+        {"01234", "", "Les règles saisies de la convention collective SAISIE sont appliquées pour le calcul des IFC de "
+                      "1 salarié, le minimum légal pour l'autre."},
+        {"01234", "10000", "Les règles saisies de la convention collective SAISIE sont appliquées pour le calcul des IFC."},
+        {"10000", "01234", "Les règles saisies de la convention collective SAISIE sont appliquées pour le calcul des IFC de "
+                           "1 salarié, le minimum légal pour l'autre."},
+        {"10000", "", ""},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(c.societe) + " " + c.p2);
+        InitVariables();
+        HLitRecherche("SOCIETE", "CODSOC", kSociete);
+        SOCIETE.setText(societe::CODCCN, c.societe);
+        HModifie("SOCIETE");
+        ASSERT_TRUE(relitPersonne("P2"));
+        CLISOC.setText(clisoc::CodeConvention, c.p2);
+        HModifie("CLISOC");
+        PrepareCapitalSocial("P");
+        EXPECT_EQ(valeur("REGLESIFC"), c.phrase);
+        EXPECT_EQ(CCN.text(ccn::CCN), c.societe);
+    }
+
+    // A user copy named as the shipped agreement: the codes tell them apart.
+    HLitRecherche("SOCIETE", "CODSOC", kSociete);
+    SOCIETE.setText(societe::CODCCN, "01234");
+    HModifie("SOCIETE");
+    HLitRecherche("CCN", "CCN", "10000");
+    CCN.setText(ccn::LIBLONG, "SANS REGLES");
+    HModifie("CCN");
+    InitVariables();
+    PrepareCapitalSocial("P");
+    EXPECT_EQ(valeur("REGLESIFC"), "Les règles saisies de la convention collective SANS REGLES (10000) sont appliquées "
+                                   "pour le calcul des IFC de 1 salarié, le minimum légal pour l'autre.");
+}
+
 } // namespace

@@ -469,32 +469,66 @@ TEST_F(PassifTest, CommitmentTableOfTheRetainedCategories)
     EXPECT_EQ(QualitesRetenues[2], "N");
 }
 
-// The chapter's first sentence names the rule the valuation applies: the
-// agreement once rows of its own grant months, else the legal minimum.
+// The chapter's first sentence names the rules that valued the persons
+// listed: each person's agreement (the company's for a person without one)
+// once rows of its own grant months, else the legal minimum; persons under
+// both are counted.
 TEST_F(PassifTest, TheFirstSentenceNamesTheRuleApplied)
 {
     const std::string suite = " permet l'évaluation des indemnités de fin de carrière du personnel de la société "
                               "SOCIETE TEST, comme suit :";
+    const std::string minimum = "L'application du minimum légal";
+    const std::string nonSaisie = " (les règles de la convention collective CONVENTION DU TEST n'étant pas saisies)";
     lignesEchange();
-
-    SOCIETE.setText(societe::CODCCN, "     ");
-    HModifie("SOCIETE");
-    PrepareIFCPassif("A,O,O,O");
-    EXPECT_EQ(valeur("A", "IFCLIGNE1"), "L'application du minimum légal" + suite);
-
+    CCN.clear();
+    CCN.setText(ccn::CCN, "10000");
+    CCN.setText(ccn::LIBLONG, "CONVENTION SAISIE");
+    ajoute("CCN");
+    HFerme("IFC");
+    HSubstNom("IFC", "IFC_U");
+    regleStockee("10000", "001", "4", "2", 0, 3);
+    HFerme("IFC");
+    HSubstNom("IFC", "IFC");
     // A row without months is no rule of the agreement.
-    SOCIETE.setText(societe::CODCCN, "01234");
-    HModifie("SOCIETE");
     regleStockee("01234", "001", "1", "2", 0, 0);
-    PrepareIFCPassif("B,O,O,O");
-    EXPECT_EQ(valeur("B", "IFCLIGNE1"),
-              "L'application du minimum légal (les règles de la convention collective CONVENTION DU TEST n'étant "
-              "pas saisies)"
-                  + suite);
 
+    const struct {
+        const char* societe;
+        std::array<const char*, 3> personnes; // N1, N2, C1
+        std::string sujet;
+    } cas[] = {
+        {"     ", {"", "", ""}, minimum},
+        {"01234", {"", "", ""}, minimum + nonSaisie},
+        // The persons' agreement, whatever the company's.
+        {"     ", {"01234", "01234", "01234"}, minimum + nonSaisie},
+        {"01234", {"10000", "10000", "10000"}, "L'application de la convention collective CONVENTION SAISIE"},
+        {"10000", {"", "", ""}, "L'application de la convention collective CONVENTION SAISIE"},
+        {"01234", {"10000", "", ""}, "L'application de la convention collective CONVENTION SAISIE à 1 salarié et du minimum légal aux 2 autres" + nonSaisie},
+        {"10000", {"", "", "01234"}, "L'application de la convention collective CONVENTION SAISIE à 2 salariés et du minimum légal à l'autre" + nonSaisie},
+    };
+    char prefixe = 'A';
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(c.societe) + " " + c.personnes[0] + " " + c.personnes[1] + " " + c.personnes[2]);
+        HLitRecherche("SOCIETE", "CODSOC", kSociete);
+        ASSERT_FALSE(HEnDehors());
+        SOCIETE.setText(societe::CODCCN, c.societe);
+        HModifie("SOCIETE");
+        for (size_t p = 0; p < 3; ++p) {
+            ASSERT_TRUE(relitPersonne(std::array<const char*, 3>{"N1", "N2", "C1"}[p]));
+            CLISOC.setText(clisoc::CodeConvention, c.personnes[p]);
+            HModifie("CLISOC");
+        }
+        const std::string argument = std::string(1, prefixe) + ",O,O,O";
+        PrepareIFCPassif(argument);
+        EXPECT_EQ(valeur(std::string(1, prefixe), "IFCLIGNE1"), c.sujet + suite);
+        ++prefixe;
+    }
+
+    // Both agreements with rules of their own.
     regleStockee("01234", "002", "4", "2", 0, 3);
-    PrepareIFCPassif("C,O,O,O");
-    EXPECT_EQ(valeur("C", "IFCLIGNE1"), "L'application de la convention collective CONVENTION DU TEST" + suite);
+    PrepareIFCPassif("Z,O,O,O");
+    EXPECT_EQ(valeur("Z", "IFCLIGNE1"),
+              "L'application des conventions collectives CONVENTION SAISIE et CONVENTION DU TEST" + suite);
 }
 
 TEST_F(PassifTest, OutflowChartSumsTheYearsOfTheFreshValuation)

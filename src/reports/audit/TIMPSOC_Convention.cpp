@@ -7,6 +7,7 @@
 #include "print/Tsimpression.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
+#include "services/DictionnaireImpression.h"
 #include "services/FormatFrancais.h"
 #include "services/tables/ChampsIFC.h"
 #include "services/tables/Enregistrement.h"
@@ -217,8 +218,13 @@ void TIMPSOC::ImprimeDispositionsConvention(Tsimpression& impression)
             CouleurTexte(RTF_NOIR);
     };
 
+    // Who is valued by which rules, when the company's agreement alone does
+    // not say it (persons under another agreement).
+    const std::string regles = LitVariable("REGLESIFC");
     if (SansDisposition) {
         remarque("Absence de disposition conventionnelle, se reporter au minimum légal");
+        if (!regles.empty())
+            remarque(regles, true);
         noir();
         return;
     }
@@ -228,11 +234,13 @@ void TIMPSOC::ImprimeDispositionsConvention(Tsimpression& impression)
         CouleurTexte(RTF_ROUGE);
         impression.EcritTexte("Cette convention collective n'est pas traitée par le logiciel.");
         LigneSuivante();
-        impression.EcritTexte("Le minimum légal est appliqué pour le calcul des IFC.");
+        impression.EcritTexte(regles.empty() ? "Le minimum légal est appliqué pour le calcul des IFC." : regles);
         LigneSuivante();
         noir();
         return;
     }
+    if (!regles.empty())
+        remarque(regles, true);
 
     auto option = [&](OptionConvention o) { return optionActive(CCN, o); };
     if (AncienneteProfession)

@@ -85,9 +85,11 @@ protected:
     }
 
     // The agreement chapter alone, printed for `code`.
-    void imprimeConvention(ReportBench& b, const std::string& code)
+    void imprimeConvention(ReportBench& b, const std::string& code, const std::string& regles = {})
     {
         b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"CONVENTION", "CONVENTION DE TEST"}, {"NOCONVENTION", code}});
+        if (!regles.empty())
+            b.ecrit({{"REGLESIFC", regles}});
         b.imprime<TIMPSOC>(kCode, "O,O,N,O,N,N");
     }
 
@@ -324,7 +326,11 @@ TEST_F(TIMPSOCTest, RemarksFollowTheRulesAndTheAgreementRecord)
         std::vector<int> drapeaux;
         std::vector<std::string> presents;
         std::vector<std::string> absents;
+        std::string valuees; // who is valued by which rules, when the agreement alone does not say it
     };
+    const std::string mixte = "Les règles saisies de la convention collective AUTRE sont appliquées pour le calcul des "
+                              "IFC de 2 salariés, le minimum légal pour les 3 autres.";
+    const std::string debutMixte = mixte.substr(0, mixte.find(", le minimum")); // the page breaks the line after it
     const std::vector<Case> cases = {
         {"no rule", "03000", {}, {}, {absence}, {nonTraitee, "TOUTES LES CATÉGORIES", "Voir"}},
         {"rules without months", "03000", {sansMois}, {}, {absence}, {"TOUTES LES CATÉGORIES"}},
@@ -333,6 +339,10 @@ TEST_F(TIMPSOCTest, RemarksFollowTheRulesAndTheAgreementRecord)
         {"every flag, agreement 467", "00467", {avecMois}, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, toutes, {absence, "Les techniciens"}},
         {"agreement 272", "00272", {avecMois}, {}, {"Les résultats ne tiennent pas compte de l'indémnité en cas de départ anticipé."}, {"Les secrétaires", "Ancienneté acquise"}},
         {"agreement 270", "00270", {avecMois}, {}, {"Les techniciens sont à saisir dans la catégorie des ouvriers."}, {"Les résultats"}},
+        // Persons under another agreement: said in place of the legal minimum alone.
+        {"not handled, persons under rules", "03000", {}, {1}, {nonTraitee, debutMixte}, {"Le minimum légal est appliqué"}, mixte},
+        {"no rule, persons under rules", "03000", {}, {}, {absence, debutMixte}, {nonTraitee}, mixte},
+        {"rules, persons under the legal minimum", "03000", {avecMois}, {}, {debutMixte, "TOUTES LES CATÉGORIES"}, {absence}, mixte},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -340,7 +350,7 @@ TEST_F(TIMPSOCTest, RemarksFollowTheRulesAndTheAgreementRecord)
         ecritRegles("IFC", c.code, c.regles);
         convention(c.code, c.drapeaux);
         ReportBench b;
-        imprimeConvention(b, c.code);
+        imprimeConvention(b, c.code, c.valuees);
         const std::string page = b.toutLeTexte();
         size_t avant = 0;
         for (const std::string& t : c.presents) {

@@ -1,0 +1,197 @@
+// The user agreements an archive carries, brought into this installation.
+#include "exchange/ImporteSociete_p.h"
+
+#include "exchange/ArchiveDossier.h"
+#include "services/Conversions.h"
+#include "services/WinDev.h"
+#include "services/tables/Champs.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
+
+#include <cstring>
+
+namespace import_societe {
+
+namespace {
+
+bool codeUtilisateur(const std::string& code)
+{
+    return code.size() == 5 && code[0] == '1';
+}
+
+void charge(RecordBuffer& b, const std::vector<uint8_t>& rec)
+{
+    b.clear();
+    std::memcpy(b.data(), rec.data(), std::min(rec.size(), b.size()));
+}
+
+// Points `table` ("CCN", "IFC") at the user's file or back at its standard one.
+void pointe(const char* table, bool utilisateur)
+{
+    HFerme(table);
+    HSubstNom(table, utilisateur ? std::string(table) + "_U" : std::string(table));
+}
+
+// What makes two agreements the same: name, options, then each rule row of
+// the IFC buffer as `regle` gives it.
+std::string signatureConvention()
+{
+    return NettoieChaine(CCN.text(ccn::LIBLONG), 3) + "\n" + CCN.text(ccn::OptionsConvention) + "\n";
+}
+
+std::string signatureRegle()
+{
+    std::string s = IFC.text(ifc::Qualification) + "|" + IFC.text(ifc::TypeDepart);
+    for (const int i : {1, 2})
+        s += "|" + std::to_string(IFC.integer(ifc::AGE, i)) + "|" + std::to_string(IFC.integer(ifc::ANC, i)) + "|"
+            + std::to_string(IFC.integer(ifc::ANCCAT, i)) + "|" + std::to_string(IFC.real(ifc::NBMOIS, i));
+    return s + "|" + std::to_string(IFC.real(ifc::ANDEB)) + "|" + std::to_string(IFC.real(ifc::MAX)) + "\n";
+}
+
+// The local user agreement the same as `signature`; "" when none.
+std::string conventionIdentique(const std::string& signature)
+{
+    std::vector<std::pair<std::string, std::string>> locales; // code, signature
+    for (HLitRecherche("CCN", "CCN", "10000"); !HEnDehors() && Gauche(CCN.text(ccn::CCN), 1) == "1";
+         HLitSuivant("CCN", "CCN"))
+        locales.emplace_back(NettoieChaine(CCN.text(ccn::CCN), 3), signatureConvention());
+    pointe("IFC", true);
+    for (auto& [code, s] : locales)
+        for (HLitRecherche("IFC", "CLEIFC", code); !HEnDehors() && IFC.text(ifc::CODE) == code;
+             HLitSuivant("IFC", "CLEIFC"))
+            s += signatureRegle();
+    pointe("IFC", false);
+    for (const auto& [code, s] : locales)
+        if (s == signature)
+            return code;
+    return {};
+}
+
+// The first user code free in the agreements ("" when all are taken).
+std::string codeLibre()
+{
+    HLitDernier("CCN", "CCN");
+    int32_t candidat = HEnDehors() ? 0 : ChaineEnEntier(CCN.text(ccn::CCN)) + 1;
+    for (int essai = 0; essai < 10000; ++essai, ++candidat) {
+        const std::string code = EntierEnChaine(10000 + candidat % 10000, 5);
+        HLitRecherche("CCN", "CCN", code);
+        if (HEnDehors() || NettoieChaine(CCN.text(ccn::CCN), 3) != code)
+            return code;
+    }
+    return {};
+}
+
+} // namespace
+
+bool Import::conventions()
+{
+    if (!lecture_.present(kTableConventionsArchive))
+        return true;
+    ExecuteWinDev(std::string("Message,Fichier : ") + kTableConventionsArchive);
+    struct Archivee {
+        std::vector<uint8_t> ligne;
+        std::vector<std::vector<uint8_t>> regles;
+    };
+    std::map<std::string, Archivee> archivees;
+    lecture_.parcourt(kTableConventionsArchive, [&](std::vector<uint8_t>& rec) {
+        charge(CCN, rec);
+        const std::string code = NettoieChaine(CCN.text(ccn::CCN), 3);
+        if (codeUtilisateur(code))
+            archivees[code].ligne = rec;
+        return true;
+    });
+    lecture_.parcourt(kTableReglesArchive, [&](std::vector<uint8_t>& rec) {
+        charge(IFC, rec);
+        const auto a = archivees.find(NettoieChaine(IFC.text(ifc::CODE), 3));
+        if (a != archivees.end())
+            a->second.regles.push_back(rec);
+        return true;
+    });
+
+    for (const auto& [code, a] : archivees) {
+        charge(CCN, a.ligne);
+        std::string signature = signatureConvention();
+        for (const std::vector<uint8_t>& r : a.regles) {
+            charge(IFC, r);
+            signature += signatureRegle();
+        }
+        std::string locale = conventionIdentique(signature);
+        if (locale.empty()) {
+            locale = codeLibre();
+            if (locale.empty()) {
+                ExecuteWinDev("ERREUR,Aucun code de convention collective n'est libre pour la convention « "
+                              + NettoieChaine(CCN.text(ccn::LIBLONG), 2) + " » de l'archive : import annulé.");
+                return false;
+            }
+            // Both agreement files carry the row, as a saved user agreement.
+            for (const bool utilisateur : {true, false}) {
+                pointe("CCN", utilisateur);
+                charge(CCN, a.ligne);
+                CCN.setText(ccn::CCN, locale);
+                CCN.setText(ccn::MARQUE, "E");
+                const bool ecrit = ajoute("CCN");
+                if (utilisateur)
+                    pointe("CCN", false);
+                if (!ecrit)
+                    return false;
+            }
+            pointe("IFC", true);
+            bool ecrit = true;
+            for (const std::vector<uint8_t>& r : a.regles) {
+                charge(IFC, r);
+                IFC.setText(ifc::CODE, locale);
+                IFC.setText(ifc::MARQUE, "E");
+                if (!(ecrit = ajoute("IFC")))
+                    break;
+            }
+            pointe("IFC", false);
+            if (!ecrit)
+                return false;
+        }
+        conventions_[code] = locale;
+    }
+    return true;
+}
+
+std::string Import::conventionLocale(const std::string& code, const std::string& qui)
+{
+    const std::string c = NettoieChaine(code, 3);
+    if (!codeUtilisateur(c))
+        return code;
+    const auto locale = conventions_.find(c);
+    if (locale != conventions_.end())
+        return locale->second;
+    absentes_[c].push_back(qui);
+    return code;
+}
+
+std::string MessageConventionAbsente(const std::string& code, const std::vector<std::string>& qui)
+{
+    std::string noms;
+    for (size_t i = 0; i < qui.size(); ++i)
+        noms += (i == 0 ? "" : i + 1 == qui.size() ? " et "
+                                                   : ", ")
+            + qui[i];
+    const std::string debut = "L'archive ne contient pas la convention collective " + code + " qu'utilise"
+        + (qui.size() > 1 ? "nt " : " ") + noms + " : ";
+    const std::string sujet = qui.size() > 1 ? "ils sont évalués" : qui.front() == "l'entreprise" ? "elle est évaluée"
+                                                                                                  : "il est évalué";
+
+    HLitRecherche("CCN", "CCN", code);
+    if (HEnDehors() || NettoieChaine(CCN.text(ccn::CCN), 3) != code)
+        return debut + sujet + " selon le minimum légal, cette installation n'ayant pas de convention " + code + ".";
+    const std::string nom = "« " + code + " " + NettoieChaine(CCN.text(ccn::LIBLONG), 2) + " »";
+    bool saisies = false;
+    pointe("IFC", true);
+    for (HLitRecherche("IFC", "CLEIFC", code); !HEnDehors() && IFC.text(ifc::CODE) == code && !saisies;
+         HLitSuivant("IFC", "CLEIFC"))
+        saisies = IFC.real(ifc::NBMOIS, 1) + IFC.real(ifc::NBMOIS, 2) != 0;
+    pointe("IFC", false);
+    if (saisies)
+        return debut + sujet + " selon les règles de la convention " + nom
+            + " de cette installation, qui peuvent différer de celles de l'archive.";
+    return debut + sujet + " selon le minimum légal, la convention " + nom
+        + " de cette installation n'ayant pas de règles saisies.";
+}
+
+} // namespace import_societe
