@@ -33,7 +33,11 @@
 // run with settings of their own and a home of their own, so that no file of
 // the machine or of the user changes what the tests see; openbox's are its
 // stock ones less its animations (a window minimised or brought back is at
-// once where it ends) and its double click on a title bar.
+// once where it ends) and its double click on a title bar. Each step waits
+// until the window manager has finished the one before: a click (cliqueX)
+// once the server shows the window meant at that point, placed and still; a
+// check that something does not happen once the program and the window
+// manager are calm (calmeX, attendsStableX), not after a turn of the events.
 
 #include "support/TestSupport.h"
 
