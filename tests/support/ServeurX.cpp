@@ -51,8 +51,9 @@ constexpr int kLargeurBouton = 200;
 // WM_STATE of a minimised window.
 constexpr uint32_t kEtatIconique = 3;
 
-// openbox's stock settings, less what would make a test's steps depend on
-// the machine's speed: the animation of a window minimised or brought back
+// openbox's stock settings for what the tests meet (focus, placement, theme,
+// Alt+Tab, a click on a window's frame or body), less what would make a
+// test's steps depend on the machine's speed: the animation of a window minimised or brought back
 // (for 150 ms a bar sliding from the foot of the screen, which a click
 // computed from the window's place misses) and the double click on a title
 // bar (two clicks of a test on it, close enough in time, maximise the
