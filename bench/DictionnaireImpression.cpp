@@ -15,6 +15,7 @@
 //   bench_DictionnaireImpression [values]
 
 #include "EtudeGeneree.h"
+#include "StatutBanc.h"
 #include "services/DictionnaireImpression.h"
 
 #include <algorithm>
@@ -283,6 +284,5 @@ int main(int argc, char** argv)
                     static_cast<double>(tasMagasin) / static_cast<double>(tasListe),
                     tasMagasin * 10 < tasListe ? "met" : "NOT met");
     }
-    return echecs ? 1 : atteints ? 0
-                                 : 2;
+    return generateur::statutBanc(!echecs, atteints);
 }

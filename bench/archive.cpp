@@ -226,11 +226,9 @@ uint64_t empreinteFichier(const fs::path& f)
 int main(int argc, char** argv)
 {
     const int nombre = argc > 1 ? std::atoi(argv[1]) : 9999;
-    generateur::DossierBanc banc(argc > 2 ? argv[2] : "", "bench_archive");
-    if (!banc.pret()) {
-        std::fprintf(stderr, "bench_archive: %s\n", banc.erreur().c_str());
-        return generateur::kDossierRefuse;
-    }
+    generateur::DossierBanc banc(argc, argv, "bench_archive");
+    if (const int refus = banc.refus())
+        return refus;
     const fs::path dossier = banc.chemin();
     for (const char* d : {"donnees", "travail", "import", "reference"})
         fs::create_directories(dossier / d);

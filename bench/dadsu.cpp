@@ -162,11 +162,9 @@ Resultat importe(const fs::path& dossier, const fs::path& fichier, const std::st
 int main(int argc, char** argv)
 {
     const double megaoctets = argc > 1 ? std::atof(argv[1]) : 100;
-    generateur::DossierBanc banc(argc > 2 ? argv[2] : "", "bench_dadsu");
-    if (!banc.pret()) {
-        std::fprintf(stderr, "bench_dadsu: %s\n", banc.erreur().c_str());
-        return generateur::kDossierRefuse;
-    }
+    generateur::DossierBanc banc(argc, argv, "bench_dadsu");
+    if (const int refus = banc.refus())
+        return refus;
     const fs::path dossier = banc.chemin();
     generateur::DADSU d;
     d.societes = std::max(1, argc > 3 ? std::atoi(argv[3]) : 1);
@@ -216,6 +214,5 @@ int main(int argc, char** argv)
                 imp.messages, complet ? "result checked" : "RESULT WRONG");
     const bool but = imp.secondes < 10 && rssImport < 500L * 1024;
     std::printf("goal (under 10 s and 500 MB): %s\n", but ? "met" : "NOT MET");
-    return !complet ? 1 : but ? 0
-                              : 2;
+    return generateur::statutBanc(complet, but);
 }

@@ -99,11 +99,9 @@ int main(int argc, char** argv)
 {
     const int demarrages = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const fs::path programme = fs::absolute(fs::path(argv[0])).parent_path() / "ifcsocial";
-    generateur::DossierBanc banc(argc > 2 ? argv[2] : "", "bench_demarrage");
-    if (!banc.pret()) {
-        std::fprintf(stderr, "bench_demarrage: %s\n", banc.erreur().c_str());
-        return generateur::kDossierRefuse;
-    }
+    generateur::DossierBanc banc(argc, argv, "bench_demarrage");
+    if (const int refus = banc.refus())
+        return refus;
     const fs::path dossier = banc.chemin();
     std::printf("processors: %u on the machine, %d usable by this process\n", std::thread::hardware_concurrency(),
                 processeursUtilisables());
@@ -153,6 +151,5 @@ int main(int argc, char** argv)
                 premier, premier - suivant, premier < 0.3 ? "goal met" : "goal NOT met");
     std::printf("  reference rows: %ld in %zu tables, as read from the files: %s\n", total, attendues.size(),
                 complet ? "check passed" : "CHECK FAILED");
-    return !complet ? 1 : premier < 0.3 ? 0
-                                        : 2;
+    return generateur::statutBanc(complet, premier < 0.3);
 }

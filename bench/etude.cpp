@@ -24,7 +24,8 @@
 //   bench_etude [persons] [folder] [value store file] [statements] [PDF file]
 //
 // `statements`: persons of each category whose payslip statement is printed
-// (10 by default, -1 for all). With a value store file, the lines of the
+// (10 by default, -1 for all; all of a category that has fewer). `persons`
+// at least 1, else refused (exit status 64) before anything is made. With a value store file, the lines of the
 // study's value store (names and texts) are written there, so that two
 // builds can be compared; with a PDF file the study's PDF is kept there. A
 // folder given keeps what the study made in it (DossierBanc.h).
@@ -66,6 +67,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <array>
 #include <atomic>
 #include <map>
 #include <set>
@@ -231,11 +233,15 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
 
     const int nombre = argc > 1 ? std::atoi(argv[1]) : 10000;
-    generateur::DossierBanc banc(argc > 2 ? argv[2] : "", "bench_etude");
-    if (!banc.pret()) {
-        std::fprintf(stderr, "bench_etude: %s\n", banc.erreur().c_str());
+    // A size it cannot print is refused before anything is made.
+    if (nombre < 1) {
+        std::fprintf(stderr, "bench_etude : le nombre de personnes doit être un entier d'au moins 1 (« %s »)\n",
+                     argc > 1 ? argv[1] : "");
         return generateur::kDossierRefuse;
     }
+    generateur::DossierBanc banc(argc, argv, "bench_etude");
+    if (const int refus = banc.refus())
+        return refus;
     // A folder given keeps the study's files.
     if (argc > 2 && argv[2][0])
         banc.garde();
@@ -257,13 +263,6 @@ int main(int argc, char** argv)
     installClock(std::make_unique<FixedClock>(ClockReading{2025, 1, 1, 12, 0, 0, 0}));
     InstalleImpressionsAudit();
     InstalleImpressionsEtudes();
-    // The print the user runs, played when the print entry opens its window.
-    auto runtime = std::make_unique<ScriptedRuntime>(
-        parseWindowScript(generateur::ScriptImpressionEtude(bulletins, fichierPdf), dossier / "session.txt"),
-        CheminRessource(fs::path("resources") / "windows"));
-    runtime->keepLog(false);
-    ScriptedRuntime& fenetres = *runtime;
-    installWindowRuntime(std::move(runtime));
     // The PDF is written in slices, one thread per processor this process may use
     // (fewer than the machine's when pinned to some of them).
     std::printf("cores: %u, usable by this process: %d\n", std::thread::hardware_concurrency(),
@@ -279,18 +278,35 @@ int main(int argc, char** argv)
     HModifie("SOCIETE");
     DateTravail = kDateEtude;
 
+    // The print the user runs, played when the print entry opens its window:
+    // `bulletins` persons chosen in each category, all of one that has fewer.
+    std::array<int, 3> choisis = generateur::PersonnesDesListes();
+    for (int& n : choisis)
+        n = bulletins < 0 ? -1 : std::min(n, bulletins);
+    auto runtime = std::make_unique<ScriptedRuntime>(
+        parseWindowScript(generateur::ScriptImpressionEtude(choisis, fichierPdf), dossier / "session.txt"),
+        CheminRessource(fs::path("resources") / "windows"));
+    runtime->keepLog(false);
+    ScriptedRuntime& fenetres = *runtime;
+    installWindowRuntime(std::move(runtime));
+
     // The print, as the user runs it.
     const int interfaAvant = lignesInterfa();
     std::vector<std::string> variables;
     chrono.depuis();
     PicTemporaire picTemporaire(temporaire);
-    const generateur::ImpressionFenetre etude = generateur::ImprimeEtudeParFenetre(fichierPdf, &variables);
+    int echecs = 0;
+    generateur::ImpressionFenetre etude;
+    try {
+        etude = generateur::ImprimeEtudeParFenetre(fichierPdf, &variables);
+    } catch (const std::exception& e) {
+        verifie(false, std::string("the print: ") + e.what(), echecs);
+    }
     const uint64_t temporaireOctets = picTemporaire.arrete();
     // The copy of the value store's lines for the checks below is the
     // bench's, not the print's.
     const Duree total = chrono.duree() - etude.copieVariables;
     const int ecrites = lignesInterfa() - interfaAvant;
-    int echecs = 0;
     try {
         fenetres.finish();
     } catch (const std::exception& e) {
@@ -368,7 +384,10 @@ int main(int argc, char** argv)
     verifie(pagesFichier == etude.pagesSortie && etude.pagesSortie == etude.pagesApercu,
             "the PDF holds the output's pages and the preview's list as many", echecs);
     verifie(parcourus == nombre, "the company holds every person generated", echecs);
-    verifie(selectionnes == 3 * std::max(bulletins, 0) || bulletins < 0, "the payslip statements chosen", echecs);
+    int attendus = 0;
+    for (int n : choisis)
+        attendus += n;
+    verifie(selectionnes == attendus || bulletins < 0, "the payslip statements chosen", echecs);
     // Every valued person once in each of the two IFC and medal summaries.
     std::map<std::string, int> recapitulatifs;
     for (const std::string& v : variables)
@@ -437,6 +456,5 @@ int main(int argc, char** argv)
 
     HFerme("");
     installWindowRuntime(nullptr);
-    return echecs ? 1 : atteints ? 0
-                                 : 2;
+    return generateur::statutBanc(!echecs, atteints);
 }

@@ -211,11 +211,9 @@ double resultats(const fs::path& dossier, SuiviOptionsIFC& suivi, std::map<std::
 int main(int argc, char** argv)
 {
     const int nombre = argc > 1 ? std::atoi(argv[1]) : 10000;
-    generateur::DossierBanc banc(argc > 2 ? argv[2] : "", "bench_fenetres_ifc");
-    if (!banc.pret()) {
-        std::fprintf(stderr, "bench_fenetres_ifc: %s\n", banc.erreur().c_str());
-        return generateur::kDossierRefuse;
-    }
+    generateur::DossierBanc banc(argc, argv, "bench_fenetres_ifc");
+    if (const int refus = banc.refus())
+        return refus;
     const fs::path dossier = banc.chemin();
     fs::create_directories(dossier / "donnees");
     fs::create_directories(dossier / "travail");
@@ -317,6 +315,5 @@ int main(int argc, char** argv)
 
     HFerme("");
     installWindowRuntime(nullptr);
-    return !tout ? 1 : buts ? 0
-                            : 2;
+    return generateur::statutBanc(tout, buts);
 }

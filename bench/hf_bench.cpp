@@ -244,11 +244,9 @@ int main(int argc, char** argv)
 {
     const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int changes = rows / 10;
-    generateur::DossierBanc banc(argc > 2 ? argv[2] : "", "ifcsocial-bench");
-    if (!banc.pret()) {
-        std::fprintf(stderr, "bench_hf_bench: %s\n", banc.erreur().c_str());
-        return generateur::kDossierRefuse;
-    }
+    generateur::DossierBanc banc(argc, argv, "ifcsocial-bench");
+    if (const int refus = banc.refus())
+        return refus;
     const std::filesystem::path root = banc.chemin();
     std::filesystem::create_directories(root / "layer");
     std::printf("processors: %u on the machine, %d usable by this process\n", std::thread::hardware_concurrency(),
@@ -408,5 +406,5 @@ int main(int argc, char** argv)
 
     HFerme("");
     std::printf("every operation at most %.1fx raw SQLite: %s\n", kGoal, allMet ? "goal met" : "goal NOT met");
-    return allMet ? 0 : 2;
+    return generateur::statutBanc(true, allMet);
 }

@@ -59,11 +59,9 @@ int processeursUtilisables()
 int main(int argc, char** argv)
 {
     const int personnes = argc > 1 ? std::atoi(argv[1]) : 10000;
-    generateur::DossierBanc banc(argc > 2 ? argv[2] : "", "ifc_bench");
-    if (!banc.pret()) {
-        std::fprintf(stderr, "ifc_bench: %s\n", banc.erreur().c_str());
-        return generateur::kDossierRefuse;
-    }
+    generateur::DossierBanc banc(argc, argv, "ifc_bench");
+    if (const int refus = banc.refus())
+        return refus;
     const std::filesystem::path dossier = banc.chemin();
     HSubstRep("D:\\DEDEVE", dossier.string());
     std::printf("processors: %u on the machine, %d usable by this process\n", std::thread::hardware_concurrency(),
@@ -146,6 +144,5 @@ int main(int argc, char** argv)
     }
     std::printf("factors of every entry:      %.3f s\n", seconds(debut));
     HFerme("");
-    return !juste ? 1 : atteint ? 0
-                                : 2;
+    return generateur::statutBanc(juste, atteint);
 }

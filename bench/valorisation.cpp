@@ -156,11 +156,9 @@ const char* verdict(bool ok)
 int main(int argc, char** argv)
 {
     const int nombre = argc > 1 ? std::atoi(argv[1]) : 10000;
-    generateur::DossierBanc banc(argc > 2 ? argv[2] : "", "bench_valorisation");
-    if (!banc.pret()) {
-        std::fprintf(stderr, "bench_valorisation: %s\n", banc.erreur().c_str());
-        return generateur::kDossierRefuse;
-    }
+    generateur::DossierBanc banc(argc, argv, "bench_valorisation");
+    if (const int refus = banc.refus())
+        return refus;
     const std::filesystem::path dossier = banc.chemin();
     HSubstRep("D:\\DEDEVE", dossier.string());
     std::printf("processors: %u on the machine, %d usable by this process\n", std::thread::hardware_concurrency(),
@@ -240,6 +238,5 @@ int main(int argc, char** argv)
     if (argc > 3)
         std::ofstream(argv[3], std::ios::binary) << ifc << generateur::EmpreinteMedailles();
     HFerme("");
-    return !(entrees && memes && medaillesJustes && simpleEgale) ? 1 : atteint ? 0
-                                                                               : 2;
+    return generateur::statutBanc(entrees && memes && medaillesJustes && simpleEgale, atteint);
 }

@@ -1,5 +1,6 @@
 #include "DossierBanc.h"
 
+#include <cstdio>
 #include <vector>
 
 #include <unistd.h>
@@ -10,6 +11,7 @@ namespace generateur {
 
 DossierBanc::DossierBanc(const std::string& donne, const std::string& banc)
     : chemin_(donne.empty() ? fs::temp_directory_path() / (banc + "-" + std::to_string(::getpid())) : fs::absolute(donne))
+    , programme_(banc)
 {
     std::error_code e;
     const fs::file_status etat = fs::symlink_status(chemin_, e);
@@ -30,6 +32,20 @@ DossierBanc::DossierBanc(const std::string& donne, const std::string& banc)
         erreur_ = "cannot make the folder " + chemin_.string() + ": " + e.message();
         cree_.clear();
     }
+}
+
+DossierBanc::DossierBanc(int argc, char** argv, const std::string& banc)
+    : DossierBanc(argc > 2 ? argv[2] : "", banc)
+{
+    programme_ = argc > 0 ? fs::path(argv[0]).filename().string() : banc;
+}
+
+int DossierBanc::refus() const
+{
+    if (pret())
+        return 0;
+    std::fprintf(stderr, "%s: %s\n", programme_.c_str(), erreur_.c_str());
+    return kDossierRefuse;
 }
 
 DossierBanc::~DossierBanc()

@@ -10,8 +10,13 @@
 #include "print/Trtf_parseur.h"
 #include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
+#include "services/Dates.h"
 #include "services/DictionnaireImpression.h"
 #include "services/WinDev.h"
+#include "services/dossier/Salaries.h"
+#include "services/tables/Champs.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
 #include "studies/ImpressionsIFC.h"
 
 #include <algorithm>
@@ -150,16 +155,38 @@ bool ImprimeEtude(const std::string& cle, const std::filesystem::path& pdf, Etap
 
 std::string ScriptImpressionEtude(int bulletins, const std::filesystem::path& pdf)
 {
+    return ScriptImpressionEtude({bulletins, bulletins, bulletins}, pdf);
+}
+
+std::string ScriptImpressionEtude(const std::array<int, 3>& lignes, const std::filesystem::path& pdf)
+{
     std::string script = "expect window PAGEIMPRESSIONIFC\nset NVIMP=1\n";
     for (const std::string& c : CochesEtudeComplete())
         script += "set " + c + "=1\n";
-    std::string lignes = bulletins < 0 ? "*" : "";
-    for (int l = 1; l <= bulletins; ++l)
-        lignes += (l > 1 ? "," : "") + std::to_string(l);
-    for (int c = 1; c <= 3; ++c)
-        script += "select LISTE" + std::to_string(c) + "=" + lignes + "\n";
+    for (int c = 1; c <= 3; ++c) {
+        const int n = lignes[static_cast<size_t>(c - 1)];
+        std::string choix = n < 0 ? "*" : "";
+        for (int l = 1; l <= n; ++l)
+            choix += (l > 1 ? "," : "") + std::to_string(l);
+        script += "select LISTE" + std::to_string(c) + "=" + choix + "\n";
+    }
     script += "answer TF0\npreview pdf " + pdf.string() + "\npreview close\n";
     return script;
+}
+
+std::array<int, 3> PersonnesDesListes()
+{
+    std::array<int, 3> personnes{};
+    const std::string societe = CodeSocieteCourante;
+    const std::string date = DateDuJour(0);
+    for (HLitRecherche("CLISOC", "CODSOC", societe); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == societe;
+         HLitSuivant("CLISOC", "CODSOC")) {
+        const std::string categorie = CLISOC.text(clisoc::CATEGORIE);
+        if ((categorie == "1" || categorie == "2" || categorie == "3")
+            && PresentALaDate(CLISOC.text(clisoc::DateEntreprise), date))
+            ++personnes[static_cast<size_t>(categorie[0] - '1')];
+    }
+    return personnes;
 }
 
 namespace {
@@ -240,10 +267,13 @@ ImpressionFenetre ImprimeEtudeParFenetre(const std::filesystem::path& pdf, std::
     ImpressionFenetre mesure;
     Chronometre chrono;
     installeSortiesApercu(std::make_unique<SortiePdfMesuree>(mesure, chrono, variables));
+    // The output measures into `mesure`: it goes with it, whatever the print does.
+    struct Retire {
+        ~Retire() { installeSortiesApercu(nullptr); }
+    } retire;
     std::error_code ignore;
     std::filesystem::remove(pdf, ignore); // no question about replacing it
     LanceImpressions();
-    installeSortiesApercu(nullptr);
     return mesure;
 }
 

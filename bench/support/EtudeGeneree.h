@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -68,6 +69,13 @@ bool ImprimeEtude(const std::string& cle, const std::filesystem::path& pdf, Etap
 // negative; each list must hold that many), the print button, then the
 // preview's "save as PDF" into `pdf` and its closing.
 std::string ScriptImpressionEtude(int bulletins, const std::filesystem::path& pdf);
+// The same, with in list c the first `lignes[c - 1]` persons selected (all
+// when negative).
+std::string ScriptImpressionEtude(const std::array<int, 3>& lignes, const std::filesystem::path& pdf);
+
+// The persons the print selection window lists in each category (LISTE1 to
+// LISTE3): those of the open company in the company at the working date.
+std::array<int, 3> PersonnesDesListes();
 
 // One study printed as the program does, from the print entry
 // (LanceImpressions, the window driven by ScriptImpressionEtude, already

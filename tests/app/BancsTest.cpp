@@ -144,4 +144,26 @@ TEST(BancDossierVide, StaysEmptied)
     EXPECT_TRUE(fs::is_empty(dossier)) << s.texte;
 }
 
+// The study at a size where a category holds fewer persons than the
+// statements asked (10 by default): all of that category are chosen, and
+// the checks pass; a size it cannot print is refused before anything is
+// made.
+TEST(BancEtude, EverySizePrintsOrIsRefused)
+{
+    TempDir dir;
+    const fs::path dossier = dir.path() / "banc";
+    const Sortie petite = lance({"etude", {"30", "@"}}, dossier, dir.path());
+    EXPECT_TRUE(petite.statut == 0 || petite.statut == 2) << "exit status " << petite.statut << "\n"
+                                                          << petite.texte;
+    EXPECT_EQ(petite.texte.find("CHECK FAILED"), std::string::npos) << petite.texte;
+    fs::remove_all(dossier);
+    for (const char* taille : {"0", "-5", "beaucoup"}) {
+        SCOPED_TRACE(taille);
+        const Sortie s = lance({"etude", {taille, "@"}}, dossier, dir.path());
+        EXPECT_EQ(s.statut, 64) << s.texte;
+        EXPECT_NE(s.texte.find("le nombre de personnes"), std::string::npos) << s.texte;
+        EXPECT_FALSE(fs::exists(dossier)) << s.texte;
+    }
+}
+
 } // namespace

@@ -15,16 +15,17 @@ constexpr const char* kIndiquez = "Indiquez le fichier, ou choisissez-le avec le
 
 // The five windows that ask for a file, each one case: its window, its field,
 // what it says when no name is typed, the answer that takes the file, the
-// file it takes and what it then does.
+// file it takes and the script of what it then does, which checks what the
+// file taken leaves behind (the message, the window, the field or the file
+// it makes).
 struct FenetreFichier {
     const char* fenetre;
     const char* champ;
     const char* demande;
     const char* reponse;
     std::function<fs::path()> fichier; // made for the case
-    const char* suite; // the script once the file is taken
+    std::string suite; // the script once the file is taken
     std::function<void()> ouvre;
-    std::function<bool()> fait; // what the file taken leaves behind
 };
 
 class FenetresFichierTest : public EchangeTest {
@@ -54,10 +55,10 @@ protected:
         return {
             {"DADS", "DIRECTORI2", kIndiquez, "TF0",
              [this] { return ecrit("dads.txt", "PAS UNE DADS\r\n"); }, "expect message Fichier DADS invalide\n",
-             [] { ImportDADS("DADS"); }, [] { return true; }},
+             [] { ImportDADS("DADS"); }},
             {"AssistantListe_IFC", "FICHIER", kIndiquez, "LIR",
              [this] { return ecrit("salaries.csv", "Nom;Prénom\r\nMARTIN;Claire\r\n"); },
-             "expect field EnteteCol=Nom,Prénom\nanswer ESC\n", [] { ImportDADS("VEK"); }, [] { return true; }},
+             "expect field EnteteCol=Nom,Prénom\nanswer ESC\n", [] { ImportDADS("VEK"); }},
             {"DADSU_IFC", "directori2", kIndiquez, "TF0",
              [this] {
                  const fs::path p = sorties.path() / "choisis" / "salaries-dadsu.txt";
@@ -65,7 +66,7 @@ protected:
                  fs::copy_file(fs::path(IFC_SOURCE_DIR) / "examples" / "salaries-dadsu.txt", p, fs::copy_options::overwrite_existing);
                  return p;
              },
-             "expect window DADSU2\nanswer ESC\n", [] { ImporteDADSU(false); }, [] { return true; }},
+             "expect window DADSU2\nanswer ESC\n", [] { ImporteDADSU(false); }},
             {"IMPORT_IFC", "directori2", kIndiquez, "TF0",
              [this] {
                  remplitDossier();
@@ -74,8 +75,8 @@ protected:
                  fs::copy_file(exporte(3), p, fs::copy_options::overwrite_existing);
                  return p;
              },
-             "expect window DADSSOC\nexpect field NOM=ATELIERS DUPONT\nanswer ESC\n", [] { ImporteSociete(-1, ""); },
-             [] { return true; }},
+             "expect window DADSSOC\nexpect field NOM=ATELIERS DUPONT\nanswer ESC\n",
+             [] { ImporteSociete(-1, ""); }},
             {"EXPORT_IFC", "directori2",
              "Indiquez le fichier de l'archive (.ZIP) ou le répertoire où l'enregistrer, ou choisissez-le avec le bouton « "
              "Parcourir… ».",
@@ -88,7 +89,7 @@ protected:
                  fs::create_directories(archiveEcrite.parent_path());
                  return archiveEcrite;
              },
-             "", [this] { exporte(-1); }, [archiveEcrite] { return fs::exists(archiveEcrite); }},
+             "expect file " + archiveEcrite.string() + "\n", [this] { exporte(-1); }},
         };
     }
 
@@ -128,7 +129,6 @@ TEST_F(FenetresFichierTest, EveryFileWindowAnswersEveryPress)
                                          + champ + "=" + fichier.string() + "\nanswer " + reponse + "\n" + f.suite);
         EXPECT_NO_THROW(f.ouvre());
         EXPECT_NO_THROW(choisi.finish());
-        EXPECT_TRUE(f.fait());
         EXPECT_EQ(nombre(choisi.log(), "Ouvre," + fenetre), 1);
         EXPECT_TRUE(choisi.model().windows().empty());
         EXPECT_FALSE(std::any_of(choisi.log().begin(), choisi.log().end(),

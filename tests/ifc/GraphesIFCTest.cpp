@@ -383,9 +383,11 @@ TEST_F(GraphesIFCTest, DISABLED_ChartWindowsInTheXServer)
     ir.setWaitHook([&](QWidget& form) {
         const std::string code = form.objectName().toStdString();
         vues.push_back(code);
-        // Once the window manager has framed it (its title bar known).
+        // Once the window manager has framed it (its title bar known) and
+        // finished placing it.
         EXPECT_TRUE(attendsX([&] { return fenetreMappeeX(form.winId()) && form.frameGeometry() != form.geometry(); }));
-        EXPECT_TRUE(gestionnaireAJourX(form)) << code << ": the window manager did not finish placing it";
+        EXPECT_FALSE(cadreImmobileX(form.winId()).isEmpty()) << code << ": the window manager did not place it";
+        EXPECT_TRUE(calmeX()) << code << ": the window manager did not finish placing it";
         captureX(code);
         EXPECT_TRUE(ecran.contains(form.frameGeometry()))
             << code << " " << texteCadre(form.frameGeometry()) << " sur l'écran " << texteCadre(ecran);

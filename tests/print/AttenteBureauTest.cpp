@@ -72,7 +72,7 @@ TEST(AttenteBureau, DISABLED_InTheXServer)
     attente->repaint();
     FenetreAttente = attente.get();
     const unsigned long idAttente = attente->winId();
-    EXPECT_TRUE(attendsX([&] { return fenetreMappeeX(idAttente) && !pileX().empty() && pileX().back() == idAttente; }))
+    EXPECT_TRUE(attendsStableX([&] { return fenetreMappeeX(idAttente) && !pileX().empty() && pileX().back() == idAttente; }))
         << "the wait window shows over the window it was asked from";
     captureX("attente");
 
@@ -86,7 +86,8 @@ TEST(AttenteBureau, DISABLED_InTheXServer)
     const auto regarde = [&](QWidget& fenetre, const std::string& quoi) {
         Vue v{quoi};
         const unsigned long id = fenetre.winId();
-        v.dessus = attendsX([&] {
+        // On top once all is calm: the wait window is not coming over it.
+        v.dessus = attendsStableX([&] {
             const std::vector<unsigned long> pile = pileX();
             return fenetreMappeeX(id) && !pile.empty() && pile.back() == id;
         });
@@ -135,6 +136,7 @@ TEST(AttenteBureau, DISABLED_InTheXServer)
             return;
         apercu.stop();
         attendsX([&] { return fenetreMappeeX(forme->winId()); });
+        calmeX();
         attenteSousApercu = fenetreMappeeX(idAttente) || attente->isVisible();
         captureX("apercu");
         sortiesApercu()->Execute(*forme, SortieApercu::EnregistrerPdf, {});

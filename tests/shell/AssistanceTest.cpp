@@ -429,20 +429,19 @@ TEST_F(Assistance, DISABLED_InTheXServer)
     captureX("aide");
 
     // A click on the main window's title bar, beside the help: the main
-    // window comes forward, the help stays above it.
-    // Once the window manager has framed both (their title bars known).
-    ASSERT_TRUE(attendsX([&] { return menu->frameGeometry() != menu->geometry() && aide->frameGeometry() != aide->geometry(); }));
-    const QRect cadreMenu = menu->frameGeometry();
-    const QRect cadreAide = aide->frameGeometry();
-    const int barre = (cadreMenu.top() + menu->geometry().top()) / 2;
+    // window comes forward, the help stays above it once all is calm.
+    const QRect cadreMenu = cadreImmobileX(menu->winId());
+    const QRect cadreAide = cadreImmobileX(aide->winId());
+    ASSERT_FALSE(cadreMenu.isEmpty() || cadreAide.isEmpty()) << "the window manager did not place them";
+    const int barre = (cadreMenu.top() + clientX(menu->winId()).top()) / 2;
     QPoint clic(-1, -1);
     for (int x = cadreMenu.left() + 40; x < cadreMenu.right() - 120 && clic.x() < 0; x += 10)
         if (!cadreAide.contains(x, barre))
             clic = QPoint(x, barre);
     ASSERT_GE(clic.x(), 0) << "no free point of the main window";
-    cliqueX(clic.x(), clic.y());
+    ASSERT_TRUE(cliqueX(menu->winId(), clic)) << "the main window does not show at " << clic.x() << "," << clic.y();
     EXPECT_TRUE(attendsX([&] { return QApplication::activeWindow() == menu; }));
-    EXPECT_TRUE(gestionnaireAJourX(*menu)) << "the window manager did not finish with the click";
+    EXPECT_TRUE(calmeX()) << "the window manager did not finish with the click";
     EXPECT_TRUE(audessus(*aide, *menu)) << "under the main window after a click on it";
     captureX("aide-clic");
 

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QWidget>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -21,6 +22,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -45,6 +48,269 @@ mouse_left = toggle_iconify
 )";
 constexpr int kHauteurBarre = 30;
 constexpr int kLargeurBouton = 200;
+// WM_STATE of a minimised window.
+constexpr uint32_t kEtatIconique = 3;
+
+// openbox's stock settings for what the tests meet (focus, placement, theme,
+// Alt+Tab, a click on a window's frame or body), less what would make a
+// test's steps depend on the machine's speed: the animation of a window minimised or brought back
+// (for 150 ms a bar sliding from the foot of the screen, which a click
+// computed from the window's place misses) and the double click on a title
+// bar (two clicks of a test on it, close enough in time, maximise the
+// window). One desktop; the switcher shows no list of its own.
+const char* const kReglagesOpenbox = R"(<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+<resistance><strength>10</strength><screen_edge_strength>20</screen_edge_strength></resistance>
+<focus>
+  <focusNew>yes</focusNew><followMouse>no</followMouse><focusLast>yes</focusLast>
+  <underMouse>no</underMouse><focusDelay>200</focusDelay><raiseOnFocus>no</raiseOnFocus>
+</focus>
+<placement><policy>Smart</policy><center>yes</center><monitor>Primary</monitor><primaryMonitor>1</primaryMonitor></placement>
+<theme>
+  <name>Clearlooks</name><titleLayout>NLIMC</titleLayout><keepBorder>yes</keepBorder>
+  <animateIconify>no</animateIconify>
+</theme>
+<desktops><number>1</number><firstdesk>1</firstdesk><popupTime>0</popupTime></desktops>
+<resize><drawContents>yes</drawContents><popupShow>Never</popupShow></resize>
+<margins><top>0</top><bottom>0</bottom><left>0</left><right>0</right></margins>
+<keyboard>
+  <keybind key="A-Tab">
+    <action name="NextWindow">
+      <dialog>no</dialog><bar>no</bar>
+      <finalactions><action name="Focus"/><action name="Raise"/><action name="Unshade"/></finalactions>
+    </action>
+  </keybind>
+</keyboard>
+<mouse>
+  <dragThreshold>1</dragThreshold><doubleClickTime>500</doubleClickTime><screenEdgeWarpTime>0</screenEdgeWarpTime>
+  <context name="Titlebar">
+    <mousebind button="Left" action="Drag"><action name="Move"/></mousebind>
+  </context>
+  <context name="Titlebar Top Right Bottom Left TLCorner TRCorner BRCorner BLCorner">
+    <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/><action name="Unshade"/></mousebind>
+  </context>
+  <context name="Client">
+    <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+  </context>
+  <context name="Close">
+    <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/><action name="Unshade"/></mousebind>
+    <mousebind button="Left" action="Click"><action name="Close"/></mousebind>
+  </context>
+  <context name="Iconify">
+    <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+    <mousebind button="Left" action="Click"><action name="Iconify"/></mousebind>
+  </context>
+</mouse>
+<menu><file>menu.xml</file><hideDelay>200</hideDelay></menu>
+<applications/>
+</openbox_config>
+)";
+const char* const kMenuOpenbox = R"(<?xml version="1.0" encoding="UTF-8"?>
+<openbox_menu xmlns="http://openbox.org/3.4/menu"><menu id="root-menu" label="Openbox"/></openbox_menu>
+)";
+
+bool ecritFichier(const QString& chemin, const char* texte)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::WriteOnly) && f.write(texte) == static_cast<qint64>(std::strlen(texte));
+}
+
+// A connection of its own to the display of this process, for the state of
+// the windows as the server and the window manager hold it.
+class ConnexionX {
+public:
+    ConnexionX()
+        : c_(xcb_connect(nullptr, nullptr))
+    {
+        if (xcb_connection_has_error(c_) == 0)
+            racine_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+    }
+    ~ConnexionX() { xcb_disconnect(c_); }
+    ConnexionX(const ConnexionX&) = delete;
+    ConnexionX& operator=(const ConnexionX&) = delete;
+
+    xcb_connection_t* c() const { return c_; }
+    xcb_window_t racine() const { return racine_; }
+
+    xcb_atom_t atome(const char* nom) const
+    {
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> r(
+            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, static_cast<uint16_t>(std::strlen(nom)), nom), nullptr),
+            &std::free);
+        return r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    }
+
+    // The 32-bit items of a property; empty when the window has none (or is gone).
+    std::vector<uint32_t> propriete(xcb_window_t w, const char* nom) const
+    {
+        std::vector<uint32_t> valeurs;
+        if (!racine_ || !w)
+            return valeurs;
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> r(
+            xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, atome(nom), XCB_GET_PROPERTY_TYPE_ANY, 0, 4096), nullptr),
+            &std::free);
+        if (r && r->format == 32) {
+            const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r.get()));
+            valeurs.assign(v, v + xcb_get_property_value_length(r.get()) / 4);
+        }
+        return valeurs;
+    }
+
+    // The window's state of map (XCB_MAP_STATE_*), -1 when it is gone.
+    int etatCarte(xcb_window_t w) const
+    {
+        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> r(
+            xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr), &std::free);
+        return r ? r->map_state : -1;
+    }
+
+    // The ancestor of `w` that is a child of the root window (the frame the
+    // window manager put it in), `w` itself when it is one; 0 when it is gone.
+    xcb_window_t cadre(xcb_window_t w) const
+    {
+        for (int profondeur = 0; w && racine_ && profondeur < 16; ++profondeur) {
+            std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> r(
+                xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr), &std::free);
+            if (!r)
+                return 0;
+            if (r->parent == racine_)
+                return w;
+            w = r->parent;
+        }
+        return 0;
+    }
+
+    // Where `w` lies on the screen, its border included; empty when it is gone.
+    QRect place(xcb_window_t w) const
+    {
+        std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> g(
+            xcb_get_geometry_reply(c_, xcb_get_geometry(c_, w), nullptr), &std::free);
+        std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> t(
+            xcb_translate_coordinates_reply(c_, xcb_translate_coordinates(c_, w, racine_, 0, 0), nullptr), &std::free);
+        if (!g || !t)
+            return {};
+        const int bord = g->border_width;
+        return {t->dst_x - bord, t->dst_y - bord, g->width + 2 * bord, g->height + 2 * bord};
+    }
+
+    // The child of the root window a click at that point reaches (the top
+    // one shown there), 0 when none.
+    xcb_window_t auPoint(QPoint p) const
+    {
+        std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> t(
+            xcb_translate_coordinates_reply(c_,
+                                            xcb_translate_coordinates(c_, racine_, racine_, static_cast<int16_t>(p.x()),
+                                                                      static_cast<int16_t>(p.y())),
+                                            nullptr),
+            &std::free);
+        return t ? t->child : 0;
+    }
+
+    // The placed frame of the client `id` (cadreX).
+    QRect cadrePlace(xcb_window_t id) const
+    {
+        const xcb_window_t f = cadre(id);
+        const std::vector<uint32_t> bords = propriete(id, "_NET_FRAME_EXTENTS");
+        if (!f || f == id || bords.size() != 4 || etatCarte(f) != XCB_MAP_STATE_VIEWABLE
+            || etatCarte(id) != XCB_MAP_STATE_VIEWABLE)
+            return {};
+        const QRect client = place(id);
+        const QRect attendu = client.adjusted(-static_cast<int>(bords[0]), -static_cast<int>(bords[2]),
+                                              static_cast<int>(bords[1]), static_cast<int>(bords[3]));
+        const QRect reel = place(f);
+        return !client.isEmpty() && reel == attendu ? reel : QRect();
+    }
+
+    // Waits until the window manager has handled all that the server sent it
+    // before: it answers a request for the borders of a window it does not
+    // manage (_NET_REQUEST_FRAME_EXTENTS) by setting them on that window.
+    bool synchroniseGestionnaire(int ms) const
+    {
+        if (!racine_)
+            return false;
+        const xcb_window_t temoin = xcb_generate_id(c_);
+        const uint32_t masque = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, temoin, racine_, -10, -10, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &masque);
+        xcb_client_message_event_t m{};
+        m.response_type = XCB_CLIENT_MESSAGE;
+        m.format = 32;
+        m.window = temoin;
+        m.type = atome("_NET_REQUEST_FRAME_EXTENTS");
+        xcb_send_event(c_, 0, racine_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&m));
+        xcb_flush(c_);
+        const xcb_atom_t bords = atome("_NET_FRAME_EXTENTS");
+        bool repondu = false;
+        const QDeadlineTimer limite(ms);
+        while (!repondu && !limite.hasExpired() && xcb_connection_has_error(c_) == 0) {
+            std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> e(xcb_poll_for_event(c_), &std::free);
+            if (!e) {
+                QThread::usleep(500);
+                continue;
+            }
+            if ((e->response_type & ~0x80) == XCB_PROPERTY_NOTIFY)
+                repondu = reinterpret_cast<const xcb_property_notify_event_t*>(e.get())->atom == bords;
+        }
+        xcb_destroy_window(c_, temoin);
+        xcb_flush(c_);
+        return repondu;
+    }
+
+private:
+    xcb_connection_t* c_;
+    xcb_window_t racine_ = 0;
+};
+
+// Until a call queued now has run: what the program had to handle is handled.
+void traiteEvenements()
+{
+    bool traite = false;
+    QTimer::singleShot(0, [&traite] { traite = true; });
+    while (!traite)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// The requests the program sent are taken by the server: a round trip on
+// its own connection.
+void synchroniseProgramme()
+{
+    QCoreApplication::processEvents();
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        xcb_connection_t* c = x11->connection();
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    }
+}
+
+// The windows the server and the program show, as one text: the stacking,
+// the focus, and each top-level window of the program made so far (its
+// state, its frame, their places, and the program's view of it).
+std::string etatX(const ConnexionX& x)
+{
+    std::string etat;
+    const auto nombres = [&](const std::vector<uint32_t>& v) {
+        for (uint32_t n : v)
+            etat += std::to_string(n) + ",";
+        etat += ";";
+    };
+    nombres(x.propriete(x.racine(), "_NET_CLIENT_LIST_STACKING"));
+    nombres(x.propriete(x.racine(), "_NET_ACTIVE_WINDOW"));
+    const QWidget* active = QApplication::activeWindow();
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        const xcb_window_t id = static_cast<xcb_window_t>(w->internalWinId());
+        if (!id)
+            continue;
+        const xcb_window_t f = x.cadre(id);
+        const QRect cadre = x.place(f), client = x.place(id);
+        etat += std::to_string(id) + ":" + std::to_string(w->isVisible()) + std::to_string(w->isMinimized())
+            + std::to_string(w == active) + std::to_string(x.etatCarte(id)) + std::to_string(x.etatCarte(f)) + " "
+            + std::to_string(f) + " " + std::to_string(cadre.x()) + "," + std::to_string(cadre.y()) + ","
+            + std::to_string(cadre.width()) + "," + std::to_string(cadre.height()) + " " + std::to_string(client.x()) + ","
+            + std::to_string(client.y()) + "," + std::to_string(client.width()) + "," + std::to_string(client.height()) + " ";
+        nombres(x.propriete(id, "WM_STATE"));
+    }
+    return etat;
+}
 
 // A tool's output, run against the display of this process.
 QString sortieOutil(const QString& programme, const QStringList& arguments)
@@ -90,39 +356,61 @@ ServeurX::ServeurX(int largeur, int hauteur, BureauX bureau)
     }
     display_ = ":" + lu.trimmed().toStdString();
 
+    // The desktop's programs read their settings in a folder of their own,
+    // their home too: none of the machine's or of the user's.
+    reglages_ = std::make_unique<QTemporaryDir>();
+    const QDir dossier(reglages_->path());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", QString::fromStdString(display_));
-    openbox_->setProcessEnvironment(env);
-    openbox_->setProcessChannelMode(QProcess::MergedChannels);
-    openbox_->start("openbox", {"--sm-disable"});
-    if (!openbox_->waitForStarted(10000)) {
-        erreur_ = "openbox ne démarre pas";
+    env.insert("HOME", dossier.filePath("maison"));
+    env.insert("XDG_CONFIG_HOME", dossier.filePath("config"));
+    env.insert("XDG_CONFIG_DIRS", dossier.filePath("config"));
+    env.insert("XDG_DATA_HOME", dossier.filePath("donnees"));
+    env.insert("XDG_CACHE_HOME", dossier.filePath("cache"));
+    if (!reglages_->isValid() || !dossier.mkpath("maison") || !dossier.mkpath("config/openbox")
+        || !ecritFichier(dossier.filePath("config/openbox/rc.xml"), kReglagesOpenbox)
+        || !ecritFichier(dossier.filePath("config/openbox/menu.xml"), kMenuOpenbox)) {
+        erreur_ = "les réglages d'openbox ne s'écrivent pas dans " + reglages_->path().toStdString();
         return;
     }
-    // Up once it names itself on the root window.
+    if (demarreOpenbox(env) && bureau_ == BureauX::AvecBarreDesTaches)
+        demarreBarre(env);
+}
+
+bool ServeurX::demarreOpenbox(const QProcessEnvironment& env)
+{
+    const QString reglages = QDir(reglages_->path()).filePath("config/openbox/rc.xml");
+    openbox_->setProcessEnvironment(env);
+    openbox_->setProcessChannelMode(QProcess::MergedChannels);
+    openbox_->start("openbox", {"--sm-disable", "--config-file", reglages});
+    if (!openbox_->waitForStarted(10000)) {
+        erreur_ = "openbox ne démarre pas";
+        return false;
+    }
+    // Up once it names itself on the root window, with the settings given
+    // (it names the file it read: _OB_CONFIG_FILE).
     QProcess xprop;
     xprop.setProcessEnvironment(env);
     const QDeadlineTimer attente(20000);
     while (!attente.hasExpired()) {
-        xprop.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
+        xprop.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK", "_OB_CONFIG_FILE"});
         xprop.waitForFinished(5000);
-        if (QString::fromLocal8Bit(xprop.readAllStandardOutput()).contains("window id #")) {
-            if (bureau_ == BureauX::AvecBarreDesTaches)
-                demarreBarre(env);
-            return;
-        }
+        const QString racine = QString::fromLocal8Bit(xprop.readAllStandardOutput());
+        if (racine.contains("window id #") && racine.contains('"' + reglages + '"'))
+            return true;
         if (openbox_->state() != QProcess::Running)
             break;
         QThread::msleep(50);
     }
-    erreur_ = "openbox ne prend pas l'écran " + display_ + " : " + QString::fromLocal8Bit(openbox_->readAll()).toStdString();
+    erreur_ = "openbox ne prend pas l'écran " + display_ + " avec ses réglages (" + reglages.toStdString()
+        + ") : " + QString::fromLocal8Bit(openbox_->readAll()).toStdString();
+    return false;
 }
 
 void ServeurX::demarreBarre(const QProcessEnvironment& env)
 {
-    reglages_ = std::make_unique<QTemporaryDir>();
     const QString fichier = reglages_->filePath("tint2rc");
-    if (QFile f(fichier); !reglages_->isValid() || !f.open(QIODevice::WriteOnly) || f.write(kReglagesBarre) < 0) {
+    if (!ecritFichier(fichier, kReglagesBarre)) {
         erreur_ = "les réglages de tint2 ne s'écrivent pas";
         return;
     }
@@ -230,32 +518,76 @@ BureauX bureauX()
 
 std::vector<unsigned long> pileX()
 {
-    std::vector<unsigned long> pile;
-    const QString texte = sortieOutil("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
-    static const QRegularExpression id("0x[0-9a-fA-F]+");
-    for (auto it = id.globalMatch(texte.section('#', 1)); it.hasNext();)
-        pile.push_back(it.next().captured().toULong(nullptr, 16));
-    return pile;
+    const ConnexionX x;
+    const std::vector<uint32_t> pile = x.propriete(x.racine(), "_NET_CLIENT_LIST_STACKING");
+    return {pile.begin(), pile.end()};
 }
 
 bool fenetreMappeeX(unsigned long id)
 {
-    return sortieOutil("xwininfo", {"-id", QString::number(id)}).contains("Map State: IsViewable");
+    return ConnexionX().etatCarte(static_cast<xcb_window_t>(id)) == XCB_MAP_STATE_VIEWABLE;
 }
 
 unsigned long transientX(unsigned long id)
 {
-    const QString texte = sortieOutil("xprop", {"-id", QString::number(id), "WM_TRANSIENT_FOR"});
-    static const QRegularExpression parent("window id # (0x[0-9a-fA-F]+)");
-    const QRegularExpressionMatch m = parent.match(texte);
-    return m.hasMatch() ? m.captured(1).toULong(nullptr, 16) : 0;
+    const std::vector<uint32_t> parent = ConnexionX().propriete(static_cast<xcb_window_t>(id), "WM_TRANSIENT_FOR");
+    return parent.empty() ? 0 : parent.front();
 }
 
-void cliqueX(int x, int y)
+QRect cadreX(unsigned long id)
+{
+    return ConnexionX().cadrePlace(static_cast<xcb_window_t>(id));
+}
+
+QRect clientX(unsigned long id)
+{
+    return ConnexionX().place(static_cast<xcb_window_t>(id));
+}
+
+namespace {
+
+// The frame of `id` placed and still, and shown at `point` when one is
+// given: the same on three reads in a row, each after a turn of the events.
+QRect cadreImmobile(unsigned long id, std::optional<QPoint> point, int ms)
+{
+    QRect avant;
+    int memes = 0;
+    const bool immobile = attendsX(
+        [&] {
+            const ConnexionX x;
+            const xcb_window_t client = static_cast<xcb_window_t>(id);
+            QRect cadre = x.cadrePlace(client);
+            if (point && (!cadre.contains(*point) || x.auPoint(*point) != x.cadre(client)))
+                cadre = QRect();
+            memes = !cadre.isEmpty() && cadre == avant ? memes + 1 : 0;
+            avant = cadre;
+            return memes >= 2;
+        },
+        ms);
+    return immobile ? avant : QRect();
+}
+
+// A click of the mouse's first button at that point of the screen.
+void clique(QPoint p)
 {
     // Without --sync, which waits for a motion that never comes when the
     // pointer is there already: the server takes the move before the click.
-    sortieOutil("xdotool", {"mousemove", QString::number(x), QString::number(y), "click", "1"});
+    sortieOutil("xdotool", {"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
+}
+
+} // namespace
+
+QRect cadreImmobileX(unsigned long id, int ms)
+{
+    return cadreImmobile(id, std::nullopt, ms);
+}
+
+bool cliqueX(unsigned long id, QPoint point, int ms)
+{
+    if (cadreImmobile(id, point, ms).isEmpty())
+        return false;
+    clique(point);
+    return true;
 }
 
 void minimiseX(unsigned long id)
@@ -265,24 +597,41 @@ void minimiseX(unsigned long id)
 
 bool minimiseeX(unsigned long id)
 {
-    if (!sortieOutil("xprop", {"-id", QString::number(id), "WM_STATE"}).contains("window state: Iconic"))
+    const ConnexionX x;
+    const xcb_window_t client = static_cast<xcb_window_t>(id);
+    const std::vector<uint32_t> etat = x.propriete(client, "WM_STATE");
+    if (etat.empty() || etat.front() != kEtatIconique)
         return false;
-    // The frame: its parent, where the window manager reparented it.
-    static const QRegularExpression parent("Parent window id: (0x[0-9a-fA-F]+) (.*)");
-    const QRegularExpressionMatch m = parent.match(sortieOutil("xwininfo", {"-children", "-id", QString::number(id)}));
-    if (!m.hasMatch() || m.captured(2).contains("root window"))
-        return false;
-    return sortieOutil("xwininfo", {"-id", m.captured(1)}).contains("Map State: IsUnMapped");
+    // The frame: the window manager reparented the window there.
+    const xcb_window_t cadre = x.cadre(client);
+    return cadre && cadre != client && x.etatCarte(cadre) == XCB_MAP_STATE_UNMAPPED;
 }
 
-void rameneParLeBureauX()
+namespace {
+
+// The taskbar's window: the window manager's client of the dock type.
+unsigned long barreDesTachesX()
+{
+    const ConnexionX x;
+    const xcb_atom_t dock = x.atome("_NET_WM_WINDOW_TYPE_DOCK");
+    for (uint32_t id : x.propriete(x.racine(), "_NET_CLIENT_LIST")) {
+        const std::vector<uint32_t> types = x.propriete(id, "_NET_WM_WINDOW_TYPE");
+        if (std::find(types.begin(), types.end(), dock) != types.end())
+            return id;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool rameneParLeBureauX()
 {
     if (bureauX() == BureauX::AvecBarreDesTaches) {
         const QRect ecran = QGuiApplication::primaryScreen()->geometry();
-        cliqueX(ecran.left() + kLargeurBouton / 2, ecran.bottom() - kHauteurBarre / 2);
-    } else {
-        sortieOutil("xdotool", {"key", "alt+Tab"});
+        return cliqueX(barreDesTachesX(), {ecran.left() + kLargeurBouton / 2, ecran.bottom() - kHauteurBarre / 2});
     }
+    sortieOutil("xdotool", {"key", "alt+Tab"});
+    return true;
 }
 
 ClicsRecusX::ClicsRecusX(unsigned long id)
@@ -331,15 +680,31 @@ bool attendsX(const std::function<bool()>& condition, int ms)
     }
 }
 
+bool calmeX(int ms)
+{
+    const QDeadlineTimer limite(ms);
+    std::string avant;
+    for (bool premier = true;; premier = false) {
+        traiteEvenements();
+        synchroniseProgramme();
+        const ConnexionX x;
+        if (!x.synchroniseGestionnaire(static_cast<int>(std::max<qint64>(limite.remainingTime(), 0))))
+            return false;
+        traiteEvenements();
+        std::string etat = etatX(x);
+        if (!premier && etat == avant)
+            return true;
+        if (limite.hasExpired())
+            return false;
+        avant = std::move(etat);
+    }
+}
+
 bool attendsStableX(const std::function<bool()>& condition, int ms)
 {
     const QDeadlineTimer limite(ms);
     while (attendsX(condition, static_cast<int>(std::max<qint64>(limite.remainingTime(), 0)))) {
-        bool traite = false;
-        QTimer::singleShot(0, [&traite] { traite = true; });
-        while (!traite)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (condition())
+        if (calmeX(static_cast<int>(std::max<qint64>(limite.remainingTime(), 1000))) && condition())
             return true;
         if (limite.hasExpired())
             return false;
@@ -349,9 +714,9 @@ bool attendsStableX(const std::function<bool()>& condition, int ms)
 
 unsigned long fenetreActiveX()
 {
-    static const QRegularExpression id("window id # (0x[0-9a-fA-F]+)");
-    const QRegularExpressionMatch m = id.match(sortieOutil("xprop", {"-root", "_NET_ACTIVE_WINDOW"}));
-    return m.hasMatch() ? m.captured(1).toULong(nullptr, 16) : 0;
+    const ConnexionX x;
+    const std::vector<uint32_t> active = x.propriete(x.racine(), "_NET_ACTIVE_WINDOW");
+    return active.empty() ? 0 : active.front();
 }
 
 void minimiseEtRevient(const QWidget& fenetre, const std::vector<const QWidget*>& programme, const QWidget& haut,
@@ -376,7 +741,7 @@ void minimiseEtRevient(const QWidget& fenetre, const std::vector<const QWidget*>
         return std::find(programme.begin(), programme.end(), qt) != programme.end()
             && std::find(ids.begin(), ids.end(), x) != ids.end();
     };
-    ASSERT_TRUE(attendsStableX(estActive));
+    ASSERT_TRUE(attendsStableX(estActive)) << "the focus is not where the person works";
     minimiseX(fenetre.winId());
     if (!attendsX(enBas)) {
         std::string restees;
@@ -386,33 +751,20 @@ void minimiseEtRevient(const QWidget& fenetre, const std::vector<const QWidget*>
         captureX(quoi);
         FAIL() << "minimised, it did not go down with (or the program brought back)" << restees;
     }
-    // The program has seen them go down, and handled what came then: they
-    // are still down.
+    // The program has seen them go down; once it has handled all that came
+    // then, and the window manager too, they are still down.
     ASSERT_TRUE(attendsX(vuesEnBas));
-    EXPECT_TRUE(attendsStableX([&] { return vuesEnBas() && enBas(); }, 0))
-        << "the program brought back a window the person minimised";
+    ASSERT_TRUE(calmeX()) << "the program and the window manager did not settle";
+    ASSERT_TRUE(vuesEnBas() && enBas()) << "the program brought back a window the person minimised";
     captureX(quoi);
-    rameneParLeBureauX();
-    EXPECT_TRUE(attendsX([&] {
-        return std::all_of(ids.begin(), ids.end(), [](unsigned long id) { return fenetreMappeeX(id) && !minimiseeX(id); })
+    ASSERT_TRUE(rameneParLeBureauX()) << "the taskbar does not show where its first button is";
+    const auto revenues = [&] {
+        return std::all_of(ids.begin(), ids.end(),
+                           [](unsigned long id) { return !minimiseeX(id) && !cadreX(id).isEmpty(); })
             && !pileX().empty() && pileX().back() == haut.winId() && estActive();
-    })) << "the desktop did not bring them back";
-    captureX(quoi + "-revenue");
-}
-
-bool gestionnaireAJourX(QWidget& fenetre)
-{
-    // The window manager names a window again (_NET_WM_VISIBLE_NAME) once it
-    // has read its new title, after all that came before.
-    const auto nomVisible = [&] {
-        const QString texte = sortieOutil("xprop", {"-id", QString::number(fenetre.winId()), "-notype", "_NET_WM_VISIBLE_NAME"});
-        return texte.section('=', 1).trimmed();
     };
-    const QString titre = fenetre.windowTitle();
-    fenetre.setWindowTitle(titre + " *");
-    const bool vu = attendsX([&] { return nomVisible() == '"' + titre + " *\""; });
-    fenetre.setWindowTitle(titre);
-    return attendsX([&] { return nomVisible() == '"' + titre + '"'; }) && vu;
+    EXPECT_TRUE(attendsStableX(revenues)) << "the desktop did not bring them back";
+    captureX(quoi + "-revenue");
 }
 
 void captureX(const std::string& nom)

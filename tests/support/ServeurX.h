@@ -29,11 +29,21 @@
 // IFC_CAPTURES_X names a folder, captureX writes screenshots there
 // ("<name>-<width>x<height>.png"), to look at; otherwise it writes nothing.
 // A test of what a desktop brings back runs on both desktops: openbox alone,
-// and openbox with a taskbar (tint2) along the bottom of the screen.
+// and openbox with a taskbar (tint2) along the bottom of the screen. Both
+// run with settings of their own and a home of their own, so that no file of
+// the machine or of the user changes what the tests see; openbox's are its
+// stock ones less its animations (a window minimised or brought back is at
+// once where it ends) and its double click on a title bar. Each step waits
+// until the window manager has finished the one before: a click (cliqueX)
+// once the server shows the window meant at that point, placed and still; a
+// check that something does not happen once the program and the window
+// manager are calm (calmeX, attendsStableX), not after a turn of the events.
 
 #include "support/TestSupport.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QPoint>
+#include <QRect>
 
 #include <functional>
 #include <memory>
@@ -53,7 +63,8 @@ enum class BureauX { Openbox,
 class ServeurX {
 public:
     // Starts Xvfb on a free display of that size (24 bits), then openbox on
-    // it (and the taskbar), and waits (bounded) until they are up.
+    // it (and the taskbar), and waits (bounded) until they are up, openbox
+    // with the settings given.
     ServeurX(int largeur, int hauteur, BureauX bureau = BureauX::Openbox);
     // Stops the taskbar, openbox, then the server.
     ~ServeurX();
@@ -71,6 +82,7 @@ public:
 
 private:
     void arrete(QProcess& p);
+    bool demarreOpenbox(const QProcessEnvironment& env);
     void demarreBarre(const QProcessEnvironment& env);
 
     int largeur_, hauteur_;
@@ -101,32 +113,55 @@ std::vector<unsigned long> pileX();
 bool fenetreMappeeX(unsigned long id);
 // The window `id` stays above (WM_TRANSIENT_FOR), 0 when none.
 unsigned long transientX(unsigned long id);
-// A click of the mouse's first button at that point of the screen (xdotool).
-void cliqueX(int x, int y);
+// The frame the window manager put the window `id` in, on the screen as the
+// server has it, once placed: viewable, and as large as the window with the
+// borders the window manager gives it (_NET_FRAME_EXTENTS); empty before,
+// and while the frame is smaller (a window being brought back, animated).
+QRect cadreX(unsigned long id);
+// The window `id` itself on the screen, as the server has it.
+QRect clientX(unsigned long id);
+// The frame of `id` once placed (cadreX) and still: the same on reads a
+// few turns apart; empty when it never is within `ms` milliseconds.
+QRect cadreImmobileX(unsigned long id, int ms = 5000);
+// Clicks the mouse's first button at that point of the screen (xdotool),
+// once the server shows there the frame of `id` (the window hit by a click
+// at that point, whatever stands over it), placed and still. False, with
+// no click, when it never does within `ms` milliseconds.
+bool cliqueX(unsigned long id, QPoint point, int ms = 5000);
 // Asks the window manager to minimise the window (xdotool windowminimize,
 // as its title bar's button or a key of the desktop would).
 void minimiseX(unsigned long id);
 // True when the window manager has minimised the X window: its WM_STATE is
-// iconic and the frame it gave it is unmapped.
+// iconic and the frame it gave it is unmapped (at the end of an animation).
 bool minimiseeX(unsigned long id);
 // Brings a minimised program back as a person does on that desktop: a click
-// on the first button of the taskbar (the program's first window), else
-// openbox's switcher (Alt+Tab).
-void rameneParLeBureauX();
+// on the first button of the taskbar (the program's first window) once the
+// taskbar shows there, else openbox's switcher (Alt+Tab). False when the
+// taskbar never shows there.
+bool rameneParLeBureauX();
 // Processes the events until `condition` holds, at most `ms` milliseconds;
 // whether it held.
 bool attendsX(const std::function<bool()>& condition, int ms = 5000);
-// attendsX, until `condition` still holds once the program has handled what
-// came meanwhile (a call queued then has run): a state settled, that what
-// is on its way to the program does not undo.
+// True once the program has handled what it had to and the window manager
+// all it was sent: the program's events handled (a call queued then has
+// run), its requests taken by the server, then the window manager's answer
+// to a request sent after them read (it handles its requests in order), the
+// program's events handled again; repeated until the windows the server
+// and the program show (stacking, focus, each top-level window of the
+// program: its state, frame and place) are the same on two rounds in a row,
+// which an animation still under way is not. At most `ms` milliseconds.
+bool calmeX(int ms = 5000);
+// attendsX, until `condition` still holds once all is calm (calmeX): a
+// state settled, that nothing on its way undoes.
 bool attendsStableX(const std::function<bool()>& condition, int ms = 5000);
 // The window the window manager gave the focus (_NET_ACTIVE_WINDOW), 0 when none.
 unsigned long fenetreActiveX();
 // Minimises `fenetre` (its title bar's button) and expects that it goes
 // down with the windows it waits on and those that wait on it (`programme`,
-// every window of the program shown), that the program leaves them down,
-// and that the desktop brings them back together (rameneParLeBureauX),
-// `haut` on top. `active` has the focus before and after, any window of
+// every window of the program shown), that the program leaves them down
+// once all is calm, and that the desktop brings them back together
+// (rameneParLeBureauX, once they are all down), placed, `haut` on top, and
+// leaves them so. `active` has the focus before and after, any window of
 // `programme` when it is nullptr. A failure names `quoi`.
 void minimiseEtRevient(const QWidget& fenetre, const std::vector<const QWidget*>& programme, const QWidget& haut,
                        const std::string& quoi, const QWidget* active);
@@ -136,9 +171,6 @@ inline void minimiseEtRevient(const QWidget& fenetre, const std::vector<const QW
 {
     minimiseEtRevient(fenetre, programme, haut, quoi, &haut);
 }
-// True once the window manager has handled all that came before (it names
-// `fenetre` again, renamed for the purpose and back).
-bool gestionnaireAJourX(QWidget& fenetre);
 
 // Counts the presses of a mouse button the X server sends to the window
 // `id` (a click in its body), while it lives: the program gets them even

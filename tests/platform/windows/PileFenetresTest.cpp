@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 
@@ -39,21 +38,6 @@ TEST(PileFenetres, NoWindowIsLostUnderTheOneItWaitsOn)
 
 namespace {
 
-// The window with the frame the window manager gave it (_NET_FRAME_EXTENTS:
-// Qt keeps the frame it read before the window manager framed it); empty
-// until it is framed.
-QRect cadreX(const QWidget& w)
-{
-    QProcess xprop;
-    xprop.start("xprop", {"-id", QString::number(w.winId()), "_NET_FRAME_EXTENTS"});
-    xprop.waitForFinished(10000);
-    const QStringList bords = QString::fromLocal8Bit(xprop.readAllStandardOutput()).section('=', 1).split(',');
-    if (bords.size() != 4 || bords[2].trimmed().toInt() <= 0 || !fenetreMappeeX(w.winId()))
-        return {};
-    return w.geometry().adjusted(-bords[0].trimmed().toInt(), -bords[2].trimmed().toInt(), bords[1].trimmed().toInt(),
-                                 bords[3].trimmed().toInt());
-}
-
 bool dessus(const QWidget& w)
 {
     const std::vector<unsigned long> pile = pileX();
@@ -65,18 +49,20 @@ bool dessus(const QWidget& w)
 // (-1, -1) when none.
 QPoint pointLibre(const QWidget& dessous, const std::vector<const QWidget*>& recouvrent, bool corps)
 {
-    const QRect cadre = cadreX(dessous);
+    const QRect cadre = cadreImmobileX(dessous.winId());
+    const QRect client = clientX(dessous.winId());
     std::vector<QRect> dessus;
     for (const QWidget* w : recouvrent)
-        dessus.push_back(cadreX(*w));
+        dessus.push_back(cadreImmobileX(w->winId()));
     const auto libre = [&](int x, int y) {
         return std::none_of(dessus.begin(), dessus.end(), [&](const QRect& r) { return r.contains(x, y); });
     };
-    const int barre = (cadre.top() + dessous.geometry().top()) / 2;
+    if (cadre.isEmpty())
+        return {-1, -1};
+    const int barre = (cadre.top() + client.top()) / 2;
     for (int x = cadre.left() + 40; !corps && x < cadre.right() - 120; x += 10)
         if (libre(x, barre))
             return {x, barre};
-    const QRect client = dessous.geometry();
     for (int y = client.top() + 10; y < client.bottom() - 5; y += 10)
         for (int x = client.left() + 10; x < client.right() - 10; x += 10)
             if (libre(x, y))
@@ -116,7 +102,7 @@ void cliqueDessous(const QWidget& haut, const std::vector<const QWidget*>& desso
                    std::vector<const QWidget*> recouvrent = {})
 {
     SCOPED_TRACE(quoi);
-    ASSERT_TRUE(attendsX([&] { return !cadreX(haut).isEmpty(); }));
+    ASSERT_FALSE(cadreImmobileX(haut.winId()).isEmpty());
     recouvrent.push_back(&haut);
     // The window manager gives the click's window the focus first, unless a
     // modal window stands over it: it focuses that one, which has it
@@ -124,7 +110,7 @@ void cliqueDessous(const QWidget& haut, const std::vector<const QWidget*>& desso
     // gets.
     const bool modale = QApplication::activeModalWidget() != nullptr;
     for (const QWidget* w : dessous) {
-        ASSERT_TRUE(attendsX([&] { return !cadreX(*w).isEmpty(); }));
+        ASSERT_FALSE(cadreImmobileX(w->winId()).isEmpty());
         const QPoint p = pointLibre(*w, recouvrent, modale);
         if (p.x() < 0) {
             recouvrent.push_back(w);
@@ -133,10 +119,11 @@ void cliqueDessous(const QWidget& haut, const std::vector<const QWidget*>& desso
         int activee = 0;
         FiltreEvenements filtre(const_cast<QWidget&>(*w), QEvent::WindowActivate, activee);
         const ClicsRecusX clics(w->winId());
-        cliqueX(p.x(), p.y());
+        ASSERT_TRUE(cliqueX(w->winId(), p)) << "« " << w->windowTitle().toStdString() << " » does not show at " << p.x()
+                                            << "," << p.y();
         EXPECT_TRUE(attendsX([&] { return modale ? clics.compte() > 0 : activee > 0; }))
             << "the click reached no window";
-        EXPECT_TRUE(attendsX([&] { return dessus(haut) && QApplication::activeWindow() == &haut; }))
+        EXPECT_TRUE(attendsStableX([&] { return dessus(haut) && QApplication::activeWindow() == &haut; }))
             << "after a click on « " << w->windowTitle().toStdString() << " » at " << p.x() << "," << p.y()
             << ", the top window is " << (pileX().empty() ? 0 : pileX().back()) << ", not " << haut.winId();
         captureX(quoi);
@@ -160,7 +147,7 @@ TEST(PileFenetres, DISABLED_InTheXServer)
     ir.execute("OUVRE,MENUPI");
     QWidget* menu = ir.currentForm();
     ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(attendsX([&] { return !cadreX(*menu).isEmpty(); }));
+    ASSERT_FALSE(cadreImmobileX(menu->winId()).isEmpty());
     EXPECT_EQ(transientX(menu->winId()), 0u) << "the main window stands over none";
     ir.execute("OUVRE,MNUOUT_I");
     QWidget* outils = ir.currentForm();
@@ -185,10 +172,12 @@ TEST(PileFenetres, DISABLED_InTheXServer)
         {
             int fermetures = 0;
             FiltreEvenements filtre(*menu, QEvent::Close, fermetures);
-            const QRect cadre = cadreX(*menu);
-            cliqueX(cadre.right() - 10, (cadre.top() + menu->geometry().top()) / 2);
+            const QRect cadre = cadreImmobileX(menu->winId());
+            ASSERT_TRUE(cliqueX(menu->winId(), {cadre.right() - 10, (cadre.top() + clientX(menu->winId()).top()) / 2}))
+                << "the main window's close box does not show";
             EXPECT_TRUE(attendsX([&] { return fermetures > 0; })) << "the close box reached no window";
-            EXPECT_TRUE(attendsX([&] { return dessus(form) && QApplication::activeWindow() == &form; })) << "close box";
+            EXPECT_TRUE(attendsStableX([&] { return dessus(form) && QApplication::activeWindow() == &form; }))
+                << "close box";
             EXPECT_TRUE(menu->isVisible());
         }
         // The program goes down by its main window while forms are open, or
