@@ -166,7 +166,7 @@ TEST(EcransExemple, AFutureHireLeavesTheFinancingPlanAlone)
                                          + impression + "expect file etude.pdf\nexpect window MENUPI\nanswer ESC\nyes\n");
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string journal = readBytes(dir.path() / "session.log");
-    EXPECT_EQ(journal.find("Vous n'avez pas saisi les taux"), std::string::npos);
+    EXPECT_EQ(journal.find("ne sont pas saisis : saisissez-les au menu"), std::string::npos);
     size_t notices = 0;
     for (size_t at = journal.find("INFO,Taux de cotisations non saisis"); at != std::string::npos;
          at = journal.find("INFO,Taux de cotisations non saisis", at + 1))
@@ -189,7 +189,7 @@ TEST(EcransExemple, PayslipAfterTheIFCCalculationSaysWhyItDoesNotOpen)
 {
     const std::string bulletin = "select LSTSAL=1\n"
                                  "answer SEL\n"
-                                 "expect message Vous n'avez pas saisi les taux de cotisations\n"
+                                 "expect message ne sont pas saisis : saisissez-les au menu « Simulations »\n"
                                  "expect window LSTSAL2\n";
     TempDir dir;
     const Sortie r = joueSurLExemple(dir.path(), "expect window MENUPI\n"

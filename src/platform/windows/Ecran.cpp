@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QPoint>
 #include <QRect>
 #include <QVariant>
 #include <QScreen>
@@ -12,6 +13,8 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 ZoneEcran zoneEcran(const QWidget* fenetre)
 {
@@ -58,6 +61,27 @@ void gardeDansZone(QWidget& fenetre, const ZoneEcran& zone)
 
 namespace {
 
+// The vertical extents, in screen pixels, of what `fenetre` shows: its
+// visible widgets that hold no other visible one.
+std::vector<std::pair<int, int>> etenduesMontrees(const QWidget& fenetre)
+{
+    std::vector<std::pair<int, int>> etendues;
+    const int haut = fenetre.geometry().y();
+    for (const QWidget* w : fenetre.findChildren<QWidget*>()) {
+        if (w->isWindow() || !w->isVisibleTo(&fenetre))
+            continue;
+        bool feuille = true;
+        for (const QObject* o : w->children())
+            if (const auto* enfant = qobject_cast<const QWidget*>(o); enfant && !enfant->isWindow() && enfant->isVisibleTo(&fenetre))
+                feuille = false;
+        if (!feuille)
+            continue;
+        const int y = haut + w->mapTo(&fenetre, QPoint(0, 0)).y();
+        etendues.emplace_back(y, y + w->height());
+    }
+    return etendues;
+}
+
 // placeAupres; the main window is narrowed only when `retrecit`: once it
 // waits, its least width counts all it shows.
 void placeCompagnonDe(QWidget& compagnon, QWidget& principale, TailleFenetre voulue, int largeurMin, bool retrecit)
@@ -79,7 +103,20 @@ void placeCompagnonDe(QWidget& compagnon, QWidget& principale, TailleFenetre vou
     }
     if (p.principale.gauche != principale.x() || p.principale.haut != principale.y())
         principale.move(p.principale.gauche, p.principale.haut);
+    if (p.dessus) {
+        // Over the main window, in its tallest band that shows nothing
+        // (between its fields and its buttons), when the help can be read
+        // there: the main window's entries stay in sight.
+        const BandeLibre bande = bandeLibre(principale.geometry().y(), principale.height(), etenduesMontrees(principale));
+        constexpr int kHauteurLisible = 160; // in pixels, the help's client area
+        const int hauteur = bande.hauteur - cadreHauteur - 8;
+        if (hauteur >= kHauteurLisible) {
+            p.taille.hauteur = std::min(p.taille.hauteur, hauteur);
+            p.compagnon.haut = bande.haut + 4;
+        }
+    }
     placeFenetre(compagnon, p.taille, p.compagnon, zone);
+    compagnon.setProperty("placeAupresDe", principale.size());
 }
 
 } // namespace
@@ -136,10 +173,14 @@ void replaceCompagnons(QWidget& principale)
         if (autre == &principale || !autre->isVisible() || !autre->windowHandle() || !principale.windowHandle()
             || autre->windowHandle()->transientParent() != principale.windowHandle())
             continue;
-        if (const QVariant voulu = autre->property("placeAupres"); voulu.isValid()) {
+        // Placed again at the main window's first wait, and whenever its
+        // size changed since (a company opened shows more buttons).
+        const QVariant voulu = autre->property("placeAupres");
+        const QVariant placeDe = autre->property("placeAupresDe");
+        if (voulu.isValid() && (!autre->property("placeAupresAttente").toBool() || placeDe.toSize() != principale.size())) {
             const QRect r = voulu.toRect();
             placeCompagnonDe(*autre, principale, {r.width(), r.height()}, r.x(), true);
-            autre->setProperty("placeAupres", QVariant());
+            autre->setProperty("placeAupresAttente", true);
         }
         autre->raise();
     }
