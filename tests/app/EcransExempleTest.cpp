@@ -224,6 +224,11 @@ TEST(EcransExemple, AnnualChargesFromTheMenuAndFromTheIFCDetail)
                                                  "set ARR_TA2=4.72\n"
                                                  "set ARR_TA3=3.15\n"
                                                  "answer TF0\n"
+                                                 // The tranche B rates left empty are told, the
+                                                 // window stays; validated again as it is.
+                                                 "expect message ne sont pas saisis ; le calcul les compte pour 0.\n"
+                                                 "expect window CHARSOC2_IFC\n"
+                                                 "answer TF0\n"
                                                  "expect window MENUPI\n"
                                                  "answer S21\n"
                                                  "expect window CHARSOC2_IFC\n"
@@ -231,6 +236,9 @@ TEST(EcransExemple, AnnualChargesFromTheMenuAndFromTheIFCDetail)
                                                  "set ARR_TA1=7.87\n"
                                                  "set ARR_TA2=4.72\n"
                                                  "set ARR_TA3=3.15\n"
+                                                 "answer TF0\n"
+                                                 "expect message ne sont pas saisis ; le calcul les compte pour 0.\n"
+                                                 "expect window CHARSOC2_IFC\n"
                                                  "answer TF0\n"
                                                  "expect window MENUPI\n"
                                                  "answer IRB\n"

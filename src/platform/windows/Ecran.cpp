@@ -16,6 +16,23 @@
 #include <utility>
 #include <vector>
 
+namespace {
+
+// Lays `fenetre` out as it stands now, the inner layouts first so that the
+// outer ones read their fresh sizes; its widgets.
+QList<QWidget*> activeDispositions(QWidget& fenetre)
+{
+    const QList<QWidget*> enfants = fenetre.findChildren<QWidget*>();
+    for (auto it = enfants.crbegin(); it != enfants.crend(); ++it)
+        if (QLayout* disposition = (*it)->isWindow() ? nullptr : (*it)->layout())
+            disposition->activate();
+    if (QLayout* disposition = fenetre.layout())
+        disposition->activate();
+    return enfants;
+}
+
+} // namespace
+
 ZoneEcran zoneEcran(const QWidget* fenetre)
 {
     const QScreen* ecran = fenetre ? fenetre->screen() : nullptr;
@@ -33,14 +50,8 @@ ZoneEcran zoneEcran(const QWidget* fenetre)
 void placeFenetre(QWidget& fenetre, TailleFenetre voulue, std::optional<PositionFenetre> coin, const ZoneEcran& zone)
 {
     // Its minimum as it stands now: controls hidden since it was built no
-    // longer count (the inner layouts first, so that the outer ones read
-    // their fresh sizes).
-    QList<QWidget*> enfants = fenetre.findChildren<QWidget*>();
-    for (auto it = enfants.crbegin(); it != enfants.crend(); ++it)
-        if (QLayout* disposition = (*it)->isWindow() ? nullptr : (*it)->layout())
-            disposition->activate();
-    if (QLayout* disposition = fenetre.layout())
-        disposition->activate();
+    // longer count.
+    activeDispositions(fenetre);
     TailleFenetre taille = tailleDansZone(voulue, zone);
     // Tall enough for what a narrower window puts on more lines (its buttons).
     if (const QLayout* disposition = fenetre.layout(); disposition && disposition->hasHeightForWidth())
@@ -63,11 +74,13 @@ namespace {
 
 // The vertical extents, in screen pixels, of what `fenetre` shows: its
 // visible widgets that hold no other visible one.
-std::vector<std::pair<int, int>> etenduesMontrees(const QWidget& fenetre)
+std::vector<std::pair<int, int>> etenduesMontrees(QWidget& fenetre)
 {
+    // Controls shown since it was last laid out count.
+    const QList<QWidget*> enfants = activeDispositions(fenetre);
     std::vector<std::pair<int, int>> etendues;
     const int haut = fenetre.geometry().y();
-    for (const QWidget* w : fenetre.findChildren<QWidget*>()) {
+    for (const QWidget* w : enfants) {
         if (w->isWindow() || !w->isVisibleTo(&fenetre))
             continue;
         bool feuille = true;
