@@ -297,8 +297,9 @@ std::string fenetreCategorie(const Fenetre& f)
             tauxParDefaut(f);
         } else if (reponse != "TF0") {
             break;
-        } else if (EnregistreFiche(enregistre) != IssueEnregistrement::Echec) {
-            // (A save that failed keeps the window as typed, for the user to save again.)
+        } else if (EnregistreFiche(enregistre) == IssueEnregistrement::Echec) {
+            continue; // said: the window keeps what was typed, for the user to save again
+        } else {
             enregistree = true;
             const std::string dejaDit = signale;
             signale = SignaleTauxSaisis(std::string(1, f.categorie), CharSocCourant, dejaDit);
