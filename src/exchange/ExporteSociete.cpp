@@ -70,6 +70,16 @@ std::string nomArchiveMail(const std::string& nomSociete)
         + ".ZIP";
 }
 
+// The archive's name proposed in the export window (and given in a folder
+// chosen there): the company name, one blank, the date text without its own
+// leading blank.
+std::string nomArchiveProposee(const std::string& nomSociete)
+{
+    return nomFichierSur(NettoieChaine(nomSociete, 2) + " "
+                         + NettoieChaine(DateEnLettres(DateSysteme(), false, false, 2, false), 3))
+        + ".ZIP";
+}
+
 bool extensionZip(const std::string& chemin)
 {
     return MajusculeSansAccent(fs::path(chemin).extension().string()) == ".ZIP";
@@ -299,7 +309,7 @@ void ExporteSociete(int32_t mode, const std::string&, std::string& archive)
         archiveDossier.title = "Enregistrer l'archive du dossier";
         archiveDossier.save = true;
         archiveDossier.extension = "ZIP";
-        archiveDossier.proposed = nomArchiveMail(nomSociete);
+        archiveDossier.proposed = nomArchiveProposee(nomSociete);
         archiveDossier.request = "Indiquez le fichier de l'archive (.ZIP) ou le répertoire où l'enregistrer, ou "
                                  "choisissez-le avec le bouton « Parcourir… ».";
         // No name leaves the window open, to type one or choose it.
@@ -315,7 +325,7 @@ void ExporteSociete(int32_t mode, const std::string&, std::string& archive)
         }
         std::error_code ec;
         if (fs::is_directory(nativePath(saisi), ec))
-            cible = (fs::path(nativePath(saisi)) / nomArchiveMail(nomSociete)).string();
+            cible = (fs::path(nativePath(saisi)) / nomArchiveProposee(nomSociete)).string();
         else
             cible = extensionZip(saisi) ? nativePathText(saisi) : nativePathText(saisi + ".ZIP");
         sortie = Sortie::Zip;
@@ -349,6 +359,9 @@ void ExporteSociete(int32_t mode, const std::string&, std::string& archive)
             envoieParMail(cible);
         else if (sortie == Sortie::Duplication)
             archive = cible;
+        else if (sortie == Sortie::Zip)
+            ExecuteWinDev("INFO,Exportation terminée : le dossier de l'entreprise " + NettoieChaine(nomSociete, 2)
+                          + " est enregistré dans le fichier " + cible + ".");
     }
     VideRepertoire(dossier + "*.EXT");
 }

@@ -226,6 +226,23 @@ bool tauxListeConfirmes()
     return true;
 }
 
+// A cell of the list no longer shows what the list was filled with.
+bool listeModifiee()
+{
+    ExecuteWinDev("TABLE,OCCURRENCE,TABLE2");
+    const int32_t lignes = ValeurRetourWinDev;
+    const std::string societe = CodeSocieteCourante;
+    for (int32_t ligne = 1; ligne <= lignes; ++ligne) {
+        if (!personneDeLaLigne(ligne, societe))
+            continue;
+        const std::array<std::string, kColonnes> montrees = cellulesPersonne();
+        for (size_t colonne = 0; colonne < kColonnes; ++colonne)
+            if (cellule(("COL" + std::to_string(colonne + 1)).c_str(), ligne) != montrees[colonne])
+                return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void RemplitListeSalaries()
@@ -251,12 +268,17 @@ void ReporteSalaireTaux(double salaire)
         import_dads::TauxComplementaires();
 }
 
-IssueEnregistrement EnregistreListeSalaries()
+namespace {
+
+// The list's writes (the persons whose cells changed), handed as one unit of
+// work to `enregistre`: the save of "Valider", or the one made on leaving.
+template <class Enregistre>
+auto enregistreListe(Enregistre enregistre)
 {
     ExecuteWinDev("TABLE,OCCURRENCE,TABLE2");
     const int32_t lignes = ValeurRetourWinDev;
     const std::string societe = CodeSocieteCourante;
-    return EnregistreFiche([&] {
+    return enregistre([&] {
         HLitRecherche("SOCIETE", "CODSOC", societe);
         bool ecrit = true;
         bool modifie = false;
@@ -320,6 +342,13 @@ IssueEnregistrement EnregistreListeSalaries()
     });
 }
 
+} // namespace
+
+IssueEnregistrement EnregistreListeSalaries()
+{
+    return enregistreListe(EnregistreFiche);
+}
+
 void GereListeSalaries(const std::string& fenetre)
 {
     ExecuteWinDev("Ouvre," + (fenetre == "DADS2" && CodeLogiciel == "IFC" ? std::string("DADS2_IFC") : fenetre));
@@ -371,6 +400,13 @@ void GereListeSalaries(const std::string& fenetre)
             reponse.clear(); // the window stays with what was typed, to correct the rate
         } else if (reponse == "TF0" && EnregistreListeSalaries() == IssueEnregistrement::Echec) {
             reponse.clear(); // said: the window stays with what was typed
+        } else if (reponse == "ESC" && listeModifiee()) {
+            // Cells typed are stored on leaving, as "Valider" stores them.
+            const auto enQuittant = [](const std::function<bool()>& ecrit) {
+                return EnregistreEnQuittant(ecrit, "La liste des salariés n'a pas été enregistrée.");
+            };
+            if (!tauxListeConfirmes() || !enregistreListe(enQuittant))
+                reponse.clear();
         }
     } while (reponse != "TF0" && reponse != "ESC");
     ExecuteWinDev("Ferme");

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -101,6 +102,27 @@ void SolutionIFC(double passif)
         AfficheSolutionsIFC();
         ExecuteWinDev("Ecran,Saisie");
         const std::string reponse = Gauche(ReponseWinDev, 3);
+        // The fields typed count on every answer, leaving included. The
+        // combination premium shown is the search's result: only a premium
+        // typed by the user becomes the imposed one (0 searches).
+        TParametresContratIFC& p = ParametresContratIFC;
+        const TParametresContratIFC avant = p;
+        relit("ENCOMPTE", texteEncompte(), p.ENCOMPTE);
+        relit("PU_Frais", taux(avant.PU_FRAIS), p.PU_FRAIS, 100);
+        relit("PP_Frais", taux(avant.PP_FRAIS), p.PP_FRAIS, 100);
+        relit("PP_IND", taux(avant.PP_IND), p.PP_IND, 100);
+        relit("PP_REND", taux(avant.PP_REND), p.PP_REND, 100);
+        relit("PU3", textePU3(), p.PU3);
+        const bool relus = std::memcmp(&avant, &p, sizeof p) != 0;
+        if (relus && !calcule()) {
+            // Refused: said, and the window shows the earlier ones again,
+            // left open when they were typed before leaving.
+            p = avant;
+            if (reponse == "ESC")
+                continue;
+        } else if (!relus && reponse != "ESC") {
+            calcule();
+        }
         // Leaving saves the contract's parameters when they differ from the
         // stored ones; after a failed save the user leaves without them or
         // stays, the window as it was, to leave again.
@@ -115,18 +137,6 @@ void SolutionIFC(double passif)
                 break;
             continue;
         }
-        // The combination premium shown is the search's result: only a
-        // premium typed by the user becomes the imposed one (0 searches).
-        TParametresContratIFC& p = ParametresContratIFC;
-        const TParametresContratIFC avant = p;
-        relit("ENCOMPTE", texteEncompte(), p.ENCOMPTE);
-        relit("PU_Frais", taux(avant.PU_FRAIS), p.PU_FRAIS, 100);
-        relit("PP_Frais", taux(avant.PP_FRAIS), p.PP_FRAIS, 100);
-        relit("PP_IND", taux(avant.PP_IND), p.PP_IND, 100);
-        relit("PP_REND", taux(avant.PP_REND), p.PP_REND, 100);
-        relit("PU3", textePU3(), p.PU3);
-        if (!calcule())
-            p = avant;
         if (reponse == "GR1")
             AfficheGrapheSolutionsIFC();
     }

@@ -371,6 +371,8 @@ IssueEnregistrement EnregistreDossierOptimisation(EtatDossierOptimisation& etat)
     const IssueEnregistrement issue = EnregistreFiche([&] {
         if (!ecritSociete(etat))
             return false;
+        // What the category's rates lack is told at every save.
+        EffaceSignalementsTaux();
         AppliqueTauxCategorie();
         ActualiseTauxDossierOptimisation(etat.TauxDossierOptimisation);
         const std::string societe = codeSociete(etat.SocieteDossierOptimisation);

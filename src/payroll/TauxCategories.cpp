@@ -282,21 +282,34 @@ std::string fenetreCategorie(const Fenetre& f)
 
     std::string cleCommentaire = std::string("CHARSOC") + f.categorie + societe + "0" + "00001000";
     std::string reponse;
+    // A save whose rates lack some is told above the window, which stays on
+    // its fields; saved again as they were, it closes.
+    bool enregistree = false;
+    std::string signale;
     for (;;) {
         EtatCommentaire(cleCommentaire);
         ExecuteWinDev("Ecran,Premier,ARR_TA4");
         ExecuteWinDev("Ecran,Saisie");
         reponse = ReponseWinDev;
-        if (reponse == "NOT")
+        if (reponse == "NOT") {
             OuvreCommentaire(cleCommentaire, "ENTREPRISE");
-        else if (reponse == "DEF")
+        } else if (reponse == "DEF") {
             tauxParDefaut(f);
-        // A save that failed keeps the window as typed, for the user to save again.
-        else if (reponse != "TF0" || EnregistreFiche(enregistre) != IssueEnregistrement::Echec)
+        } else if (reponse != "TF0") {
             break;
+        } else if (EnregistreFiche(enregistre) == IssueEnregistrement::Echec) {
+            continue; // said: the window keeps what was typed, for the user to save again
+        } else {
+            enregistree = true;
+            const std::string dejaDit = signale;
+            signale = SignaleTauxSaisis(std::string(1, f.categorie), CharSocCourant, dejaDit);
+            if (signale.empty() || signale == dejaDit)
+                break;
+        }
     }
     ExecuteWinDev("FERME");
-    return reponse;
+    // Rates saved, then the window left: they still reach the employees.
+    return enregistree ? std::string("TF0") : reponse;
 }
 
 } // namespace
@@ -332,12 +345,12 @@ std::string Charges_NonCadres()
 
 void AppliqueTauxCategorie()
 {
+    // Checked before the wait window opens: a box about the rates never
+    // stands over an empty window.
+    ChargePlafondSecu(AnneeParametres, "A");
+    VerifieTauxCotisations();
     ExecuteWinDev("Ouvre,PE_ATTENTE1");
     PositionneFenetre();
-    ChargePlafondSecu(AnneeParametres, "A");
-    // The rates just saved: what they lack is told at every save.
-    EffaceSignalementsTaux();
-    VerifieTauxCotisations();
 
     const bool cotiseAgirc = CategorieCourante == "1" || (CategorieCourante == "2" && SOCIETE.text(societe::StatutArticle36) == "1");
     double taux[4];

@@ -177,8 +177,12 @@ IssueMAJFiche MAJ_Fiche(std::string mode, const std::function<void()>& avecLaFic
         return IssueMAJFiche::Echouee;
     if (mode == "NEW" && issue == IssueEnregistrement::Ecrit) {
         CodeSocieteCourante = SOCIETE.keyText(1);
-        AffichePyramide("HP");
-        ModifieSocieteVerifiee("MAJ_Fiche");
+        // The IFC edition counts the headcounts from the persons entered or
+        // imported: a company just created has none to show.
+        if (CodeLogiciel != "IFC") {
+            AffichePyramide("HP");
+            ModifieSocieteVerifiee("MAJ_Fiche");
+        }
     }
     return IssueMAJFiche::Terminee;
 }

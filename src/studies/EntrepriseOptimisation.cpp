@@ -6,6 +6,7 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/WinDev.h"
+#include "services/dossier/Cotisations.h"
 #include "services/dossier/EnregistrementFiche.h"
 #include "services/tables/Champs.h"
 #include "services/tables/HF.h"
@@ -265,6 +266,8 @@ bool EnregistreEntrepriseOptimisation(EtatEntrepriseOptimisation& etat)
             HAjoute("SOCIETE");
         if (hfLastWriteStatus() == HFWriteStatus::Failed)
             return false;
+        // What the category's rates lack is told at every save.
+        EffaceSignalementsTaux();
         AppliqueTauxCategorie();
         ActualiseTauxEntrepriseOptimisation(etat.TauxEntrepriseOptimisation);
         ActualisePrevoyanceGerants(etat.prevoyance);

@@ -166,7 +166,7 @@ TEST(EcransExemple, AFutureHireLeavesTheFinancingPlanAlone)
                                          + impression + "expect file etude.pdf\nexpect window MENUPI\nanswer ESC\nyes\n");
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string journal = readBytes(dir.path() / "session.log");
-    EXPECT_EQ(journal.find("Vous n'avez pas saisi les taux"), std::string::npos);
+    EXPECT_EQ(journal.find("ne sont pas saisis : saisissez-les au menu"), std::string::npos);
     size_t notices = 0;
     for (size_t at = journal.find("INFO,Taux de cotisations non saisis"); at != std::string::npos;
          at = journal.find("INFO,Taux de cotisations non saisis", at + 1))
@@ -189,7 +189,7 @@ TEST(EcransExemple, PayslipAfterTheIFCCalculationSaysWhyItDoesNotOpen)
 {
     const std::string bulletin = "select LSTSAL=1\n"
                                  "answer SEL\n"
-                                 "expect message Vous n'avez pas saisi les taux de cotisations\n"
+                                 "expect message ne sont pas saisis : saisissez-les au menu « Simulations »\n"
                                  "expect window LSTSAL2\n";
     TempDir dir;
     const Sortie r = joueSurLExemple(dir.path(), "expect window MENUPI\n"
@@ -224,6 +224,11 @@ TEST(EcransExemple, AnnualChargesFromTheMenuAndFromTheIFCDetail)
                                                  "set ARR_TA2=4.72\n"
                                                  "set ARR_TA3=3.15\n"
                                                  "answer TF0\n"
+                                                 // The tranche B rates left empty are told, the
+                                                 // window stays; validated again as it is.
+                                                 "expect message ne sont pas saisis ; le calcul les compte pour 0.\n"
+                                                 "expect window CHARSOC2_IFC\n"
+                                                 "answer TF0\n"
                                                  "expect window MENUPI\n"
                                                  "answer S21\n"
                                                  "expect window CHARSOC2_IFC\n"
@@ -231,6 +236,9 @@ TEST(EcransExemple, AnnualChargesFromTheMenuAndFromTheIFCDetail)
                                                  "set ARR_TA1=7.87\n"
                                                  "set ARR_TA2=4.72\n"
                                                  "set ARR_TA3=3.15\n"
+                                                 "answer TF0\n"
+                                                 "expect message ne sont pas saisis ; le calcul les compte pour 0.\n"
+                                                 "expect window CHARSOC2_IFC\n"
                                                  "answer TF0\n"
                                                  "expect window MENUPI\n"
                                                  "answer IRB\n"

@@ -105,7 +105,7 @@ TEST_F(ExporteSocieteTest, TheWindowTakesAZipAFolderOrAnyName)
     };
     const std::vector<Cas> cas = {
         {"lower-case extension", (sorties.path() / "sauve.zip").string(), sorties.path() / "sauve.zip"},
-        {"a folder", (sorties.path() / "dossiers").string(), sorties.path() / "dossiers" / "ACME  5-12-2026.ZIP"},
+        {"a folder", (sorties.path() / "dossiers").string(), sorties.path() / "dossiers" / "ACME 5-12-2026.ZIP"},
         {"any other name", (sorties.path() / "copie").string(), sorties.path() / "copie.ZIP"},
     };
     for (const Cas& c : cas) {
@@ -117,6 +117,9 @@ TEST_F(ExporteSocieteTest, TheWindowTakesAZipAFolderOrAnyName)
         EXPECT_TRUE(contient(r.log(), "Message,Fichier : CLISOC"));
         EXPECT_EQ(texteEtat(r.log()), "");
         ASSERT_TRUE(fs::exists(c.attendu));
+        // One end message, naming the file written.
+        EXPECT_EQ(std::count_if(r.log().begin(), r.log().end(), [](const std::string& l) { return l.rfind("INFO,", 0) == 0; }), 1);
+        EXPECT_TRUE(envoye(r.log(), "INFO,Exportation terminée : le dossier de l'entreprise ACME est enregistré dans le fichier " + c.attendu.string() + "."));
         const fs::path u = unzip(c.attendu);
         EXPECT_EQ(noms(u).size(), 10u); // the company tables and CLISOC
         EXPECT_TRUE(noms(travail.path()).empty());

@@ -177,7 +177,10 @@ TEST_F(ListeDADSTest, AGrowthRateNoOneMeansIsAskedAboutBeforeItIsKept)
              Cas{"set TABLE2,1,COL9=130\nanswer TF0\nno\nexpect window DADS2_IFC\nexpect line TABLE2,1=~\t130\t"
                  "\nset TABLE2,1,COL9=2\nanswer TF0\n",
                  0.02f, 1},
-             Cas{"set TABLE2,1,COL9=130\nanswer TF0\nno\nanswer ESC\n", 0.01f, 1},
+             // Left after "no": asked again as the cell is stored on leaving, then set back.
+             Cas{"set TABLE2,1,COL9=130\nanswer TF0\nno\nanswer ESC\nno\nexpect window DADS2_IFC\n"
+                 "set TABLE2,1,COL9=1.00\nanswer ESC\n",
+                 0.01f, 2},
              Cas{"set TABLE2,1,COL9=-20\nset TABLE2,2,COL9=20\nanswer TF0\n", -0.20f, 0},
          }) {
         SCOPED_TRACE(c.etapes);
@@ -273,12 +276,42 @@ TEST_F(ListeDADSTest, ARowCannotBeRemovedOrAddedInTheTable)
     EXPECT_DOUBLE_EQ(CLISOC.real(clisoc::Salaire), 25000);
 }
 
-TEST_F(ListeDADSTest, EscapeSavesNothing)
+// "Fermer" after typing in a cell stores it, as every window does on
+// leaving (it left without a word, the cells lost); a rate no one means is
+// asked about first, and untouched cells write nothing.
+TEST_F(ListeDADSTest, EscapeAfterTypingStoresTheCells)
 {
     salarie({"000000001", "DURAND", "Luc", "3", "4", "C", 0, "19700512", "", 20000});
-    fenetre("set TABLE2,1,COL8=99\nanswer ESC\n");
-    ASSERT_TRUE(litSalarie("000000001"));
-    EXPECT_DOUBLE_EQ(CLISOC.real(clisoc::Salaire), 20000);
+    struct Cas {
+        const char* nom;
+        const char* etapes;
+        int questions;
+        double salaire;
+        float taux;
+    };
+    const Cas cas[] = {
+        {"typed, then closed", "set TABLE2,1,COL8=21000,50\nanswer ESC\n", 0, 21000.5, 0},
+        {"a rate to correct first", "set TABLE2,1,COL9=250\nset TABLE2,1,COL8=22000\nanswer ESC\nno\n"
+                                    "expect window DADS2_IFC\nexpect line TABLE2,1=~\t250\t\n"
+                                    "set TABLE2,1,COL9=3\nanswer ESC\n",
+         1, 22000, 0.03f},
+        {"typed back as shown", "set TABLE2,1,COL8=99\nset TABLE2,1,COL8=22000\nanswer ESC\n", 0, 22000, 0.03f},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ASSERT_TRUE(litSalarie("000000001"));
+        const std::vector<uint8_t> avant = CLISOC.save();
+        ScriptedRuntime& r = fenetre(c.etapes);
+        EXPECT_EQ(std::count_if(r.log().begin(), r.log().end(), [](const std::string& l) { return l.rfind("OUINON,", 0) == 0; }),
+                  c.questions);
+        EXPECT_EQ(std::count(r.log().begin(), r.log().end(), "Ferme"), 1);
+        ASSERT_TRUE(litSalarie("000000001"));
+        EXPECT_DOUBLE_EQ(CLISOC.real(clisoc::Salaire), c.salaire);
+        EXPECT_FLOAT_EQ(static_cast<float>(CLISOC.real(clisoc::TauxProgression)), c.taux);
+        if (std::string(c.nom) == "typed back as shown") {
+            EXPECT_EQ(CLISOC.save(), avant); // nothing rewritten
+        }
+    }
 }
 
 TEST_F(ListeDADSTest, DeleteAllAsksTwiceAndLeavesTheDirectors)

@@ -587,6 +587,34 @@ TEST_F(SolutionIFCTest, EveryAnswerButEscapeRecomputesWithTheValuesTyped)
     }
 }
 
+// "Fermer" right after typing keeps what was typed, as "Recalculer" would
+// (the rate was lost without a word); a value refused is said, and the
+// window stays open on the earlier one.
+TEST_F(SolutionIFCTest, LeavingKeepsTheValuesTypedJustBefore)
+{
+    entree(2026, 1000);
+    struct Cas {
+        const char* nom;
+        std::string script;
+        double rendement, fraisPU;
+    };
+    const Cas cas[] = {
+        {"a yield typed", "set PP_REND=3\nanswer ESC\n", 0.03, 0.02},
+        {"fees refused", "set PU_Frais=150\nanswer ESC\nexpect message Les frais sur prime unique\n"
+                         "expect window IFC_SOL_IFC\nexpect field PU_FRAIS= 2.00\nanswer ESC\n",
+         0, 0.02},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        stocke(0, 0.02);
+        lance("expect window IFC_SOL_IFC\n" + c.script);
+        ASSERT_TRUE(stockes());
+        EXPECT_FLOAT_EQ(static_cast<float>(ParametresContratIFC.PP_REND.valeur()), static_cast<float>(c.rendement));
+        EXPECT_FLOAT_EQ(static_cast<float>(ParametresContratIFC.PU_FRAIS.valeur()), static_cast<float>(c.fraisPU));
+        EXPECT_EQ(log.back(), "Ferme");
+    }
+}
+
 TEST_F(SolutionIFCTest, ChartAnswerRecomputesBeforeDrawing)
 {
     entree(2026, 1000);

@@ -391,7 +391,7 @@ TEST_F(TauxCategories, ValidationNamesTheRateLeftEmpty)
                            + nom});
     }
     cas.push_back({"PRED_TA2", "", ""}); // a provident rate may be 0
-    cas.push_back({"*", "Erreur,Vous n'avez pas saisi les taux de cotisations non cadres !",
+    cas.push_back({"*", "INFO,« Taux de cotisations des non cadres » : aucun taux n'est saisi ; le calcul se fait sans les taux de cette catégorie.",
                    "INFO,Taux de cotisations non saisis : le calcul se fait sans eux. Saisissez-les au menu "
                    "Simulations :\n\r- « Taux de cotisations des non cadres »"});
     for (const Cas& c : cas) {
@@ -425,6 +425,53 @@ TEST_F(TauxCategories, ValidationNamesTheRateLeftEmpty)
             EXPECT_EQ(VerifieTauxCotisations(), c.vide != "*");
         }
         EXPECT_EQ(boites(debut), seule(c.notice));
+    }
+}
+
+// "Valider" with a rate left empty tells it above the window, which stays on
+// its fields (it closed, and the box stood over an empty wait window); the
+// rates saved reach the employees however the window is then left.
+TEST_F(TauxCategories, ValidationThatTellsMissingRatesKeepsTheWindowOpen)
+{
+    SOCIETE.setInteger(societe::NBNCAD, 1, 1);
+    HModifie("SOCIETE");
+    const std::string saisie = "expect window CHARSOC2_IFC\n"
+                               "set ARR_TA4=6.2\nset ARR_TA1=7.87\nset ARR_TA2=4.72\nset ARR_TA3=3.15\n"
+                               "set AGI_TB4=17\nset AGI_TB1=21.59\nset AGI_TB2=12.95\nset AGI_TB3=\n"
+                               "answer TF0\n"
+                               "expect message le calcul le compte pour 0\n"
+                               "expect window CHARSOC2_IFC\n"
+                               "expect field ARR_TA4=6.2\n";
+    struct Cas {
+        const char* nom;
+        const char* suite;
+        float trancheB; // the employee's second rate once the window is left
+        float salarie; // the row's tranche B employee share
+    };
+    const Cas cas[] = {
+        {"completed, then validated", "set AGI_TB3=8.64\nanswer TF0\n", 0.17f, 0.0864f},
+        {"validated again as it was", "answer TF0\n", 0.17f, 0},
+        {"closed", "answer ESC\n", 0.17f, 0},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ScriptedRuntime& r = joue("3", saisie + c.suite);
+        const auto& log = r.log();
+        EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("INFO,", 0) == 0; }), 1);
+        // The box came while the rate window was open, and none over the wait window.
+        const auto ouverte = std::find(log.begin(), log.end(), "OUVRE,CHARSOC2_IFC");
+        const auto boite = std::find_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("INFO,", 0) == 0; });
+        const auto fermee = std::find(ouverte, log.end(), "FERME");
+        EXPECT_TRUE(ouverte < boite && boite < fermee);
+        const auto attente = std::find(log.begin(), log.end(), "Ouvre,PE_ATTENTE1");
+        ASSERT_NE(attente, log.end());
+        for (auto l = attente; l != log.end() && *l != "FERME"; ++l)
+            EXPECT_NE(l->rfind("INFO,", 0), 0u) << *l;
+        EXPECT_EQ(tauxSalarie("000000004"), (Quatre{0.062f, c.trancheB, 0, 0}));
+        ASSERT_TRUE(charSoc("01000001E3"));
+        EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(charsoc::AGI_TB, 3)), c.salarie);
+        HSupprime("CHARSOC");
+        HLitRecherche("SOCIETE", "CODSOC", "01000001");
     }
 }
 

@@ -113,4 +113,29 @@ TEST(ZoneEcran, TheHelpGoesBesideTheMainWindowOrOverIt)
     EXPECT_EQ(p.principale.gauche, 0);
     EXPECT_EQ(p.compagnon.gauche, 1024 - 300 - cadreLargeur);
 }
+
+// Where the help may lie over the main window without hiding what it shows.
+TEST(ZoneEcran, TheFreeBandIsTheTallestGapBetweenWhatAWindowShows)
+{
+    struct Cas {
+        const char* nom;
+        std::vector<std::pair<int, int>> occupes;
+        int haut, hauteur;
+    };
+    const Cas cas[] = {
+        {"nothing shown", {}, 20, 580},
+        {"fields on top, buttons below", {{440, 474}, {20, 40}, {60, 80}, {480, 514}, {90, 112}}, 112, 328},
+        {"overlapping extents", {{20, 300}, {100, 200}, {250, 500}}, 500, 100},
+        {"gap at the top", {{300, 600}}, 20, 280},
+        {"everything covered", {{0, 700}}, 0, 0},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const BandeLibre b = bandeLibre(20, 580, c.occupes);
+        EXPECT_EQ(b.hauteur, c.hauteur);
+        if (c.hauteur > 0) {
+            EXPECT_EQ(b.haut, c.haut);
+        }
+    }
+}
 } // namespace

@@ -511,13 +511,13 @@ TEST_F(PersonnesTest, TheRemunerationButtonSaysEachTimeThatTheCategorysRatesAreM
     ajoutePersonne("010000011", kSociete, "1", "BRUN");
     CategorieCourante = "1";
     CodePersonneCourante = "010000011";
-    const std::string refus = "expect message Vous n'avez pas saisi les taux de cotisations cadres !\n"
+    const std::string refus = "expect message Les taux de cotisations des cadres ne sont pas saisis : saisissez-les au menu « Simulations », « Taux de cotisations des cadres ».\n"
                               "expect window IFC_SALARIE_IFC\n";
     ScriptedRuntime& r = run("answer REM\n" + refus + "answer REM\n" + refus + "answer ESC\n");
     std::string reponse;
     Saisie_Salarie(reponse);
     r.finish();
-    EXPECT_EQ(std::count(r.log().begin(), r.log().end(), "Erreur,Vous n'avez pas saisi les taux de cotisations cadres !"), 2);
+    EXPECT_EQ(std::count(r.log().begin(), r.log().end(), "INFO,Les taux de cotisations des cadres ne sont pas saisis : saisissez-les au menu « Simulations », « Taux de cotisations des cadres »."), 2);
     EXPECT_EQ(std::count(r.log().begin(), r.log().end(), "OUVRE,BULPAI"), 0);
 }
 

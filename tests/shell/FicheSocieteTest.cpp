@@ -6,6 +6,7 @@
 #include "services/tables/Champs.h"
 #include "services/tables/HF.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -26,11 +27,13 @@ TEST_F(Societes, CreatesChangesAndDeletesACompany)
                                        "set VILLE=Lyon  \n"
                                        "set TAUXIS=25,5\n"
                                        "set SIRET=44306184100047\n"
-                                       "answer TF0\n"
-                                       "expect window PYRAMIDE_IFC\n" // the new company's headcounts
-                                       "answer ESC\n");
+                                       "answer TF0\n");
     NouvelleSociete();
     creation.finish();
+    // Its headcounts follow its persons: no window of zeros opens unasked.
+    EXPECT_EQ(std::count_if(creation.log().begin(), creation.log().end(),
+                            [](const std::string& l) { return l.find("PYRAMIDE") != std::string::npos; }),
+              0);
     const std::string code = CodeSocieteCourante;
     EXPECT_EQ(code, codeDe("DUPONT SA"));
     EXPECT_EQ(code.substr(0, 2), "01");
@@ -304,7 +307,7 @@ TEST_F(Societes, ACompanyWithoutANameIsRefusedAndNothingIsWritten)
     EXPECT_EQ(lignes("SOCIETE", "CODSOC", 1, "01"), 0);
 
     ScriptedRuntime& nommee = script("set VILLE=Lyon\nanswer TF0\n" + refus
-                                     + "set NOMSOCIETE=DUPONT SA\nanswer TF0\nexpect window PYRAMIDE_IFC\nanswer ESC\n");
+                                     + "set NOMSOCIETE=DUPONT SA\nanswer TF0\n");
     NouvelleSociete();
     nommee.finish();
     const std::string code = codeDe("DUPONT SA");
@@ -336,7 +339,7 @@ TEST_F(Societes, ACompanyWithoutANameIsRefusedAndNothingIsWritten)
 // A save that meets a full disk says so (« recommencez ») and keeps the
 // window open with what was typed: nothing landed, neither the company nor
 // its persons' agreement; once there is room again, OK saves it. A new
-// company as well: saved on the second OK, it opens its headcounts.
+// company as well, saved on the second OK.
 TEST_F(Societes, ASaveOnAFullDiskKeepsTheWindowAsTypedAndSavesOnRetry)
 {
     ligne("CCN", {{1, "00016"}, {2, "CONVENTION A"}});
@@ -361,8 +364,7 @@ TEST_F(Societes, ASaveOnAFullDiskKeepsTheWindowAsTypedAndSavesOnRetry)
                      "expect window IFC_SAIENTR\nexpect field NOMSOCIETE=AGRI NORD\nexpect field VILLE=Lille\nanswer TF0\n",
          code, "Lille"},
         {"a new company", "set NOMSOCIETE=DUPONT SA\nset VILLE=Lyon\nanswer TF0\n"
-                          "expect window IFC_SAIENTR\nexpect field NOMSOCIETE=DUPONT SA\nexpect field VILLE=Lyon\nanswer TF0\n"
-                          "expect window PYRAMIDE_IFC\nanswer ESC\n",
+                          "expect window IFC_SAIENTR\nexpect field NOMSOCIETE=DUPONT SA\nexpect field VILLE=Lyon\nanswer TF0\n",
          nouveau, "Lyon"},
     };
     const std::filesystem::path base = dir.path() / HFFichierBase;

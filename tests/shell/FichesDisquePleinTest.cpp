@@ -215,7 +215,19 @@ protected:
              "expect window DADS2_IFC\nset TABLE2,1,COL9=7,5\nanswer TF0\n"
              "expect window DADS2_IFC\nexpect line TABLE2,1=~\t7,5\t\nanswer TF0\n",
              [] { GereListeSalaries("DADS2"); },
-             [] { return relitPersonne("C") && std::abs(CLISOC.real(clisoc::TauxProgression) - 0.075) < 1e-6; }},
+             [] { return relitPersonne("C") && std::abs(CLISOC.real(clisoc::TauxProgression) - 0.075) < 1e-6; },
+             {},
+             // The cell typed back as shown: left without a save.
+             "set TABLE2,1,COL9=0.00\nanswer ESC\n"},
+            {"DADS staff list left",
+             "expect window DADS2_IFC\nset TABLE2,1,COL9=8,25\nanswer ESC\nno\n"
+             "expect window DADS2_IFC\nexpect line TABLE2,1=~\t8,25\t\nanswer ESC\n",
+             [] { GereListeSalaries("DADS2"); },
+             [] { return relitPersonne("C") && std::abs(CLISOC.real(clisoc::TauxProgression) - 0.0825) < 1e-6; },
+             {},
+             // Saved on leaving: asked whether to leave without saving, the
+             // user stays, then leaves.
+             "expect window DADS2_IFC\nexpect line TABLE2,1=~\t8,25\t\nanswer ESC\nyes\n"},
             {"IFC person detail",
              "expect window IFC3_IFC\nset NBANNEE=23\nanswer TF0\n"
              "expect window IFC3_IFC\nexpect field NBANNEE=23\nanswer TF0\n",

@@ -277,7 +277,7 @@ TEST_F(BulletinSimulation, MissingRatesOpenNoPayslip)
 {
     HLitRecherche("CHARSOC", "CODCHAR", "01000001E3");
     HSupprime("CHARSOC");
-    ScriptedRuntime& r = joue(kChoix + "expect message Vous n'avez pas saisi les taux de cotisations non cadres\n"
+    ScriptedRuntime& r = joue(kChoix + "expect message Les taux de cotisations des non cadres ne sont pas saisis : saisissez-les au menu « Simulations »\n"
                                        "expect window LSTSAL2\n"
                                        "answer ESC\n");
     EXPECT_EQ(compte(r, "OUVRE,BULPAI"), 0);
@@ -294,14 +294,14 @@ TEST_F(BulletinSimulation, MissingRatesAreToldAtEveryPress)
         EXPECT_FALSE(VerifieTauxCotisations());
     }
     ASSERT_TRUE(TauxNonCadresSignales);
-    ScriptedRuntime& r = joue(kChoix + "expect message Vous n'avez pas saisi les taux de cotisations non cadres\n"
+    ScriptedRuntime& r = joue(kChoix + "expect message Les taux de cotisations des non cadres ne sont pas saisis : saisissez-les au menu « Simulations »\n"
                                        "expect window LSTSAL2\n"
                                        "select LSTSAL=1\n"
                                        "answer SEL\n"
-                                       "expect message Vous n'avez pas saisi les taux de cotisations non cadres\n"
+                                       "expect message Les taux de cotisations des non cadres ne sont pas saisis : saisissez-les au menu « Simulations »\n"
                                        "expect window LSTSAL2\n"
                                        "answer ESC\n");
-    EXPECT_EQ(compte(r, "Erreur,Vous n'avez pas saisi les taux de cotisations non cadres !"), 2);
+    EXPECT_EQ(compte(r, "INFO,Les taux de cotisations des non cadres ne sont pas saisis : saisissez-les au menu « Simulations », « Taux de cotisations des non cadres »."), 2);
     EXPECT_EQ(compte(r, "OUVRE,BULPAI"), 0);
 }
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QPoint>
 #include <QRect>
 #include <QVariant>
 #include <QScreen>
@@ -12,6 +13,25 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Lays `fenetre` out as it stands now, the inner layouts first so that the
+// outer ones read their fresh sizes; its widgets.
+QList<QWidget*> activeDispositions(QWidget& fenetre)
+{
+    const QList<QWidget*> enfants = fenetre.findChildren<QWidget*>();
+    for (auto it = enfants.crbegin(); it != enfants.crend(); ++it)
+        if (QLayout* disposition = (*it)->isWindow() ? nullptr : (*it)->layout())
+            disposition->activate();
+    if (QLayout* disposition = fenetre.layout())
+        disposition->activate();
+    return enfants;
+}
+
+} // namespace
 
 ZoneEcran zoneEcran(const QWidget* fenetre)
 {
@@ -30,14 +50,8 @@ ZoneEcran zoneEcran(const QWidget* fenetre)
 void placeFenetre(QWidget& fenetre, TailleFenetre voulue, std::optional<PositionFenetre> coin, const ZoneEcran& zone)
 {
     // Its minimum as it stands now: controls hidden since it was built no
-    // longer count (the inner layouts first, so that the outer ones read
-    // their fresh sizes).
-    QList<QWidget*> enfants = fenetre.findChildren<QWidget*>();
-    for (auto it = enfants.crbegin(); it != enfants.crend(); ++it)
-        if (QLayout* disposition = (*it)->isWindow() ? nullptr : (*it)->layout())
-            disposition->activate();
-    if (QLayout* disposition = fenetre.layout())
-        disposition->activate();
+    // longer count.
+    activeDispositions(fenetre);
     TailleFenetre taille = tailleDansZone(voulue, zone);
     // Tall enough for what a narrower window puts on more lines (its buttons).
     if (const QLayout* disposition = fenetre.layout(); disposition && disposition->hasHeightForWidth())
@@ -57,6 +71,29 @@ void gardeDansZone(QWidget& fenetre, const ZoneEcran& zone)
 }
 
 namespace {
+
+// The vertical extents, in screen pixels, of what `fenetre` shows: its
+// visible widgets that hold no other visible one.
+std::vector<std::pair<int, int>> etenduesMontrees(QWidget& fenetre)
+{
+    // Controls shown since it was last laid out count.
+    const QList<QWidget*> enfants = activeDispositions(fenetre);
+    std::vector<std::pair<int, int>> etendues;
+    const int haut = fenetre.geometry().y();
+    for (const QWidget* w : enfants) {
+        if (w->isWindow() || !w->isVisibleTo(&fenetre))
+            continue;
+        bool feuille = true;
+        for (const QObject* o : w->children())
+            if (const auto* enfant = qobject_cast<const QWidget*>(o); enfant && !enfant->isWindow() && enfant->isVisibleTo(&fenetre))
+                feuille = false;
+        if (!feuille)
+            continue;
+        const int y = haut + w->mapTo(&fenetre, QPoint(0, 0)).y();
+        etendues.emplace_back(y, y + w->height());
+    }
+    return etendues;
+}
 
 // placeAupres; the main window is narrowed only when `retrecit`: once it
 // waits, its least width counts all it shows.
@@ -79,7 +116,20 @@ void placeCompagnonDe(QWidget& compagnon, QWidget& principale, TailleFenetre vou
     }
     if (p.principale.gauche != principale.x() || p.principale.haut != principale.y())
         principale.move(p.principale.gauche, p.principale.haut);
+    if (p.dessus) {
+        // Over the main window, in its tallest band that shows nothing
+        // (between its fields and its buttons), when the help can be read
+        // there: the main window's entries stay in sight.
+        const BandeLibre bande = bandeLibre(principale.geometry().y(), principale.height(), etenduesMontrees(principale));
+        constexpr int kHauteurLisible = 160; // in pixels, the help's client area
+        const int hauteur = bande.hauteur - cadreHauteur - 8;
+        if (hauteur >= kHauteurLisible) {
+            p.taille.hauteur = std::min(p.taille.hauteur, hauteur);
+            p.compagnon.haut = bande.haut + 4;
+        }
+    }
     placeFenetre(compagnon, p.taille, p.compagnon, zone);
+    compagnon.setProperty("placeAupresDe", principale.size());
 }
 
 } // namespace
@@ -136,10 +186,14 @@ void replaceCompagnons(QWidget& principale)
         if (autre == &principale || !autre->isVisible() || !autre->windowHandle() || !principale.windowHandle()
             || autre->windowHandle()->transientParent() != principale.windowHandle())
             continue;
-        if (const QVariant voulu = autre->property("placeAupres"); voulu.isValid()) {
+        // Placed again at the main window's first wait, and whenever its
+        // size changed since (a company opened shows more buttons).
+        const QVariant voulu = autre->property("placeAupres");
+        const QVariant placeDe = autre->property("placeAupresDe");
+        if (voulu.isValid() && (!autre->property("placeAupresAttente").toBool() || placeDe.toSize() != principale.size())) {
             const QRect r = voulu.toRect();
             placeCompagnonDe(*autre, principale, {r.width(), r.height()}, r.x(), true);
-            autre->setProperty("placeAupres", QVariant());
+            autre->setProperty("placeAupresAttente", true);
         }
         autre->raise();
     }

@@ -56,3 +56,22 @@ PlaceCompagnon placeCompagnon(PositionFenetre principale, TailleFenetre taille, 
     p.compagnon = placeDansZone({p.compagnon.gauche, principale.haut}, p.taille, zone);
     return p;
 }
+
+BandeLibre bandeLibre(int haut, int hauteur, std::vector<std::pair<int, int>> occupes)
+{
+    std::sort(occupes.begin(), occupes.end());
+    BandeLibre meilleure;
+    int libreDepuis = haut;
+    const auto retient = [&](int fin) {
+        if (fin - libreDepuis > meilleure.hauteur)
+            meilleure = {libreDepuis, fin - libreDepuis};
+    };
+    for (const auto& [debut, fin] : occupes) {
+        retient(std::min(debut, haut + hauteur));
+        libreDepuis = std::max(libreDepuis, fin);
+        if (libreDepuis >= haut + hauteur)
+            break;
+    }
+    retient(haut + hauteur);
+    return meilleure;
+}

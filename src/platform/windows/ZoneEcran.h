@@ -1,5 +1,8 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
 // Sizes and places of windows on a screen, as functions of numbers: the
 // message box and the forms take them, tests give them any screen.
 
@@ -55,3 +58,13 @@ struct PlaceCompagnon {
 };
 PlaceCompagnon placeCompagnon(PositionFenetre principale, TailleFenetre taille, int largeurMinPrincipale,
                               TailleFenetre voulue, int largeurMin, const ZoneEcran& zone);
+
+// The tallest horizontal band of a window's client area, from `haut` and
+// `hauteur` pixels tall, that none of the vertical extents `occupes` ([first,
+// second) pixels: what the window shows) crosses. Its top and height; a
+// height of 0 when nothing is free.
+struct BandeLibre {
+    int haut = 0;
+    int hauteur = 0;
+};
+BandeLibre bandeLibre(int haut, int hauteur, std::vector<std::pair<int, int>> occupes);

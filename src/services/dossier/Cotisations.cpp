@@ -24,8 +24,9 @@ namespace {
 // The gathering in force (the outermost one), null when none.
 TauxManquantsRegroupes* regroupement = nullptr;
 
-// A category's missing rates: its message of its own, and the entry of the
-// main menu's "Simulations" menu that enters its rates (the gathered notice).
+// A category's missing rates: its message of its own (where to enter them),
+// and the entry of the main menu's "Simulations" menu that enters its rates
+// (the gathered notice, the rate window's save).
 struct CategorieTaux {
     const char* code;
     int effectif;
@@ -35,11 +36,17 @@ struct CategorieTaux {
 };
 
 const CategorieTaux kCategoriesTaux[] = {
-    {"1", societe::NBCAD, &TauxCadresSignales, "Erreur,Vous n'avez pas saisi les taux de cotisations cadres !",
+    {"1", societe::NBCAD, &TauxCadresSignales,
+     "INFO,Les taux de cotisations des cadres ne sont pas saisis : saisissez-les au menu « Simulations », « Taux de "
+     "cotisations des cadres ».",
      "Taux de cotisations des cadres"},
-    {"2", societe::NBART36, &TauxArticle36Signales, "Erreur,Vous n'avez pas saisi les taux de cotisations articles 36 !",
+    {"2", societe::NBART36, &TauxArticle36Signales,
+     "INFO,Les taux de cotisations des articles 36 ne sont pas saisis : saisissez-les au menu « Simulations », « Taux "
+     "de cotisations des articles 36 ».",
      "Taux de cotisations des articles 36"},
-    {"3", societe::NBNCAD, &TauxNonCadresSignales, "Erreur,Vous n'avez pas saisi les taux de cotisations non cadres !",
+    {"3", societe::NBNCAD, &TauxNonCadresSignales,
+     "INFO,Les taux de cotisations des non cadres ne sont pas saisis : saisissez-les au menu « Simulations », « Taux "
+     "de cotisations des non cadres ».",
      "Taux de cotisations des non cadres"},
 };
 
@@ -266,6 +273,23 @@ std::string MessageTauxNonSaisis(const std::string& categorie, const std::vector
     const bool un = libelles.size() == 1;
     return std::string("INFO,« ") + c->entreeMenu + " » : " + (un ? "le champ " : "les champs ") + enumere(libelles)
         + (un ? " n'est pas saisi ; le calcul le compte pour 0." : " ne sont pas saisis ; le calcul les compte pour 0.");
+}
+
+std::string SignaleTauxSaisis(const std::string& categorie, const RecordBuffer& ligne, const std::string& dejaDit)
+{
+    const CategorieTaux* c = categorieTaux(categorie);
+    if (!c)
+        return {};
+    *c->signale = false;
+    if (SOCIETE.integer(c->effectif, 1) <= 0)
+        return {};
+    const std::string texte = aucunTauxSaisi(ligne)
+        ? std::string("INFO,« ") + c->entreeMenu + " » : aucun taux n'est saisi ; le calcul se fait sans les taux de cette catégorie."
+        : MessageTauxNonSaisis(categorie, tauxNonSaisis(ligne));
+    if (!texte.empty() && texte != dejaDit)
+        ExecuteWinDev(texte);
+    *c->signale = !texte.empty();
+    return texte;
 }
 
 void TauxManquantsRegroupes::ajoute(const std::string& categorie, const std::vector<std::string>& nonSaisis)

@@ -46,6 +46,11 @@ bool LitTauxCotisations(const std::string& categorie, RecordBuffer& courant, Rec
 // The box ("INFO,...") that names the rate fields of `categorie` left empty,
 // by their labels in the rate window; empty when none.
 std::string MessageTauxNonSaisis(const std::string& categorie, const std::vector<std::string>& libelles);
+// The rate window of `categorie` has just saved `ligne` (its CHARSOC row):
+// what the row lacks, when the category has staff, is told now above the
+// window (unless it is `dejaDit`, the text told at the window's last save)
+// and counts as told for the run. The text, empty when nothing lacks.
+std::string SignaleTauxSaisis(const std::string& categorie, const RecordBuffer& ligne, const std::string& dejaDit);
 
 // While one lives (the outermost one when nested), the categories whose rates
 // LitTauxCotisations finds missing or incomplete are gathered instead of told

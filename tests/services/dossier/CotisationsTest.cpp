@@ -166,10 +166,10 @@ TEST_F(TauxCategorie, MissingRatesAreReportedOncePerCategoryWithStaff)
         std::vector<std::string> messages;
     };
     const std::vector<Cas> cas = {
-        {"1", false, {"Erreur,Vous n'avez pas saisi les taux de cotisations cadres !"}},
+        {"1", false, {"INFO,Les taux de cotisations des cadres ne sont pas saisis : saisissez-les au menu « Simulations », « Taux de cotisations des cadres »."}},
         {"1", false, {}},
         {"2", true, {}}, // nobody in article 36
-        {"3", false, {"Erreur,Vous n'avez pas saisi les taux de cotisations non cadres !"}},
+        {"3", false, {"INFO,Les taux de cotisations des non cadres ne sont pas saisis : saisissez-les au menu « Simulations », « Taux de cotisations des non cadres »."}},
         {"0", true, {}},
     };
     for (const Cas& c : cas) {
@@ -184,7 +184,7 @@ TEST_F(TauxCategorie, MissingRatesAreReportedOncePerCategoryWithStaff)
     gateway.runtime().log.clear();
     EXPECT_FALSE(VerifieTauxCotisations());
     EXPECT_EQ(gateway.log(),
-              std::vector<std::string>{"Erreur,Vous n'avez pas saisi les taux de cotisations articles 36 !"});
+              std::vector<std::string>{"INFO,Les taux de cotisations des articles 36 ne sont pas saisis : saisissez-les au menu « Simulations », « Taux de cotisations des articles 36 »."});
 
     // Rates present but the pension rates empty: the rates entered are used,
     // and the box names the fields left empty.
