@@ -41,12 +41,16 @@ void prepareBulletins()
     SupprimeLignesInterfa("BSE");
     SupprimeLignesInterfa("BSS");
     SupprimeLignesInterfa("BZ");
+    // What every statement reads alike, read once.
+    std::optional<ContexteEtats> run;
     for (int c = 1; c <= 3; ++c) {
         if (!coche("EBULPAIQUALITE," + std::to_string(c)))
             continue;
         CategorieCourante = std::to_string(c);
         VerifieTauxCotisations();
         const std::vector<SalarieCoche>& liste = ListesSalariesIFC[static_cast<size_t>(c - 1)];
+        if (!run)
+            run.emplace(ContexteEtats::lu());
         TransactionHF unite;
         for (size_t p = 0; p < liste.size(); ++p) {
             if (liste[p].Coche != 1 || !PresenteALaDateEtude(liste[p].Code))
@@ -54,7 +58,7 @@ void prepareBulletins()
             const std::string& personne = liste[p].Code;
             AjouteLigneInterfa("III" + CodeSocieteCourante, "EBULPAI" + std::to_string(c), c, static_cast<int32_t>(p),
                                personne + ",");
-            EcritEtatsRemuneration(personne);
+            EcritEtatsRemuneration(*run, personne);
         }
         unite.valide();
     }
