@@ -689,6 +689,8 @@ bool DirigeantEtat(const std::string& Personne)
     return dirigeant;
 }
 
+// On its own, a statement counts the staff of its working date (one walk of
+// the company's persons): the loops of statements read a ContexteEtats once.
 void CalculeEtatRemuneration(const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
                              double Salaire, double Art82a, double Art82b)
 {

@@ -72,12 +72,11 @@ constexpr int kLigneTotal = 5;
 using Tableau7 = std::array<int32_t, kElements>;
 
 // The persons of the open company by row (directors and the three
-// categories): all those entered, banded at `dateTranches`; those present at
-// `date`, banded at `date`; and the codes of those present. One walk.
+// categories): all those entered, banded at `dateTranches`, and those present
+// at `date`, banded at `date`. One walk.
 struct Personnes {
     std::array<Tableau7, 4> entrees{};
     std::array<Tableau7, 4> presentes{};
-    std::vector<std::string> codes;
 };
 
 Personnes personnes(const std::string& date, const std::string& dateTranches, bool positionne)
@@ -100,12 +99,10 @@ Personnes personnes(const std::string& date, const std::string& dateTranches, bo
                 = dateTranches == date ? bande : static_cast<size_t>(ElementTrancheAge(naissance, date) - 1);
             ++p.presentes[ligne][0];
             ++p.presentes[ligne][bandeALaDate];
-            p.codes.push_back(NettoieChaine(CLISOC.text(clisoc::CODCLI), 2));
         }
         return true;
     };
-    const std::vector<int> rubriques
-        = {clisoc::CODCLI, clisoc::CODSOC, clisoc::CATEGORIE, clisoc::DateNaiss, clisoc::DateEntreprise};
+    const std::vector<int> rubriques = {clisoc::CODSOC, clisoc::CATEGORIE, clisoc::DateNaiss, clisoc::DateEntreprise};
     if (positionne) {
         HParcourtRubriquesPuisPositionne("CLISOC", "CODSOC", codeOuvert(), rubriques, lis);
     } else {
@@ -113,27 +110,20 @@ Personnes personnes(const std::string& date, const std::string& dateTranches, bo
         HParcourtRubriques("CLISOC", "CODSOC", codeOuvert(), rubriques, lis);
         CLISOC.restore(garde);
     }
-    std::sort(p.codes.begin(), p.codes.end());
     return p;
 }
 
-// The stored arrays from every person entered banded at `date`, the part
-// typed by hand `part` (rows NBDIR to NBNCAD) added, and DateEffectifs.
-void ecrit(const std::array<Tableau7, 4>& part, const std::array<Tableau7, 4>& entrees, const std::string& date)
-{
-    for (size_t l = 0; l < part.size(); ++l)
-        for (size_t e = 0; e < kElements; ++e)
-            SOCIETE.setInteger(kLignes[l], borne(part[l][e] + entrees[l][e]), static_cast<int>(e) + 1);
-    totaliseSalaries();
-    SOCIETE.setText(kChampDateEffectifs, date);
-}
-
 // The arrays counted again from the persons entered (the part typed by hand
-// dropped, NBAUT kept), banded at the working date.
+// dropped, NBAUT kept), banded at the working date, which DateEffectifs keeps.
 void compte(bool positionne)
 {
     const std::string aujourdhui = DateDuJour(0);
-    ecrit({}, personnes(aujourdhui, aujourdhui, positionne).entrees, aujourdhui);
+    const Personnes p = personnes(aujourdhui, aujourdhui, positionne);
+    for (size_t l = 0; l < p.entrees.size(); ++l)
+        for (size_t e = 0; e < kElements; ++e)
+            SOCIETE.setInteger(kLignes[l], borne(p.entrees[l][e]), static_cast<int>(e) + 1);
+    totaliseSalaries();
+    SOCIETE.setText(kChampDateEffectifs, aujourdhui);
 }
 
 // The part of a stored row typed by hand: what it counts beyond its persons
@@ -183,8 +173,7 @@ PersonnelALaDate::PersonnelALaDate(const std::string& date)
     for (size_t l = 0; l < stockes.size(); ++l)
         for (size_t e = 0; e < kElements; ++e)
             stockes[l][e] = SOCIETE.integer(kLignes[l], static_cast<int>(e) + 1);
-    Personnes p = personnes(date, DateTranchesEffectifs(date), false);
-    presents_ = std::move(p.codes);
+    const Personnes p = personnes(date, DateTranchesEffectifs(date), false);
 
     std::array<Tableau7, 6> effectifs = stockes;
     for (size_t l = 0; l < p.entrees.size(); ++l) {
@@ -208,11 +197,6 @@ PersonnelALaDate::PersonnelALaDate(const std::string& date)
     for (size_t l = 0; l < effectifs_.size(); ++l)
         for (size_t e = 0; e < kElements; ++e)
             effectifs_[l][e] = borne(effectifs[l][e]);
-}
-
-bool PersonnelALaDate::present(const std::string& code) const
-{
-    return std::binary_search(presents_.begin(), presents_.end(), NettoieChaine(code, 2));
 }
 
 TableauEffectifs EffectifsALaDate(const std::string& date)

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 // The age pyramid of the open company: its headcounts by category and age
 // band, kept in the company row (SOCIETE fields 23 to 28: NBDIR, NBCAD,
@@ -64,16 +63,12 @@ public:
     // The salaried staff at the date (TOTEFF, element 1): the thresholds of
     // 11 and 50 employees read it.
     int effectifSalarie() const { return effectifs_[5][0]; }
-    // The executives, article 36 staff and non-executives at the date.
+    // Row `ligne` of effectifs() at the date, element 1.
     int effectif(int ligne) const { return effectifs_[static_cast<size_t>(ligne)][0]; }
-    // Whether the person `code` (trimmed or not) of a category "0" to "3" is
-    // present at the date.
-    bool present(const std::string& code) const;
 
 private:
     std::string date_;
     TableauEffectifs effectifs_{};
-    std::vector<std::string> presents_; // sorted, trimmed codes
 };
 
 // The headcounts at `date` of the company in the SOCIETE buffer
