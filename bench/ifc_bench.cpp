@@ -121,12 +121,23 @@ int main(int argc, char** argv)
     CategorieCourante = "3";
     VerifieTauxCotisations();
     debut = Clock::now();
-    for (int i = 1; i <= personnes; ++i) {
-        char code[16];
-        std::snprintf(code, sizeof code, "%09d", i);
-        CalculeEtatRemuneration(code, "", "", 40000, 0, 0);
+    {
+        // As the program's loops of statements (a study's statements and
+        // summaries, the article 82 gaps, the PERCO ceilings, the ages of the
+        // IFC detail): the staff at the working date and what the statements
+        // share read once, for all of them.
+        const ContexteEtats run = ContexteEtats::lu();
+        for (int i = 1; i <= personnes; ++i) {
+            char code[16];
+            std::snprintf(code, sizeof code, "%09d", i);
+            CalculeEtatRemuneration(run, code, "", "", 40000, 0, 0);
+        }
     }
     std::printf("remuneration statements:     %.3f s\n", seconds(debut));
+    // A statement on its own counts the staff of its working date.
+    debut = Clock::now();
+    CalculeEtatRemuneration("000000001", "", "", 40000, 0, 0);
+    std::printf("one statement on its own:    %.3f s\n", seconds(debut));
     debut = Clock::now();
     for (int i = 1; i <= personnes; ++i) {
         char code[16];

@@ -27,7 +27,7 @@ ContexteValorisationIFC::ContexteValorisationIFC()
     // then the statements' (the PLAFSECU buffer ends as the statements leave it).
     : plafondEtude_(LitPlafondSecu(AnneeParametres))
     , etats_(ContexteEtats::lu())
-    , societe_(SocieteEtat::lue())
+    , societe_(SocieteEtat::lue(etats_.effectif))
     , facteurs_(FacteursSociete::lus())
     , aujourdhui_(DateDuJour(0))
 {

@@ -7,6 +7,7 @@
 #include "ifc/FacteursIFC.h"
 #include "ifc/GraphesIFC.h"
 #include "ifc/IndemniteDepart.h"
+#include "payroll/EtatSalarie.h"
 #include "ifc/OptionsIFC.h"
 #include "ifc/RapportsPassifIFC.h"
 #include "ifc/ResultatsIFC.h"
@@ -239,8 +240,9 @@ void detail(SuiviOptionsIFC& suivi)
     bool legal = false;
     const SalarieIFC salarie = SalariePrepareIFC();
     const ReglesConventionIFC regles = ReglesConventionIFC::chargees();
+    const ContexteEtats run = ContexteEtats::lu();
     for (int16_t age = 60; age <= 75; ++age) {
-        const TResultatIndemnite r = IndemniteSalarieIFC(salarie, age, regles);
+        const TResultatIndemnite r = IndemniteSalarieIFC(salarie, age, regles, &run);
         if (!legal && EstVide(r.MarqueLicenciement)) {
             legal = true;
             AfficheChamp("AGELEGAL", std::to_string(age - 60));

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+
+struct ContexteEtats;
 #include <vector>
 
 // The end-of-career indemnity of one person of the open company for one
@@ -221,7 +223,9 @@ TResultatIndemnite IndemniteIFC(const SalarieIFC& s, int16_t age, const ReglesCo
 // The single-person path: the indemnity of `s` alone, the category's rates
 // (CategorieCourante's, read again), the ceilings and the statement read for
 // it.
-TResultatIndemnite IndemniteSalarieIFC(const SalarieIFC& s, int16_t age, const ReglesConventionIFC& regles);
+// `run`: the statements' context of a loop over ages, else each reads its own.
+TResultatIndemnite IndemniteSalarieIFC(const SalarieIFC& s, int16_t age, const ReglesConventionIFC& regles,
+                                       const ContexteEtats* run = nullptr);
 // The same for the person ChargeSalarieIFC prepared (SalariePrepareIFC), on
 // the rules ChargeConventionIFC loaded, into ResultatIndemnite.
 void CalculeIndemniteDepart(int16_t age);

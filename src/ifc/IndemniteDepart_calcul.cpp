@@ -391,7 +391,8 @@ TResultatIndemnite IndemniteIFC(const SalarieIFC& s, int16_t d, const ReglesConv
     return res;
 }
 
-TResultatIndemnite IndemniteSalarieIFC(const SalarieIFC& s, int16_t age, const ReglesConventionIFC& regles)
+TResultatIndemnite IndemniteSalarieIFC(const SalarieIFC& s, int16_t age, const ReglesConventionIFC& regles,
+                                       const ContexteEtats* run)
 {
     VerifieTauxCotisations();
     BaseIndemniteIFC base;
@@ -399,9 +400,12 @@ TResultatIndemnite IndemniteSalarieIFC(const SalarieIFC& s, int16_t age, const R
     base.plafondEtude = PlafondEtudeIFC();
     // The statement reads the person's row by its code and gives the CLISOC
     // buffer back as it was.
-    base.chargesPatronales = [](double salaire) {
+    base.chargesPatronales = [run](double salaire) {
         EtatSimule = false;
-        CalculeEtatRemuneration(CodePersonneCourante, "", "", salaire, 0, 0);
+        if (run)
+            CalculeEtatRemuneration(*run, CodePersonneCourante, "", "", salaire, 0, 0);
+        else
+            CalculeEtatRemuneration(CodePersonneCourante, "", "", salaire, 0, 0);
         return static_cast<long double>(TableSalariesEtat[LigneTotaux].MontantPatronal.valeur());
     };
     return IndemniteIFC(s, age, regles, base);

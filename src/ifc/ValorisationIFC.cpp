@@ -10,6 +10,7 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
+#include "services/dossier/PyramideAges.h"
 #include "services/WinDev.h"
 #include "services/dossier/Cotisations.h"
 #include "services/dossier/EtudeSociete.h"
@@ -397,9 +398,10 @@ EntreesValorisationIFC EntreesValorisationIFC::lues()
         e.turnover[k] = static_cast<float>(SOCIETE.real(societe::TauxTurnover, static_cast<int>(k) + 1));
     e.depart = OptionDepartSocieteIFC();
     e.convention = SOCIETE.text(societe::CODCCN);
-    e.effectifs = {SOCIETE.integer(societe::NBCAD, 1), SOCIETE.integer(societe::NBART36, 1),
-                   SOCIETE.integer(societe::NBNCAD, 1)};
-    e.etats = SocieteEtat::lue();
+    const PersonnelALaDate personnel(DateDuJour(0));
+    e.effectifs = {static_cast<int16_t>(personnel.effectif(1)), static_cast<int16_t>(personnel.effectif(2)),
+                   static_cast<int16_t>(personnel.effectif(3))};
+    e.etats = SocieteEtat::lue(personnel.effectifSalarie());
     e.taux = TauxGenerauxEtat::lus();
     e.aujourdhui = DateDuJour(0);
     e.anneeParametres = AnneeParametres;

@@ -235,16 +235,17 @@ void CalculeMedaillesSalarie(int32_t& nombre)
     const SalarieIFC s = SalariePrepareIFC();
     // The statements run on the rates of the person's own category, never on
     // those a previous statement left loaded.
-    bool tauxCharges = false;
+    // Its statements share one context, read with the first.
+    std::optional<ContexteEtats> run;
     const auto patronal = [&](double salaire) {
-        if (!tauxCharges) {
+        if (!run) {
             CategorieCourante = s.categorie;
             VerifieTauxCotisations();
             EtatSimule = false;
-            tauxCharges = true;
+            run.emplace(ContexteEtats::lu());
         }
         const std::vector<uint8_t> personne = CLISOC.save();
-        CalculeEtatRemuneration(CodePersonneCourante, "", "", salaire, 0, 0);
+        CalculeEtatRemuneration(*run, CodePersonneCourante, "", "", salaire, 0, 0);
         CLISOC.restore(personne);
         return static_cast<long double>(TableSalariesEtat[LigneTotaux].MontantPatronal.valeur());
     };

@@ -13,6 +13,7 @@
 #include "services/dossier/Cotisations.h"
 #include "services/dossier/EtudeSociete.h"
 #include "services/dossier/PlafondSecu.h"
+#include "services/dossier/PyramideAges.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -119,8 +120,14 @@ const ProduitsSociete& ContexteEtats::produits() const
 
 ContexteEtats ContexteEtats::lu()
 {
+    return lu(PersonnelALaDate(DateDuJour(0)));
+}
+
+ContexteEtats ContexteEtats::lu(const PersonnelALaDate& personnel)
+{
     // In a statement's order: the PLAFSECU buffer ends on the working year's row.
     ContexteEtats c;
+    c.effectif = personnel.effectifSalarie();
     ChargePlafondSecu(AnneeParametres, "A");
     c.plafondSecu = PlafondSecu;
     c.plafondAnnuelSecu = PlafondAnnuelSecu();
@@ -139,10 +146,10 @@ PersonneEtat ContexteEtats::personne(const std::string& code, const std::string&
     return p;
 }
 
-SocieteEtat SocieteEtat::lue()
+SocieteEtat SocieteEtat::lue(int effectif)
 {
     SocieteEtat s;
-    s.effectif = SOCIETE.integer(societe::TOTEFF, 1);
+    s.effectif = effectif;
     s.taxeSalaires = SOCIETE.text(societe::TAXESAL) == "1";
     s.article36CommeCadres = SOCIETE.text(societe::StatutArticle36) == "1";
     s.proportionTaxeSalaires = ProportionTaxeSalaires;
@@ -640,7 +647,7 @@ void etatDesGlobales(const ContexteEtats& contexte, const ProduitsSociete* produ
                      const std::string& Drapeau1, const std::string& Drapeau2, double Salaire, double Art82a,
                      double Art82b, std::optional<bool> dirigeant)
 {
-    const SocieteEtat societe = SocieteEtat::lue();
+    const SocieteEtat societe = SocieteEtat::lue(contexte.effectif);
     const PersonneEtat personne = personneDesGlobales(Personne, contexte.annee, produits, dirigeant);
     const ResultatEtatSalarie r = DresseEtatSalarie(contexte, societe, personne,
                                                     remuneration(Drapeau1, Drapeau2, Salaire, Art82a, Art82b),
@@ -682,6 +689,8 @@ bool DirigeantEtat(const std::string& Personne)
     return dirigeant;
 }
 
+// On its own, a statement counts the staff of its working date (one walk of
+// the company's persons): the loops of statements read a ContexteEtats once.
 void CalculeEtatRemuneration(const std::string& Personne, const std::string& Drapeau1, const std::string& Drapeau2,
                              double Salaire, double Art82a, double Art82b)
 {
@@ -700,7 +709,7 @@ void CalculeEtatSalarie(const std::string& Personne, const std::string& Drapeau1
                         double Salaire, double Art82a, double Art82b, int Passe, float& Fiscal, float& Social)
 {
     const ContexteEtats contexte = ContexteEtats::lu();
-    const SocieteEtat societe = SocieteEtat::lue();
+    const SocieteEtat societe = SocieteEtat::lue(contexte.effectif);
     const PersonneEtat personne = personneDesGlobales(Personne, contexte.annee, nullptr, std::nullopt);
     ResultatEtatSalarie r;
     PasseEtat(contexte, societe, personne, r)

@@ -92,11 +92,14 @@ struct TauxCategorieEtat {
 // date's year (PlafondAnnuelSecu), which the legal margins use; the general
 // rates of the working block; the working year; the labels of the lines;
 // the rates of each category met.
+class PersonnelALaDate;
+
 struct ContexteEtats {
     double plafondSecu = 0; // the base ceiling of AnneeParametres (ChargePlafondSecu, mode "A")
     double plafondAnnuelSecu = 0; // the PASS of the working year
     TauxGenerauxEtat taux;
     std::string annee; // the working date's year, 4 characters
+    int effectif = 0; // the salaried staff at the working date (PersonnelALaDate)
     LibellesEtatSalarie libelles;
     // The company's plan rows, read the first time a statement needs them.
     const ProduitsSociete& produits() const;
@@ -108,7 +111,10 @@ struct ContexteEtats {
     // A person of the run, not simulated: the rates of `categorie` and the
     // top-ups of the person `code` of the open company.
     PersonneEtat personne(const std::string& code, const std::string& categorie, bool dirigeant) const;
+    // Read at the working date; the staff counted by one walk of the
+    // company's persons, or taken from `personnel` when the run has it.
     static ContexteEtats lu();
+    static ContexteEtats lu(const PersonnelALaDate& personnel);
 
 private:
     mutable std::optional<ProduitsSociete> produits_;
@@ -118,14 +124,15 @@ private:
 // What a statement reads of the open company: its SOCIETE buffer and the
 // share of the pay subject to the payroll tax.
 struct SocieteEtat {
-    int effectif = 0; // TOTEFF, the first count
+    int effectif = 0; // the salaried staff at the working date, which the thresholds read
     bool taxeSalaires = false; // TAXESAL "1"
     bool article36CommeCadres = false; // StatutArticle36 "1": article 36 staff affiliated like executives
     float proportionTaxeSalaires = 0; // ProportionTaxeSalaires
     // The share the payroll tax takes: proportionTaxeSalaires, 1 when that
     // rounds to 0 at four decimals.
     float proportionTaxe() const;
-    static SocieteEtat lue();
+    // The SOCIETE buffer's, for a staff of `effectif` (ContexteEtats::effectif).
+    static SocieteEtat lue(int effectif);
     bool operator==(const SocieteEtat&) const = default;
 };
 

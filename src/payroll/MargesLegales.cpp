@@ -223,7 +223,7 @@ float AbondementPERCO(const std::string& Personne, const std::string& TypePlan, 
     return abondement;
 }
 
-float CalculePERCO(const RecordBuffer& personne, float Salaire)
+float CalculePERCO(const RecordBuffer& personne, float Salaire, const ContexteEtats* run)
 {
     const std::string code = personne.text(clisoc::CODCLI);
     double art82 = 0;
@@ -231,7 +231,10 @@ float CalculePERCO(const RecordBuffer& personne, float Salaire)
         LitRubriquesSurcomplementaires("", CodeSocieteCourante, code, "82001");
         art82 = RETSURCO.real(retsurco::MONTANT);
     }
-    CalculeEtatRemuneration(code, "N", "N", Salaire, art82, 0);
+    if (run)
+        CalculeEtatRemuneration(*run, code, "N", "N", Salaire, art82, 0);
+    else
+        CalculeEtatRemuneration(code, "N", "N", Salaire, art82, 0);
     float verse = 0;
     for (const char* ligne : {"21", "22", "23", "24", "25"})
         verse += TotalLignesEtat(ligne, 2);

@@ -72,6 +72,7 @@ void ChargeProduitPERCO(const std::string& Personne, const std::string& TypePlan
 float AbondementPERCO(const std::string& Personne, const std::string& TypePlan, const ProduitsSociete* produits);
 
 class RecordBuffer;
+struct ContexteEtats;
 // What the person (his CLISOC record) may still pay into retirement savings
 // this year on the yearly pay `Salaire`: the tax margin of 8 % of the pay held
 // at most 8 PASS, less what the employer already pays for him: the article
@@ -80,5 +81,5 @@ class RecordBuffer;
 // employer amounts), and the PERCO top-up (of "PERCOSIM" in a simulation,
 // else "PERCOSOC"), at most its legal ceiling. Negative when more is paid.
 // Runs the statement (TableSalariesEtat) with the rates already loaded
-// (VerifieTauxCotisations).
-float CalculePERCO(const RecordBuffer& personne, float Salaire);
+// (VerifieTauxCotisations); within `run` when a loop of statements has one.
+float CalculePERCO(const RecordBuffer& personne, float Salaire, const ContexteEtats* run = nullptr);

@@ -4,12 +4,14 @@
 #include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
+#include "services/Dates.h"
 #include "services/WinDev.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "services/dossier/Commentaires.h"
 #include "services/dossier/Cotisations.h"
+#include "services/dossier/PyramideAges.h"
 #include "services/dossier/EnregistrementFiche.h"
 #include "services/dossier/SocieteVerifiee.h"
 #include "services/dossier/RoutinesFenetres.h"
@@ -170,15 +172,17 @@ void Charges_communes()
     AfficheImageEditeur();
     PositionneFenetre();
 
-    const int effectif = SOCIETE.integer(societe::TOTEFF, 1);
-    const bool onzeEtPlus = effectif >= SeuilEffectif11;
-    const bool vingtEtPlus = effectif >= SeuilEffectif20;
+    // The fields the statements apply at the working date: their staff, and
+    // the housing aid on the whole salary from 50.
+    const int effectif = PersonnelALaDate(DateDuJour(0)).effectifSalarie();
+    const bool onzeEtPlus = OnzeSalariesEtPlus(effectif);
+    const bool cinquanteEtPlus = CinquanteSalariesEtPlus(effectif);
     if (onzeEtPlus) {
         for (const char* c : {"Ecran,Selection,+,Libelle27", "Ecran,Selection,+,Libelle30", "Ecran,Selection,+,tran_st1",
                               "Ecran,Selection,-,tran_st2"})
             ExecuteWinDev(c);
     }
-    if (vingtEtPlus) {
+    if (cinquanteEtPlus) {
         for (const char* c : {"Ecran,Selection,+,Lib13", "Ecran,Selection,+,FNAL_st1", "Ecran,Selection,-,FNAL_st2",
                               "Ecran,Selection,i,Lib22", "Ecran,Selection,i,FNAL_TA1", "Ecran,Selection,i,FNAL_TA2"})
             ExecuteWinDev(c);
@@ -197,7 +201,7 @@ void Charges_communes()
         AfficheChamp("TRAN_ST1", texteTaux(CHARSOC.real(charsoc::TRAN_ST, TripletTaux::Total)));
         AfficheChamp("TRAN_ST2", texteTaux(CHARSOC.real(charsoc::TRAN_ST, TripletTaux::Patronal)));
     }
-    affiche(vingtEtPlus ? kLogementTotalite : kLogementTrancheA);
+    affiche(cinquanteEtPlus ? kLogementTotalite : kLogementTrancheA);
     for (const Champs& c : kApres)
         affiche(c);
     const bool majoree = formationMajoree();
@@ -215,7 +219,7 @@ void Charges_communes()
             for (const Champs& c : kAvant)
                 relit(c);
             relit(kLogementTrancheA);
-            if (vingtEtPlus)
+            if (cinquanteEtPlus)
                 relit(kLogementTotalite);
             for (const Champs& c : kApres)
                 relit(c);
@@ -231,14 +235,20 @@ void Charges_communes()
         const bool presente = litCharSoc(cleE1);
         if (!presente)
             CHARSOC.restore(ligneE1);
-        // The statements read the accident rate's employer share. The window
-        // has no employee share for it: a total typed alone is the employer's.
-        const double accident = lit("ACT_ST1");
-        const double accidentPatronal = lit("ACT_ST2");
-        CHARSOC.setReal(charsoc::ACT_ST, accident, TripletTaux::Total);
-        CHARSOC.setReal(charsoc::ACT_ST, accidentPatronal != 0 ? accidentPatronal : accident, TripletTaux::Patronal);
-        CHARSOC.setReal(charsoc::TRAN_ST, onzeEtPlus ? lit("TRAN_ST1") : 0, TripletTaux::Total);
-        CHARSOC.setReal(charsoc::TRAN_ST, onzeEtPlus ? lit("TRAN_ST2") : 0, TripletTaux::Patronal);
+        // The statements read the employer shares. The window has no employee
+        // share for the accident and transport rates: a total typed alone is
+        // the employer's.
+        const auto partPatronale = [&](const char* total, const char* patronal) {
+            const double part = lit(patronal);
+            return part != 0 ? part : lit(total);
+        };
+        CHARSOC.setReal(charsoc::ACT_ST, lit("ACT_ST1"), TripletTaux::Total);
+        CHARSOC.setReal(charsoc::ACT_ST, partPatronale("ACT_ST1", "ACT_ST2"), TripletTaux::Patronal);
+        // Not shown under 11: the rate typed earlier is kept.
+        if (onzeEtPlus) {
+            CHARSOC.setReal(charsoc::TRAN_ST, lit("TRAN_ST1"), TripletTaux::Total);
+            CHARSOC.setReal(charsoc::TRAN_ST, partPatronale("TRAN_ST1", "TRAN_ST2"), TripletTaux::Patronal);
+        }
         CHARSOC.setText(charsoc::MARQUE, "E");
         if (presente)
             HModifie("CHARSOC");

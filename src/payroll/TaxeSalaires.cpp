@@ -2,6 +2,8 @@
 
 #include "services/ConstantesAnnuelles.h"
 #include "services/Conversions.h"
+#include "services/Dates.h"
+#include "services/dossier/PyramideAges.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 
@@ -36,7 +38,7 @@ double CalculeTaxeSalaires(double Salaire, float proportion)
 
 float ReductionBasSalaire(double Salaire)
 {
-    return ReductionBasSalaire(Salaire, SOCIETE.integer(societe::TOTEFF, 1));
+    return ReductionBasSalaire(Salaire, PersonnelALaDate(DateDuJour(0)).effectifSalarie());
 }
 
 float ReductionBasSalaire(double Salaire, int effectif)

@@ -1,5 +1,6 @@
 #include "studies/DocumentPERE.h"
 
+#include "payroll/EtatSalarie.h"
 #include "payroll/MargesLegales.h"
 #include "pensions/TableMortalite.h"
 #include "services/CleSimulation.h"
@@ -14,6 +15,7 @@
 #include "services/tables/HF.h"
 #include "studies/ProjectionPERE.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,31 +86,31 @@ bool litPersonne(const std::string& personne)
 
 // The contribution ceiling of the person in the CLISOC buffer, with his
 // category's rates loaded.
-float plafondVersement()
+float plafondVersement(const ContexteEtats* run)
 {
     const std::string categorie = CategorieCourante;
     CategorieCourante = CLISOC.text(clisoc::CATEGORIE);
     VerifieTauxCotisations();
-    const float plafond = CalculePERCO(CLISOC, static_cast<float>(CLISOC.real(clisoc::Salaire)));
+    const float plafond = CalculePERCO(CLISOC, static_cast<float>(CLISOC.real(clisoc::Salaire)), run);
     CategorieCourante = categorie;
     return plafond;
 }
 
 } // namespace
 
-void ImpPERE(const std::string& argument)
+void ImpPERE(const std::string& argument, const ContexteEtats* run)
 {
     const Argument a = decoupe(argument);
     if (EstVide(a.personne)) {
-        ImpPERECategorie(a.prefixe);
+        ImpPERECategorie(a.prefixe, run);
         return;
     }
     AjouteImpression(kCode, a.prefixe, kToutesRubriques);
-    ImpPEREPersonne(a.prefixe + "," + a.personne + ",1");
+    ImpPEREPersonne(a.prefixe + "," + a.personne + ",1", run);
     EcritVariableEntier(a.prefixe, "PERENO", 1);
 }
 
-void ImpPERECategorie(const std::string& prefixe)
+void ImpPERECategorie(const std::string& prefixe, const ContexteEtats* run)
 {
     const std::string societe = CompleteChaine(CodeSocieteCourante, 8);
     std::vector<std::string> personnes;
@@ -117,24 +119,27 @@ void ImpPERECategorie(const std::string& prefixe)
         if (CLISOC.text(clisoc::CATEGORIE) == CategorieCourante && CLISOC.real(clisoc::CotisationPERE) >= 1)
             personnes.push_back(CLISOC.text(clisoc::CODCLI));
 
+    std::optional<ContexteEtats> lu;
+    if (!run && !personnes.empty())
+        run = &lu.emplace(ContexteEtats::lu());
     std::string cle = Gauche(prefixe, 14);
     int ordinal = 0;
     for (const std::string& personne : personnes) {
         const std::string p = ordinal == 0 ? cle : IncrementeCle(cle, 1);
         ++ordinal;
         AjouteImpression(kCode, p, kToutesRubriques);
-        ImpPEREPersonne(p + "," + personne + "," + std::to_string(ordinal));
+        ImpPEREPersonne(p + "," + personne + "," + std::to_string(ordinal), run);
         EcritVariableEntier(p, "PERENO", ordinal);
     }
 }
 
-void ImpPEREPersonne(const std::string& argument)
+void ImpPEREPersonne(const std::string& argument, const ContexteEtats* run)
 {
     const Argument a = decoupe(argument);
     const ProduitPERE produit = LitProduitPERE();
     std::optional<float> plafond;
     if (litPersonne(a.personne))
-        plafond = plafondVersement();
+        plafond = plafondVersement(run);
     SimulationPERE s = PrepareSimulationPERE(produit, a.personne, plafond);
     TableMortaliteLue mortalite;
     ProjectionPERE(s, mortalite);

@@ -119,19 +119,19 @@ bool PresenteALaDateEtude(const std::string& personne)
     return PresentALaDate(CLISOC.text(clisoc::DateEntreprise), DateDuJour(0));
 }
 
-void EcritEtatsRemuneration(const std::string& personne)
+namespace {
+
+void etatsRemuneration(const ContexteEtats* run, const std::string& personne)
 {
     CodePersonneCourante = personne;
     const Remuneration r = remuneration(personne);
-    calculeEtat(nullptr, personne, r, false);
+    calculeEtat(run, personne, r, false);
     EcritLignesRemuneration(false, r.salaire, r.existante.montant);
     if (CodeLogiciel != "IFC") {
-        calculeEtat(nullptr, personne, r, true);
+        calculeEtat(run, personne, r, true);
         EcritLignesRemuneration(true, r.salaire, r.existante.montant + r.simulee.montant);
     }
 }
-
-namespace {
 
 void synthesesRemuneration(const ContexteEtats* run, int categorie, const std::string& personne)
 {
@@ -149,6 +149,16 @@ void synthesesRemuneration(const ContexteEtats* run, int categorie, const std::s
 }
 
 } // namespace
+
+void EcritEtatsRemuneration(const std::string& personne)
+{
+    etatsRemuneration(nullptr, personne);
+}
+
+void EcritEtatsRemuneration(const ContexteEtats& run, const std::string& personne)
+{
+    etatsRemuneration(&run, personne);
+}
 
 void EcritSynthesesRemuneration(int categorie, const std::string& personne)
 {

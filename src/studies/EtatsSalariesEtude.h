@@ -19,6 +19,8 @@ bool PresenteALaDateEtude(const std::string& personne);
 // The statement rows "BSE" + person (existing) and "BSS" + person
 // (simulated) of INTERFA.
 void EcritEtatsRemuneration(const std::string& personne);
+// The same, with what the statements of the run read once.
+void EcritEtatsRemuneration(const ContexteEtats& run, const std::string& personne);
 
 // The summary rows "BZE" + category and "BZS" + category: name and first
 // name (empty when the person has no CLISOC row), then the salary, the net

@@ -8,6 +8,7 @@
 #include "ifc/ValorisationIFC.h"
 #include "ifc/ValorisationMedailles.h"
 #include "ifc/ValorisationsImpression.h"
+#include "payroll/EtatSalarie.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
@@ -26,6 +27,7 @@
 #include "studies/RetraiteDirigeant.h"
 #include "studies/RetraiteSalaries.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -192,13 +194,17 @@ void ImpEtudeSociale(ValorisationsImpression& valorisations, const std::string& 
             DocumentsSynthese(etude, c);
             break;
         }
-    if (OptionEtudeCochee(EPERE))
+    if (OptionEtudeCochee(EPERE)) {
+        std::optional<ContexteEtats> run;
         for (int e = 1; e <= 3; ++e)
             for (const std::string& personne : PersonnesInterfa("EPERE" + std::to_string(e))) {
                 const std::string p = etude.prefixe();
-                ImpPERE(p + "," + personne);
+                if (!run)
+                    run.emplace(ContexteEtats::lu());
+                ImpPERE(p + "," + personne, &*run);
                 etude.suitDocuments();
             }
+    }
 
     std::vector<std::string> choixPassif;
     if (choix("PASSIF", choixPassif))

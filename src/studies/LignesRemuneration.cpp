@@ -97,7 +97,7 @@ void EcritLignesRemuneration(bool simule, double montant1, double montant2)
     unite.valide();
 }
 
-void EcritEcartArticle82(const std::string& Personne)
+void EcritEcartArticle82(const std::string& Personne, const ContexteEtats* run)
 {
     double r = SalairePersonne(Personne);
     const RubriquePersonne existante = LitRubriquePersonne(Personne, "82001");
@@ -105,11 +105,14 @@ void EcritEcartArticle82(const std::string& Personne)
     const RubriquePersonne simulee = LitRubriquePersonne(Personne, "82002");
 
     // The statement without the simulated premium is the existing one.
+    // One statement's context: the loop's, else its own.
+    const ContexteEtats lu = run ? ContexteEtats() : ContexteEtats::lu();
+    const ContexteEtats& contexte = run ? *run : lu;
     EtatSimule = false;
-    CalculeEtatRemuneration(Personne, existante.option, "N", r, existante.montant, 0);
+    CalculeEtatRemuneration(contexte, Personne, existante.option, "N", r, existante.montant, 0);
     const Resultat sans = resultatEtat(r + existante.montant);
     EtatSimule = true;
-    CalculeEtatRemuneration(Personne, existante.option, simulee.option, r, existante.montant, simulee.montant);
+    CalculeEtatRemuneration(contexte, Personne, existante.option, simulee.option, r, existante.montant, simulee.montant);
     const Resultat avec = resultatEtat(r + existante.montant + simulee.montant);
 
     // The employer totals already hold the payroll-tax line of a company
@@ -129,9 +132,10 @@ void CalculeChargesCategorie()
         if (CLISOC.text(clisoc::CATEGORIE) == CategorieCourante)
             personnes.push_back(CLISOC.text(clisoc::CODCLI));
     // The statements move the CLISOC cursor: the persons are gathered first.
+    const ContexteEtats run = ContexteEtats::lu();
     TransactionHF unite;
     for (const std::string& personne : personnes)
         if (LitRubriquePersonne(personne, "82002").montant > 0)
-            EcritEcartArticle82(personne);
+            EcritEcartArticle82(personne, &run);
     unite.valide();
 }

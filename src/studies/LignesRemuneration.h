@@ -2,6 +2,8 @@
 
 #include <string>
 
+struct ContexteEtats;
+
 // The remuneration statement as rows of the exchange table INTERFA.
 
 // The statement just computed (TableSalariesEtat) of CodePersonneCourante as
@@ -14,8 +16,9 @@ void EcritLignesRemuneration(bool simule, double montant1, double montant2);
 // What the simulated article 82 premium (rubric "82002") of a person of the
 // open company changes in employee contributions, taxable income and employer
 // cost: one row "A82" + person code. Leaves EtatSimule true and the statement
-// with the premium in TableSalariesEtat.
-void EcritEcartArticle82(const std::string& Personne);
+// with the premium in TableSalariesEtat. `run`: the context of a loop of
+// statements, else the statements read their own.
+void EcritEcartArticle82(const std::string& Personne, const ContexteEtats* run = nullptr);
 
 // EcritEcartArticle82 for every person of CategorieCourante in the open
 // company who has a simulated article 82 premium.

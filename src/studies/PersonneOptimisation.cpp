@@ -10,6 +10,7 @@
 #include "services/dossier/IdentiteClient.h"
 #include "services/dossier/NouveauxCodes.h"
 #include "services/dossier/Salaries.h"
+#include "services/dossier/PyramideAges.h"
 #include "services/tables/Champs.h"
 #include "services/tables/HF.h"
 #include "studies/BulletinSimulation.h"
@@ -97,7 +98,7 @@ bool ecritLigne(const char* table, const char* index, const std::string& cle, in
     return hfLastWriteStatus() == HFWriteStatus::Done;
 }
 
-// The company's headcounts, as stored, into the company window's working
+// The company's headcounts and the date they band their persons at, as stored, into the company window's working
 // record, so that its next save does not write back the old ones.
 void reprendEffectifs(EtatEntrepriseOptimisation& entreprise)
 {
@@ -105,7 +106,8 @@ void reprendEffectifs(EtatEntrepriseOptimisation& entreprise)
     HLitRecherche("SOCIETE", "CODSOC", code);
     if (HEnDehors() || SOCIETE.keyText(1) != code)
         return;
-    for (int champ = societe::NBDIR; champ <= societe::TOTEFF; ++champ) {
+    for (int champ : {societe::NBDIR, societe::NBCAD, societe::NBART36, societe::NBNCAD, societe::NBAUT, societe::TOTEFF,
+                      kChampDateEffectifs}) {
         const auto source = SOCIETE.fieldBytes(champ);
         const auto cible = entreprise.SocieteEntrepriseOptimisation.fieldBytes(champ);
         std::copy(source.begin(), source.end(), cible.begin());

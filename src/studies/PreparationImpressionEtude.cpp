@@ -3,6 +3,7 @@
 #include "ifc/EcritGraphesIFC.h"
 #include "ifc/ValorisationsImpression.h"
 #include "ifc/TableauxIFC.h"
+#include "payroll/EtatSalarie.h"
 #include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,10 +77,19 @@ private:
     void retraite() const;
     void bulletins() const;
     void syntheses() const;
+    // What every statement of the study reads alike, read the first time one
+    // is asked for.
+    const ContexteEtats& etats() const
+    {
+        if (!etats_)
+            etats_.emplace(ContexteEtats::lu());
+        return *etats_;
+    }
 
     const SelectionEtude& selection_;
     const std::function<void(const std::string&)>& trace_;
     ValorisationsImpression& valorisations_;
+    mutable std::optional<ContexteEtats> etats_;
 };
 
 void PreparationEtude::graphe(void (*graphe)(const std::string&, int16_t, int16_t), const char* nom, int16_t colonne,
@@ -239,7 +250,7 @@ void PreparationEtude::bulletins() const
         for (size_t i = 0; i < personnes.size() && i < coches.size(); ++i)
             if (coches[i] && PresenteALaDateEtude(personnes[i].Code)) {
                 appel("EcritEtatsRemuneration," + personnes[i].Code);
-                EcritEtatsRemuneration(personnes[i].Code);
+                EcritEtatsRemuneration(etats(), personnes[i].Code);
             }
         unite.valide();
     }
@@ -259,7 +270,7 @@ void PreparationEtude::syntheses() const
             if (!PresenteALaDateEtude(p.Code))
                 continue;
             appel("EcritSynthesesRemuneration," + std::to_string(c) + "," + p.Code);
-            EcritSynthesesRemuneration(c, p.Code);
+            EcritSynthesesRemuneration(etats(), c, p.Code);
         }
         unite.valide();
     }

@@ -36,7 +36,8 @@ bool coche(const std::string& nom)
 // The window offers only the persons in the company at the working date; a
 // list filled otherwise (a selection kept from elsewhere) gets no statement
 // for one hired later either.
-void prepareBulletins()
+// `run`: what every statement of the study reads alike, read once.
+void prepareBulletins(std::optional<ContexteEtats>& run)
 {
     SupprimeLignesInterfa("BSE");
     SupprimeLignesInterfa("BSS");
@@ -47,6 +48,8 @@ void prepareBulletins()
         CategorieCourante = std::to_string(c);
         VerifieTauxCotisations();
         const std::vector<SalarieCoche>& liste = ListesSalariesIFC[static_cast<size_t>(c - 1)];
+        if (!run)
+            run.emplace(ContexteEtats::lu());
         TransactionHF unite;
         for (size_t p = 0; p < liste.size(); ++p) {
             if (liste[p].Coche != 1 || !PresenteALaDateEtude(liste[p].Code))
@@ -54,7 +57,7 @@ void prepareBulletins()
             const std::string& personne = liste[p].Code;
             AjouteLigneInterfa("III" + CodeSocieteCourante, "EBULPAI" + std::to_string(c), c, static_cast<int32_t>(p),
                                personne + ",");
-            EcritEtatsRemuneration(personne);
+            EcritEtatsRemuneration(*run, personne);
         }
         unite.valide();
     }
@@ -81,14 +84,12 @@ void litPersonnesSyntheses(const std::string& societe, std::array<std::vector<st
         });
 }
 
-void prepareSyntheses()
+void prepareSyntheses(std::optional<ContexteEtats>& run)
 {
     SupprimeLignesInterfa("BZ");
     const std::string societe = CompleteChaine(CodeSocieteCourante, 8);
     // The statements move the CLISOC cursor: the persons are gathered first.
     std::array<std::vector<std::string>, 3> lues;
-    // What every statement reads alike, read once.
-    std::optional<ContexteEtats> run;
     for (int c = 1; c <= 3; ++c) {
         if (!coche("EBULPAIZQUALITE," + std::to_string(c)))
             continue;
@@ -126,8 +127,9 @@ void PrepareImpressionIFC(ValorisationsImpression& valorisations)
         }
         EcritGraphesIFC(valorisations);
     }
+    std::optional<ContexteEtats> run;
     if (coche("EBULPAI"))
-        prepareBulletins();
+        prepareBulletins(run);
     if (coche("EBULPAIZ"))
-        prepareSyntheses();
+        prepareSyntheses(run);
 }

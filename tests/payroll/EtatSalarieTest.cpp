@@ -675,7 +675,6 @@ TEST_F(EtatSalarie, TheStatementsOfOneRunAreThePlainStatements)
             plan("PEE  SIM", "000000003", 900);
             plan("PERCOSIM", "000000003", 700);
         }
-        const ContexteEtats run = ContexteEtats::lu();
         for (const std::optional<bool> connu : {std::optional<bool>(), std::optional<bool>(false)}) {
             for (const Cas& c : cas) {
                 SCOPED_TRACE(std::string(c.personne) + " " + std::to_string(c.salaire) + (c.simule ? " simulated" : "")
@@ -684,6 +683,8 @@ TEST_F(EtatSalarie, TheStatementsOfOneRunAreThePlainStatements)
                 EtatSimule = c.simule;
                 societe(c.effectif, c.taxe);
                 SOCIETE.setText(societe::StatutArticle36, "1");
+                // A run is of one company at one date: its staff is the run's.
+                const ContexteEtats run = ContexteEtats::lu();
                 CharSocCourant.clear();
                 CharSocCourant.setReal(charsoc::ACT_ST, 0.012, TripletTaux::Patronal);
                 CharSocCourant.setReal(charsoc::TRAN_ST, 0.018, TripletTaux::Patronal);
@@ -748,7 +749,7 @@ TEST_F(EtatSalarie, TheStatementsOfOneRunAreThePlainStatements)
                     PersonneEtat personne
                         = run.personne(c.personne, c.categorie, dirigeant ? *dirigeant : DirigeantEtat(c.personne));
                     personne.taux = TauxCategorieEtat::lus(CharSocCourant, CharSocCourant, CharSocCourant);
-                    const SocieteEtat societe = SocieteEtat::lue();
+                    const SocieteEtat societe = SocieteEtat::lue(run.effectif);
                     CharSocCourant.clear();
                     CategorieCourante = "0";
                     EtatSimule = true;
@@ -832,7 +833,7 @@ TEST_F(EtatSalarie, AStatementOfValuesIsTheSameWhateverTheGlobalsAround)
     CharSocSimule.setReal(charsoc::ART83_TC, 0.04, TripletTaux::Patronal);
 
     const ContexteEtats contexte = ContexteEtats::lu();
-    const SocieteEtat societe = SocieteEtat::lue();
+    const SocieteEtat societe = SocieteEtat::lue(contexte.effectif);
     struct Cas {
         const char* nom;
         const char* personne;

@@ -11,6 +11,7 @@
 #include "services/dossier/DossierTest.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -144,7 +145,7 @@ TEST_F(ChargesCommunes, SmallCompanyHidesTransportAndWholeSalaryHousingAid)
 
 TEST_F(ChargesCommunes, LargerCompanyShowsTransportAndWholeSalaryHousingAid)
 {
-    societe(25);
+    societe(50);
     ligneCharSoc("01000001E1", 0.03f);
     ligneCharSoc("01000001S2", 0.05f);
     ligneCharSoc("01000001E2", 0.05f);
@@ -299,6 +300,60 @@ TEST_F(ChargesCommunes, TheAccidentRateTypedGivesTheStatementsTheirLine)
     joue("expect field ACT_ST1= 3.000\n"
          "expect field ACT_ST2= 3.000\n"
          "answer ESC\n");
+}
+
+// The window lays out the fields the statements apply at the working date:
+// the transport rate and the training rate of 11 and over from 11 persons
+// present, the housing aid on the whole salary from 50. A person hired after
+// that date changes nothing.
+TEST_F(ChargesCommunes, TheFieldsAreThoseOfTheStaffAtTheWorkingDate)
+{
+    DateTravail = "20251231";
+    for (const int n : {10, 11, 19, 20, 49, 50, 51})
+        for (const bool embauche : {false, true}) {
+            SCOPED_TRACE(std::to_string(n) + (embauche ? " and a later hire" : ""));
+            for (const auto& [table, cle, valeur] :
+                 {std::tuple{"SOCIETE", "CODSOC", "01000001"}, std::tuple{"CLISOC", "CODCLISOC", "00000009901000001"}}) {
+                HLitRecherche(table, cle, valeur);
+                if (!HEnDehors())
+                    HSupprime(table);
+            }
+            societe(n + (embauche ? 1 : 0));
+            if (embauche) {
+                // As the card stores him: in the arrays, not yet staff.
+                CLISOC.setText(clisoc::CODCLI, "000000099");
+                CLISOC.setText(clisoc::CODSOC, "01000001");
+                CLISOC.setText(clisoc::CATEGORIE, "3");
+                CLISOC.setText(clisoc::DateEntreprise, "20260101");
+                ajoute("CLISOC");
+                HLitRecherche("SOCIETE", "CODSOC", "01000001");
+                SOCIETE.setInteger(societe::NBNCAD, 1, 1);
+                HModifie("SOCIETE");
+            }
+            const bool onze = n >= 11, cinquante = n >= 50;
+            ScriptedRuntime& r = joue(std::string("expect field FP_ST1=") + (onze ? " 1.700" : " 1.800")
+                                      + "\nanswer ESC\n");
+            EXPECT_EQ(envoye(r, "Ecran,Selection,+,tran_st1"), onze);
+            EXPECT_EQ(envoye(r, "Ecran,Selection,+,FNAL_st1"), cinquante);
+            EXPECT_EQ(envoye(r, "Ecran,Selection,+,FNAL_TA1"), !cinquante);
+        }
+}
+
+// A transport rate typed while the company had 11 persons is kept when it
+// has fewer and the window, which then hides it, is validated.
+TEST_F(ChargesCommunes, ARateTheWindowHidesIsKept)
+{
+    societe(11);
+    joue("set TRAN_ST1=1.75\nset TRAN_ST2=1.7\nset CHAMPMODIF=O\nanswer TF0\n");
+    HLitRecherche("SOCIETE", "CODSOC", "01000001");
+    SOCIETE.setInteger(societe::TOTEFF, 10, 1);
+    HModifie("SOCIETE");
+    joue("set MAL_ST2=7\nset CHAMPMODIF=O\nanswer TF0\n");
+    for (const char* cle : {"01000001E1", "01000001E2", "01000001E3"}) {
+        ASSERT_TRUE(charSoc(cle)) << cle;
+        EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(charsoc::TRAN_ST, 1)), 0.0175f) << cle;
+        EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(charsoc::TRAN_ST, 2)), 0.017f) << cle;
+    }
 }
 
 } // namespace

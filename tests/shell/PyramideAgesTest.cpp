@@ -11,6 +11,9 @@
 #include "services/Dates.h"
 #include "services/WinDev.h"
 #include "services/dossier/EtudeSociete.h"
+#include "services/dossier/IdentiteClient.h"
+#include "services/dossier/PyramideAges.h"
+#include "services/dossier/Salaries.h"
 #include "services/dossier/RoutinesFenetres.h"
 #include "services/tables/Champs.h"
 
@@ -132,10 +135,12 @@ TEST_F(PyramideTest, RecountFromTheStaff)
     EXPECT_TRUE(gateway.log().empty());
 }
 
-// A person counts from the day of its entry: one hired after the working
-// date (20250601) is in no array, neither its category's nor the total, in
-// no band; one hired that day or before, or without an entry date, counts.
-TEST_F(PyramideTest, RecountLeavesOutThePersonsHiredAfterTheWorkingDate)
+// The recount stores every person entered, as the card does; a person counts
+// in the headcounts of a date from the day of its entry: one hired after the
+// working date (20250601) is in no row, neither its category's nor the
+// total, in no band; one hired that day or before, or without an entry date,
+// counts.
+TEST_F(PyramideTest, RecountKeepsEveryPersonAndTheDateLeavesOutTheLaterHires)
 {
     personne("C1", code, "1", "19800101", "20250602"); // the day after
     personne("C2", code, "1", "19800101", "20300101");
@@ -145,10 +150,14 @@ TEST_F(PyramideTest, RecountLeavesOutThePersonsHiredAfterTheWorkingDate)
     personne("N2", code, "3", "19650101", "20250531"); // the day before: 60
     personne("N3", code, "3", "19800101", ""); // 45, no entry date
     LitEffectifs();
-    EXPECT_EQ(tableau(kNBCAD), (Effectifs{1, 0, 0, 1, 0, 0, 0}));
-    EXPECT_EQ(tableau(kNBNCAD), (Effectifs{2, 0, 0, 0, 1, 0, 1}));
-    EXPECT_EQ(tableau(kNBDIR), (Effectifs{0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(tableau(kTOTEFF), (Effectifs{3, 0, 0, 1, 1, 0, 1}));
+    EXPECT_EQ(tableau(kNBCAD), (Effectifs{3, 0, 0, 1, 2, 0, 0}));
+    EXPECT_EQ(tableau(kNBDIR), (Effectifs{1, 0, 0, 0, 0, 1, 0}));
+    EXPECT_EQ(tableau(kTOTEFF), (Effectifs{6, 0, 1, 1, 3, 0, 1}));
+    const TableauEffectifs e = EffectifsALaDate(DateDuJour(0));
+    EXPECT_EQ(Effectifs(e[1].begin(), e[1].end()), (Effectifs{1, 0, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(Effectifs(e[3].begin(), e[3].end()), (Effectifs{2, 0, 0, 0, 1, 0, 1}));
+    EXPECT_EQ(Effectifs(e[0].begin(), e[0].end()), (Effectifs{0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Effectifs(e[5].begin(), e[5].end()), (Effectifs{3, 0, 0, 1, 1, 0, 1}));
 }
 
 // The headcounts at a date: the persons present that day, banded by their
@@ -665,3 +674,53 @@ TEST(PyramideTailles, TheChartWindowAtTheCommonScreenSizes)
 }
 
 } // namespace
+
+// A part typed by hand keeps the bands it was typed in whatever date the
+// headcounts are read at: the persons entered are taken out of the stored
+// row in the bands they were counted in, not in those of the date read.
+TEST_F(PyramideTest, ThePartTypedByHandKeepsItsBandsWhenTheDateMoves)
+{
+    DateTravail = "20251231";
+    personne("CARON", code, "1", "19660301", "20100101"); // 59, then 60 on 01-03-2026
+    personne("N1", code, "3", "19860701", "20200101"); // 39, then 40 in 2026
+    HLitRecherche("SOCIETE", "CODSOC", code);
+    // One executive typed in « 60 ans et + » beside CARON, two non cadres
+    // typed in 30-39 beside N1.
+    ScriptedRuntime& r = session("expect field NBCAD,1=   1\nexpect field NBCAD,6=   1\n"
+                                 "expect field NBNCAD,1=   1\nexpect field NBNCAD,4=   1\n"
+                                 "set NBCAD,1=2\nset NBCAD,7=1\nset NBNCAD,1=3\nset NBNCAD,4=3\nanswer TF0\n");
+    AffichePyramide("HP");
+    EXPECT_NO_THROW(r.finish());
+    HLitRecherche("SOCIETE", "CODSOC", code);
+
+    struct Cas {
+        const char* date;
+        Effectifs cadres, nonCadres, total;
+    };
+    const Cas cas[] = {
+        {"20251231", {2, 0, 0, 0, 0, 1, 1}, {3, 0, 0, 3, 0, 0, 0}, {5, 0, 0, 3, 0, 1, 1}},
+        {"20260630", {2, 0, 0, 0, 0, 0, 2}, {3, 0, 0, 2, 1, 0, 0}, {5, 0, 0, 2, 1, 0, 2}},
+        {"20250630", {2, 0, 0, 0, 0, 1, 1}, {3, 0, 0, 3, 0, 0, 0}, {5, 0, 0, 3, 0, 1, 1}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.date);
+        const TableauEffectifs e = EffectifsALaDate(c.date);
+        EXPECT_EQ(Effectifs(e[1].begin(), e[1].end()), c.cadres);
+        EXPECT_EQ(Effectifs(e[3].begin(), e[3].end()), c.nonCadres);
+        EXPECT_EQ(Effectifs(e[5].begin(), e[5].end()), c.total);
+    }
+
+    // Another save at another date, and a person entered on the card then:
+    // the part typed stays where it was typed.
+    DateTravail = "20260630";
+    ScriptedRuntime& s = session("expect field NBCAD,7=   2\nexpect field NBNCAD,5=   1\nanswer TF0\n");
+    AffichePyramide("HP");
+    EXPECT_NO_THROW(s.finish());
+    personne("N2", code, "3", "19900101", "20260101");
+    NbPersonnesListe = 3;
+    salaries::AjusteEffectifs(1, "3", "19900101", "Saisie_Salarie");
+    HLitRecherche("SOCIETE", "CODSOC", code);
+    const TableauEffectifs e = EffectifsALaDate("20251231");
+    EXPECT_EQ(Effectifs(e[1].begin(), e[1].end()), (Effectifs{2, 0, 0, 0, 0, 1, 1}));
+    EXPECT_EQ(Effectifs(e[3].begin(), e[3].end()), (Effectifs{3, 0, 0, 3, 0, 0, 0}));
+}

@@ -58,64 +58,9 @@ void totaliseSalaries()
     }
 }
 
-// The age band of an array (2 to 7): under 20, then one per ten years, 60 and
-// over. A child or an undated person goes into the first band, never into
-// element 1, the total.
-int elementTranche(double age)
-{
-    const double dizaines = std::floor(age / 10);
-    if (!(dizaines < kElements))
-        return kElements;
-    return std::clamp(static_cast<int>(dizaines) + 1, 2, kElements);
-}
-
-int champCategorie(const std::string& categorie)
-{
-    if (categorie == "0")
-        return societe::NBDIR;
-    if (categorie == "1")
-        return societe::NBCAD;
-    if (categorie == "2")
-        return societe::NBART36;
-    if (categorie == "3")
-        return societe::NBNCAD;
-    return 0;
-}
-
 std::string codeOuvert()
 {
     return CompleteChaine(CodeSocieteCourante, 8);
-}
-
-// The arrays of the SOCIETE buffer counted from the company's persons in it
-// at the working date (read with the fields counted only); `positionne`:
-// CLISOC is left as a walk of whole records leaves it.
-void compte(bool positionne)
-{
-    for (int champ : {societe::NBDIR, societe::NBCAD, societe::NBART36, societe::NBNCAD})
-        for (int n = 1; n <= kElements; ++n)
-            SOCIETE.setInteger(champ, 0, n);
-    const std::string code = codeOuvert();
-    const std::string societe = NettoieChaine(CodeSocieteCourante, 2);
-    const std::string aujourdhui = DateDuJour(0);
-    const auto personne = [&](int32_t) {
-        if (NettoieChaine(CLISOC.text(clisoc::CODSOC), 2) != societe)
-            return false;
-        if (!PresentALaDate(CLISOC.text(clisoc::DateEntreprise), aujourdhui))
-            return true;
-        if (const int champ = champCategorie(CLISOC.text(clisoc::CATEGORIE))) {
-            const int element = elementTranche(DureeEnAnnees(CLISOC.text(clisoc::DateNaiss), aujourdhui, 0));
-            ajoute(champ, 1, 1);
-            ajoute(champ, element, 1);
-        }
-        return true;
-    };
-    const std::vector<int> rubriques = {clisoc::CODSOC, clisoc::CATEGORIE, clisoc::DateNaiss, clisoc::DateEntreprise};
-    if (positionne)
-        HParcourtRubriquesPuisPositionne("CLISOC", "CODSOC", code, rubriques, personne);
-    else
-        HParcourtRubriques("CLISOC", "CODSOC", code, rubriques, personne);
-    totaliseSalaries();
 }
 
 // The rows of TableauEffectifs, in order.
@@ -127,38 +72,58 @@ constexpr int kLigneTotal = 5;
 using Tableau7 = std::array<int32_t, kElements>;
 
 // The persons of the open company by row (directors and the three
-// categories): all those entered, and those present at `date`, each in
-// element 1 and in the band of his age at `date`.
+// categories): all those entered, banded at `dateTranches`, and those present
+// at `date`, banded at `date`. One walk.
 struct Personnes {
     std::array<Tableau7, 4> entrees{};
     std::array<Tableau7, 4> presentes{};
 };
 
-Personnes personnesALaDate(const std::string& date)
+Personnes personnes(const std::string& date, const std::string& dateTranches, bool positionne)
 {
     Personnes p;
-    const std::vector<uint8_t> garde = CLISOC.save();
     const std::string societe = NettoieChaine(CodeSocieteCourante, 2);
-    HParcourtRubriques("CLISOC", "CODSOC", codeOuvert(),
-                       {clisoc::CODSOC, clisoc::CATEGORIE, clisoc::DateNaiss, clisoc::DateEntreprise}, [&](int32_t) {
-                           if (NettoieChaine(CLISOC.text(clisoc::CODSOC), 2) != societe)
-                               return false;
-                           const int champ = champCategorie(CLISOC.text(clisoc::CATEGORIE));
-                           if (champ == 0)
-                               return true;
-                           const auto ligne = static_cast<size_t>(champ - societe::NBDIR);
-                           const auto bande = static_cast<size_t>(
-                               elementTranche(DureeEnAnnees(CLISOC.text(clisoc::DateNaiss), date, 0)) - 1);
-                           ++p.entrees[ligne][0];
-                           ++p.entrees[ligne][bande];
-                           if (PresentALaDate(CLISOC.text(clisoc::DateEntreprise), date)) {
-                               ++p.presentes[ligne][0];
-                               ++p.presentes[ligne][bande];
-                           }
-                           return true;
-                       });
-    CLISOC.restore(garde);
+    const auto lis = [&](int32_t) {
+        if (NettoieChaine(CLISOC.text(clisoc::CODSOC), 2) != societe)
+            return false;
+        const int champ = ChampEffectifs(CLISOC.text(clisoc::CATEGORIE));
+        if (champ == 0)
+            return true;
+        const auto ligne = static_cast<size_t>(champ - societe::NBDIR);
+        const std::string naissance = CLISOC.text(clisoc::DateNaiss);
+        const auto bande = static_cast<size_t>(ElementTrancheAge(naissance, dateTranches) - 1);
+        ++p.entrees[ligne][0];
+        ++p.entrees[ligne][bande];
+        if (PresentALaDate(CLISOC.text(clisoc::DateEntreprise), date)) {
+            const auto bandeALaDate
+                = dateTranches == date ? bande : static_cast<size_t>(ElementTrancheAge(naissance, date) - 1);
+            ++p.presentes[ligne][0];
+            ++p.presentes[ligne][bandeALaDate];
+        }
+        return true;
+    };
+    const std::vector<int> rubriques = {clisoc::CODSOC, clisoc::CATEGORIE, clisoc::DateNaiss, clisoc::DateEntreprise};
+    if (positionne) {
+        HParcourtRubriquesPuisPositionne("CLISOC", "CODSOC", codeOuvert(), rubriques, lis);
+    } else {
+        const std::vector<uint8_t> garde = CLISOC.save();
+        HParcourtRubriques("CLISOC", "CODSOC", codeOuvert(), rubriques, lis);
+        CLISOC.restore(garde);
+    }
     return p;
+}
+
+// The arrays counted again from the persons entered (the part typed by hand
+// dropped, NBAUT kept), banded at the working date, which DateEffectifs keeps.
+void compte(bool positionne)
+{
+    const std::string aujourdhui = DateDuJour(0);
+    const Personnes p = personnes(aujourdhui, aujourdhui, positionne);
+    for (size_t l = 0; l < p.entrees.size(); ++l)
+        for (size_t e = 0; e < kElements; ++e)
+            SOCIETE.setInteger(kLignes[l], borne(p.entrees[l][e]), static_cast<int>(e) + 1);
+    totaliseSalaries();
+    SOCIETE.setText(kChampDateEffectifs, aujourdhui);
 }
 
 // The part of a stored row typed by hand: what it counts beyond its persons
@@ -201,33 +166,42 @@ Tableau7 partSaisie(const Tableau7& stockes, const Tableau7& entrees)
 
 } // namespace
 
-TableauEffectifs EffectifsALaDate(const std::string& date)
+PersonnelALaDate::PersonnelALaDate(const std::string& date)
+    : date_(date)
 {
     std::array<Tableau7, 6> stockes{};
     for (size_t l = 0; l < stockes.size(); ++l)
         for (size_t e = 0; e < kElements; ++e)
             stockes[l][e] = SOCIETE.integer(kLignes[l], static_cast<int>(e) + 1);
-    const Personnes personnes = personnesALaDate(date);
+    const Personnes p = personnes(date, DateTranchesEffectifs(date), false);
 
     std::array<Tableau7, 6> effectifs = stockes;
-    for (size_t l = 0; l < personnes.entrees.size(); ++l) {
-        const Tableau7 part = partSaisie(stockes[l], personnes.entrees[l]);
+    for (size_t l = 0; l < p.entrees.size(); ++l) {
+        const Tableau7 part = partSaisie(stockes[l], p.entrees[l]);
         for (size_t e = 0; e < kElements; ++e)
-            effectifs[l][e] = personnes.presentes[l][e] + part[e];
+            effectifs[l][e] = p.presentes[l][e] + part[e];
     }
-    // The total row: the salaried categories' changes carried into it.
+    // The total row: the salaried rows at the date, and what the stored total
+    // holds beyond its rows (typed as a total alone), which already counts
+    // the persons entered beyond their stored rows.
     for (size_t e = 0; e < kElements; ++e) {
-        int32_t total = stockes[kLigneTotal][e];
-        for (size_t l = 1; l < kLigneAutres; ++l)
-            total += effectifs[l][e] - stockes[l][e];
-        effectifs[kLigneTotal][e] = std::max(0, total);
+        int32_t total = 0, lignes = 0, auDela = 0;
+        for (size_t l = 1; l <= kLigneAutres; ++l) {
+            total += effectifs[l][e];
+            lignes += stockes[l][e];
+            if (l < kLigneAutres)
+                auDela += std::max(0, p.entrees[l][e] - stockes[l][e]);
+        }
+        effectifs[kLigneTotal][e] = total + std::max(0, stockes[kLigneTotal][e] - lignes - auDela);
     }
-
-    TableauEffectifs resultat{};
-    for (size_t l = 0; l < resultat.size(); ++l)
+    for (size_t l = 0; l < effectifs_.size(); ++l)
         for (size_t e = 0; e < kElements; ++e)
-            resultat[l][e] = borne(effectifs[l][e]);
-    return resultat;
+            effectifs_[l][e] = borne(effectifs[l][e]);
+}
+
+TableauEffectifs EffectifsALaDate(const std::string& date)
+{
+    return PersonnelALaDate(date).effectifs();
 }
 
 bool LitEffectifs()
@@ -276,14 +250,16 @@ bool Ecrit_Pyramide()
         }
     }
     // The window shows the staff of the working date: the persons entered
-    // who join later stay in the arrays.
-    const Personnes personnes = personnesALaDate(DateDuJour(0));
-    for (size_t l = 0; l < personnes.entrees.size(); ++l)
+    // who join later stay in the arrays, every person banded at that date.
+    const std::string aujourdhui = DateDuJour(0);
+    const Personnes p = personnes(aujourdhui, aujourdhui, false);
+    for (size_t l = 0; l < p.entrees.size(); ++l)
         for (size_t e = 0; e < kElements; ++e)
-            ajoute(kLignes[l], static_cast<int>(e) + 1, personnes.entrees[l][e] - personnes.presentes[l][e]);
+            ajoute(kLignes[l], static_cast<int>(e) + 1, p.entrees[l][e] - p.presentes[l][e]);
     // The window's totals are not read back: they are the sums of what it
     // showed, not of what the user typed since.
     totaliseSalaries();
+    SOCIETE.setText(kChampDateEffectifs, aujourdhui);
 
     SOCIETE.setText(societe::ETATFICHE, "E");
     return ModifieSocieteVerifiee("Ecrit_Pyramide");

@@ -11,12 +11,22 @@
 // TOTEFF is always the sum of NBCAD, NBART36, NBNCAD and NBAUT, element by
 // element: every salaried employee, directors apart.
 
+// The stored arrays have one meaning, whatever window wrote them: every
+// person entered (categories "0" to "3", whatever his entry date), each in
+// element 1 and in the band of his age at DateEffectifs (SOCIETE field 89;
+// a row without it bands them at the date it is read at), plus the part
+// typed by hand: what the arrays count beyond those persons. "Autres"
+// (NBAUT) is typed by hand only.
+
+// SOCIETE field 89 (t9, DateEffectifs): YYYYMMDD.
+constexpr int kChampDateEffectifs = 89;
+
 // Reads the open company's row into the SOCIETE buffer and recounts its
-// arrays from its persons in the company at the working date (categories "0"
-// to "3", aged at that date; PresentALaDate);
-// NBAUT, entered by hand, is kept. Nothing is written. True when the buffer
-// holds the row, the table standing on it (a change can be written at once);
-// false, the buffer left as it was, when the company has no row.
+// arrays from every person entered, banded at the working date, which
+// becomes DateEffectifs (the part typed by hand is dropped; NBAUT is kept).
+// Nothing is written. True when the buffer holds the row, the table standing
+// on it (a change can be written at once); false, the buffer left as it was,
+// when the company has no row.
 bool LitEffectifs();
 
 // The same count into the company already in the SOCIETE buffer (that of
@@ -24,36 +34,54 @@ bool LitEffectifs();
 // with its persons' counts. The tables' positions are left alone.
 void CompteEffectifs();
 
-// The stored arrays hold every person entered one by one, whatever his entry
-// date (banded by his age when he was counted), and the part typed by hand:
-// the persons the arrays count beyond those entered. The headcounts at a date
-// combine the two, row by row (directors and the three categories):
-// - the persons of the row present at that date (PresentALaDate), banded by
-//   their age at that date;
-// - plus the part typed by hand: what the stored total exceeds the row's
-//   persons entered (all of them, at any entry date), never below 0; in each
-//   band, what the stored band exceeds the persons entered of that band,
-//   brought back to that total (in proportion) when the stored bands add up
-//   to the stored total. Without a part typed by hand the row is exactly its
-//   persons present at that date.
-// "Autres" (NBAUT, typed by hand only) is as stored; the total row (TOTEFF)
-// moves with the three salaried categories.
 // Rows NBDIR, NBCAD, NBART36, NBNCAD, NBAUT, TOTEFF; elements 1 to 7.
 using TableauEffectifs = std::array<std::array<int16_t, 7>, 6>;
 
-// The headcounts at `date` (YYYYMMDD) of the company in the SOCIETE buffer
-// (that of CodeSocieteCourante), from its stored arrays and its persons; the
-// study prints them, the pyramid window shows them. Reads only: the CLISOC
-// buffer and the positions are left as they were.
+// One staff at a date: the open company (SOCIETE buffer, CodeSocieteCourante)
+// at `date` (YYYYMMDD), from one walk of its persons. Reads only: the CLISOC
+// buffer and the positions are left as they were. A run (a study, a
+// valuation, a loop of statements) builds it once and hands it to its
+// readers.
+//
+// The headcounts combine, row by row (directors and the three categories):
+// - the persons of the row present at `date` (PresentALaDate), banded by
+//   their age at `date`;
+// - the part typed by hand: what the stored row exceeds the row's persons
+//   entered (all of them, banded at DateEffectifs), never below 0; its bands
+//   brought back to its total (in proportion) when the stored bands add up
+//   to the stored total. It does not move with `date`.
+// "Autres" is as stored. The total row (TOTEFF) is the four salaried rows
+// at `date`, plus what the stored total holds beyond its stored rows (a total
+// typed alone), less the persons entered beyond their stored rows, whom such
+// a total already counts.
+class PersonnelALaDate {
+public:
+    explicit PersonnelALaDate(const std::string& date);
+
+    const std::string& date() const { return date_; }
+    const TableauEffectifs& effectifs() const { return effectifs_; }
+    // The salaried staff at the date (TOTEFF, element 1): the thresholds of
+    // 11 and 50 employees read it.
+    int effectifSalarie() const { return effectifs_[5][0]; }
+    // Row `ligne` of effectifs() at the date, element 1.
+    int effectif(int ligne) const { return effectifs_[static_cast<size_t>(ligne)][0]; }
+
+private:
+    std::string date_;
+    TableauEffectifs effectifs_{};
+};
+
+// The headcounts at `date` of the company in the SOCIETE buffer
+// (PersonnelALaDate(date).effectifs()).
 TableauEffectifs EffectifsALaDate(const std::string& date);
 
 // Shows the headcounts at the working date (EffectifsALaDate) in the window
 // fields "NBDIR,1" ... "TOTEFF,7".
 void AfficheEffectifs();
 
-// Reads the window fields back into the arrays, adds the persons entered who
-// join after the working date (the window shows the staff of that date; the
-// arrays keep every person entered) and writes the company row, unless the
-// buffer no longer holds the open company: then the user is told and the
-// company is closed. True when written.
+// Reads the window fields back as the staff of the working date, keeps the
+// persons entered who join after it, stores the arrays banded at the working
+// date (DateEffectifs) and writes the company row, unless the buffer no
+// longer holds the open company: then the user is told and the company is
+// closed. True when written.
 bool Ecrit_Pyramide();

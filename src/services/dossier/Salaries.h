@@ -34,8 +34,17 @@ bool SupprimeSalarie(const std::string& personne, const std::string& societe, in
 void SaisieConjoint(const std::string& cle);
 
 // The element of a headcount array (2 to 7) that counts a person of that age:
-// 2 under 20 (and for a missing birth date), then one per ten years, 7 from 60.
+// 2 under 20, then one per ten years, 7 from 60.
 int ElementTrancheAge(double age);
+// The element that counts a person born on `naissance` (YYYYMMDD) at `date`:
+// ElementTrancheAge of his age then, 2 for a missing birth date.
+int ElementTrancheAge(std::string_view naissance, std::string_view date);
+// The SOCIETE headcount array of a person's category: NBDIR for "0", NBCAD
+// for "1", NBART36 for "2", NBNCAD for "3"; 0 for any other.
+int ChampEffectifs(std::string_view categorie);
+// The date the persons entered are banded at in the SOCIETE buffer's arrays:
+// its DateEffectifs, else `date`.
+std::string DateTranchesEffectifs(const std::string& date);
 
 // Whether a person who joins the company on `entree` (YYYYMMDD; blank when
 // unknown) is in it on `date` (YYYYMMDD): hired that day or before. A person

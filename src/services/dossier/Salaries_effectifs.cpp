@@ -9,27 +9,23 @@
 #include "services/Dates.h"
 #include "services/WinDev.h"
 #include "services/dossier/IdentiteClient.h"
+#include "services/dossier/PyramideAges.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "services/tables/Champs.h"
 
 namespace {
 
-// SOCIETE headcount arrays, seven integers each: the headcount, then the age
-// bands under 20, 20-29, 30-39, 40-49, 50-59, 60 and over.
-
-int champEffectifs(const std::string& categorie)
-{
-    if (categorie == "0" || categorie == "1" || categorie == "2" || categorie == "3")
-        return societe::NBDIR + (categorie[0] - '0');
-    return 0;
-}
-
 void ajoute(int champ, int element, int sens)
 {
     // A count never goes below 0: a headcount kept by hand may be lower than
     // the persons deleted.
     SOCIETE.setInteger(champ, static_cast<int16_t>(std::max(0, SOCIETE.integer(champ, element) + sens)), element);
+}
+
+bool dateComplete(std::string_view date)
+{
+    return date.size() >= 8 && std::all_of(date.begin(), date.begin() + 8, [](char c) { return c >= '0' && c <= '9'; });
 }
 
 } // namespace
@@ -43,10 +39,32 @@ bool PresentALaDate(std::string_view entree, std::string_view date)
 
 int ElementTrancheAge(double age)
 {
-    // The first band counts everyone under 20, so a very young (or undated)
-    // person is never counted in element 1, the headcount itself.
-    const int element = static_cast<int>(std::floor(age / 10)) + 1;
-    return std::clamp(element, 2, 7);
+    // The first band counts everyone under 20, so a very young person is
+    // never counted in element 1, the headcount itself.
+    const double dizaines = std::floor(age / 10);
+    if (!(dizaines < 7))
+        return 7;
+    return std::clamp(static_cast<int>(std::max(dizaines, 0.0)) + 1, 2, 7);
+}
+
+int ElementTrancheAge(std::string_view naissance, std::string_view date)
+{
+    if (EstVide(naissance))
+        return 2;
+    return ElementTrancheAge(DureeEnAnnees(naissance, date, 0));
+}
+
+int ChampEffectifs(std::string_view categorie)
+{
+    if (categorie == "0" || categorie == "1" || categorie == "2" || categorie == "3")
+        return societe::NBDIR + (categorie[0] - '0');
+    return 0;
+}
+
+std::string DateTranchesEffectifs(const std::string& date)
+{
+    const std::string stockee = SOCIETE.text(kChampDateEffectifs);
+    return dateComplete(stockee) ? stockee.substr(0, 8) : date;
 }
 
 namespace salaries {
@@ -59,8 +77,7 @@ void AjusteEffectifs(int sens, const std::string& categorie, const std::string& 
 void AjusteEffectifs(int sens, const std::string& categorie, const std::string& naissance, const std::string& routine,
                      int32_t listees)
 {
-    const int champ = champEffectifs(categorie);
-    const std::string aujourdhui = DateDuJour(0);
+    const int champ = ChampEffectifs(categorie);
     if (champ == 0)
         return;
     // Read again rather than trusting the buffer: another company may have
@@ -74,7 +91,11 @@ void AjusteEffectifs(int sens, const std::string& categorie, const std::string& 
     const int16_t effectif = SOCIETE.integer(champ, 1);
     const bool compte = sens > 0 ? listees >= effectif : effectif >= listees;
     if (compte) {
-        const int element = EstVide(naissance) ? 2 : ElementTrancheAge(DureeEnAnnees(naissance, aujourdhui, 0));
+        // Banded as the arrays' other persons are; a row without that date
+        // takes the working date's.
+        const std::string date = DateTranchesEffectifs(DateDuJour(0));
+        SOCIETE.setText(kChampDateEffectifs, date);
+        const int element = ElementTrancheAge(naissance, date);
         ajoute(champ, 1, sens);
         ajoute(champ, element, sens);
         if (categorie != "0") {
