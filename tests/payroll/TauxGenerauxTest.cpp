@@ -302,6 +302,40 @@ TEST_F(ChargesCommunes, TheAccidentRateTypedGivesTheStatementsTheirLine)
          "answer ESC\n");
 }
 
+// The transport rate has no employee share either: a total typed alone is
+// the employer's, and the statements of a company of 11 print its line "12".
+TEST_F(ChargesCommunes, ATransportRateTypedAloneIsTheEmployers)
+{
+    PLAFSECU.clear();
+    PLAFSECU.setText(plafsecu::ANNEE, "2025");
+    PLAFSECU.setReal(plafsecu::PLAFOND, 47100);
+    ajoute("PLAFSECU");
+    AnneeParametres = "2025";
+    EtatSimule = false;
+    societe(11);
+    CLISOC.clear();
+    CLISOC.setText(clisoc::CODCLI, "000000003");
+    CLISOC.setText(clisoc::CODSOC, "01000001");
+    CLISOC.setText(clisoc::CATEGORIE, "3");
+    ajoute("CLISOC");
+    joue("set TRAN_ST1=1.75\nset TRAN_ST2=\nset CHAMPMODIF=N\nanswer TF0\n");
+    ASSERT_TRUE(charSoc("01000001E3"));
+    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(charsoc::TRAN_ST, 1)), 0.0175f);
+    EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(charsoc::TRAN_ST, 2)), 0.0175f);
+    CategorieCourante = "3";
+    VerifieTauxCotisations();
+    CalculeEtatRemuneration("000000003", "", "", 30000, 0, 0);
+    int lignes = 0;
+    for (int i = 1; i <= NbSalariesEtat; ++i) {
+        const LigneEtat& l = TableSalariesEtat[i];
+        if (l.Code() != "12")
+            continue;
+        ++lignes;
+        EXPECT_NEAR(l.MontantPatronal.valeur(), 30000 * 0.0175, 1e-3);
+    }
+    EXPECT_EQ(lignes, 1);
+}
+
 // The window lays out the fields the statements apply at the working date:
 // the transport rate and the training rate of 11 and over from 11 persons
 // present, the housing aid on the whole salary from 50. A person hired after
