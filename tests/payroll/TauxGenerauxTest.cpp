@@ -10,6 +10,8 @@
 #include "services/tables/Champs.h"
 #include "services/dossier/DossierTest.h"
 
+#include <initializer_list>
+
 #include <algorithm>
 #include <tuple>
 
@@ -52,6 +54,26 @@ protected:
         ajoute("SOCIETE");
         CodeSocieteCourante = "01000001";
         Lecture_cotisations(false);
+    }
+
+    // A company of `effectif` with one person of each of `categories`, whose
+    // statements are computed with the 2025 ceiling.
+    void societeAvecEtats(int effectif, std::initializer_list<const char*> categories)
+    {
+        PLAFSECU.clear();
+        PLAFSECU.setText(plafsecu::ANNEE, "2025");
+        PLAFSECU.setReal(plafsecu::PLAFOND, 47100);
+        ajoute("PLAFSECU");
+        AnneeParametres = "2025";
+        EtatSimule = false;
+        societe(effectif);
+        for (const char* categorie : categories) {
+            CLISOC.clear();
+            CLISOC.setText(clisoc::CODCLI, std::string("00000000") + categorie);
+            CLISOC.setText(clisoc::CODSOC, "01000001");
+            CLISOC.setText(clisoc::CATEGORIE, categorie);
+            ajoute("CLISOC");
+        }
     }
 
     static void ligneCharSoc(const std::string& cle, float accident)
@@ -245,20 +267,7 @@ TEST_F(ChargesCommunes, CommentLoopThenOtherCompanyInTheBuffer)
 // share for it: a total typed alone is the employer's; a share typed is kept.
 TEST_F(ChargesCommunes, TheAccidentRateTypedGivesTheStatementsTheirLine)
 {
-    PLAFSECU.clear();
-    PLAFSECU.setText(plafsecu::ANNEE, "2025");
-    PLAFSECU.setReal(plafsecu::PLAFOND, 47100);
-    ajoute("PLAFSECU");
-    AnneeParametres = "2025";
-    EtatSimule = false;
-    societe(10);
-    for (const char* categorie : {"1", "3"}) {
-        CLISOC.clear();
-        CLISOC.setText(clisoc::CODCLI, std::string("00000000") + categorie);
-        CLISOC.setText(clisoc::CODSOC, "01000001");
-        CLISOC.setText(clisoc::CATEGORIE, categorie);
-        ajoute("CLISOC");
-    }
+    societeAvecEtats(10, {"1", "3"});
     struct Cas {
         const char* saisie;
         float total, patronal;
@@ -306,18 +315,7 @@ TEST_F(ChargesCommunes, TheAccidentRateTypedGivesTheStatementsTheirLine)
 // the employer's, and the statements of a company of 11 print its line "12".
 TEST_F(ChargesCommunes, ATransportRateTypedAloneIsTheEmployers)
 {
-    PLAFSECU.clear();
-    PLAFSECU.setText(plafsecu::ANNEE, "2025");
-    PLAFSECU.setReal(plafsecu::PLAFOND, 47100);
-    ajoute("PLAFSECU");
-    AnneeParametres = "2025";
-    EtatSimule = false;
-    societe(11);
-    CLISOC.clear();
-    CLISOC.setText(clisoc::CODCLI, "000000003");
-    CLISOC.setText(clisoc::CODSOC, "01000001");
-    CLISOC.setText(clisoc::CATEGORIE, "3");
-    ajoute("CLISOC");
+    societeAvecEtats(11, {"3"});
     joue("set TRAN_ST1=1.75\nset TRAN_ST2=\nset CHAMPMODIF=N\nanswer TF0\n");
     ASSERT_TRUE(charSoc("01000001E3"));
     EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(charsoc::TRAN_ST, 1)), 0.0175f);
