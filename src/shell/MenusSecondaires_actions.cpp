@@ -91,7 +91,7 @@ void RouvreSociete(const std::string& code)
 void DupliqueSociete()
 {
     if (!companyIsOpen()) {
-        ExecuteWinDev("ERREUR,Vous devez ouvrir la société que vous souhaitez duppliquer.");
+        ExecuteWinDev("ERREUR,Vous devez ouvrir la société que vous souhaitez dupliquer.");
         return;
     }
     const std::string code = CompleteChaine(NettoieChaine(CodeSocieteCourante, 2), 8);

@@ -49,5 +49,5 @@ TEST_F(DossierSociete, DuplicationWithoutAnOpenCompanyOnlyTellsTheUser)
     GatewayRecorder gateway;
     CodeSocieteCourante = "        ";
     DupliqueSociete();
-    EXPECT_EQ(gateway.log(), (std::vector<std::string>{"ERREUR,Vous devez ouvrir la société que vous souhaitez duppliquer."}));
+    EXPECT_EQ(gateway.log(), (std::vector<std::string>{"ERREUR,Vous devez ouvrir la société que vous souhaitez dupliquer."}));
 }
