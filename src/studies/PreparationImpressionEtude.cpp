@@ -82,7 +82,7 @@ private:
     const ContexteEtats& etats() const
     {
         if (!etats_)
-            etats_.emplace(ContexteEtats::lu());
+            etats_.emplace(ContexteEtats::lu(valorisations_.personnel()));
         return *etats_;
     }
 
@@ -281,7 +281,7 @@ void PreparationEtude::prepare()
     if (OptionEtudeCochee(EHOMMES)) {
         intitule("Pyramide des âges");
         appel("GraphePyramideAges,1,0");
-        GraphePyramideAges("1", "0");
+        GraphePyramideAges("1", "0", valorisations_.personnel());
     }
     HLitRecherche("INTERFA", "CODINT", "EIFCG3");
     if (!HEnDehors() && SupprimeEspaces(INTERFA.text(interfa::CODE)) == "EIFCG3") {
