@@ -46,7 +46,7 @@ void prepareBulletins(std::optional<ContexteEtats>& run, ValorisationsImpression
         if (!coche("EBULPAIQUALITE," + std::to_string(c)))
             continue;
         CategorieCourante = std::to_string(c);
-        VerifieTauxCotisations();
+        VerifieTauxCotisations(valorisations.personnel().effectif(c));
         const std::vector<SalarieCoche>& liste = ListesSalariesIFC[static_cast<size_t>(c - 1)];
         if (!run)
             run.emplace(ContexteEtats::lu(valorisations.personnel()));
@@ -94,7 +94,7 @@ void prepareSyntheses(std::optional<ContexteEtats>& run, ValorisationsImpression
         if (!coche("EBULPAIZQUALITE," + std::to_string(c)))
             continue;
         CategorieCourante = std::to_string(c);
-        VerifieTauxCotisations();
+        VerifieTauxCotisations(valorisations.personnel().effectif(c));
         litPersonnesSyntheses(societe, lues);
         if (!run)
             run = ContexteEtats::lu(valorisations.personnel());
