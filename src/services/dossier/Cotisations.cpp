@@ -31,6 +31,7 @@ TauxManquantsRegroupes* regroupement = nullptr;
 // (the gathered notice, the rate window's save).
 struct CategorieTaux {
     const char* code;
+    int effectif; // its stored headcount (SOCIETE)
     int ligne; // its row of the headcounts (PersonnelALaDate::effectif)
     bool* signale;
     const char* message;
@@ -38,15 +39,15 @@ struct CategorieTaux {
 };
 
 const CategorieTaux kCategoriesTaux[] = {
-    {"1", 1, &TauxCadresSignales,
+    {"1", societe::NBCAD, 1, &TauxCadresSignales,
      "INFO,Les taux de cotisations des cadres ne sont pas saisis : saisissez-les au menu « Simulations », « Taux de "
      "cotisations des cadres ».",
      "Taux de cotisations des cadres"},
-    {"2", 2, &TauxArticle36Signales,
+    {"2", societe::NBART36, 2, &TauxArticle36Signales,
      "INFO,Les taux de cotisations des articles 36 ne sont pas saisis : saisissez-les au menu « Simulations », « Taux "
      "de cotisations des articles 36 ».",
      "Taux de cotisations des articles 36"},
-    {"3", 3, &TauxNonCadresSignales,
+    {"3", societe::NBNCAD, 3, &TauxNonCadresSignales,
      "INFO,Les taux de cotisations des non cadres ne sont pas saisis : saisissez-les au menu « Simulations », « Taux "
      "de cotisations des non cadres ».",
      "Taux de cotisations des non cadres"},
@@ -148,9 +149,12 @@ std::string cleCharSoc(char situation, const std::string& categorie)
 }
 
 // The category's staff at the working date: `effectif` when the caller's run
-// counted it, else counted now.
+// counted it, else counted now. None when its stored count, which holds every
+// person entered, has none (nothing to count).
 int effectifALaDate(const CategorieTaux& c, std::optional<int> effectif)
 {
+    if (SOCIETE.integer(c.effectif, 1) <= 0)
+        return 0;
     return effectif ? *effectif : PersonnelALaDate(DateDuJour(0)).effectif(c.ligne);
 }
 
