@@ -302,6 +302,18 @@ std::string scriptImpression(const std::string& fin)
     return script + "answer TF0\n" + fin + "expect window MENUPI\nanswer ESC\nyes\n";
 }
 
+// The same with the charges summary and the statements of every category
+// ticked, for the persons `listes` selects.
+std::string scriptImpressionEtats(const std::string& fin, const std::string& listes)
+{
+    std::string impression = scriptImpression(fin);
+    impression.insert(impression.find("answer TF0\n" + fin),
+                      "set EBULPAIZ=1\nset EBULPAIZQUALITE,1=1\nset EBULPAIZQUALITE,2=1\nset EBULPAIZQUALITE,3=1\n"
+                      "set EBULPAI=1\nset EBULPAIQUALITE,1=1\nset EBULPAIQUALITE,2=1\nset EBULPAIQUALITE,3=1\n"
+                          + listes);
+    return impression;
+}
+
 // The messages the print led to in a session's log: the boxes and errors
 // after the print window's entry, up to the menu's next entry.
 std::vector<std::string> messagesImpression(const std::vector<std::string>& journal)
@@ -736,12 +748,7 @@ TEST(EtudeExemple, TheStudyWithItsChargesAndPayStatementsCountsOnlyItsStaff)
 
     const fs::path pdf = dir.path() / "etude.pdf";
     const std::string fin = "preview pdf " + pdf.string() + "\npreview close\n";
-    std::string impression = scriptImpression(fin);
-    const size_t tf0 = impression.find("answer TF0\n" + fin);
-    ASSERT_NE(tf0, std::string::npos);
-    impression.insert(tf0, "set EBULPAIZ=1\nset EBULPAIZQUALITE,1=1\nset EBULPAIZQUALITE,2=1\nset EBULPAIZQUALITE,3=1\n"
-                           "set EBULPAI=1\nset EBULPAIQUALITE,1=1\nset EBULPAIQUALITE,2=1\nset EBULPAIQUALITE,3=1\n"
-                           "select LISTE1=*\nselect LISTE2=*\nselect LISTE3=*\n");
+    const std::string impression = scriptImpressionEtats(fin, "select LISTE1=*\nselect LISTE2=*\nselect LISTE3=*\n");
     // `avant`: a session played on the copy before its print.
     const auto imprimeCopie = [&](const std::string& nom, const std::string& avant) {
         const fs::path copie = dir.path() / nom;
@@ -1077,12 +1084,8 @@ TEST(EtudeExemple, ALaterHireBroughtByADadsuOrAnArchiveChangesNoChargeOfTheStudy
                                 "answer ESC\nyes\n";
     const fs::path pdf = dir.path() / "etude.pdf";
     const std::string fin = "preview pdf " + pdf.string() + "\npreview close\n";
-    std::string impression = scriptImpression(fin);
-    const size_t tf0 = impression.find("answer TF0\n" + fin);
-    ASSERT_NE(tf0, std::string::npos);
-    impression.insert(tf0, "set EBULPAIZ=1\nset EBULPAIZQUALITE,1=1\nset EBULPAIZQUALITE,2=1\nset EBULPAIZQUALITE,3=1\n"
-                           "set EBULPAI=1\nset EBULPAIQUALITE,1=1\nset EBULPAIQUALITE,2=1\nset EBULPAIQUALITE,3=1\n"
-                           "select LISTE1=*\nselect LISTE3=*\n"); // no article 36 among them
+    // No article 36 among them: no list of theirs.
+    const std::string impression = scriptImpressionEtats(fin, "select LISTE1=*\nselect LISTE3=*\n");
     const auto etude = [&](const fs::path& racine, const std::string& nom) {
         fs::remove(pdf);
         const Sortie s = joue(dir.path(), racine, nom, impression);
