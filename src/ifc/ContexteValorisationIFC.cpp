@@ -6,6 +6,7 @@
 #include "services/Conversions.h"
 #include "services/Dates.h"
 #include "services/dossier/EtudeSociete.h"
+#include "services/dossier/PyramideAges.h"
 #include "services/tables/Enregistrement.h"
 
 ContexteValorisationIFC::Rendus::Rendus()
@@ -23,10 +24,15 @@ ContexteValorisationIFC::Rendus::~Rendus()
 }
 
 ContexteValorisationIFC::ContexteValorisationIFC()
+    : ContexteValorisationIFC(PersonnelALaDate(DateDuJour(0)))
+{
+}
+
+ContexteValorisationIFC::ContexteValorisationIFC(const PersonnelALaDate& personnel)
     // Read in the order a valuation first needs them: the rules' ceiling,
     // then the statements' (the PLAFSECU buffer ends as the statements leave it).
     : plafondEtude_(LitPlafondSecu(AnneeParametres))
-    , etats_(ContexteEtats::lu())
+    , etats_(ContexteEtats::lu(personnel))
     , societe_(SocieteEtat::lue(etats_.effectif))
     , facteurs_(FacteursSociete::lus())
     , aujourdhui_(DateDuJour(0))

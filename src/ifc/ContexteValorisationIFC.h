@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class PersonnelALaDate;
 class ReglesConventionIFC;
 struct SalarieIFC;
 
@@ -36,6 +37,8 @@ struct SalarieIFC;
 class ContexteValorisationIFC {
 public:
     ContexteValorisationIFC();
+    // On the run's staff at the working date (`personnel`, counted by the caller).
+    explicit ContexteValorisationIFC(const PersonnelALaDate& personnel);
     ContexteValorisationIFC(const ContexteValorisationIFC&) = delete;
     ContexteValorisationIFC& operator=(const ContexteValorisationIFC&) = delete;
 

@@ -201,7 +201,10 @@ std::string SalaireHorsArticle82(const std::string& personne)
     return ReelEnChaine(-8, 0, salaire);
 }
 
-void ImpHommes(const std::string& argument)
+namespace {
+
+// `personnel`: the run's staff at the working date, or null to count it here.
+void impHommes(const std::string& argument, const PersonnelALaDate* personnel)
 {
     using namespace societe;
     const std::string prefixe = prefixeDocument(argument);
@@ -212,7 +215,7 @@ void ImpHommes(const std::string& argument)
     if (litSocieteOuverte()) {
         nomSociete = sansBlancsFinaux(SOCIETE.text(NOMSOCIETE));
         EcritVariable(prefixe, "NOMSOCIETE", nomSociete);
-        effectifs = EffectifsALaDate(DateDuJour(0));
+        effectifs = personnel ? personnel->effectifs() : EffectifsALaDate(DateDuJour(0));
     } else {
         SOCIETE.clear();
     }
@@ -304,4 +307,16 @@ void ImpHommes(const std::string& argument)
                               liste[q].textes[static_cast<size_t>(c - 1)]);
         EcritVariableEntier(prefixe, "HOMqualites" + std::to_string(j), static_cast<int32_t>(liste.size() + 1));
     }
+}
+
+} // namespace
+
+void ImpHommes(const std::string& argument)
+{
+    impHommes(argument, nullptr);
+}
+
+void ImpHommes(const std::string& argument, const PersonnelALaDate& personnel)
+{
+    impHommes(argument, &personnel);
 }

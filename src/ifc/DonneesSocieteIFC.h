@@ -2,6 +2,8 @@
 
 #include <string>
 
+class PersonnelALaDate;
+
 // Report values of the cover page, the company and its staff, written under
 // the document prefix (the first 14 characters of `prefixe`). The preparers
 // that own a report queue its print request first.
@@ -22,6 +24,8 @@ void PrepareCapitalSocial(const std::string& prefixe);
 // "HOMqualites" + category = count + 1). A category other than "0" to "3" is
 // listed under 0.
 void ImpHommes(const std::string& prefixe);
+// The same on the headcounts of `personnel`, the run's staff at the working date.
+void ImpHommes(const std::string& prefixe, const PersonnelALaDate& personnel);
 // The person's annual salary less the amount of the rubric "82001", written on
 // 8 characters without decimals (blanks for 0). Reads the person of the open
 // company into CLISOC unless the buffer already holds it.

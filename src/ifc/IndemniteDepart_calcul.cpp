@@ -394,7 +394,7 @@ TResultatIndemnite IndemniteIFC(const SalarieIFC& s, int16_t d, const ReglesConv
 TResultatIndemnite IndemniteSalarieIFC(const SalarieIFC& s, int16_t age, const ReglesConventionIFC& regles,
                                        const ContexteEtats* run)
 {
-    VerifieTauxCotisations();
+    VerifieTauxCotisations(run ? run->effectifCategorie(CategorieCourante) : std::nullopt);
     BaseIndemniteIFC base;
     base.aujourdhui = DateDuJour(0);
     base.plafondEtude = PlafondEtudeIFC();

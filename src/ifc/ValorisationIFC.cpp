@@ -236,6 +236,11 @@ int passe(const PersonneSociete& p)
 
 ResultatValorisationIFC ValoriseIFC()
 {
+    return ValoriseIFC(PersonnelALaDate(DateDuJour(0)));
+}
+
+ResultatValorisationIFC ValoriseIFC(const PersonnelALaDate& personnel)
+{
     // The categories without rates are told in one notice, once the
     // valuation's writes have ended.
     TauxManquantsRegroupes tauxManquants;
@@ -244,7 +249,7 @@ ResultatValorisationIFC ValoriseIFC()
     const std::string aujourdhui = DateDuJour(0);
     const std::string anneeTravail = Gauche(aujourdhui, 4);
 
-    ContexteValorisationIFC run;
+    ContexteValorisationIFC run(personnel);
     Conventions conventions;
     DirigeantsParCle lignes(societe);
     const std::vector<int> rubriques = RubriquesSalarieIFC();
@@ -391,6 +396,11 @@ ResultatValorisationIFC auxFenetres(ResultatValorisationIFC resultat)
 
 EntreesValorisationIFC EntreesValorisationIFC::lues()
 {
+    return lues(PersonnelALaDate(DateDuJour(0)));
+}
+
+EntreesValorisationIFC EntreesValorisationIFC::lues(const PersonnelALaDate& personnel)
+{
     EntreesValorisationIFC e;
     e.societe = CodeSocieteCourante;
     e.actu = static_cast<float>(SOCIETE.real(societe::ACTU));
@@ -398,7 +408,6 @@ EntreesValorisationIFC EntreesValorisationIFC::lues()
         e.turnover[k] = static_cast<float>(SOCIETE.real(societe::TauxTurnover, static_cast<int>(k) + 1));
     e.depart = OptionDepartSocieteIFC();
     e.convention = SOCIETE.text(societe::CODCCN);
-    const PersonnelALaDate personnel(DateDuJour(0));
     e.effectifs = {static_cast<int16_t>(personnel.effectif(1)), static_cast<int16_t>(personnel.effectif(2)),
                    static_cast<int16_t>(personnel.effectif(3))};
     e.etats = SocieteEtat::lue(personnel.effectifSalarie());
@@ -426,7 +435,9 @@ ResultatValorisationIFC SuiviValorisationIFC::calcule()
 {
     NbSalariesIFC = 0;
     TableauxIFC.clear();
-    EntreesValorisationIFC entrees = EntreesValorisationIFC::lues();
+    // One count of the staff for the run and what it is kept against.
+    const PersonnelALaDate personnel(DateDuJour(0));
+    EntreesValorisationIFC entrees = EntreesValorisationIFC::lues(personnel);
     // The company's row, which the menus write again as they refresh it, is
     // in `entrees` as the run reads it from its buffer.
     if (gardee_ && entrees == entrees_ && HDossierInchange(dossier_, {"SOCIETE"}))
@@ -434,9 +445,9 @@ ResultatValorisationIFC SuiviValorisationIFC::calcule()
     gardee_.reset();
     const MarqueDossierHF avant = HMarqueDossier();
     const uint64_t commandes = CommandesWinDev;
-    ResultatValorisationIFC resultat = ValoriseIFC();
+    ResultatValorisationIFC resultat = ValoriseIFC(personnel);
     ++valorisations_;
-    if (resultat.reussi && CommandesWinDev == commandes && EntreesValorisationIFC::lues() == entrees) {
+    if (resultat.reussi && CommandesWinDev == commandes && EntreesValorisationIFC::lues(personnel) == entrees) {
         // A run that wrote nothing is kept as of its start. One that only
         // completed rows gives the same entries when run again, and the same
         // warnings but those of its completions: kept when it warned of

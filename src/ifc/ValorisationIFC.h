@@ -54,7 +54,9 @@ struct ResultatValorisationIFC {
 // the person is first valued, in its one unit of work. Each agreement met is
 // read once (ReglesConventionIFC): the loaded rules (ReglesIFC) stay as they
 // are. The person buffers are left as the caller left them
-// (ContexteValorisationIFC).
+// (ContexteValorisationIFC). The staff at the working date is `personnel`,
+// counted once by the caller's run, or counted by the valuation.
+ResultatValorisationIFC ValoriseIFC(const PersonnelALaDate& personnel);
 ResultatValorisationIFC ValoriseIFC();
 
 // The valuation of the IFC windows: ValoriseIFC, its entries into
@@ -90,6 +92,8 @@ struct EntreesValorisationIFC {
     std::array<bool, 3> tauxSignales{};
 
     static EntreesValorisationIFC lues();
+    // The headcounts taken from `personnel`, the staff at the working date.
+    static EntreesValorisationIFC lues(const PersonnelALaDate& personnel);
     bool operator==(const EntreesValorisationIFC&) const = default;
 };
 

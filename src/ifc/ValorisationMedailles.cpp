@@ -11,6 +11,7 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
+#include "services/dossier/PyramideAges.h"
 #include "services/WinDev.h"
 #include "services/dossier/Cotisations.h"
 #include "services/dossier/EtudeSociete.h"
@@ -258,12 +259,18 @@ void CalculeMedaillesSalarie(int32_t& nombre)
 
 ResultatMedailles ValoriseMedailles(const std::array<ParametreMedaille, kMedailles + 1>& parametres)
 {
+    return ValoriseMedailles(parametres, PersonnelALaDate(DateDuJour(0)));
+}
+
+ResultatMedailles ValoriseMedailles(const std::array<ParametreMedaille, kMedailles + 1>& parametres,
+                                    const PersonnelALaDate& personnel)
+{
     // The categories without rates are told in one notice, once the
     // valuation's writes have ended.
     TauxManquantsRegroupes tauxManquants;
     ResultatMedailles resultat;
     const std::string societe = NettoieChaine(CodeSocieteCourante, 2);
-    ContexteValorisationIFC run;
+    ContexteValorisationIFC run(personnel);
     const bool ancienneteEntreprise = SOCIETE.text(societe::MEDANCENTREPRISE) == "O";
     DirigeantsParCle lignes(societe);
     const std::vector<int> rubriques = RubriquesSalarieIFC();

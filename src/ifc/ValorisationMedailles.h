@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class PersonnelALaDate;
+
 // The long-service medal valuation of the open company: for each person, the
 // medals that fall between the seniority reached today and the departure,
 // each valued as its gratuity plus employer charges, times the seniority
@@ -57,6 +59,10 @@ struct ResultatMedailles {
 // IFC run (ValoriseIFC), the run reads the persons into plain values once,
 // prepares them and writes what the preparation completed in its one unit
 // of work; the person buffers are left as the caller left them.
+// The staff at the working date is `personnel`, counted once by the caller's
+// run, or counted by the valuation.
+ResultatMedailles ValoriseMedailles(const std::array<ParametreMedaille, kMedailles + 1>& parametres,
+                                    const PersonnelALaDate& personnel);
 ResultatMedailles ValoriseMedailles(const std::array<ParametreMedaille, kMedailles + 1>& parametres);
 
 // The parameters loaded (CopieParametresMedailles), ValoriseMedailles, its

@@ -2,6 +2,7 @@
 
 #include "ifc/OptionsIFC.h"
 #include "ifc/TableauxIFC.h"
+#include "services/Dates.h"
 #include "services/tables/Enregistrement.h"
 
 #include <cstdint>
@@ -22,7 +23,7 @@ bool ValorisationsImpression::agesSelonOptions()
 const EntreesIFC& ValorisationsImpression::entreesIFC()
 {
     if (!ifc_)
-        ifc_ = agesSelonOptions() ? ValoriseIFC() : ResultatValorisationIFC{};
+        ifc_ = agesSelonOptions() ? ValoriseIFC(personnel()) : ResultatValorisationIFC{};
     if (triIFC_ != AffichageSyntheseIFC) {
         TrieEntreesIFC(ifc_->entrees);
         triIFC_ = AffichageSyntheseIFC;
@@ -34,7 +35,7 @@ const std::vector<R_SALMed>& ValorisationsImpression::medailles()
 {
     if (!medailles_) {
         parametres_ = ParametresMedaillesSociete();
-        medailles_ = agesSelonOptions() ? ValoriseMedailles(parametres_) : ResultatMedailles{};
+        medailles_ = agesSelonOptions() ? ValoriseMedailles(parametres_, personnel()) : ResultatMedailles{};
         // Sorted once: the rows are read only.
         if (!PermuteLignesMedailles(medailles_->lignes, OrdreMedailles(medailles_->lignes)))
             medailles_->lignes.clear();
@@ -48,4 +49,12 @@ std::string ValorisationsImpression::erreurMontant() const
     if (ifc_ && !ifc_->erreurHorsLimite.empty())
         return ifc_->erreurHorsLimite;
     return medailles_ ? medailles_->erreurHorsLimite : std::string();
+}
+
+const PersonnelALaDate& ValorisationsImpression::personnel()
+{
+    const std::string date = DateDuJour(0);
+    if (!personnel_ || personnel_->date() != date)
+        personnel_.emplace(date);
+    return *personnel_;
 }

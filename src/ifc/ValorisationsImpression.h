@@ -3,6 +3,7 @@
 #include "ifc/DonneesMedailles.h"
 #include "ifc/ValorisationIFC.h"
 #include "ifc/ValorisationMedailles.h"
+#include "services/dossier/PyramideAges.h"
 
 #include <array>
 #include <optional>
@@ -37,11 +38,16 @@ public:
     // gave its figures. The print stops on it rather than print a study
     // without them.
     std::string erreurMontant() const;
+    // The open company's staff at the working date, counted the first time a
+    // reader asks (again when the working date has moved): the runs, the
+    // headcount page, the pyramid chart and the statements read this one.
+    const PersonnelALaDate& personnel();
 
 private:
     // The ages set, once: false when that failed (no run is made then).
     bool agesSelonOptions();
 
+    std::optional<PersonnelALaDate> personnel_;
     std::optional<bool> ages_;
     std::optional<ResultatValorisationIFC> ifc_;
     std::optional<bool> triIFC_; // the AffichageSyntheseIFC of the entries' order

@@ -107,7 +107,7 @@ const TauxCategorieEtat& ContexteEtats::tauxCategorie(const std::string& categor
         return trouve->second;
     RecordBuffer courant(CHARSOC.tableName(), CHARSOC.size());
     RecordBuffer simule(CHARSOC.tableName(), CHARSOC.size());
-    LitTauxCotisations(categorie, courant, simule);
+    LitTauxCotisations(categorie, courant, simule, effectifCategorie(categorie));
     return tauxCategories_.emplace(categorie, TauxCategorieEtat::lus(courant, courant, courant)).first->second;
 }
 
@@ -116,6 +116,13 @@ const ProduitsSociete& ContexteEtats::produits() const
     if (!produits_)
         produits_.emplace();
     return *produits_;
+}
+
+std::optional<int> ContexteEtats::effectifCategorie(const std::string& categorie) const
+{
+    if (!effectifsCategories || categorie.size() != 1 || categorie[0] < '1' || categorie[0] > '3')
+        return std::nullopt;
+    return (*effectifsCategories)[static_cast<size_t>(categorie[0] - '1')];
 }
 
 ContexteEtats ContexteEtats::lu()
@@ -128,6 +135,7 @@ ContexteEtats ContexteEtats::lu(const PersonnelALaDate& personnel)
     // In a statement's order: the PLAFSECU buffer ends on the working year's row.
     ContexteEtats c;
     c.effectif = personnel.effectifSalarie();
+    c.effectifsCategories = {personnel.effectif(1), personnel.effectif(2), personnel.effectif(3)};
     ChargePlafondSecu(AnneeParametres, "A");
     c.plafondSecu = PlafondSecu;
     c.plafondAnnuelSecu = PlafondAnnuelSecu();

@@ -100,6 +100,10 @@ struct ContexteEtats {
     TauxGenerauxEtat taux;
     std::string annee; // the working date's year, 4 characters
     int effectif = 0; // the salaried staff at the working date (PersonnelALaDate)
+    // The staff at the working date of categories "1" to "3", once read (lu).
+    std::optional<std::array<int, 3>> effectifsCategories;
+    // That of `categorie`; nothing for another category or before lu.
+    std::optional<int> effectifCategorie(const std::string& categorie) const;
     LibellesEtatSalarie libelles;
     // The company's plan rows, read the first time a statement needs them.
     const ProduitsSociete& produits() const;

@@ -121,7 +121,7 @@ void ImpEtudeIFC(ValorisationsImpression& valorisations, const std::string& argu
         DocumentEntreprise(etude);
     if (coche("EHOMMES")) {
         const std::string p = etude.prefixe();
-        ImpHommes(p);
+        ImpHommes(p, valorisations.personnel());
         etude.nomme(p);
     }
     if (coche("PASSIF"))

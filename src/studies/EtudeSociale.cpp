@@ -130,7 +130,7 @@ void ImpEtudeSociale(ValorisationsImpression& valorisations, const std::string& 
         DocumentEntreprise(etude);
     if (OptionEtudeCochee(EHOMMES)) {
         const std::string p = etude.prefixe();
-        ImpHommes(p);
+        ImpHommes(p, valorisations.personnel());
         etude.nomme(p);
     }
     if (OptionEtudeCochee(EFINANCES))
@@ -200,7 +200,7 @@ void ImpEtudeSociale(ValorisationsImpression& valorisations, const std::string& 
             for (const std::string& personne : PersonnesInterfa("EPERE" + std::to_string(e))) {
                 const std::string p = etude.prefixe();
                 if (!run)
-                    run.emplace(ContexteEtats::lu());
+                    run.emplace(ContexteEtats::lu(valorisations.personnel()));
                 ImpPERE(p + "," + personne, &*run);
                 etude.suitDocuments();
             }

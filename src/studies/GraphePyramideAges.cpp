@@ -35,6 +35,11 @@ void envoie(const std::string& commande, const std::string& contenu)
 
 bool GraphePyramideAges(const std::string& imprimeSansVoir, const std::string& style)
 {
+    return GraphePyramideAges(imprimeSansVoir, style, PersonnelALaDate(DateDuJour(0)));
+}
+
+bool GraphePyramideAges(const std::string& imprimeSansVoir, const std::string& style, const PersonnelALaDate& personnel)
+{
     envoie("INIT", "!");
     envoie("#PARAMETRES", "IMPRIMESANSVOIR=" + imprimeSansVoir);
     envoie("#PARAMETRES", "NOMGRAPHE=" + RepertoireTravail + "PYRAMIDE");
@@ -49,7 +54,7 @@ bool GraphePyramideAges(const std::string& imprimeSansVoir, const std::string& s
     envoie("#LEGENDES", "3");
     // Cells 2 to 7 are the age classes; cell 1, the group's total, is not
     // charted. The headcounts of the working date, as the study prints them.
-    const TableauEffectifs effectifs = EffectifsALaDate(DateDuJour(0));
+    const TableauEffectifs& effectifs = personnel.effectifs();
     for (size_t s = 0; s < std::size(kSeries); ++s)
         for (size_t cellule = 2; cellule <= 7; ++cellule)
             envoie("#VALEURS", "#" + std::to_string(s + 1) + " " + std::to_string(effectifs[s][cellule - 1]));

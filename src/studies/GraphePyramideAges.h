@@ -2,6 +2,8 @@
 
 #include <string>
 
+class PersonnelALaDate;
+
 // Sends the age-pyramid chart of the company row in the SOCIETE buffer, its
 // headcounts at the working date (EffectifsALaDate), through
 // the graph channel to the external grapher, which draws it into the work
@@ -10,3 +12,5 @@
 // style ("0" side-by-side bars, "1" stacked). Always true: the channel reports
 // its own failures.
 bool GraphePyramideAges(const std::string& imprimeSansVoir, const std::string& style);
+// The same on the headcounts of `personnel`, the run's staff at the working date.
+bool GraphePyramideAges(const std::string& imprimeSansVoir, const std::string& style, const PersonnelALaDate& personnel);

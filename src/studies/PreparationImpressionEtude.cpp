@@ -82,7 +82,7 @@ private:
     const ContexteEtats& etats() const
     {
         if (!etats_)
-            etats_.emplace(ContexteEtats::lu());
+            etats_.emplace(ContexteEtats::lu(valorisations_.personnel()));
         return *etats_;
     }
 
@@ -208,7 +208,7 @@ void PreparationEtude::retraite() const
     for (int c = 1; c <= 3; ++c) {
         const std::string categorie = std::to_string(c);
         CategorieCourante = categorie;
-        VerifieTauxCotisations();
+        VerifieTauxCotisations(valorisations_.personnel().effectif(c));
         appel("CalculeChargesCategorie," + categorie);
         CalculeChargesCategorie();
         if (chaine({{FamilleOptions::ERETRAITEG, categorie}, {FamilleOptions::ERETRAITEP, categorie}})) {
@@ -221,7 +221,7 @@ void PreparationEtude::retraite() const
         CategorieCourante = categorie;
         if (!OptionEtudeCochee({FamilleOptions::ERETRAITEP, categorie}))
             continue;
-        VerifieTauxCotisations();
+        VerifieTauxCotisations(valorisations_.personnel().effectif(c));
         const std::vector<PersonneEtude>& personnes = selection_.personnes[static_cast<size_t>(c)];
         const std::vector<bool>& coches = selection_.retraite[static_cast<size_t>(c - 1)];
         for (size_t i = 0; i < personnes.size() && i < coches.size(); ++i) {
@@ -242,7 +242,7 @@ void PreparationEtude::bulletins() const
     SupprimeLignesInterfa("BZ");
     for (int c = 1; c <= 3; ++c) {
         CategorieCourante = std::to_string(c);
-        VerifieTauxCotisations();
+        VerifieTauxCotisations(valorisations_.personnel().effectif(c));
         const std::vector<PersonneEtude>& personnes = selection_.personnes[static_cast<size_t>(c)];
         const std::vector<bool>& coches = selection_.bulletins[static_cast<size_t>(c - 1)];
         TransactionHF unite;
@@ -261,7 +261,7 @@ void PreparationEtude::syntheses() const
     SupprimeLignesInterfa("BZ");
     for (int c = 1; c <= 3; ++c) {
         CategorieCourante = std::to_string(c);
-        VerifieTauxCotisations();
+        VerifieTauxCotisations(valorisations_.personnel().effectif(c));
         if (!selection_.synthese[static_cast<size_t>(c - 1)])
             continue;
         TransactionHF unite;
@@ -281,7 +281,7 @@ void PreparationEtude::prepare()
     if (OptionEtudeCochee(EHOMMES)) {
         intitule("Pyramide des âges");
         appel("GraphePyramideAges,1,0");
-        GraphePyramideAges("1", "0");
+        GraphePyramideAges("1", "0", valorisations_.personnel());
     }
     HLitRecherche("INTERFA", "CODINT", "EIFCG3");
     if (!HEnDehors() && SupprimeEspaces(INTERFA.text(interfa::CODE)) == "EIFCG3") {
@@ -308,7 +308,7 @@ void PreparationEtude::prepare()
         for (int c = 1; c <= 3; ++c) {
             CategorieCourante = std::to_string(c);
             appel("VerifieTauxCotisations," + CategorieCourante);
-            VerifieTauxCotisations();
+            VerifieTauxCotisations(valorisations_.personnel().effectif(c));
         }
     }
     if (OptionEtudeCochee(EBULPAI)) {

@@ -37,7 +37,7 @@ bool coche(const std::string& nom)
 // list filled otherwise (a selection kept from elsewhere) gets no statement
 // for one hired later either.
 // `run`: what every statement of the study reads alike, read once.
-void prepareBulletins(std::optional<ContexteEtats>& run)
+void prepareBulletins(std::optional<ContexteEtats>& run, ValorisationsImpression& valorisations)
 {
     SupprimeLignesInterfa("BSE");
     SupprimeLignesInterfa("BSS");
@@ -46,10 +46,10 @@ void prepareBulletins(std::optional<ContexteEtats>& run)
         if (!coche("EBULPAIQUALITE," + std::to_string(c)))
             continue;
         CategorieCourante = std::to_string(c);
-        VerifieTauxCotisations();
+        VerifieTauxCotisations(valorisations.personnel().effectif(c));
         const std::vector<SalarieCoche>& liste = ListesSalariesIFC[static_cast<size_t>(c - 1)];
         if (!run)
-            run.emplace(ContexteEtats::lu());
+            run.emplace(ContexteEtats::lu(valorisations.personnel()));
         TransactionHF unite;
         for (size_t p = 0; p < liste.size(); ++p) {
             if (liste[p].Coche != 1 || !PresenteALaDateEtude(liste[p].Code))
@@ -84,7 +84,7 @@ void litPersonnesSyntheses(const std::string& societe, std::array<std::vector<st
         });
 }
 
-void prepareSyntheses(std::optional<ContexteEtats>& run)
+void prepareSyntheses(std::optional<ContexteEtats>& run, ValorisationsImpression& valorisations)
 {
     SupprimeLignesInterfa("BZ");
     const std::string societe = CompleteChaine(CodeSocieteCourante, 8);
@@ -94,10 +94,10 @@ void prepareSyntheses(std::optional<ContexteEtats>& run)
         if (!coche("EBULPAIZQUALITE," + std::to_string(c)))
             continue;
         CategorieCourante = std::to_string(c);
-        VerifieTauxCotisations();
+        VerifieTauxCotisations(valorisations.personnel().effectif(c));
         litPersonnesSyntheses(societe, lues);
         if (!run)
-            run = ContexteEtats::lu();
+            run = ContexteEtats::lu(valorisations.personnel());
         TransactionHF unite;
         for (const std::string& personne : lues[static_cast<size_t>(c - 1)])
             EcritSynthesesRemuneration(*run, c, personne);
@@ -118,7 +118,7 @@ void PrepareImpressionIFC(ValorisationsImpression& valorisations)
     // The statements re-read the person and the rates of each person.
     const MemoLecturesHF lectures;
     if (coche("EHOMMES"))
-        GraphePyramideAges("1", "0");
+        GraphePyramideAges("1", "0", valorisations.personnel());
     if (coche("EIFCG3")) {
         for (int c = 1; c <= 3; ++c) {
             std::string valeur;
@@ -129,7 +129,7 @@ void PrepareImpressionIFC(ValorisationsImpression& valorisations)
     }
     std::optional<ContexteEtats> run;
     if (coche("EBULPAI"))
-        prepareBulletins(run);
+        prepareBulletins(run, valorisations);
     if (coche("EBULPAIZ"))
-        prepareSyntheses(run);
+        prepareSyntheses(run, valorisations);
 }

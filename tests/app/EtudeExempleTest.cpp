@@ -302,6 +302,18 @@ std::string scriptImpression(const std::string& fin)
     return script + "answer TF0\n" + fin + "expect window MENUPI\nanswer ESC\nyes\n";
 }
 
+// The same with the charges summary and the statements of every category
+// ticked, for the persons `listes` selects.
+std::string scriptImpressionEtats(const std::string& fin, const std::string& listes)
+{
+    std::string impression = scriptImpression(fin);
+    impression.insert(impression.find("answer TF0\n" + fin),
+                      "set EBULPAIZ=1\nset EBULPAIZQUALITE,1=1\nset EBULPAIZQUALITE,2=1\nset EBULPAIZQUALITE,3=1\n"
+                      "set EBULPAI=1\nset EBULPAIQUALITE,1=1\nset EBULPAIQUALITE,2=1\nset EBULPAIQUALITE,3=1\n"
+                          + listes);
+    return impression;
+}
+
 // The messages the print led to in a session's log: the boxes and errors
 // after the print window's entry, up to the menu's next entry.
 std::vector<std::string> messagesImpression(const std::vector<std::string>& journal)
@@ -736,12 +748,7 @@ TEST(EtudeExemple, TheStudyWithItsChargesAndPayStatementsCountsOnlyItsStaff)
 
     const fs::path pdf = dir.path() / "etude.pdf";
     const std::string fin = "preview pdf " + pdf.string() + "\npreview close\n";
-    std::string impression = scriptImpression(fin);
-    const size_t tf0 = impression.find("answer TF0\n" + fin);
-    ASSERT_NE(tf0, std::string::npos);
-    impression.insert(tf0, "set EBULPAIZ=1\nset EBULPAIZQUALITE,1=1\nset EBULPAIZQUALITE,2=1\nset EBULPAIZQUALITE,3=1\n"
-                           "set EBULPAI=1\nset EBULPAIQUALITE,1=1\nset EBULPAIQUALITE,2=1\nset EBULPAIQUALITE,3=1\n"
-                           "select LISTE1=*\nselect LISTE2=*\nselect LISTE3=*\n");
+    const std::string impression = scriptImpressionEtats(fin, "select LISTE1=*\nselect LISTE2=*\nselect LISTE3=*\n");
     // `avant`: a session played on the copy before its print.
     const auto imprimeCopie = [&](const std::string& nom, const std::string& avant) {
         const fs::path copie = dir.path() / nom;
@@ -1018,6 +1025,103 @@ TEST(EtudeExemple, TheRulesEnteredWhereTheNoticeSendsApplyAndTravel)
         return l.find("ne contient pas la convention") != std::string::npos
             || l.find("ne permettent pas de la traiter") != std::string::npos;
     }));
+}
+
+// A company of 10 at the study date and a person hired the day after, brought
+// by a DADS-U import, then by an archive imported into an empty root: the
+// study with its charges summary and statements reads word for word as that
+// of the company without him.
+TEST(EtudeExemple, ALaterHireBroughtByADadsuOrAnArchiveChangesNoChargeOfTheStudy)
+{
+    IFC_REQUIRE_TOOL("pdftotext");
+    TempDir dir;
+    // The example's file cut to the first 11 persons of its company (one left
+    // in the year: 10 at the study date), and the same with a copy of the
+    // eleventh hired on 01-01-2026.
+    const std::vector<std::string> exemple = lignes(readBytes(kExemples / "salaries-dadsu.txt"));
+    std::vector<std::string> tete, dixieme, reste;
+    int personnes = 0;
+    bool autreSociete = false;
+    for (const std::string& l : exemple) {
+        if (l.rfind("S20.G01.00.001,", 0) == 0 && l.rfind("S20.G01.00.001,'900000001'", 0) != 0)
+            autreSociete = true;
+        if (!autreSociete && l.rfind("S30.G01.00.001,", 0) == 0)
+            ++personnes;
+        if (autreSociete)
+            reste.push_back(l);
+        else if (personnes <= 11)
+            (personnes == 11 ? dixieme : tete).push_back(l);
+    }
+    ASSERT_EQ(personnes, 20);
+    std::vector<std::string> embauche = dixieme;
+    for (std::string& l : embauche) {
+        if (l.rfind("S30.G01.00.001,", 0) == 0)
+            l = "S30.G01.00.001,'1790169109299'";
+        else if (l.rfind("S30.G01.00.002,", 0) == 0)
+            l = "S30.G01.00.002,'NOUVEAU'";
+        else if (l.rfind("S45.G01.00.001.001,", 0) == 0)
+            l = "S45.G01.00.001.001,'01012026'";
+        else if (l.rfind("S40.G01.00.001,", 0) == 0) // his contract's period
+            l = "S40.G01.00.001,'01012026'";
+        else if (l.rfind("S40.G01.00.003,", 0) == 0)
+            l = "S40.G01.00.003,'31122026'";
+    }
+    const auto fichier = [&](bool avecEmbauche) {
+        std::string texte;
+        for (const auto* bloc : {&tete, &dixieme, avecEmbauche ? &embauche : nullptr, &reste})
+            if (bloc)
+                for (const std::string& l : *bloc)
+                    texte += l + "\n";
+        return texte;
+    };
+
+    const std::string importe = "expect window MENUPI\nanswer E43\nexpect window DADSU_IFC\n"
+                                "set directori2=../../salaries-dadsu.txt\nanswer TF0\nexpect window DADSU2\n"
+                                "select TABLE2=~CANUTS\nanswer TF0\nbox 4\n"
+                                "expect window MENUPI\nanswer EN1\nexpect window LSTSOCNEWPI\nset SAISOC=menuis\n"
+                                "answer CHA\nselect TABLE2=~CANUTS\nanswer UPD\nexpect window IFC_SAIENTR\n"
+                                "select CCN=~jusqu'à 10 Salariés\nanswer TF0\nexpect window MENUPI\n"
+                                "answer ESC\nyes\n";
+    const fs::path pdf = dir.path() / "etude.pdf";
+    const std::string fin = "preview pdf " + pdf.string() + "\npreview close\n";
+    // No article 36 among them: no list of theirs.
+    const std::string impression = scriptImpressionEtats(fin, "select LISTE1=*\nselect LISTE3=*\n");
+    const auto etude = [&](const fs::path& racine, const std::string& nom) {
+        fs::remove(pdf);
+        const Sortie s = joue(dir.path(), racine, nom, impression);
+        EXPECT_EQ(s.status, 0) << s.err;
+        const Sortie t = execute("pdftotext", {"-layout", q(pdf), "-"}, 60000);
+        EXPECT_EQ(t.status, 0) << t.err;
+        return t.out;
+    };
+    const auto dadsu = [&](bool avecEmbauche) {
+        const std::string nom = avecEmbauche ? "avec" : "sans";
+        writeBytes(dir.path() / "salaries-dadsu.txt", fichier(avecEmbauche));
+        const Sortie s = joue(dir.path(), dir.path() / nom, nom + "-import", importe);
+        EXPECT_EQ(s.status, 0) << s.err;
+        return etude(dir.path() / nom, nom);
+    };
+    const std::string sans = dadsu(false);
+    for (const char* partie : {"est de 10 salariés", "Récapitulatif général", "Existant - "})
+        EXPECT_NE(sans.find(partie), std::string::npos) << partie;
+    EXPECT_EQ(dadsu(true), sans);
+
+    const fs::path archive = dir.path() / "dossier.zip";
+    Sortie r = joue(dir.path(), dir.path() / "avec", "export",
+                    "expect window MENUPI\nanswer EN5\nexpect window EXPORT_IFC\nset directori2=" + archive.string()
+                        + "\nanswer TF0\nexpect window MENUPI\nanswer ESC\nyes\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = joue(dir.path(), dir.path() / "vide", "archive",
+             "expect window MENUPI\nanswer E45\nexpect window IMPORT_IFC\nset directori2=" + archive.string()
+                 + "\nanswer TF0\nexpect window DADSSOC\nanswer TF0\nexpect window MENUPI\nanswer ESC\nyes\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(etude(dir.path() / "vide", "vide"), sans);
+
+    // He came in each way.
+    for (const char* racine : {"avec", "vide"})
+        EXPECT_EQ(lignesTableBase(dir.path() / racine / "DONNEES" / "tables.db", "CLISOC"),
+                  lignesTableBase(dir.path() / "sans" / "DONNEES" / "tables.db", "CLISOC") + 1)
+            << racine;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "payroll/TableSalariesEtat.h"
 #include "platform/windows/ScriptedRuntime.h"
 #include "services/Dates.h"
+#include "services/dossier/Cotisations.h"
 #include "services/dossier/IdentiteClient.h"
 #include "services/dossier/PyramideAges.h"
 #include "services/dossier/Salaries.h"
@@ -154,6 +155,44 @@ TEST_F(PersonnelALaDateTest, ALaterHireChangesNoFigureWhateverWayThePersonsCameI
     EXPECT_EQ(parTaille[2], parTaille[3]); // 19, 20
     EXPECT_NE(parTaille[4], parTaille[5]); // 49, 50
     EXPECT_EQ(parTaille[5], parTaille[6]); // 50, 51
+}
+
+// A category whose only person joins after the study date has no staff: its
+// rates are not asked for until he is staff.
+TEST_F(PersonnelALaDateTest, TheRatesOfACategoryAreAskedForOnlyWhenItHasStaffAtTheDate)
+{
+    societe("01000001", 10, false, Entree::Fiche);
+    ajoutePersonne("A00000001", "01000001", "2", "ARTICLE", "PRENOM");
+    CLISOC.setText(clisoc::DateNaiss, "19800101");
+    CLISOC.setText(clisoc::DateEntreprise, "20260101");
+    HModifie("CLISOC");
+    salaries::AjusteEffectifs(1, "2", "19800101", "Saisie_Salarie", 0);
+    HLitRecherche("SOCIETE", "CODSOC", "01000001");
+    ASSERT_EQ(SOCIETE.integer(societe::NBART36, 1), 1); // stored: every person entered
+
+    const std::string demande = "INFO,Les taux de cotisations des articles 36 ne sont pas saisis : saisissez-les au "
+                                "menu « Simulations », « Taux de cotisations des articles 36 ».";
+    struct Cas {
+        const char* date;
+        bool lu; // the rates' read goes on without them
+        std::vector<std::string> messages;
+    };
+    const Cas cas[] = {{"20251231", true, {}}, {"20261231", false, {demande}}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.date);
+        DateTravail = c.date;
+        EffaceSignalementsTaux();
+        CategorieCourante = "2";
+        gateway.runtime().log.clear();
+        EXPECT_EQ(VerifieTauxCotisations(), c.lu);
+        EXPECT_EQ(commandes({"INFO,"}), c.messages);
+        // A run's statements read the rates with the staff it counted.
+        EffaceSignalementsTaux();
+        gateway.runtime().log.clear();
+        const ContexteEtats contexte = ContexteEtats::lu(PersonnelALaDate(DateDuJour(0)));
+        contexte.tauxCategorie("2");
+        EXPECT_EQ(commandes({"INFO,"}), c.messages);
+    }
 }
 
 } // namespace

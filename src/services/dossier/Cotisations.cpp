@@ -3,9 +3,11 @@
 #include "services/ConstantesAnnuelles.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
+#include "services/Dates.h"
 #include "services/WinDev.h"
 #include "services/dossier/CodeTauxRente.h"
 #include "services/dossier/PlafondSecu.h"
+#include "services/dossier/PyramideAges.h"
 #include "services/tables/HF.h"
 #include "services/tables/Champs.h"
 
@@ -29,22 +31,23 @@ TauxManquantsRegroupes* regroupement = nullptr;
 // (the gathered notice, the rate window's save).
 struct CategorieTaux {
     const char* code;
-    int effectif;
+    int effectif; // its stored headcount (SOCIETE)
+    int ligne; // its row of the headcounts (PersonnelALaDate::effectif)
     bool* signale;
     const char* message;
     const char* entreeMenu;
 };
 
 const CategorieTaux kCategoriesTaux[] = {
-    {"1", societe::NBCAD, &TauxCadresSignales,
+    {"1", societe::NBCAD, 1, &TauxCadresSignales,
      "INFO,Les taux de cotisations des cadres ne sont pas saisis : saisissez-les au menu « Simulations », « Taux de "
      "cotisations des cadres ».",
      "Taux de cotisations des cadres"},
-    {"2", societe::NBART36, &TauxArticle36Signales,
+    {"2", societe::NBART36, 2, &TauxArticle36Signales,
      "INFO,Les taux de cotisations des articles 36 ne sont pas saisis : saisissez-les au menu « Simulations », « Taux "
      "de cotisations des articles 36 ».",
      "Taux de cotisations des articles 36"},
-    {"3", societe::NBNCAD, &TauxNonCadresSignales,
+    {"3", societe::NBNCAD, 3, &TauxNonCadresSignales,
      "INFO,Les taux de cotisations des non cadres ne sont pas saisis : saisissez-les au menu « Simulations », « Taux "
      "de cotisations des non cadres ».",
      "Taux de cotisations des non cadres"},
@@ -145,6 +148,16 @@ std::string cleCharSoc(char situation, const std::string& categorie)
     return CodeSocieteCourante + situation + categorie;
 }
 
+// The category's staff at the working date: `effectif` when the caller's run
+// counted it, else counted now. None when its stored count, which holds every
+// person entered, has none (nothing to count).
+int effectifALaDate(const CategorieTaux& c, std::optional<int> effectif)
+{
+    if (SOCIETE.integer(c.effectif, 1) <= 0)
+        return 0;
+    return effectif ? *effectif : PersonnelALaDate(DateDuJour(0)).effectif(c.ligne);
+}
+
 // The row found carries the key searched.
 bool ligneTrouvee(const std::string& cle)
 {
@@ -192,12 +205,13 @@ void Lecture_cotisations(bool SansEnregistrer)
     copieChamps(SOCIETE, societe::CSG_DE, PARAM, param::CSG_DE, 2);
 }
 
-bool VerifieTauxCotisations()
+bool VerifieTauxCotisations(std::optional<int> effectif)
 {
-    return LitTauxCotisations(CategorieCourante, CharSocCourant, CharSocSimule);
+    return LitTauxCotisations(CategorieCourante, CharSocCourant, CharSocSimule, effectif);
 }
 
-bool LitTauxCotisations(const std::string& categorie, RecordBuffer& courant, RecordBuffer& simule)
+bool LitTauxCotisations(const std::string& categorie, RecordBuffer& courant, RecordBuffer& simule,
+                        std::optional<int> effectif)
 {
     courant.clear();
     simule.clear();
@@ -219,8 +233,10 @@ bool LitTauxCotisations(const std::string& categorie, RecordBuffer& courant, Rec
     const bool aucun = !trouvee || aucunTauxSaisi(CHARSOC);
     const std::vector<std::string> nonSaisis = aucun ? std::vector<std::string>{} : tauxNonSaisis(CHARSOC);
     const CategorieTaux* c = categorieTaux(categorie);
-    const bool personnel = c && SOCIETE.integer(c->effectif, 1) > 0;
-    if ((aucun || !nonSaisis.empty()) && personnel && !*c->signale) {
+    const bool aSignaler = (aucun || !nonSaisis.empty()) && c && !*c->signale;
+    // The staff at the working date, counted only when a rate lacks.
+    const bool personnel = (aSignaler || aucun) && c && effectifALaDate(*c, effectif) > 0;
+    if (aSignaler && personnel) {
         if (regroupement)
             regroupement->ajoute(categorie, nonSaisis);
         else
@@ -281,7 +297,7 @@ std::string SignaleTauxSaisis(const std::string& categorie, const RecordBuffer& 
     if (!c)
         return {};
     *c->signale = false;
-    if (SOCIETE.integer(c->effectif, 1) <= 0)
+    if (effectifALaDate(*c, std::nullopt) <= 0)
         return {};
     const std::string texte = aucunTauxSaisi(ligne)
         ? std::string("INFO,« ") + c->entreeMenu + " » : aucun taux n'est saisi ; le calcul se fait sans les taux de cette catégorie."

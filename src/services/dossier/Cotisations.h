@@ -2,6 +2,7 @@
 
 #include "services/tables/Enregistrement.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,20 +35,23 @@ void EffaceSignalementsTaux();
 void Lecture_cotisations(bool SansEnregistrer);
 
 // Loads the current category's rate rows into CharSocCourant and
-// CharSocSimule. False when the category has staff and no rate entered at all
+// CharSocSimule. False when the category has staff at the working date
+// (`effectif` when the caller's run counted it, else counted when a rate
+// lacks) and no rate entered at all
 // (the calculation goes without them). A row that lacks some of its pension
 // rates (ARRCO tranche A, tranche B: total, shares, rate of the points) is
 // used, those counting as 0. Either is told once per category, naming the
 // fields left empty: in a box of its own, or in the gathered notice of a
 // TauxManquantsRegroupes.
-bool VerifieTauxCotisations();
+bool VerifieTauxCotisations(std::optional<int> effectif = std::nullopt);
 // The same for `categorie`, into `courant` and `simule` (CHARSOC buffers).
-bool LitTauxCotisations(const std::string& categorie, RecordBuffer& courant, RecordBuffer& simule);
+bool LitTauxCotisations(const std::string& categorie, RecordBuffer& courant, RecordBuffer& simule,
+                        std::optional<int> effectif = std::nullopt);
 // The box ("INFO,...") that names the rate fields of `categorie` left empty,
 // by their labels in the rate window; empty when none.
 std::string MessageTauxNonSaisis(const std::string& categorie, const std::vector<std::string>& libelles);
 // The rate window of `categorie` has just saved `ligne` (its CHARSOC row):
-// what the row lacks, when the category has staff, is told now above the
+// what the row lacks, when the category has staff at the working date, is told now above the
 // window (unless it is `dejaDit`, the text told at the window's last save)
 // and counts as told for the run. The text, empty when nothing lacks.
 std::string SignaleTauxSaisis(const std::string& categorie, const RecordBuffer& ligne, const std::string& dejaDit);
