@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <poll.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -246,7 +248,9 @@ public:
         while (!repondu && !limite.hasExpired() && xcb_connection_has_error(c_) == 0) {
             std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> e(xcb_poll_for_event(c_), &std::free);
             if (!e) {
-                QThread::usleep(500);
+                // Sleeps until the server sends something or the limit passes.
+                pollfd attente{xcb_get_file_descriptor(c_), POLLIN, 0};
+                ::poll(&attente, 1, static_cast<int>(std::max<qint64>(1, limite.remainingTime())));
                 continue;
             }
             if ((e->response_type & ~0x80) == XCB_PROPERTY_NOTIFY)
