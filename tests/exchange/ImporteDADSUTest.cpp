@@ -58,6 +58,15 @@ protected:
         return codes;
     }
 
+    // No company, no person.
+    static void videDossier()
+    {
+        for (const char* table : {"SOCIETE", "CLISOC"})
+            for (HLitPremier(table, table[0] == 'S' ? "CODSOC" : "CODCLISOC"); !HEnDehors();
+                 HLitPremier(table, table[0] == 'S' ? "CODSOC" : "CODCLISOC"))
+                HSupprime(table);
+    }
+
     static std::vector<Personne> personnes(const std::string& code)
     {
         std::vector<Personne> p;
@@ -1095,10 +1104,7 @@ TEST_F(ImporteDADSUTest, ACompanyOfTheSameSirenTakesTheFileWithItsCents)
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
-        for (const char* table : {"SOCIETE", "CLISOC"})
-            for (HLitPremier(table, table[0] == 'S' ? "CODSOC" : "CODCLISOC"); !HEnDehors();
-                 HLitPremier(table, table[0] == 'S' ? "CODSOC" : "CODCLISOC"))
-                HSupprime(table);
+        videDossier();
         societe(kCode, "USINAGE DU GIER", c.siret);
         HLitRecherche("SOCIETE", "CODSOC", kCode);
         SOCIETE.setText(societe::CODCCN, "01234");
@@ -1289,10 +1295,7 @@ TEST_F(ImporteDADSUTest, TheSiretTableThroughTheImportWindow)
     int n = 0;
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
-        for (const char* table : {"SOCIETE", "CLISOC"})
-            for (HLitPremier(table, table[0] == 'S' ? "CODSOC" : "CODCLISOC"); !HEnDehors();
-                 HLitPremier(table, table[0] == 'S' ? "CODSOC" : "CODCLISOC"))
-                HSupprime(table);
+        videDossier();
         CodeSocieteCourante.clear();
         for (size_t i = 0; i < c.cartes.size(); ++i)
             societe(codes[i], c.cartes[i].nom, c.cartes[i].siret);
