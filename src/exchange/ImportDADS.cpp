@@ -303,15 +303,7 @@ void TraiteEtablissement(Contexte& c, const dads::Enregistrement& e)
     PositionneFenetre();
     AfficheChamp("NOM", propose);
     AfficheChamp("SIRET", et.siret);
-    ExecuteWinDev("Ecran,Saisie");
-    // A SIRET that is not one is said, and typed again.
-    while (ReponseWinDev != "ESC") {
-        const std::string refus = RefusSiretFiche(champ("SIRET", 20));
-        if (refus.empty())
-            break;
-        ExecuteWinDev("INFO," + refus);
-        ExecuteWinDev("Ecran,Saisie");
-    }
+    SaisieSiretVerifie("SIRET");
     const bool abandon = ReponseWinDev == "ESC";
     const std::string nom = champ("NOM", 30);
     const std::string siret = champ("SIRET", 20);

@@ -295,15 +295,7 @@ bool ChoisitSocieteListe(std::string& nom, std::string& siret, std::string& code
     if (fenetre) {
         ExecuteWinDev("Ouvre,DADSSOC");
         PositionneFenetre();
-        ExecuteWinDev("Ecran,Saisie");
-        // A SIRET that is not one is said, and typed again.
-        while (ReponseWinDev != "ESC") {
-            const std::string refus = RefusSiretFiche(champ("SIRET"));
-            if (refus.empty())
-                break;
-            ExecuteWinDev("INFO," + refus);
-            ExecuteWinDev("Ecran,Saisie");
-        }
+        SaisieSiretVerifie("SIRET");
         if (ReponseWinDev == "ESC") {
             ExecuteWinDev("Ferme");
             return false;

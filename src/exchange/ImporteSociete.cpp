@@ -293,7 +293,7 @@ bool ImporteSociete(int32_t mode, const std::string& archiveDonnee, const Limite
         PositionneFenetre();
         AfficheChamp("NOM", nom);
         AfficheChamp("SIRET", siret);
-        ExecuteWinDev("Ecran,Saisie");
+        SaisieSiretVerifie("SIRET");
         const bool abandon = ReponseWinDev == "ESC";
         std::string lu;
         RecupereChamp("NOM", 0, lu);

@@ -1,5 +1,8 @@
 #include "services/dossier/Siret.h"
 
+#include "services/ChampsFenetre.h"
+#include "services/WinDev.h"
+
 #include <algorithm>
 
 namespace {
@@ -52,6 +55,21 @@ std::string RefusSiretFiche(const std::string& texte)
     if (defaut.empty())
         return {};
     return "Le SIRET « " + texte + " » n'est pas valide : " + defaut + ". Corrigez-le ou laissez-le vide.";
+}
+
+void SaisieSiretVerifie(const std::string& champ)
+{
+    for (;;) {
+        ExecuteWinDev("Ecran,Saisie");
+        if (ReponseWinDev == "ESC")
+            return;
+        std::string siret;
+        RecupereChamp(champ, 0, siret);
+        const std::string refus = RefusSiretFiche(siret);
+        if (refus.empty())
+            return;
+        ExecuteWinDev("INFO," + refus);
+    }
 }
 
 std::string SirenDuSiret(const std::string& texte)
