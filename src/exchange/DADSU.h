@@ -218,6 +218,9 @@ public:
 
     std::vector<XSociete> societes;
     std::string siretChoisi;
+    // The company chosen, by its place in `societes` (two blocks may carry
+    // one SIRET); -1: the one of `siretChoisi`.
+    long societeChoisie = -1;
 
     // The agreement code of a collective agreement number (IDCC) from CCN;
     // empty when none. Read once per number.

@@ -9,6 +9,7 @@
 #include "services/WinDev.h"
 #include "services/dossier/DonneesSociete.h"
 #include "services/dossier/Reseau.h"
+#include "services/dossier/Siret.h"
 #include "services/dossier/SocieteVerifiee.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -264,7 +265,7 @@ int32_t ExporteDossierServeur(const std::string& codeDonne)
         const std::string conseiller = NettoieChaine(NumeroUtilisateur, 2);
         for (HLitRecherche("DOSENT", "CODSOC", conseiller);
              !HEnDehors() && NettoieChaine(DOSENT.text(dosent::NUMCOMMER), 2) == conseiller; HLitSuivant("DOSENT", "CODSOC")) {
-            if (DOSENT.keyText(1) == code || nettoie(DOSENT.text(dosent::SIRET)) != siret)
+            if (DOSENT.keyText(1) == code || !MemeSiret(DOSENT.text(dosent::SIRET), siret))
                 continue;
             if (nettoie(DOSENT.text(dosent::POSTE)).empty()) {
                 ExecuteWinDev("INFO," + entreprise(nom, siret) + " existe déjà sur le serveur sous le numéro "

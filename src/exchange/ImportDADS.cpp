@@ -15,6 +15,7 @@
 #include "services/dossier/NouveauxCodes.h"
 #include "services/dossier/PyramideAges.h"
 #include "services/dossier/RoutinesFenetres.h"
+#include "services/dossier/Siret.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -257,15 +258,14 @@ bool AJOUTE_SOCIETE(Contexte& c)
 
 std::string SocieteDuSiret(const std::string& siret)
 {
-    const std::string cherche = NettoieChaine(siret, 3);
-    if (cherche.empty())
+    if (SiretSansBlancs(siret).empty())
         return {};
     // The companies in code order, read with their code and SIRET only; the
     // buffer is left as it was (every caller reads the company again).
     const std::vector<uint8_t> garde = SOCIETE.save();
     std::string code;
     HParcourtRubriques("SOCIETE", "CODSOC", "", {societe::NUMCOMMER, societe::NUMSOC, societe::SIRET}, [&](int32_t) {
-        if (NettoieChaine(SOCIETE.text(societe::SIRET), 3) != cherche)
+        if (!MemeSiret(SOCIETE.text(societe::SIRET), siret))
             return true;
         code = SOCIETE.keyText(1);
         return false;
@@ -303,7 +303,7 @@ void TraiteEtablissement(Contexte& c, const dads::Enregistrement& e)
     PositionneFenetre();
     AfficheChamp("NOM", propose);
     AfficheChamp("SIRET", et.siret);
-    ExecuteWinDev("Ecran,Saisie");
+    SaisieSiretVerifie("SIRET");
     const bool abandon = ReponseWinDev == "ESC";
     const std::string nom = champ("NOM", 30);
     const std::string siret = champ("SIRET", 20);

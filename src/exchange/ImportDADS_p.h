@@ -93,8 +93,8 @@ bool EcritSalarie(Contexte& c);
 // The four complementary-pension rates of the CLISOC buffer from the
 // company's CHARSOC row of the person's category.
 void TauxComplementaires();
-// The first company, in code order, of SIRET `siret` (trimmed, not blank): its
-// code, or "". The SOCIETE buffer and position are left as they were.
+// The first company, in code order, of SIRET `siret` (not blank; MemeSiret):
+// its code, or "". The SOCIETE buffer and position are left as they were.
 std::string SocieteDuSiret(const std::string& siret);
 // A new company in the SOCIETE buffer, with a new code made current.
 bool NouvelleSociete(Contexte& c, const std::string& nom);

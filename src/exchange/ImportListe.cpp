@@ -15,6 +15,7 @@
 #include "services/WinDev.h"
 #include "services/dossier/Reseau.h"
 #include "services/dossier/RoutinesFenetres.h"
+#include "services/dossier/Siret.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -265,14 +266,13 @@ bool ImporteLigneListe(Contexte& c, const Colonnes& col, const std::vector<std::
 // taken, 0 none, -1 held by another station.
 int societeServeur(const std::string& siret, std::string& code)
 {
-    const std::string cherche = NettoieChaine(Majuscule(siret), 2);
     int resultat = 0;
     BasculeServeur(true);
     HCreationSiInexistant("DOSENT");
     const std::string conseiller = CompleteChaine(NumeroUtilisateur, 2);
     for (HLitRecherche("DOSENT", "CODSOC", conseiller); !HEnDehors() && DOSENT.text(dosent::NUMCOMMER) == NettoieChaine(conseiller, 2);
          HLitSuivant("DOSENT", "CODSOC")) {
-        if (NettoieChaine(Majuscule(DOSENT.text(dosent::SIRET)), 2) != cherche || DOSENT.integer(dosent::ARCHIVE) == 1)
+        if (!MemeSiret(DOSENT.text(dosent::SIRET), siret) || DOSENT.integer(dosent::ARCHIVE) == 1)
             continue;
         const std::string poste = NettoieChaine(DOSENT.text(dosent::POSTE), 3);
         if (!poste.empty() && poste != NettoieChaine(IdentPoste, 3)) {
@@ -295,7 +295,7 @@ bool ChoisitSocieteListe(std::string& nom, std::string& siret, std::string& code
     if (fenetre) {
         ExecuteWinDev("Ouvre,DADSSOC");
         PositionneFenetre();
-        ExecuteWinDev("Ecran,Saisie");
+        SaisieSiretVerifie("SIRET");
         if (ReponseWinDev == "ESC") {
             ExecuteWinDev("Ferme");
             return false;
@@ -303,6 +303,9 @@ bool ChoisitSocieteListe(std::string& nom, std::string& siret, std::string& code
         nom = CoupeCaracteres(champ("NOM"), 30);
         siret = CoupeCaracteres(champ("SIRET"), 20);
         ExecuteWinDev("Ferme");
+    } else if (const std::string refus = RefusSiretFiche(siret); !refus.empty()) {
+        ExecuteWinDev("INFO," + refus);
+        return false;
     }
     code = SocieteDuSiret(siret);
     if (!code.empty() || ModeReseau != 1 || NettoieChaine(siret, 3).empty() || !TesteDossierReseau(false))

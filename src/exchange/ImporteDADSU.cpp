@@ -18,6 +18,7 @@
 #include "services/dossier/Reseau.h"
 #include "services/dossier/RoutinesFenetres.h"
 #include "services/dossier/Salaries.h"
+#include "services/dossier/Siret.h"
 #include "services/dossier/TablesLegales.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
@@ -43,7 +44,38 @@ const FileField kFichierDADSU{"directori2", "Choisir le fichier DADS-U", "Fichie
 
 const XSociete* societeDuFichier(const TDADSU& d)
 {
+    if (d.societeChoisie >= 0)
+        return d.SocieteParIndex(d.societeChoisie);
     return d.siretChoisi.empty() ? d.SocieteParIndex(0) : d.SocieteParSIRET(d.siretChoisi);
+}
+
+// Why the file company cannot be imported: no SIRET, or one that is not 14
+// digits (blanks ignored), which no company of the dossier could be matched
+// with; "" when it can.
+std::string refusSiretFichier(const XSociete& s)
+{
+    const std::string nom = TexteVisible(NettoieChaine(s.nom, 3));
+    if (SiretSansBlancs(s.siret).empty())
+        return "L'établissement « " + nom + " » de la DADS-U n'a pas de SIRET : il ne peut être rapproché d'aucune "
+                                            "entreprise du dossier et n'est pas importé. Corrigez son SIREN et son NIC "
+                                            "dans la DADS-U.";
+    const std::string defaut = DefautSiret(s.siret, false);
+    if (defaut.empty())
+        return {};
+    return "Le SIRET « " + TexteVisible(NettoieChaine(s.siret, 3)) + " » de l'établissement « " + nom
+        + " » de la DADS-U n'est pas valide : " + defaut + ". Cet établissement n'est pas importé : corrigez son SIREN et "
+                                                           "son NIC dans la DADS-U.";
+}
+
+// The establishments of the file company's SIREN in the file, itself first.
+std::vector<const XSociete*> etablissementsDuSiren(const TDADSU& d, const XSociete& s)
+{
+    std::vector<const XSociete*> v{&s};
+    const std::string siren = SirenDuSiret(s.siret);
+    for (const XSociete& x : d.societes)
+        if (&x != &s && !siren.empty() && SirenDuSiret(x.siret) == siren)
+            v.push_back(&x);
+    return v;
 }
 
 std::string anneeTravail()
@@ -55,14 +87,13 @@ std::string anneeTravail()
 // "" when none.
 std::string societeServeur(const std::string& siret)
 {
-    const std::string cherche = NettoieChaine(Majuscule(siret), 2);
     std::string code;
     BasculeServeur(true);
     HCreationSiInexistant("DOSENT");
     const std::string conseiller = CompleteChaine(NumeroUtilisateur, 2);
     for (HLitRecherche("DOSENT", "CODSOC", conseiller); !HEnDehors() && DOSENT.text(dosent::NUMCOMMER) == NettoieChaine(conseiller, 2);
          HLitSuivant("DOSENT", "CODSOC")) {
-        if (NettoieChaine(Majuscule(DOSENT.text(dosent::SIRET)), 2) != cherche || DOSENT.integer(dosent::ARCHIVE) == 1)
+        if (!MemeSiret(DOSENT.text(dosent::SIRET), siret) || DOSENT.integer(dosent::ARCHIVE) == 1)
             continue;
         const std::string poste = NettoieChaine(DOSENT.text(dosent::POSTE), 3);
         if (!poste.empty() && poste != NettoieChaine(IdentPoste, 3))
@@ -83,10 +114,21 @@ bool codeNAF2008(std::string& code)
         && std::isalpha(static_cast<unsigned char>(code[4]));
 }
 
-void remplitSociete(const XSociete& s)
+// The company card from the file company. Another establishment of the
+// card's SIREN joins the company: the card keeps its name, SIRET and address,
+// and its activity code unless it has none.
+void remplitSociete(const XSociete& s, bool autreEtablissement)
 {
-    SOCIETE.setText(societe::NOMSOCIETE, CoupeCaracteres(s.nom, 30));
-    SOCIETE.setText(societe::SIRET, CoupeCaracteres(s.siret, 20));
+    SOCIETE.setText(societe::ETATFICHE, "E");
+    if (!autreEtablissement) {
+        SOCIETE.setText(societe::NOMSOCIETE, CoupeCaracteres(s.nom, 30));
+        SOCIETE.setText(societe::SIRET, CoupeCaracteres(SiretSansBlancs(s.siret), 20));
+        SOCIETE.setText(societe::ADR1, CoupeCaracteres(s.adresse, 30));
+        SOCIETE.setText(societe::CODPTT, Gauche(s.codePostal, 5));
+        SOCIETE.setText(societe::VILLE, CoupeCaracteres(s.ville, 30));
+    } else if (!EstVide(SOCIETE.text(societe::APE)) || !EstVide(SOCIETE.text(societe::APE2008))) {
+        return;
+    }
     // A 2008 code is kept whole in its own field; the 2003 field (four
     // characters, the agreements' activity key) keeps what it holds.
     std::string naf2008 = s.ape;
@@ -106,29 +148,17 @@ void remplitSociete(const XSociete& s)
         if (trouve && EstVide(SOCIETE.text(societe::CODCCN)))
             SOCIETE.setText(societe::CODCCN, Gauche(code, 5));
     }
-    SOCIETE.setText(societe::ETATFICHE, "E");
-    SOCIETE.setText(societe::ADR1, CoupeCaracteres(s.adresse, 30));
-    SOCIETE.setText(societe::CODPTT, Gauche(s.codePostal, 5));
-    SOCIETE.setText(societe::VILLE, CoupeCaracteres(s.ville, 30));
 }
 
-std::string chiffres(const std::string& t)
-{
-    std::string c;
-    std::copy_if(t.begin(), t.end(), std::back_inserter(c), [](char x) { return x >= '0' && x <= '9'; });
-    return c;
-}
-
-// The dossier company of the file company's SIREN (the first nine digits of
-// its SIRET), the open one first: taken when its card holds the SIREN alone;
-// holding another establishment's SIRET, taken when the person says so.
-// "" when none.
+// The dossier company of the file company's SIREN, when the file company's
+// SIRET is no company's: a card holding the SIREN alone is taken; cards
+// holding another establishment's SIRET are offered in turn, the open one
+// first, and taken when the person says so. "" when none.
 std::string societeDuSiren(const XSociete& s)
 {
-    const std::string siret = chiffres(s.siret);
-    if (siret.size() < 9)
+    const std::string siren = SirenDuSiret(s.siret);
+    if (siren.empty())
         return {};
-    const std::string siren = siret.substr(0, 9);
     struct Connue {
         std::string code, nom, siret;
     };
@@ -136,22 +166,30 @@ std::string societeDuSiren(const XSociete& s)
     const std::vector<uint8_t> garde = SOCIETE.save();
     HParcourtRubriques("SOCIETE", "CODSOC", "", {societe::NUMCOMMER, societe::NUMSOC, societe::SIRET, societe::NOMSOCIETE},
                        [&](int32_t) {
-                           if (chiffres(SOCIETE.text(societe::SIRET)).compare(0, 9, siren) == 0)
+                           if (SirenDuSiret(SOCIETE.text(societe::SIRET)) == siren)
                                memes.push_back({SOCIETE.keyText(1), NettoieChaine(SOCIETE.text(societe::NOMSOCIETE), 3),
                                                 NettoieChaine(SOCIETE.text(societe::SIRET), 3)});
                            return true;
                        });
     SOCIETE.restore(garde);
-    if (memes.empty())
-        return {};
-    const auto ouverte = std::find_if(memes.begin(), memes.end(), [](const Connue& c) { return c.code == CodeSocieteCourante; });
-    const Connue& c = ouverte != memes.end() ? *ouverte : memes.front();
-    if (chiffres(c.siret) == siren)
-        return c.code;
-    ExecuteWinDev("OUINON,L'entreprise « " + c.nom + " » du dossier (SIRET " + c.siret + ") a le même SIREN (" + siren
-                  + ") que l'établissement « " + NettoieChaine(s.nom, 3) + " » de la DADS-U (SIRET " + NettoieChaine(s.siret, 3)
-                  + "). Voulez-vous importer la DADS-U dans cette entreprise ? Sinon, une nouvelle entreprise est créée.");
-    return ValeurRetourWinDev == 1 ? c.code : std::string();
+    std::stable_partition(memes.begin(), memes.end(), [](const Connue& c) { return c.code == CodeSocieteCourante; });
+    for (const Connue& c : memes)
+        if (SiretSansBlancs(c.siret) == siren)
+            return c.code;
+    for (size_t i = 0; i < memes.size(); ++i) {
+        const Connue& c = memes[i];
+        const std::string sinon = i + 1 == memes.size()
+            ? "Sinon, une nouvelle entreprise est créée."
+            : "Sinon, l'entreprise suivante de ce SIREN vous est proposée (" + std::to_string(memes.size()) + " en tout).";
+        ExecuteWinDev("OUINON,L'entreprise « " + c.nom + " » du dossier (SIRET " + c.siret + ") a le même SIREN (" + siren
+                      + ") que l'établissement « " + NettoieChaine(s.nom, 3) + " » de la DADS-U (SIRET " + SiretSansBlancs(s.siret)
+                      + "). Voulez-vous importer la DADS-U dans cette entreprise ? Ses salariés y sont ajoutés ; son nom, son "
+                        "SIRET et son adresse restent ceux de sa fiche. "
+                      + sinon);
+        if (ValeurRetourWinDev == 1)
+            return c.code;
+    }
+    return {};
 }
 
 bool ecritureFaite()
@@ -260,7 +298,13 @@ void ChoisitSocieteDADSU(TDADSU& d, std::string& reponse)
         return;
     }
     if (!d.PlusieursSocietes()) {
+        if (const std::string refus = refusSiretFichier(d.societes.front()); !refus.empty()) {
+            d.FixeErreur();
+            ExecuteWinDev("INFO," + refus);
+            return;
+        }
         d.siretChoisi = d.societes.front().siret;
+        d.societeChoisie = 0;
         return;
     }
     ExecuteWinDev("Ouvre,DADSU2");
@@ -275,14 +319,20 @@ void ChoisitSocieteDADSU(TDADSU& d, std::string& reponse)
             break;
         }
         if (ReponseWinDev == "TF0") {
+            // The line chosen is the block imported, whatever its SIRET.
             ExecuteWinDev("Table,Select,?,TABLE2");
             const long ligne = ValeurRetourWinDev;
-            std::string siret;
-            if (ligne >= 1 && d.SocieteParIndex(ligne - 1))
-                siret = d.SocieteParIndex(ligne - 1)->siret;
-            if (siret.empty())
+            const XSociete* choisie = ligne >= 1 ? d.SocieteParIndex(ligne - 1) : nullptr;
+            if (!choisie) {
+                ExecuteWinDev("INFO,Choisissez dans la liste l'établissement à importer.");
                 continue;
-            d.siretChoisi = siret;
+            }
+            if (const std::string refus = refusSiretFichier(*choisie); !refus.empty()) {
+                ExecuteWinDev("INFO," + refus);
+                continue;
+            }
+            d.siretChoisi = choisie->siret;
+            d.societeChoisie = ligne - 1;
             break;
         }
     }
@@ -298,6 +348,11 @@ void RechercheSociete(TDADSU& d, BilanDADSU* bilan)
         d.FixeErreur();
         return;
     }
+    if (const std::string refus = refusSiretFichier(*s); !refus.empty()) {
+        ExecuteWinDev("INFO," + refus);
+        d.FixeErreur();
+        return;
+    }
     std::string code = SocieteDuSiret(s->siret);
     if (code.empty() && ModeReseau == 1 && TesteDossierReseau(false)) {
         const std::string serveur = societeServeur(s->siret);
@@ -310,8 +365,11 @@ void RechercheSociete(TDADSU& d, BilanDADSU* bilan)
             code = serveur;
         }
     }
-    if (code.empty())
+    bool autreEtablissement = false;
+    if (code.empty()) {
         code = societeDuSiren(*s);
+        autreEtablissement = !code.empty();
+    }
     if (!code.empty()) {
         HLitRecherche("SOCIETE", "CODSOC", code);
         if (SOCIETE.text(societe::LECTSEULE) == "O") {
@@ -322,7 +380,7 @@ void RechercheSociete(TDADSU& d, BilanDADSU* bilan)
         }
         CodeSocieteCourante = code;
         // The table still stands on the company read above.
-        remplitSociete(*s);
+        remplitSociete(*s, autreEtablissement);
         if (SOCIETE.text(societe::NUMCOMMER) + SOCIETE.text(societe::NUMSOC) != CodeSocieteCourante) {
             ExecuteWinDev("ERREUR,Fichier SOCIETE corrompu, modification abandonnée : RechercheSociete");
             CodeSocieteCourante.clear();
@@ -336,7 +394,7 @@ void RechercheSociete(TDADSU& d, BilanDADSU* bilan)
             d.FixeErreur();
             return;
         }
-        remplitSociete(*s);
+        remplitSociete(*s, false);
         SOCIETE.setText(societe::CLESIMUL, CleSimulation());
         SOCIETE.setText(societe::HORODATE, Gauche(Horodatage(), 17));
         HAjoute("SOCIETE");
@@ -494,9 +552,11 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule, BilanDADSU* bilanDemande)
         ExecuteWinDev("INFO," + std::to_string(refuses.size()) + " salarié(s) non importé(s), leurs données sont impossibles : "
                       + detail + ".");
     }
-    // Persons no longer declared; directors are not declared in a DADS-U.
-    // The company's persons read with the fields used here only; the table
-    // is left as a walk of whole records leaves it.
+    // Persons no longer declared in any establishment of the SIREN; directors
+    // are not declared in a DADS-U. The company's persons read with the
+    // fields used here only; the table is left as a walk of whole records
+    // leaves it.
+    const std::vector<const XSociete*> etablissements = etablissementsDuSiren(d, *s);
     std::vector<std::pair<std::string, std::string>> absents;
     HParcourtRubriquesPuisPositionne(
         "CLISOC", "CODSOC", CodeSocieteCourante,
@@ -508,7 +568,10 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule, BilanDADSU* bilanDemande)
             // A refused employee who may be him does not make him absent.
             const std::string nom = CLISOC.text(clisoc::NOM), prenom = CLISOC.text(clisoc::PRENOM),
                               naissance = CLISOC.text(clisoc::DateNaiss);
-            if (!s->SalariePresent(nom, prenom, naissance) && !s->SalariePeutEtre(nom, prenom, naissance))
+            const auto declare = [&](const XSociete* e) {
+                return e->SalariePresent(nom, prenom, naissance) || e->SalariePeutEtre(nom, prenom, naissance);
+            };
+            if (std::none_of(etablissements.begin(), etablissements.end(), declare))
                 absents.emplace_back(CLISOC.text(clisoc::CODCLI), NettoieChaine(nom + " " + prenom, 3));
             return true;
         });

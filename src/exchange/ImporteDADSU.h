@@ -17,14 +17,18 @@ struct BilanDADSU {
 };
 
 // Loads and analyses the file of the reader and chooses its company
-// ("DADSU2" when it holds several); `reponse` becomes "ESC" when the choice
-// was abandoned.
+// ("DADSU2" when it holds several: the line chosen is the block imported); a
+// company without a SIRET of 14 digits is said and cannot be chosen;
+// `reponse` becomes "ESC" when the choice was abandoned.
 void ChoisitSocieteDADSU(TDADSU& d, std::string& reponse);
-// The dossier company of the file's company, made or updated.
-// A company of the file's SIRET is taken; else one of its SIREN: when its
-// SIRET is another establishment's, the person is asked.
+// The dossier company of the file's company, made or updated (SIRETs
+// compared by their digits, blanks ignored). A company of the file's SIRET is
+// taken and takes the file's name, SIRET and address; else one of its SIREN,
+// which keeps its card's: a card holding the SIREN alone is taken, each one
+// holding another establishment's SIRET is offered in turn.
 void RechercheSociete(TDADSU& d, BilanDADSU* bilan = nullptr);
-// The employees of the file's company, and the persons no longer declared.
+// The employees of the file's company, and the persons declared in no
+// establishment of its SIREN in the file, offered for deletion.
 void InsereSalariesDADSU(TDADSU& d, bool societeSeule, BilanDADSU* bilan = nullptr);
 // One employee; `depart` is the run's answer to the departure question.
 void ImporteSalarieDADSU(TDADSU& d, const XSalarie& x, int& depart);

@@ -16,6 +16,7 @@
 #include "services/dossier/NouveauxCodes.h"
 #include "services/dossier/Reseau.h"
 #include "services/dossier/RoutinesFenetres.h"
+#include "services/dossier/Siret.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -111,13 +112,12 @@ struct Cible {
 std::string societeLocale(const std::string& nom, const std::string& siret)
 {
     const std::string nomNorme = normalise(nom);
-    const std::string siretNorme = normalise(siret);
     for (HLitRecherche("SOCIETE", "NOMSOCIETE", nom);
          !HEnDehors() && normalise(litTexte(SOCIETE.data(), kOffsetNomSociete, 30)) == nomNorme;
          HLitSuivant("SOCIETE", "NOMSOCIETE")) {
-        const bool memeSiret = siretNorme.empty()
+        const bool memeSiret = SiretSansBlancs(siret).empty()
             ? normalise(litTexte(SOCIETE.data(), kOffsetConseillerSociete, 2)) == normalise(NumeroUtilisateur)
-            : normalise(litTexte(SOCIETE.data(), kOffsetSiretSociete, 20)) == siretNorme;
+            : MemeSiret(litTexte(SOCIETE.data(), kOffsetSiretSociete, 20), siret);
         if (memeSiret)
             return SOCIETE.keyText(1);
     }
@@ -293,7 +293,7 @@ bool ImporteSociete(int32_t mode, const std::string& archiveDonnee, const Limite
         PositionneFenetre();
         AfficheChamp("NOM", nom);
         AfficheChamp("SIRET", siret);
-        ExecuteWinDev("Ecran,Saisie");
+        SaisieSiretVerifie("SIRET");
         const bool abandon = ReponseWinDev == "ESC";
         std::string lu;
         RecupereChamp("NOM", 0, lu);
@@ -379,7 +379,7 @@ int32_t DemandeRemplacementSociete(const std::string& nom, const std::string& si
     for (HLitRecherche("DOSENT", "CODALPHASOC", CompleteChaine(conseiller, 2) + nom);
          !HEnDehors() && normalise(DOSENT.text(dosent::NUMCOMMER)) == conseiller && normalise(DOSENT.text(dosent::NOMSOCIETE)) == normalise(nom);
          HLitSuivant("DOSENT", "CODALPHASOC")) {
-        if (!normalise(siret).empty() && normalise(DOSENT.text(dosent::SIRET)) != normalise(siret))
+        if (!SiretSansBlancs(siret).empty() && !MemeSiret(DOSENT.text(dosent::SIRET), siret))
             continue;
         trouve = true;
         codeServeur = DOSENT.keyText(1);

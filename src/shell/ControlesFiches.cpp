@@ -1,6 +1,7 @@
 #include "shell/ControlesFiches.h"
 
 #include "platform/text/DateCalendaire.h"
+#include "services/dossier/Siret.h"
 
 #include <string_view>
 
@@ -28,11 +29,11 @@ bool dateAAAAMMJJ(std::string_view date)
 
 } // namespace
 
-std::string RefusFicheSociete(const std::string& raisonSociale)
+std::string RefusFicheSociete(const std::string& raisonSociale, const std::string& siret)
 {
     if (blanc(raisonSociale))
         return "La raison sociale est obligatoire : saisissez le nom de l'entreprise.";
-    return {};
+    return RefusSiretFiche(siret);
 }
 
 std::string RefusFicheSalarie(const SaisieFicheSalarie& s)

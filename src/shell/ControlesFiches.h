@@ -7,8 +7,9 @@
 // entry may be saved. Only the cards call them: imports and archives write
 // their persons and companies as they come.
 
-// The company card: a company needs a name (blanks alone are none).
-std::string RefusFicheSociete(const std::string& raisonSociale);
+// The company card: a company needs a name (blanks alone are none); its
+// SIRET, when typed, is 14 digits or the SIREN alone (RefusSiretFiche).
+std::string RefusFicheSociete(const std::string& raisonSociale, const std::string& siret);
 
 // The person card, as typed: a category "0" person (non-salaried director)
 // needs a name; an employee (categories "1" to "3") also needs what his

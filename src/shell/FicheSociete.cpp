@@ -63,8 +63,9 @@ void attendSaisie(std::string& mode)
             if (ChampCourantWinDev == "CCN")
                 RemplitListeConventionsSaisie();
         } else if (reponse == "TF0") {
-            // A company without a name is refused; the window keeps what was typed.
-            if (const std::string refus = RefusFicheSociete(champ("NOMSOCIETE")); !refus.empty()) {
+            // A company without a name, or with a SIRET that is none, is
+            // refused; the window keeps what was typed.
+            if (const std::string refus = RefusFicheSociete(champ("NOMSOCIETE"), champ("SIRET")); !refus.empty()) {
                 ExecuteWinDev("INFO," + refus);
                 continue;
             }

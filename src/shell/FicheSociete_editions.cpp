@@ -154,7 +154,7 @@ void SaisieSocieteEditions(std::string& mode)
             SOCIETE.setText(societe::APE, Gauche(champ("APE"), 4));
             RemplitListeConventions(SOCIETE.text(CODCCN));
         } else if (reponse == "TF0") {
-            if (const std::string refus = RefusFicheSociete(champ("NOMSOCIETE")); !refus.empty()) {
+            if (const std::string refus = RefusFicheSociete(champ("NOMSOCIETE"), champ("SIRET")); !refus.empty()) {
                 ExecuteWinDev("INFO," + refus);
                 continue;
             }

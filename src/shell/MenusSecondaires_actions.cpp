@@ -13,6 +13,7 @@
 #include "services/WinDev.h"
 #include "services/dossier/DonneesSociete.h"
 #include "services/dossier/NouveauxCodes.h"
+#include "services/dossier/Siret.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -53,14 +54,13 @@ bool VerifieDoublon(const std::string& nomDonne, const std::string& siretDonne, 
     const std::string nom = trim(nomDonne);
     const std::string siret = trim(siretDonne);
     const std::string nomPli = MajusculeSansAccent(nom);
-    const std::string siretPli = MajusculeSansAccent(siret);
     bool trouve = false;
     bool memeSiret = false;
     bool memeNom = false;
     std::string nomTrouve;
     for (HLitPremier("SOCIETE", "CODSOC"); !HEnDehors(); HLitSuivant("SOCIETE", "CODSOC")) {
         // An empty number or name is no duplicate of another empty one.
-        memeSiret = !siret.empty() && MajusculeSansAccent(trim(SOCIETE.text(SIRET))) == siretPli;
+        memeSiret = MemeSiret(SOCIETE.text(SIRET), siret);
         memeNom = !nom.empty() && MajusculeSansAccent(trim(SOCIETE.text(NOMSOCIETE))) == nomPli;
         if (memeSiret || memeNom) {
             trouve = true;
@@ -122,6 +122,10 @@ void DupliqueSociete()
             continue;
         nom = champ("SAI_RS");
         siret = champ("SAI_SIRET");
+        if (const std::string refus = RefusSiretFiche(siret); !refus.empty()) {
+            ExecuteWinDev("ERREUR," + refus);
+            continue;
+        }
         if (!VerifieDoublon(nom, siret, true))
             break;
     }

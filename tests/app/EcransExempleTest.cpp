@@ -339,7 +339,7 @@ TEST(EcransExemple, APersonAddedAfterTheOptionsPrintsTheSameWhateverTheScreensBe
 
 // A first job: the company made first (here from the declaration of another
 // of its establishments), its card filled, then the staff's DADS-U with
-// cents goes into it, the card keeping its agreement; the import says what
+// cents goes into it, the card keeping its agreement and SIRET; the import says what
 // it did and what to check; the list and the person's card show the cents.
 TEST(EcransExemple, ADADSUGoesIntoTheCompanyOfItsSirenWithItsCents)
 {
@@ -413,7 +413,7 @@ TEST(EcransExemple, ADADSUGoesIntoTheCompanyOfItsSirenWithItsCents)
            "select TABLE2=~CANUTS\n"
            "answer UPD\n"
            "expect window IFC_SAIENTR\n"
-           "expect field SIRET=90000000100017\n"
+           "expect field SIRET=90000000100099\n"
            "expect field TAUXIS=   25.000\n"
            "answer ESC\n"
            "expect window MENUPI\n"

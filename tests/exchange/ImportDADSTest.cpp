@@ -257,6 +257,26 @@ TEST_F(ImportDADSTest, CategoryCodesGoBothWays)
     }
 }
 
+// The SIRET confirmed in the company window is checked as the card checks
+// it, and looked up by its digits: a dossier company whose card holds it with
+// blanks takes both establishments.
+TEST_F(ImportDADSTest, TheConfirmedSiretIsCheckedAndFoundBlanksIgnored)
+{
+    societe(kCode, "TILLEULS", "111 222 333 00015");
+    const fs::path f = ecrit("dads.txt", fichierDeuxEtablissements());
+    ScriptedRuntime& r = script("expect window DADS\nset DIRECTORI2=" + f.string()
+                                + "\nset TYPMONNAIE=1\nanswer TF0\n"
+                                  "expect window DADSSOC\nset SIRET=1112223330001A\nanswer TF0\n"
+                                  "expect message Le SIRET « 1112223330001A » n'est pas valide : il ne doit compter que des "
+                                  "chiffres, 14 (ou 9, le SIREN seul).\n"
+                                  "expect window DADSSOC\nset SIRET=11122233300015\nanswer TF0\n"
+                                  "expect window DADSSOC\nanswer TF0\n");
+    ImportDADS("DADS");
+    EXPECT_NO_THROW(r.finish());
+    EXPECT_EQ(societes(), std::vector<std::string>{kCode});
+    EXPECT_EQ(personnes(kCode).size(), 3u);
+}
+
 TEST_F(ImportDADSTest, EstablishmentsOfOneSiretMergeAndAReimportCountsNobodyTwice)
 {
     const fs::path f = ecrit("dads.txt", fichierDeuxEtablissements());

@@ -58,6 +58,15 @@ protected:
         return codes;
     }
 
+    // No company, no person.
+    static void videDossier()
+    {
+        for (const char* table : {"SOCIETE", "CLISOC"})
+            for (HLitPremier(table, table[0] == 'S' ? "CODSOC" : "CODCLISOC"); !HEnDehors();
+                 HLitPremier(table, table[0] == 'S' ? "CODSOC" : "CODCLISOC"))
+                HSupprime(table);
+    }
+
     static std::vector<Personne> personnes(const std::string& code)
     {
         std::vector<Personne> p;
@@ -1071,8 +1080,9 @@ TEST(DADSUMontants, AmountsKeepTheirCents)
 
 // A company of the file's SIREN is the company of the import: taken when its
 // card holds the SIREN alone, asked, naming it, when it holds another
-// establishment's SIRET; the card keeps its agreement and the staff their
-// cents. The import ends with one message saying what it did.
+// establishment's SIRET; the card keeps its agreement (and, of the SIREN
+// only, its name and SIRET) and the staff their cents. The import ends with
+// one message saying what it did.
 TEST_F(ImporteDADSUTest, ACompanyOfTheSameSirenTakesTheFileWithItsCents)
 {
     const std::string fichier
@@ -1082,20 +1092,19 @@ TEST_F(ImporteDADSUTest, ACompanyOfTheSameSirenTakesTheFileWithItsCents)
         std::string siret; // of the company made by hand
         std::string reponse; // to the question, "" when none is asked
         bool dedans;
+        std::string nomApres, siretApres; // of the company of the staff
     };
+    const std::string fichierNom = "MENUISERIE DES CANUTS", fichierSiret = "90000000100017";
     const Cas cas[] = {
-        {"the SIREN alone", "900 000 001", "", true},
-        {"the same SIRET", "90000000100017", "", true},
-        {"another establishment, yes", "90000000100099", "yes\n", true},
-        {"another establishment, no", "90000000100099", "no\n", false},
-        {"another SIREN", "90000000200099", "", false},
+        {"the SIREN alone", "900 000 001", "", true, "USINAGE DU GIER", "900 000 001"},
+        {"the same SIRET", "90000000100017", "", true, fichierNom, fichierSiret},
+        {"another establishment, yes", "90000000100099", "yes\n", true, "USINAGE DU GIER", "90000000100099"},
+        {"another establishment, no", "90000000100099", "no\n", false, fichierNom, fichierSiret},
+        {"another SIREN", "90000000200099", "", false, fichierNom, fichierSiret},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
-        for (const char* table : {"SOCIETE", "CLISOC"})
-            for (HLitPremier(table, table[0] == 'S' ? "CODSOC" : "CODCLISOC"); !HEnDehors();
-                 HLitPremier(table, table[0] == 'S' ? "CODSOC" : "CODCLISOC"))
-                HSupprime(table);
+        videDossier();
         societe(kCode, "USINAGE DU GIER", c.siret);
         HLitRecherche("SOCIETE", "CODSOC", kCode);
         SOCIETE.setText(societe::CODCCN, "01234");
@@ -1108,10 +1117,11 @@ TEST_F(ImporteDADSUTest, ACompanyOfTheSameSirenTakesTheFileWithItsCents)
         const auto codes = societes();
         ASSERT_EQ(codes.size(), c.dedans ? 1u : 2u);
         const std::string code = c.dedans ? kCode : codes[codes[0] == kCode ? 1 : 0];
-        EXPECT_TRUE(contient(r.log(), "INFO,Import de la DADS-U terminé : " + std::string(c.dedans ? "entreprise existante" : "nouvelle entreprise") + " « MENUISERIE DES CANUTS » " + (c.dedans ? "mise à jour" : "créée") + " ; salariés : 20 importés, 0 mis à jour, 0 non importé."))
+        EXPECT_TRUE(contient(r.log(), "INFO,Import de la DADS-U terminé : " + std::string(c.dedans ? "entreprise existante" : "nouvelle entreprise") + " « " + c.nomApres + " » " + (c.dedans ? "mise à jour" : "créée") + " ; salariés : 20 importés, 0 mis à jour, 0 non importé."))
             << ::testing::PrintToString(r.log());
         HLitRecherche("SOCIETE", "CODSOC", code);
-        EXPECT_EQ(SOCIETE.text(societe::SIRET), "90000000100017");
+        EXPECT_EQ(SOCIETE.text(societe::NOMSOCIETE), c.nomApres);
+        EXPECT_EQ(SOCIETE.text(societe::SIRET), c.siretApres);
         if (c.dedans) {
             EXPECT_EQ(SOCIETE.text(societe::CODCCN), "01234");
         }
@@ -1128,6 +1138,197 @@ TEST_F(ImporteDADSUTest, ACompanyOfTheSameSirenTakesTheFileWithItsCents)
                 centimes.push_back(std::llround(x.salaire * 100));
         std::sort(centimes.begin(), centimes.end());
         EXPECT_EQ(centimes, (std::vector<int64_t>{3123456, 3970099}));
+    }
+}
+
+// The example file whose second block is a depot of the first company's
+// SIREN, with its own number, name and address.
+std::string exempleAvecDepot()
+{
+    return exempleAvec({{"'900000002'", "'900000001'"},
+                        {"'ATELIER BELLECOUR'", "'MENUISERIE DES CANUTS DEPOT VAISE'"},
+                        {"'00025'", "'00026'"},
+                        {"'2 PLACE BELLECOUR'", "'8 QUAI DU COMMERCE'"}});
+}
+
+// A depot of the company's SIREN, imported after its first establishment
+// with « Oui » to every question, brings its staff into the company: the
+// card keeps its name, SIRET and address, the first establishment's persons
+// (in the same file) stay, and only a person of no establishment of the
+// SIREN is offered for deletion.
+TEST_F(ImporteDADSUTest, ASecondEstablishmentJoinsTheCompanyAsItsCardStands)
+{
+    const fs::path fichier = ecrit("depot.txt", exempleAvecDepot());
+    ScriptedRuntime& r1 = importe(fichier, "select TABLE2=~CANUTS\nanswer TF0\nbox 3\n");
+    EXPECT_NO_THROW(r1.finish());
+    ASSERT_EQ(societes().size(), 1u);
+    const std::string code = societes()[0];
+    ASSERT_EQ(personnes(code).size(), 20u);
+    HLitRecherche("SOCIETE", "CODSOC", code);
+    const std::vector<int> champs = {societe::NOMSOCIETE, societe::SIRET, societe::ADR1, societe::CODPTT,
+                                     societe::VILLE, societe::APE, societe::APE2008, societe::CODCCN};
+    std::vector<std::string> carte;
+    for (int c : champs)
+        carte.push_back(SOCIETE.text(c));
+    EXPECT_EQ(carte[0], "MENUISERIE DES CANUTS");
+    EXPECT_EQ(carte[1], "90000000100017");
+    // Declared in no establishment of the file.
+    CLISOC.clear();
+    CLISOC.setText(clisoc::CODCLI, "019999991");
+    CLISOC.setText(clisoc::CODSOC, code);
+    CLISOC.setText(clisoc::NOM, "FANTOME");
+    CLISOC.setText(clisoc::PRENOM, "Paul");
+    CLISOC.setText(clisoc::CATEGORIE, "3");
+    CLISOC.setText(clisoc::DateNaiss, "19700101");
+    HAjoute("CLISOC");
+
+    ScriptedRuntime& r2 = importe(fichier, "select TABLE2=~DEPOT\nanswer TF0\n");
+    EXPECT_NO_THROW(r2.finish());
+    EXPECT_TRUE(contient(r2.log(), "OUINON,L'entreprise « MENUISERIE DES CANUTS » du dossier (SIRET 90000000100017) a le même "
+                                   "SIREN (900000001) que l'établissement « MENUISERIE DES CANUTS DEPOT VAISE » de la DADS-U "
+                                   "(SIRET 90000000100026). Voulez-vous importer la DADS-U dans cette entreprise ? Ses salariés "
+                                   "y sont ajoutés ; son nom, son SIRET et son adresse restent ceux de sa fiche. Sinon, une "
+                                   "nouvelle entreprise est créée."))
+        << ::testing::PrintToString(r2.log());
+    EXPECT_TRUE(contient(r2.log(), "OUINON,1 salarié(s) absent(s) de la DADS-U : FANTOME Paul. Voulez-vous les supprimer ?"))
+        << ::testing::PrintToString(r2.log());
+    EXPECT_FALSE(contient(r2.log(), "ERREUR,"));
+    ASSERT_EQ(societes(), std::vector<std::string>{code});
+    HLitRecherche("SOCIETE", "CODSOC", code);
+    for (size_t i = 0; i < champs.size(); ++i)
+        EXPECT_EQ(SOCIETE.text(champs[i]), carte[i]) << "field " << champs[i];
+    const auto p = personnes(code);
+    EXPECT_EQ(p.size(), 21u);
+    EXPECT_TRUE(trouve(p, "ZELLER"));
+    EXPECT_TRUE(trouve(p, "DUPUIS"));
+    EXPECT_FALSE(trouve(p, "FANTOME"));
+}
+
+// One SIRET rule for every look-up: digits, blanks ignored; a file company
+// whose SIRET is none or not 14 digits is said and not imported; the line
+// chosen is the block imported; each dossier company of the SIREN is
+// offered in turn before a new one is made.
+TEST_F(ImporteDADSUTest, TheSiretTableThroughTheImportWindow)
+{
+    struct Carte {
+        std::string nom, siret;
+    };
+    struct Cas {
+        const char* nom;
+        std::vector<std::pair<std::string, std::string>> remplacements;
+        std::vector<Carte> cartes; // made first, codes kCode, kAutre
+        std::string suite; // the script after the file is named
+        std::vector<std::string> messages; // each shown
+        bool memeSiren; // the SIREN question is asked
+        size_t societes; // after
+        int dans; // the card of the staff; -1 a new company, -2 none
+        std::string salarie; // one of the staff imported
+    };
+    const std::string canuts = "select TABLE2=~CANUTS\nanswer TF0\n";
+    const std::string question = "OUINON,L'entreprise « USINAGE ";
+    const Cas cas[] = {
+        {"a card's SIRET with blanks", {}, {{"USINAGE DU GIER", "900 000 001 00017"}}, canuts + "box 3\n", {}, false, 1, 0, "SIMON"},
+        {"a file's SIREN with blanks", {{"'900000001'", "'900 000 001'"}}, {{"USINAGE DU GIER", "90000000100017"}}, canuts + "box 3\n", {}, false, 1, 0, "SIMON"},
+        {"a file's SIREN of letters",
+         {{"'900000001'", "'9O0OOOOO1'"}},
+         {},
+         canuts,
+         {"INFO,Le SIRET « 9O0OOOOO100017 » de l'établissement « MENUISERIE DES CANUTS » de la DADS-U n'est pas valide : il ne "
+          "doit compter que des chiffres, 14. Cet établissement n'est pas importé : corrigez son SIREN et son NIC dans la "
+          "DADS-U."},
+         false,
+         0,
+         -2,
+         ""},
+        {"a file's SIRET of 13 digits",
+         {{"S20.G01.00.008,'00017'", "S20.G01.00.008,'0017'"}},
+         {{"USINAGE DU GIER", "900000001"}},
+         canuts,
+         {"de la DADS-U n'est pas valide : il compte 13 chiffres au lieu de 14."},
+         false,
+         1,
+         -2,
+         ""},
+        {"a file company without SIRET, then another",
+         {{"S20.G01.00.001,'900000001'", "S20.G01.00.001,''"}, {"S20.G01.00.008,'00017'", "S20.G01.00.008,''"}},
+         {},
+         canuts + "select TABLE2=~BELLECOUR\nanswer TF0\n",
+         {"INFO,L'établissement « MENUISERIE DES CANUTS » de la DADS-U n'a pas de SIRET : il ne peut être rapproché d'aucune "
+          "entreprise du dossier et n'est pas importé."},
+         false,
+         1,
+         -1,
+         "ZELLER"},
+        {"two blocks of one SIRET, the second chosen",
+         {{"'900000002'", "'900000001'"}, {"'00025'", "'00017'"}},
+         {},
+         "select TABLE2=~BELLECOUR\nanswer TF0\n",
+         {},
+         false,
+         1,
+         -1,
+         "ZELLER"},
+        {"two dossier companies of the SIREN, no then yes",
+         {},
+         {{"USINAGE A", "90000000100099"}, {"USINAGE B", "900 000 001 00088"}},
+         canuts + "no\nyes\nbox 3\n",
+         {question + "A » du dossier (SIRET 90000000100099) a le même SIREN (900000001)",
+          "Sinon, l'entreprise suivante de ce SIREN vous est proposée (2 en tout).",
+          question + "B » du dossier (SIRET 900 000 001 00088) a le même SIREN (900000001)"},
+         true,
+         2,
+         1,
+         "SIMON"},
+        {"two dossier companies of the SIREN, no to both",
+         {},
+         {{"USINAGE A", "90000000100099"}, {"USINAGE B", "90000000100088"}},
+         canuts + "no\nno\nbox 3\n",
+         {"SIRET 90000000100088) a le même SIREN (900000001) que l'établissement « MENUISERIE DES CANUTS » de la DADS-U (SIRET "
+          "90000000100017). Voulez-vous importer la DADS-U dans cette entreprise ? Ses salariés y sont ajoutés ; son nom, son "
+          "SIRET et son adresse restent ceux de sa fiche. Sinon, une nouvelle entreprise est créée."},
+         true,
+         3,
+         -1,
+         "SIMON"},
+    };
+    const char* const codes[] = {kCode, kAutre};
+    int n = 0;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        videDossier();
+        CodeSocieteCourante.clear();
+        for (size_t i = 0; i < c.cartes.size(); ++i)
+            societe(codes[i], c.cartes[i].nom, c.cartes[i].siret);
+        const fs::path f = ecrit("siret" + std::to_string(++n) + ".txt", exempleAvec(c.remplacements));
+        ScriptedRuntime& r = importe(f, c.suite);
+        EXPECT_NO_THROW(r.finish());
+        for (const std::string& m : c.messages)
+            EXPECT_TRUE(contient(r.log(), m)) << m << "\n"
+                                              << ::testing::PrintToString(r.log());
+        EXPECT_EQ(contient(r.log(), "a le même SIREN"), c.memeSiren) << ::testing::PrintToString(r.log());
+        EXPECT_FALSE(contient(r.log(), "ERREUR,"));
+        const auto apres = societes();
+        EXPECT_EQ(apres.size(), c.societes);
+        if (c.dans == -2) {
+            for (const std::string& code : apres) {
+                EXPECT_TRUE(personnes(code).empty());
+            }
+            continue;
+        }
+        std::string code;
+        if (c.dans >= 0)
+            code = codes[c.dans];
+        else
+            for (const std::string& x : apres)
+                if (std::find(std::begin(codes), std::begin(codes) + c.cartes.size(), x) == std::begin(codes) + c.cartes.size())
+                    code = x;
+        ASSERT_FALSE(code.empty());
+        EXPECT_TRUE(trouve(personnes(code), c.salarie));
+        for (const std::string& x : apres) {
+            if (x != code) {
+                EXPECT_TRUE(personnes(x).empty()) << x;
+            }
+        }
     }
 }
 

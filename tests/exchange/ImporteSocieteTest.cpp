@@ -182,6 +182,24 @@ TEST_F(ImporteSocieteTest, ALocalCompanyOfTheSameNameIsReplacedOnlyWhenTheUserSa
     EXPECT_EQ(instantane(), avant);
 }
 
+// The SIRET confirmed in the company window is checked as the card checks
+// it, and the local company found by its digits, blanks ignored.
+TEST_F(ImporteSocieteTest, TheConfirmedSiretIsCheckedAndFindsTheLocalCompanyBlanksIgnored)
+{
+    const fs::path archive = archiveDuDossier("dossier.zip");
+    CodeSocieteCourante = kAutre;
+    ScriptedRuntime& r = script("expect window IMPORT_IFC\nset directori2=" + archive.string()
+                                + "\nanswer TF0\nexpect window DADSSOC\nset SIRET=12345678900O11\nanswer TF0\n"
+                                  "expect message Le SIRET « 12345678900O11 » n'est pas valide : il ne doit compter que des "
+                                  "chiffres, 14 (ou 9, le SIREN seul).\n"
+                                  "expect window DADSSOC\nset SIRET=123 456 789 00011\nanswer TF0\nyes\n");
+    ASSERT_TRUE(ImporteSociete(-1, ""));
+    EXPECT_NO_THROW(r.finish());
+    EXPECT_TRUE(envoye(r.log(), "OUINON,Une entreprise [ATELIERS DUPONT (N° Siret :123 456 789 00011) ] est déjà présente "
+                                "en local. Voulez-vous la remplacer ?"));
+    EXPECT_EQ(CodeSocieteCourante, kCode);
+}
+
 TEST_F(ImporteSocieteTest, CraftedArchivesChangeNothingAndWriteNothingOutside)
 {
     const fs::path source = archiveDuDossier();

@@ -336,6 +336,26 @@ TEST_F(Societes, ACompanyWithoutANameIsRefusedAndNothingIsWritten)
     EXPECT_EQ(CLISOC.text(clisoc::MARQUE), "X");
 }
 
+// A SIRET that is none (letters, a wrong count of digits) is refused on the
+// card with what was typed kept; blanks are no fault, and the card keeps the
+// SIRET as typed.
+TEST_F(Societes, ACompanySiretIsRefusedUnlessItIsDigits)
+{
+    ScriptedRuntime& r = script("set NOMSOCIETE=TRANSPORTS DU VERCORS\nset SIRET=9O0OOOOO1\nanswer TF0\n"
+                                "expect message Le SIRET « 9O0OOOOO1 » n'est pas valide : il ne doit compter que des chiffres, "
+                                "14 (ou 9, le SIREN seul). Corrigez-le ou laissez-le vide.\n"
+                                "expect window IFC_SAIENTR\nexpect field NOMSOCIETE=TRANSPORTS DU VERCORS\n"
+                                "set SIRET=900 000 001 0001\nanswer TF0\n"
+                                "expect message il compte 13 chiffres au lieu de 14\nexpect window IFC_SAIENTR\n"
+                                "set SIRET=900 000 001 00017\nanswer TF0\n");
+    NouvelleSociete();
+    r.finish();
+    const std::string code = codeDe("TRANSPORTS DU VERCORS");
+    ASSERT_FALSE(code.empty());
+    EXPECT_EQ(champSociete(code, 21), "900 000 001 00017");
+    EXPECT_EQ(lignes("SOCIETE", "CODSOC", 1, "01"), 1);
+}
+
 // A save that meets a full disk says so (« recommencez ») and keeps the
 // window open with what was typed: nothing landed, neither the company nor
 // its persons' agreement; once there is room again, OK saves it. A new
