@@ -205,6 +205,29 @@ bool personneDeLaLigne(int32_t ligne, const std::string& societe)
     return !HEnDehors() && CLISOC.keyText(1) == cle;
 }
 
+// Walks the rows whose person still exists, each read into CLISOC, until
+// `f` returns false; false when it did.
+template <class F>
+bool chaqueLigne(F f)
+{
+    ExecuteWinDev("TABLE,OCCURRENCE,TABLE2");
+    const int32_t lignes = ValeurRetourWinDev;
+    const std::string societe = CodeSocieteCourante;
+    for (int32_t ligne = 1; ligne <= lignes; ++ligne)
+        if (personneDeLaLigne(ligne, societe) && !f(ligne))
+            return false;
+    return true;
+}
+
+// The cells "COL1" to "COL10" of a row, as typed.
+std::array<std::string, kColonnes> cellulesSaisies(int32_t ligne)
+{
+    std::array<std::string, kColonnes> saisies;
+    for (size_t colonne = 0; colonne < kColonnes; ++colonne)
+        saisies[colonne] = cellule(("COL" + std::to_string(colonne + 1)).c_str(), ligne);
+    return saisies;
+}
+
 // The list's column headers, as the window shows them.
 constexpr const char* kEntetes[kColonnes] = {"Nom et prénom",
                                              "Situation (1 à 6)",
@@ -244,53 +267,46 @@ size_t colonneDuChamp(ChampSalarie champ)
 // is the person's as stored), the two dates together.
 CelluleRefusee celluleRefusee()
 {
-    ExecuteWinDev("TABLE,OCCURRENCE,TABLE2");
-    const int32_t lignes = ValeurRetourWinDev;
-    const std::string societe = CodeSocieteCourante;
-    for (int32_t ligne = 1; ligne <= lignes; ++ligne) {
-        if (!personneDeLaLigne(ligne, societe))
-            continue;
+    CelluleRefusee refusee;
+    chaqueLigne([&](int32_t ligne) {
         const std::array<std::string, kColonnes> montrees = cellulesPersonne();
-        std::array<std::string, kColonnes> saisies;
-        std::array<bool, kColonnes> changee{};
-        for (size_t colonne = 0; colonne < kColonnes; ++colonne) {
-            saisies[colonne] = cellule(("COL" + std::to_string(colonne + 1)).c_str(), ligne);
-            changee[colonne] = saisies[colonne] != montrees[colonne];
-        }
+        const std::array<std::string, kColonnes> saisies = cellulesSaisies(ligne);
+        const auto changee = [&](size_t colonne) { return saisies[colonne] != montrees[colonne]; };
         SaisieFicheSalarie s;
         s.formeDate = "aaaammjj";
         s.categorie = CLISOC.text(clisoc::CATEGORIE);
         RefusSalarie refus;
-        if (changee[6]) {
+        if (changee(6)) {
             s.codeCategorie = saisies[6];
             refus = RefusFicheSalarie(s);
             // The rules of the person's new category.
             if (refus.champ == ChampSalarie::Aucun)
                 s.categorie = categorieDuCode(saisies[6]);
         }
-        if (changee[1])
+        if (changee(1))
             s.situation = saisies[1];
-        if (changee[2])
+        if (changee(2))
             s.enfantsACharge = saisies[2];
-        if (changee[3] || changee[4]) {
+        if (changee(3) || changee(4)) {
             s.naissance = saisies[3];
             s.entree = saisies[4];
         }
-        if (changee[7])
+        if (changee(7))
             s.salaire = saisies[7];
-        if (changee[kColonneTaux])
+        if (changee(kColonneTaux))
             s.taux = saisies[kColonneTaux];
         if (refus.champ == ChampSalarie::Aucun)
             refus = RefusFicheSalarie(s);
         if (refus.champ == ChampSalarie::Aucun)
-            continue;
+            return true;
         const size_t colonne = colonneDuChamp(refus.champ);
         const std::string valeur = NettoieChaine(saisies[colonne], 3);
         const std::string personne = NettoieChaine(
             NettoieChaine(CLISOC.text(clisoc::NOM), 3) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 3), 3);
-        return {ligne, personne + " : " + (valeur.empty() ? "la colonne « " + std::string(kEntetes[colonne]) + " » est vide" : "la valeur « " + valeur + " » de la colonne « " + kEntetes[colonne] + " » est refusée") + ". " + refus.message};
-    }
-    return {};
+        refusee = {ligne, personne + " : " + (valeur.empty() ? "la colonne « " + std::string(kEntetes[colonne]) + " » est vide" : "la valeur « " + valeur + " » de la colonne « " + kEntetes[colonne] + " » est refusée") + ". " + refus.message};
+        return false;
+    });
+    return refusee;
 }
 
 // The list back on a refused cell's row, as typed.
@@ -337,18 +353,7 @@ bool tauxListeConfirmes()
 // A cell of the list no longer shows what the list was filled with.
 bool listeModifiee()
 {
-    ExecuteWinDev("TABLE,OCCURRENCE,TABLE2");
-    const int32_t lignes = ValeurRetourWinDev;
-    const std::string societe = CodeSocieteCourante;
-    for (int32_t ligne = 1; ligne <= lignes; ++ligne) {
-        if (!personneDeLaLigne(ligne, societe))
-            continue;
-        const std::array<std::string, kColonnes> montrees = cellulesPersonne();
-        for (size_t colonne = 0; colonne < kColonnes; ++colonne)
-            if (cellule(("COL" + std::to_string(colonne + 1)).c_str(), ligne) != montrees[colonne])
-                return true;
-    }
-    return false;
+    return !chaqueLigne([](int32_t ligne) { return cellulesSaisies(ligne) == cellulesPersonne(); });
 }
 
 } // namespace
