@@ -134,8 +134,14 @@ bool ecrit(const LectureArchive& lecture, Cible& cible, const std::string& numer
 {
     // A failed write is said once, by the import's own message.
     const EchecsEcritureHF echecs;
-    if (!HTransactionDebut())
+    const auto echec = [&] {
+        const std::string raison = echecs.premier() ? echecs.premier()->message : hfLastError();
+        ExecuteWinDev("ERREUR,L'import n'a pas pu être enregistré" + (raison.empty() ? std::string() : " (" + raison + ")")
+                      + " : import annulé, le dossier est inchangé.");
         return false;
+    };
+    if (!HTransactionDebut())
+        return echec();
     if (cible.code.empty()) {
         std::string code;
         NouveauCodeSociete(cible.conseiller, code);
@@ -152,12 +158,6 @@ bool ecrit(const LectureArchive& lecture, Cible& cible, const std::string& numer
     Import import(lecture, cible.conseiller, cible.code, numeroArchive);
     const bool fait = import.conventions() && import.societe(nom, siret) && import.personnes() && import.tablesSociete()
         && import.participations() && import.revenus() && import.tablesPersonne();
-    const auto echec = [&] {
-        const std::string raison = echecs.premier() ? echecs.premier()->message : hfLastError();
-        ExecuteWinDev("ERREUR,L'import n'a pas pu être enregistré" + (raison.empty() ? std::string() : " (" + raison + ")")
-                      + " : import annulé, le dossier est inchangé.");
-        return false;
-    };
     if (!fait) {
         HTransactionAnnule();
         return echec();
