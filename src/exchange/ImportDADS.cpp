@@ -106,6 +106,14 @@ std::string champ(const char* nom, size_t largeur = 0)
 const FileField kFichierDADS{"DIRECTORI2", "Choisir le fichier DADS", "Fichiers DADS (*.txt *.TXT *.dad *.DAD);;Tous les fichiers (*)", "DADS", "Fichier DADS introuvable", false, {}, {}, {}};
 
 // The DADS path, from the file `nom`; false when nothing was written.
+// An employee record's person as a message names him.
+std::string designationSalarie(const dads::Enregistrement& e)
+{
+    const dads::Salarie s = dads::LitSalarie(e, ChaineEnEntier(Gauche(DateDuJour(0), 4)));
+    const std::string designation = TexteVisible(NettoieChaine(s.nom + " " + s.prenom, 3));
+    return designation.empty() ? "(sans nom)" : designation;
+}
+
 bool importeDADS(Contexte& c, const std::string& nom)
 {
     std::string octets;
@@ -135,6 +143,8 @@ bool importeDADS(Contexte& c, const std::string& nom)
             TraiteEtablissement(c, e);
         else if (e.code == "200" && c.societeEnCours && !c.ignoreSalaries)
             TraiteSalarie(c, e);
+        else if (e.code == "200") // before any establishment, or in one passed over
+            c.laisses.push_back(designationSalarie(e));
         if (c.arret)
             break;
     }
@@ -230,6 +240,23 @@ std::string MessageRefuses(const std::vector<std::string>& refuses)
     if (refuses.size() > kNomsMax)
         detail += " et " + std::to_string(refuses.size() - kNomsMax) + " autres";
     return std::to_string(refuses.size()) + " salarié(s) non importé(s), leurs données sont impossibles : " + detail + ".";
+}
+
+std::string MessageFinImport(const Contexte& c)
+{
+    const auto compte = [](size_t n, const char* singulier, const char* pluriel) {
+        return std::to_string(n) + " " + (n > 1 ? pluriel : singulier);
+    };
+    std::vector<std::string> laisses;
+    for (const std::string& r : c.refuses)
+        laisses.push_back(r.substr(0, r.rfind(" : ")));
+    laisses.insert(laisses.end(), c.laisses.begin(), c.laisses.end());
+    std::string t = std::string(c.mode == "VEK" ? "Import de la liste des salariés terminé" : "Import du fichier DADS terminé")
+        + " : salariés : " + compte(c.importes, "importé", "importés") + ", " + std::to_string(c.misAJour)
+        + " mis à jour, " + compte(laisses.size(), "non importé", "non importés");
+    for (size_t i = 0; i < laisses.size(); ++i)
+        t += (i ? ", " : " (") + laisses[i] + (i + 1 == laisses.size() ? ")" : "");
+    return t + ".";
 }
 
 bool AJOUTE_SOCIETE(Contexte& c)
@@ -491,6 +518,7 @@ bool FusionneSalarie(Contexte& c)
         return false;
     }
     c.personnes.retient(identite);
+    ++(trouve ? c.misAJour : c.importes);
     return true;
 }
 
@@ -605,6 +633,7 @@ void ImportDADS(const std::string& mode)
                 noms += (noms.empty() ? "" : ", ") + n;
             ExecuteWinDev("INFO,Dates illisibles laissées en blanc pour : " + noms);
         }
+        ExecuteWinDev("INFO," + MessageFinImport(c));
     }
     ExecuteWinDev("Ferme");
 }

@@ -55,6 +55,8 @@ struct Contexte {
     bool colonneSalaire = false, colonneCotisation = false, colonneCategorie = false;
     std::vector<std::string> datesRefusees; // persons whose date was not read
     std::vector<std::string> refuses; // persons left out, each with why: "NAME : reason"
+    std::vector<std::string> laisses; // persons of an establishment the user passed over
+    size_t importes = 0, misAJour = 0; // persons written: new, found again
     bool arret = false; // a write failed or the company record was not the open one
     PersonnesConnues personnes;
     RecordBuffer entrant{"CLISOC", CLISOC.size()}; // the incoming person, from row to row
@@ -80,6 +82,9 @@ std::string TexteVisible(std::string texte);
 // "N salarié(s) non importé(s), ..." naming the first persons of `refuses`;
 // "" when there are none.
 std::string MessageRefuses(const std::vector<std::string>& refuses);
+// The closing message of an import that landed: the persons written, new or
+// found again, and every person left out, named.
+std::string MessageFinImport(const Contexte& c);
 
 // Writes the company of the SOCIETE buffer, its headcounts counted from its
 // persons (CompteEffectifs). False (after

@@ -78,6 +78,14 @@ std::vector<const XSociete*> etablissementsDuSiren(const TDADSU& d, const XSocie
     return v;
 }
 
+// A person as the closing message names him: his name, else what tells him
+// apart.
+std::string nomDuSalarie(const XSalarie& x)
+{
+    const std::string nom = NettoieChaine((x.nomUsage.empty() ? x.nomNaissance : x.nomUsage) + " " + x.prenoms, 3);
+    return nom.empty() ? x.Designation() : TexteVisible(nom);
+}
+
 std::string anneeTravail()
 {
     return Gauche(DateDuJour(0), 4);
@@ -454,6 +462,7 @@ void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete&
     }
     if (!importe) {
         ++bilan.nonImportes;
+        bilan.nonImportesNommes.push_back(nomDuSalarie(x));
         if (!nouveau) {
             if (SupprimeSalarie(code, CodeSocieteCourante)) {
                 connus.oublie(code);
@@ -543,6 +552,9 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule, BilanDADSU* bilanDemande)
         if (!x.EstValide())
             refuses.push_back(x.Designation() + " : " + x.anomalie);
     bilan.nonImportes += refuses.size();
+    for (const XSalarie& x : s->salaries)
+        if (!x.EstValide())
+            bilan.nonImportesNommes.push_back(nomDuSalarie(x));
     if (!refuses.empty()) {
         std::string detail;
         for (size_t i = 0; i < refuses.size() && i < kNomsMax; ++i)
@@ -768,6 +780,9 @@ std::string MessageFinDADSU(const BilanDADSU& bilan, bool societeSeule)
     } else {
         t += " ; salariés : " + compte(bilan.importes, "importé", "importés") + ", " + std::to_string(bilan.misAJour)
             + " mis à jour, " + compte(bilan.nonImportes, "non importé", "non importés");
+        // Every person left out, named.
+        for (size_t i = 0; i < bilan.nonImportesNommes.size(); ++i)
+            t += (i ? ", " : " (") + bilan.nonImportesNommes[i] + (i + 1 == bilan.nonImportesNommes.size() ? ")" : "");
         if (bilan.supprimes > 0)
             t += ", " + compte(bilan.supprimes, "supprimé", "supprimés");
         t += ".";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class TDADSU;
 class XSalarie;
@@ -14,6 +15,7 @@ struct BilanDADSU {
     bool nouvelleSociete = false;
     std::string societe; // the company's name
     size_t importes = 0, misAJour = 0, nonImportes = 0, supprimes = 0;
+    std::vector<std::string> nonImportesNommes; // who was left out, as the closing message names them
 };
 
 // Loads and analyses the file of the reader and chooses its company

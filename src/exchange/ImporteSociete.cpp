@@ -132,8 +132,16 @@ bool ecrit(const LectureArchive& lecture, Cible& cible, const std::string& numer
            const std::string& siret, int& ignorees, std::vector<std::string>& tauxAVerifier,
            std::map<std::string, std::vector<std::string>>& conventionsAbsentes)
 {
-    if (!HTransactionDebut())
+    // A failed write is said once, by the import's own message.
+    const EchecsEcritureHF echecs;
+    const auto echec = [&] {
+        const std::string raison = echecs.premier() ? echecs.premier()->message : hfLastError();
+        ExecuteWinDev("ERREUR,L'import n'a pas pu être enregistré" + (raison.empty() ? std::string() : " (" + raison + ")")
+                      + " : import annulé, le dossier est inchangé.");
         return false;
+    };
+    if (!HTransactionDebut())
+        return echec();
     if (cible.code.empty()) {
         std::string code;
         NouveauCodeSociete(cible.conseiller, code);
@@ -151,16 +159,34 @@ bool ecrit(const LectureArchive& lecture, Cible& cible, const std::string& numer
     const bool fait = import.conventions() && import.societe(nom, siret) && import.personnes() && import.tablesSociete()
         && import.participations() && import.revenus() && import.tablesPersonne();
     if (!fait) {
-        const std::string raison = hfLastError();
         HTransactionAnnule();
-        ExecuteWinDev("ERREUR,L'import n'a pas pu être enregistré" + (raison.empty() ? std::string() : " (" + raison + ")")
-                      + " : import annulé, le dossier est inchangé.");
-        return false;
+        return echec();
     }
     ignorees = import.ignorees();
     tauxAVerifier = import.tauxAVerifier();
     conventionsAbsentes = import.conventionsAbsentes();
-    return HTransactionFin();
+    return HTransactionFin() || echec();
+}
+
+// "1 salarié", "3 salariés", "0 salarié".
+std::string compte(size_t n, const std::string& singulier, const std::string& pluriel)
+{
+    return std::to_string(n) + " " + (n > 1 ? pluriel : singulier);
+}
+
+// What an import made of the archive's company, now stored under `code`:
+// the closing message's text.
+std::string messageFin(const std::string& code, const std::string& nom, bool remplace)
+{
+    size_t salaries = 0, dirigeants = 0;
+    const std::string societe = NettoieChaine(code, 2);
+    for (HLitRecherche("CLISOC", "CODSOC", code);
+         !HEnDehors() && NettoieChaine(CLISOC.text(clisoc::CODSOC), 2) == societe; HLitSuivant("CLISOC", "CODSOC"))
+        ++(CLISOC.text(clisoc::CATEGORIE) == "0" ? dirigeants : salaries);
+    return "Import du dossier terminé : l'entreprise « " + NettoieChaine(nom, 3) + " » "
+        + (remplace ? "remplace celle du même nom" : "est ajoutée") + ", avec "
+        + compte(salaries, "salarié", "salariés") + " et " + compte(dirigeants, "dirigeant non salarié", "dirigeants non salariés")
+        + ".";
 }
 
 } // namespace
@@ -342,6 +368,9 @@ bool ImporteSociete(int32_t mode, const std::string& archiveDonnee, const Limite
         // travelled): who is valued by what here.
         for (const auto& [code, qui] : conventionsAbsentes)
             ExecuteWinDev("INFO," + MessageConventionAbsente(code, qui));
+        // The import the user chose ends by saying what it did.
+        if (fenetre)
+            ExecuteWinDev("INFO," + messageFin(cible.code, nom, cible.remplace));
     }
     fin(importe);
     if (importe && cible.reseau != 0)

@@ -12,6 +12,7 @@
 #include "services/RowNumber.h"
 #include "services/ChampsFenetre.h"
 #include "services/WinDev.h"
+#include "services/dossier/ControlesSalarie.h"
 #include "services/dossier/EnregistrementFiche.h"
 #include "services/dossier/RoutinesFenetres.h"
 #include "services/dossier/Rubriques.h"
@@ -204,6 +205,129 @@ bool personneDeLaLigne(int32_t ligne, const std::string& societe)
     return !HEnDehors() && CLISOC.keyText(1) == cle;
 }
 
+// Walks the rows whose person still exists, each read into CLISOC, until
+// `f` returns false; false when it did.
+template <class F>
+bool chaqueLigne(F f)
+{
+    ExecuteWinDev("TABLE,OCCURRENCE,TABLE2");
+    const int32_t lignes = ValeurRetourWinDev;
+    const std::string societe = CodeSocieteCourante;
+    for (int32_t ligne = 1; ligne <= lignes; ++ligne)
+        if (personneDeLaLigne(ligne, societe) && !f(ligne))
+            return false;
+    return true;
+}
+
+// The cells "COL1" to "COL10" of a row, as typed.
+std::array<std::string, kColonnes> cellulesSaisies(int32_t ligne)
+{
+    std::array<std::string, kColonnes> saisies;
+    for (size_t colonne = 0; colonne < kColonnes; ++colonne)
+        saisies[colonne] = cellule(("COL" + std::to_string(colonne + 1)).c_str(), ligne);
+    return saisies;
+}
+
+// The list's column headers, as the window shows them.
+constexpr const char* kEntetes[kColonnes] = {"Nom et prénom",
+                                             "Situation (1 à 6)",
+                                             "Enfants à charge",
+                                             "Naissance (AAAAMMJJ)",
+                                             "Entrée (AAAAMMJJ)",
+                                             "Code",
+                                             "Catégorie (0 à 7)",
+                                             "Salaire",
+                                             "Taux d'évolution annuel du salaire (%)",
+                                             "Clé"};
+
+// A cell typed that the person's rules refuse: its row (0: none) and the
+// message naming the person, the column and the value.
+struct CelluleRefusee {
+    int32_t ligne = 0;
+    std::string message;
+};
+
+// The column of a field the rules refuse.
+size_t colonneDuChamp(ChampSalarie champ)
+{
+    switch (champ) {
+    case ChampSalarie::Situation: return 1;
+    case ChampSalarie::EnfantsACharge: return 2;
+    case ChampSalarie::Naissance: return 3;
+    case ChampSalarie::Entree: return 4;
+    case ChampSalarie::CodeCategorie: return 6;
+    case ChampSalarie::Salaire: return 7;
+    case ChampSalarie::Taux: return static_cast<size_t>(kColonneTaux);
+    default: return 0;
+    }
+}
+
+// The first cell typed that the rules of the person card refuse, the rows in
+// order. Only the cells that changed are checked (a stored value shown again
+// is the person's as stored), the two dates together.
+CelluleRefusee celluleRefusee()
+{
+    CelluleRefusee refusee;
+    chaqueLigne([&](int32_t ligne) {
+        const std::array<std::string, kColonnes> montrees = cellulesPersonne();
+        const std::array<std::string, kColonnes> saisies = cellulesSaisies(ligne);
+        const auto changee = [&](size_t colonne) { return saisies[colonne] != montrees[colonne]; };
+        SaisieFicheSalarie s;
+        s.formeDate = "aaaammjj";
+        s.categorie = CLISOC.text(clisoc::CATEGORIE);
+        RefusSalarie refus;
+        if (changee(6)) {
+            s.codeCategorie = saisies[6];
+            refus = RefusFicheSalarie(s);
+            // The rules of the person's new category.
+            if (refus.champ == ChampSalarie::Aucun)
+                s.categorie = categorieDuCode(saisies[6]);
+        }
+        if (changee(1))
+            s.situation = saisies[1];
+        if (changee(2))
+            s.enfantsACharge = saisies[2];
+        if (changee(3) || changee(4)) {
+            s.naissance = saisies[3];
+            s.entree = saisies[4];
+        }
+        if (changee(7))
+            s.salaire = saisies[7];
+        if (changee(kColonneTaux))
+            s.taux = saisies[kColonneTaux];
+        if (refus.champ == ChampSalarie::Aucun)
+            refus = RefusFicheSalarie(s);
+        if (refus.champ == ChampSalarie::Aucun)
+            return true;
+        const size_t colonne = colonneDuChamp(refus.champ);
+        const std::string valeur = NettoieChaine(saisies[colonne], 3);
+        const std::string personne = NettoieChaine(
+            NettoieChaine(CLISOC.text(clisoc::NOM), 3) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 3), 3);
+        refusee = {ligne, personne + " : " + (valeur.empty() ? "la colonne « " + std::string(kEntetes[colonne]) + " » est vide" : "la valeur « " + valeur + " » de la colonne « " + kEntetes[colonne] + " » est refusée") + ". " + refus.message};
+        return false;
+    });
+    return refusee;
+}
+
+// The list back on a refused cell's row, as typed.
+void montreLigne(int32_t ligne)
+{
+    ExecuteWinDev("TABLE,SELECT,+,TABLE2," + std::to_string(ligne));
+    ExecuteWinDev("Ecran,Premier,TABLE2");
+}
+
+// A cell the rules refuse, said: nothing of the list is stored, the list
+// stays on its row. False when every cell typed may be stored.
+bool listeRefusee()
+{
+    const CelluleRefusee refus = celluleRefusee();
+    if (refus.ligne == 0)
+        return false;
+    ExecuteWinDev("INFO," + refus.message + " La liste des salariés n'a pas été enregistrée.");
+    montreLigne(refus.ligne);
+    return true;
+}
+
 // The salary growth rates typed in the list beyond what a person means,
 // asked about one by one before the save: false as soon as the user goes
 // back to the list to correct one.
@@ -229,18 +353,7 @@ bool tauxListeConfirmes()
 // A cell of the list no longer shows what the list was filled with.
 bool listeModifiee()
 {
-    ExecuteWinDev("TABLE,OCCURRENCE,TABLE2");
-    const int32_t lignes = ValeurRetourWinDev;
-    const std::string societe = CodeSocieteCourante;
-    for (int32_t ligne = 1; ligne <= lignes; ++ligne) {
-        if (!personneDeLaLigne(ligne, societe))
-            continue;
-        const std::array<std::string, kColonnes> montrees = cellulesPersonne();
-        for (size_t colonne = 0; colonne < kColonnes; ++colonne)
-            if (cellule(("COL" + std::to_string(colonne + 1)).c_str(), ligne) != montrees[colonne])
-                return true;
-    }
-    return false;
+    return !chaqueLigne([](int32_t ligne) { return cellulesSaisies(ligne) == cellulesPersonne(); });
 }
 
 } // namespace
@@ -301,7 +414,7 @@ auto enregistreListe(Enregistre enregistre)
             if (change(6, saisi))
                 CategorieDepuisCode(saisi);
             if (change(4, saisi))
-                CLISOC.setText(clisoc::DateEntreprise, Gauche(saisi, 8));
+                CLISOC.setText(clisoc::DateEntreprise, Gauche(NettoieChaine(saisi, 3), 8));
             if (change(kColonneTaux, saisi))
                 CLISOC.setReal(clisoc::TauxProgression, ChaineEnReel(saisi) / 100);
             if (change(2, saisi))
@@ -312,7 +425,7 @@ auto enregistreListe(Enregistre enregistre)
                     CLISOC.setText(clisoc::SituationFamille, std::string(1, kSituations[situation - 1]));
             }
             if (change(3, saisi))
-                CLISOC.setText(clisoc::DateNaiss, Gauche(saisi, 8));
+                CLISOC.setText(clisoc::DateNaiss, Gauche(NettoieChaine(saisi, 3), 8));
             // Last: `saisi` keeps the salary typed.
             const bool salaireChange = change(7, saisi);
             if (!ligneModifiee)
@@ -346,6 +459,8 @@ auto enregistreListe(Enregistre enregistre)
 
 IssueEnregistrement EnregistreListeSalaries()
 {
+    if (listeRefusee())
+        return IssueEnregistrement::Echec;
     return enregistreListe(EnregistreFiche);
 }
 
@@ -396,11 +511,24 @@ void GereListeSalaries(const std::string& fenetre)
             }
         } else if (reponse == "IMP") {
             imprime(ImpDADS);
+        } else if (reponse == "TF0" && listeRefusee()) {
+            reponse.clear(); // said: the window stays on the refused cell
         } else if (reponse == "TF0" && !tauxListeConfirmes()) {
             reponse.clear(); // the window stays with what was typed, to correct the rate
         } else if (reponse == "TF0" && EnregistreListeSalaries() == IssueEnregistrement::Echec) {
             reponse.clear(); // said: the window stays with what was typed
         } else if (reponse == "ESC" && listeModifiee()) {
+            // A refused cell stores nothing: the user leaves without the
+            // list's changes, or goes back to the cell.
+            if (const CelluleRefusee refus = celluleRefusee(); refus.ligne > 0) {
+                ExecuteWinDev("OUINON," + refus.message
+                              + "\n\rLa liste des salariés n'a pas été enregistrée. Quitter sans enregistrer ?");
+                if (ValeurRetourWinDev != 1) {
+                    montreLigne(refus.ligne);
+                    reponse.clear();
+                }
+                continue;
+            }
             // Cells typed are stored on leaving, as "Valider" stores them.
             const auto enQuittant = [](const std::function<bool()>& ecrit) {
                 return EnregistreEnQuittant(ecrit, "La liste des salariés n'a pas été enregistrée.");

@@ -9,6 +9,7 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/WinDev.h"
+#include "services/dossier/ControlesSalarie.h"
 #include "services/dossier/Conventions.h"
 #include "services/dossier/EnregistrementFiche.h"
 #include "services/dossier/EtudeSociete.h"
@@ -18,7 +19,6 @@
 #include "services/dossier/RoutinesFenetres.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
-#include "shell/ControlesFiches.h"
 #include "studies/BulletinSimulation.h"
 #include "studies/EtatRemuneration.h"
 
@@ -146,16 +146,24 @@ void litFenetre()
     RecupereRemunerationSalarie();
 }
 
-// The fields the save checks, as typed.
+// The fields the save checks, as typed; a director's card is checked on his
+// name and remuneration.
 SaisieFicheSalarie saisieFiche()
 {
     SaisieFicheSalarie f;
     f.categorie = CategorieCourante;
     f.nom = lit("Nom", 20);
+    if (CategorieCourante == "0") {
+        f.salaire = lit("remune", 30);
+        return f;
+    }
     f.sexe = NettoieChaine(lit("Sexe", 30), 3);
     f.naissance = NettoieChaine(lit("naiss", 30), 3);
     f.entree = NettoieChaine(lit("Dteent", 30), 3);
-    f.salaire = ChaineEnReel(lit(CategorieCourante == "0" ? "remune" : "salbrut", 30));
+    f.salaire = lit("salbrut", 30);
+    f.enfants = lit("nbenf", 30);
+    f.enfantsACharge = lit("nbec", 30);
+    f.taux = lit("Coeff", 30);
     return f;
 }
 
@@ -180,8 +188,8 @@ bool tauxEvolutionConfirme()
 // may.
 bool saisieRefusee()
 {
-    if (const std::string refus = RefusFicheSalarie(saisieFiche()); !refus.empty())
-        ExecuteWinDev("INFO," + refus);
+    if (const RefusSalarie refus = RefusFicheSalarie(saisieFiche()); refus.champ != ChampSalarie::Aucun)
+        ExecuteWinDev("INFO," + refus.message);
     else if (CategorieCourante == "0" && lit("CCI", 2) == "-1")
         MessageInformation("Le régime social est obligatoire.");
     else if (!tauxEvolutionConfirme())

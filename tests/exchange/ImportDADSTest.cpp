@@ -412,6 +412,13 @@ TEST_F(ImportDADSTest, EmployeesWithoutAnAcceptedEstablishmentAreLeftOut)
     const auto p = personnes(codes[0]);
     ASSERT_EQ(p.size(), 1u);
     EXPECT_EQ(p[0].nom, "GARDE");
+    // The import ends by naming them.
+    std::string dernier;
+    for (const std::string& l : r.log())
+        if (l.rfind("INFO,", 0) == 0)
+            dernier = l;
+    EXPECT_EQ(dernier, "INFO,Import du fichier DADS terminé : salariés : 1 importé, 0 mis à jour, 2 non importés "
+                       "(AVANT Anne, IGNORE Iris).");
 }
 
 TEST_F(ImportDADSTest, UnreadableFilesAndReadOnlyDossiersWriteNothing)
@@ -601,6 +608,9 @@ TEST_F(ImportDADSTest, ImpossibleSalariesAreRefusedAndBadBirthDatesNamed)
         << infos(r.log());
     EXPECT_TRUE(envoye(r.log(), "INFO,Dates illisibles laissées en blanc pour : DATE Luc (« 311365 »)"))
         << infos(r.log());
+    EXPECT_TRUE(envoye(r.log(), "INFO,Import du fichier DADS terminé : salariés : 3 importés, 0 mis à jour, 5 non importés "
+                                "(HUGE Luc, INFINI Luc, NAN Luc, TROP Luc, NEGATIF Luc)."))
+        << infos(r.log());
     const auto codes = societes();
     ASSERT_EQ(codes.size(), 1u);
     const auto p = personnes(codes[0]);
@@ -618,6 +628,9 @@ TEST_F(ImportDADSTest, ImpossibleSalariesAreRefusedAndBadBirthDatesNamed)
     ImportDADS("VEK");
     EXPECT_NO_THROW(r2.finish());
     EXPECT_TRUE(envoye(r2.log(), "INFO,3 salarié(s) non importé(s), leurs données sont impossibles : HUGE Jean : salaire impossible « 1e308 » ; NAN Eve : salaire impossible « nan » ; TROP Ana : salaire impossible « 100000001 »."))
+        << infos(r2.log());
+    EXPECT_TRUE(envoye(r2.log(), "INFO,Import de la liste des salariés terminé : salariés : 3 importés, 0 mis à jour, 3 non "
+                                 "importés (HUGE Jean, NAN Eve, TROP Ana)."))
         << infos(r2.log());
     ASSERT_EQ(societes().size(), 2u);
     const auto l = personnes(societes()[1]);

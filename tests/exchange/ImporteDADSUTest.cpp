@@ -975,6 +975,28 @@ std::string exempleAvec(const std::vector<std::pair<std::string, std::string>>& 
     return t;
 }
 
+// The closing message names every person the import leaves out: one whose
+// period lies after the declaration's year and one who left, both answered
+// "Non pour tous", and one whose salary cannot be right.
+TEST_F(ImporteDADSUTest, TheClosingMessageNamesEveryPersonLeftOut)
+{
+    const std::string fichier = exempleAvec({{"S40.G28.05.029.001,'29800.00'", "S40.G28.05.029.001,'1e308'"},
+                                             {"S40.G01.00.001,'01012025'\r\nS40.G01.00.003,'30062025'",
+                                              "S40.G01.00.001,'01012026'\r\nS40.G01.00.003,'31012026'"}});
+    ScriptedRuntime& r = importe(ecrit("laisses.txt", fichier), "select TABLE2=~CANUTS\nanswer TF0\nbox 4\n");
+    EXPECT_NO_THROW(r.finish());
+    EXPECT_TRUE(contient(r.log(), "INFO,Import de la DADS-U terminé : nouvelle entreprise « MENUISERIE DES CANUTS » créée ; "
+                                  "salariés : 17 importés, 0 mis à jour, 3 non importés (DELMAS "))
+        << ::testing::PrintToString(r.log());
+    std::string fin;
+    for (const std::string& l : r.log())
+        if (l.rfind("INFO,Import de la DADS-U terminé", 0) == 0)
+            fin = l;
+    for (const char* nom : {"DELMAS", "HUET Paul", "ROUX Chloe"})
+        EXPECT_NE(fin.find(nom), std::string::npos) << nom << " in " << fin;
+    EXPECT_EQ(r.log().back(), "Ferme");
+}
+
 // In a file of line feeds, a carriage return inside a value is a fault of
 // its line: in an employee's block he is refused, named with the line, and
 // the person he is stays as it was, neither deleted nor doubled; elsewhere
@@ -997,7 +1019,7 @@ TEST_F(ImporteDADSUTest, ACarriageReturnInsideAValueIsAFaultOfItsLine)
         << ::testing::PrintToString(r.log());
     EXPECT_FALSE(contient(r.log(), "OUINON,")) << ::testing::PrintToString(r.log());
     EXPECT_TRUE(contient(r.log(), "INFO,Import de la DADS-U terminé : entreprise existante « MENUISERIE DES CANUTS » mise à "
-                                  "jour ; salariés : 0 importé, 19 mis à jour, 1 non importé."))
+                                  "jour ; salariés : 0 importé, 19 mis à jour, 1 non importé (BERT?HIER Anne)."))
         << ::testing::PrintToString(r.log());
     const auto apres = personnes(code);
     ASSERT_EQ(apres.size(), avant.size());

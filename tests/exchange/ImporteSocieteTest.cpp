@@ -152,6 +152,11 @@ TEST_F(ImporteSocieteTest, ALocalCompanyOfTheSameNameIsReplacedOnlyWhenTheUserSa
     ScriptedRuntime& r = script(dialogue + "yes\n");
     ASSERT_TRUE(ImporteSociete(-1, ""));
     EXPECT_NO_THROW(r.finish());
+    // It ends by saying what it did.
+    EXPECT_EQ(compte(r.log(), "INFO,"), 1) << ::testing::PrintToString(r.log());
+    EXPECT_TRUE(envoye(r.log(), "INFO,Import du dossier terminé : l'entreprise « ATELIERS DUPONT » remplace celle du même "
+                                "nom, avec 2 salariés et 0 dirigeant non salarié."))
+        << ::testing::PrintToString(r.log());
     // The status texts of the import (the tables, the currency check) end with it.
     EXPECT_TRUE(envoye(r.log(), "Message,Fichier : SALCLI"));
     EXPECT_EQ(texteEtat(r.log()), "");
@@ -166,6 +171,9 @@ TEST_F(ImporteSocieteTest, ALocalCompanyOfTheSameNameIsReplacedOnlyWhenTheUserSa
     ScriptedRuntime& r2 = script(dialogue + "no\n");
     ASSERT_TRUE(ImporteSociete(-1, ""));
     EXPECT_NO_THROW(r2.finish());
+    EXPECT_TRUE(envoye(r2.log(), "INFO,Import du dossier terminé : l'entreprise « ATELIERS DUPONT » est ajoutée, avec 2 "
+                                 "salariés et 0 dirigeant non salarié."))
+        << ::testing::PrintToString(r2.log());
     EXPECT_NE(CodeSocieteCourante, kCode);
     int memes = 0;
     for (HLitPremier("SOCIETE", "CODSOC"); !HEnDehors(); HLitSuivant("SOCIETE", "CODSOC"))
@@ -390,26 +398,44 @@ TEST_F(ImporteSocieteTest, AnArchiveIsCheckedMemberByMemberBeforeTheNextIsWritte
     }
 }
 
-TEST_F(ImporteSocieteTest, AWriteFailingMidImportLeavesTheDossierAsItWas)
+// A write that fails, on the company's row or after its persons were
+// replaced, leaves the dossier as it was, said once: the import's message,
+// naming the cause, and no second box of the engine's own.
+TEST_F(ImporteSocieteTest, AWriteFailingMidImportLeavesTheDossierAsItWasAndIsSaidOnce)
 {
     const fs::path archive = archiveDuDossier("dossier.zip");
     const auto avant = instantane();
-    // The person tables refuse new rows, after the company and its persons
-    // were replaced.
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((donnees.path() / HFFichierBase).c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER plein BEFORE INSERT ON PROFCLI BEGIN SELECT RAISE(ABORT, 'disque plein'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
-    ScriptedRuntime& r = script("set directori2=" + archive.string() + "\nanswer TF0\nanswer TF0\nyes\n");
-    EXPECT_FALSE(ImporteSociete(-1, ""));
-    EXPECT_NO_THROW(r.finish());
-    EXPECT_TRUE(std::any_of(r.log().begin(), r.log().end(), [](const std::string& l) {
-        return l.rfind("ERREUR,L'import n'a pas pu être enregistré", 0) == 0;
-    }));
-    EXPECT_EQ(instantane(), avant);
-    EXPECT_EQ(importsRestes(), 0);
+    std::vector<std::string> boites;
+    setMessageBoxResponder([&](const std::string&, const std::string& message, uint16_t) {
+        boites.push_back(message);
+        return 1;
+    });
+    for (const char* table : {"SOCIETE", "PROFCLI"}) {
+        SCOPED_TRACE(table);
+        boites.clear();
+        HFerme("");
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((donnees.path() / HFFichierBase).c_str(), &db), SQLITE_OK);
+        const std::string declencheur = std::string("CREATE TRIGGER plein BEFORE INSERT ON ") + table
+            + " BEGIN SELECT RAISE(ABORT, 'disque plein'); END";
+        ASSERT_EQ(sqlite3_exec(db, "DROP TRIGGER IF EXISTS plein", nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, declencheur.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        ScriptedRuntime& r = script("set directori2=" + archive.string() + "\nanswer TF0\nanswer TF0\nyes\n");
+        EXPECT_FALSE(ImporteSociete(-1, ""));
+        EXPECT_NO_THROW(r.finish());
+        std::vector<std::string> dits = boites;
+        for (const std::string& l : r.log())
+            if (l.rfind("ERREUR,", 0) == 0 || l.rfind("INFO,", 0) == 0)
+                dits.push_back(l);
+        ASSERT_EQ(dits.size(), 1u) << ::testing::PrintToString(dits);
+        EXPECT_EQ(dits[0].rfind("ERREUR,L'import n'a pas pu être enregistré (", 0), 0u) << dits[0];
+        EXPECT_NE(dits[0].find(std::string("dans la table ") + table), std::string::npos) << dits[0];
+        EXPECT_NE(dits[0].find(" : import annulé, le dossier est inchangé."), std::string::npos) << dits[0];
+        EXPECT_EQ(instantane(), avant);
+        EXPECT_EQ(importsRestes(), 0);
+    }
+    setMessageBoxResponder({});
 }
 
 namespace {

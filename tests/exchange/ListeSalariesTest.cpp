@@ -214,8 +214,8 @@ TEST_F(ListeDADSTest, TheEditedCellsAreSavedIntoThePersonsWithTheRatesOfTheirNew
     CategorieCourante = "3"; // the menu's category does not choose the rates
 
     fenetre("set TABLE2,2,COL7=1\nset TABLE2,2,COL8= 25 000 \nset TABLE2,2,COL9=3\nset TABLE2,2,COL2=5\n"
-            "set TABLE2,2,COL3=3.9\nset TABLE2,2,COL4=19860101\nset TABLE2,2,COL5=20100201\n"
-            "set TABLE2,1,COL9=abc\nset TABLE2,1,COL3=x\nset TABLE2,1,COL2=9\nset TABLE2,1,COL7=3\n"
+            "set TABLE2,2,COL3=3\nset TABLE2,2,COL4= 19860101\nset TABLE2,2,COL5=20100201\n"
+            "set TABLE2,1,COL9=0\nset TABLE2,1,COL7=3\n"
             "answer TF0\n");
 
     ASSERT_TRUE(litSalarie("000000003"));
@@ -231,12 +231,11 @@ TEST_F(ListeDADSTest, TheEditedCellsAreSavedIntoThePersonsWithTheRatesOfTheirNew
     for (int i = 0; i < 4; ++i)
         EXPECT_FLOAT_EQ(static_cast<float>(CLISOC.real(clisoc::TauxCharges, i + 1)), static_cast<float>(cadre[i])) << i;
 
-    // Cells that are not numbers read 0; a situation code out of 1..6 is kept.
     ASSERT_TRUE(litSalarie("000000001"));
     EXPECT_EQ(CLISOC.text(clisoc::CATEGORIE), "3");
     EXPECT_EQ(CLISOC.text(clisoc::Qualification), "5");
     EXPECT_DOUBLE_EQ(CLISOC.real(clisoc::TauxProgression), 0);
-    EXPECT_EQ(CLISOC.integer(clisoc::EnfantsACharge), 0);
+    EXPECT_EQ(CLISOC.integer(clisoc::EnfantsACharge), 2);
     EXPECT_EQ(CLISOC.text(clisoc::SituationFamille), "C");
     const double nonCadre[4] = {0.07, 0.08, 0, 0};
     for (int i = 0; i < 4; ++i)
@@ -311,6 +310,28 @@ TEST_F(ListeDADSTest, EscapeAfterTypingStoresTheCells)
         if (std::string(c.nom) == "typed back as shown") {
             EXPECT_EQ(CLISOC.save(), avant); // nothing rewritten
         }
+    }
+}
+
+// A refused cell keeps the list on its row, as typed: once corrected, the
+// list is stored by "Enregistrer", or on leaving after "Non" to the question
+// of "Fermer" (the table of refused values: the person card's tests).
+TEST_F(ListeDADSTest, ARefusedCellIsCorrectedInPlaceThenStored)
+{
+    salarie({"000000001", "DURAND", "Luc", "3", "4", "C", 0, "19700512", "20000103", 20000});
+    const std::string refus = "set TABLE2,1,COL9=2\nset TABLE2,1,COL8=-5000\n";
+    const std::string retour = "expect window DADS2_IFC\nexpect line TABLE2,1=~\t-5000\t2\t\nset TABLE2,1,COL8=21000\n";
+    for (const std::string& etapes : {refus + "answer TF0\n" + retour + "answer TF0\n",
+                                      refus + "answer ESC\nno\n" + retour + "answer ESC\n"}) {
+        SCOPED_TRACE(etapes);
+        ASSERT_TRUE(litSalarie("000000001"));
+        CLISOC.setReal(clisoc::Salaire, 20000);
+        CLISOC.setReal(clisoc::TauxProgression, 0);
+        HModifie("CLISOC");
+        fenetre(etapes);
+        ASSERT_TRUE(litSalarie("000000001"));
+        EXPECT_DOUBLE_EQ(CLISOC.real(clisoc::Salaire), 21000);
+        EXPECT_FLOAT_EQ(static_cast<float>(CLISOC.real(clisoc::TauxProgression)), 0.02f);
     }
 }
 

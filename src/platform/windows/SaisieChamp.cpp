@@ -125,28 +125,15 @@ SaisieChamp nombre(const WindowField& champ, const std::string& nom, std::string
 {
     SaisieChamp s;
     s.valeur = std::string(saisie);
-    const std::string t = sansBlancs(saisie);
-    if (t.empty())
+    if (sansBlancs(saisie).empty())
         return s;
-    const size_t debut = t[0] == '-' || t[0] == '+' ? 1 : 0;
-    const size_t separateur = t.find_first_of(",.", debut);
-    const std::string entiere = t.substr(debut, separateur == std::string::npos ? separateur : separateur - debut);
-    const std::string decimales = separateur == std::string::npos ? std::string() : t.substr(separateur + 1);
-    const bool forme = (chiffres(entiere) || (entiere.empty() && chiffres(decimales)))
-        && (decimales.empty() || chiffres(decimales));
-    if (!forme)
+    const std::optional<double> v = nombreSaisi(saisie);
+    if (!v)
         return refus("Le champ " + nom + " attend un nombre (par exemple 1 234,56) : « " + std::string(saisie)
                      + " » n'en est pas un.");
-    std::string point = t.substr(debut);
-    if (separateur != std::string::npos)
-        point[separateur - debut] = '.';
-    double v = 0;
-    const auto r = std::from_chars(point.data(), point.data() + point.size(), v);
-    if (t[0] == '-')
-        v = -v;
     const double minimum = champ.minimum.value_or(-kLimiteParDefaut);
     const double maximum = champ.maximum.value_or(kLimiteParDefaut);
-    if (r.ec != std::errc() || !std::isfinite(v) || v < minimum || v > maximum)
+    if (!std::isfinite(*v) || *v < minimum || *v > maximum)
         return refus("Le champ " + nom + " attend un nombre compris entre " + limite(minimum) + " et "
                      + limite(maximum) + " : « " + std::string(saisie) + " » n'y est pas.");
     return s;
@@ -172,6 +159,31 @@ SaisieChamp texte(const std::string& nom, std::string_view saisie)
 }
 
 } // namespace
+
+std::optional<double> nombreSaisi(std::string_view saisie)
+{
+    const std::string t = sansBlancs(saisie);
+    if (t.empty())
+        return std::nullopt;
+    const size_t debut = t[0] == '-' || t[0] == '+' ? 1 : 0;
+    const size_t separateur = t.find_first_of(",.", debut);
+    const std::string entiere = t.substr(debut, separateur == std::string::npos ? separateur : separateur - debut);
+    const std::string decimales = separateur == std::string::npos ? std::string() : t.substr(separateur + 1);
+    const bool forme = (chiffres(entiere) || (entiere.empty() && chiffres(decimales)))
+        && (decimales.empty() || chiffres(decimales));
+    if (!forme)
+        return std::nullopt;
+    std::string point = t.substr(debut);
+    if (separateur != std::string::npos)
+        point[separateur - debut] = '.';
+    double v = 0;
+    const auto r = std::from_chars(point.data(), point.data() + point.size(), v);
+    if (r.ec == std::errc::result_out_of_range)
+        v = HUGE_VAL;
+    else if (r.ec != std::errc())
+        return std::nullopt;
+    return t[0] == '-' ? -v : v;
+}
 
 SaisieChamp verifieSaisie(const WindowField& champ, std::string_view saisie, ChiffresDate huitChiffres)
 {
