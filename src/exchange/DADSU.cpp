@@ -372,7 +372,7 @@ public:
         }
         const std::string pourquoi = defaut(l, virgule, rubrique);
         if (!pourquoi.empty())
-            signale(pourquoi);
+            signale(pourquoi, code.substr(0, 4) == "S90.");
         if (!versionVue_ && code == "S10.G01.00.011") {
             versionVue_ = true;
             d_.FixeVersion(SupprimeEspaces(std::string(valeur)));
@@ -429,11 +429,11 @@ private:
         return {};
     }
 
-    // A fault of a line: in an employee's block he is refused, elsewhere the
-    // file.
-    void signale(const std::string& pourquoi)
+    // A fault of a line: in an employee's block he is refused, elsewhere
+    // (or in the end record) the file.
+    void signale(const std::string& pourquoi, bool fin = false)
     {
-        if (dansSalarie_) {
+        if (dansSalarie_ && !fin) {
             if (salarie_.anomalie.empty())
                 salarie_.anomalie = pourquoi;
         } else if (d_.ligneCoupee.empty()) {
