@@ -418,8 +418,9 @@ private:
         const auto ligne = [this] { return "la ligne " + std::to_string(d_.lignesLues); };
         const auto rubriqueCitee
             = [code] { return " (rubrique " + import_dads::TexteVisible(std::string(code.substr(0, 40))) + ")"; };
-        if (l.find('\r') != std::string_view::npos)
-            return ligne() + " contient un retour chariot au milieu de sa valeur" + rubriqueCitee();
+        if (const size_t retour = l.find('\r'); retour != std::string_view::npos)
+            return ligne() + " contient un retour chariot " + (retour > virgule + 1 ? "au milieu de" : "avant")
+                + " sa valeur" + rubriqueCitee();
         if (!codeDeRubrique(code))
             return {};
         if (!rubrique)

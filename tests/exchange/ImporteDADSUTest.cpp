@@ -1073,6 +1073,7 @@ TEST_F(ImporteDADSUTest, ADamagedValueIsTheFaultOfItsLineAndChangesNoPerson)
     const std::string sansFermante = "la valeur de la ligne 15 (rubrique S30.G01.00.002) n'a pas d'apostrophe fermante : "
                                      "elle est coupée ou incomplète";
     const std::string retour = "la ligne 15 contient un retour chariot au milieu de sa valeur (rubrique S30.G01.00.002)";
+    const std::string retourAvant = "la ligne 15 contient un retour chariot avant sa valeur (rubrique S30.G01.00.002)";
     struct Cas {
         const char* nom;
         const char* fin; // the file's line ends
@@ -1085,9 +1086,9 @@ TEST_F(ImporteDADSUTest, ADamagedValueIsTheFaultOfItsLineAndChangesNoPerson)
         {"LF inside a name, CR LF file", "\r\n", nom, "S30.G01.00.002,'BERT\nHIER'", sansFermante},
         {"CR inside a name, LF file", "\n", nom, "S30.G01.00.002,'BERT\rHIER'", retour},
         {"CR inside a name, CR file", "\r", nom, "S30.G01.00.002,'BERT\rHIER'", retour},
-        {"CR before the opening quote, LF file", "\n", nom, "S30.G01.00.002,\r'BERTHIER'", retour},
-        {"CR before the opening quote, CR file", "\r", nom, "S30.G01.00.002,\r'BERTHIER'", retour},
-        {"CR before the opening quote, CR LF file", "\r\n", nom, "S30.G01.00.002,\r'BERTHIER'", retour},
+        {"CR before the opening quote, LF file", "\n", nom, "S30.G01.00.002,\r'BERTHIER'", retourAvant},
+        {"CR before the opening quote, CR file", "\r", nom, "S30.G01.00.002,\r'BERTHIER'", retourAvant},
+        {"CR before the opening quote, CR LF file", "\r\n", nom, "S30.G01.00.002,\r'BERTHIER'", retourAvant},
         {"no closing quote", "\r\n", "S30.G01.00.002,'DELMAS'", "S30.G01.00.002,'DELMAS",
          "la valeur de la ligne 45 (rubrique S30.G01.00.002) n'a pas d'apostrophe fermante"},
         {"a blank after the closing quote", "\r\n", nom, nom + " ", sansFermante},
