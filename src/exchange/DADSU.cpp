@@ -1,6 +1,7 @@
 #include "exchange/DADSU.h"
 
 #include "exchange/ImportDADS_p.h"
+#include "exchange/LignesDADSU_p.h"
 #include "platform/process/FichierOrdinaire.h"
 #include "platform/process/NativePath.h"
 #include "platform/text/DateCalendaire.h"
@@ -88,15 +89,24 @@ std::string cite(const std::string& valeur)
     return "« " + (valeur.size() > 24 ? CoupeCaracteres(valeur, 20) + "..." : valeur) + " »";
 }
 
-// A line of the form CODE,'VALUE': a rubric code of the norm's letters
-// (S, G, digits and dots) starting with "S" and a digit, then a quoted value.
+// A rubric code: the norm's letters (S, G, digits and dots), starting with
+// "S" and a digit.
+bool codeDeRubrique(std::string_view code)
+{
+    return code.size() >= 2 && code[0] == 'S' && code[1] >= '0' && code[1] <= '9'
+        && code.find_first_not_of("SG0123456789.") == std::string_view::npos;
+}
+
+bool guillemet(char c)
+{
+    return c == '\'' || c == '"';
+}
+
+// A line of the form CODE,'VALUE: a rubric code, a comma, an opening quote.
 bool estRubrique(std::string_view l, size_t virgule)
 {
-    if (virgule == std::string_view::npos || virgule < 2 || l[0] != 'S' || l[1] < '0' || l[1] > '9')
-        return false;
-    if (l.substr(0, virgule).find_first_not_of("SG0123456789.") != std::string_view::npos)
-        return false;
-    return virgule + 1 < l.size() && (l[virgule + 1] == '\'' || l[virgule + 1] == '"');
+    return virgule != std::string_view::npos && codeDeRubrique(l.substr(0, virgule)) && virgule + 1 < l.size()
+        && guillemet(l[virgule + 1]);
 }
 
 // A DDMMYYYY date of the calendar, years 1800 to 2199.
@@ -290,14 +300,18 @@ Champ champDe(std::string_view code)
 struct Bloc {
     std::array<std::string, NombreChamps> valeurs;
     std::bitset<NombreChamps> vues;
-    std::bitset<NombreChamps> abimees; // read from a line whose bytes were not text of the file's encoding
-    void pose(Champ c, std::string_view v, bool abimee)
+    // Read from a line whose bytes were not text of the file's encoding, or
+    // that was no whole rubric: not taken for right.
+    std::bitset<NombreChamps> abimees;
+    // True when the value is the block's (the first of its rubric).
+    bool pose(Champ c, std::string_view v, bool abimee)
     {
-        if (c != Aucun && !vues[c]) {
-            vues.set(c);
-            abimees[c] = abimee;
-            valeurs[c] = v;
-        }
+        if (c == Aucun || vues[c])
+            return false;
+        vues.set(c);
+        abimees[c] = abimee;
+        valeurs[c] = v;
+        return true;
     }
     const std::string& operator[](Champ c) const { return valeurs[c]; }
     void vide()
@@ -328,12 +342,17 @@ public:
     {
         ++d_.lignesLues;
         const size_t virgule = l.find(',');
-        if (estRubrique(l, virgule))
+        const bool rubrique = estRubrique(l, virgule);
+        if (rubrique) {
             d_.rubriqueVue = true;
-        else if (d_.ligneNonRubrique == 0 && l.find_first_not_of(" \t\r\f\v") != std::string_view::npos) {
-            d_.ligneNonRubrique = d_.lignesLues;
-            // Its start only: a message quotes a few characters of it.
-            d_.texteNonRubrique = std::string(l.substr(0, 256));
+        } else if (l.find_first_not_of(" \t\r\f\v") != std::string_view::npos) {
+            if (d_.ligneNonRubrique == 0) {
+                d_.ligneNonRubrique = d_.lignesLues;
+                // Its start only: a message quotes a few characters of it.
+                d_.texteNonRubrique = std::string(l.substr(0, 256));
+            }
+            if (virgule == std::string_view::npos || !codeDeRubrique(l.substr(0, virgule)))
+                horsRubrique(l);
         }
         if (virgule == std::string_view::npos)
             return;
@@ -351,19 +370,9 @@ public:
             dansPeriode_ = true;
             d_.periodesPresentes = true;
         }
-        // A carriage return inside a line: in an employee's block he is
-        // refused, elsewhere the file.
-        if (l.find('\r') != std::string_view::npos) {
-            const std::string pourquoi = "la ligne " + std::to_string(d_.lignesLues)
-                + " contient un retour chariot au milieu de sa valeur (rubrique "
-                + import_dads::TexteVisible(std::string(code.substr(0, 40))) + ")";
-            if (dansSalarie_) {
-                if (salarie_.anomalie.empty())
-                    salarie_.anomalie = pourquoi;
-            } else if (d_.ligneCoupee.empty()) {
-                d_.ligneCoupee = pourquoi;
-            }
-        }
+        const std::string pourquoi = defaut(l, virgule, rubrique);
+        if (!pourquoi.empty())
+            signale(pourquoi, code.substr(0, 4) == "S90.");
         if (!versionVue_ && code == "S10.G01.00.011") {
             versionVue_ = true;
             d_.FixeVersion(SupprimeEspaces(std::string(valeur)));
@@ -379,14 +388,14 @@ public:
             d_.finPresente = false;
 
         const Champ c = champDe(code);
-        if (c == Aucun)
-            return;
-        if (dansSociete_ && c <= VilleSociete)
-            societeLue_.pose(c, valeur, abimee);
-        if (dansSalarie_ && c >= Nir && c <= Idcc)
-            salarieLu_.pose(c, valeur, abimee);
-        if (dansPeriode_ && c >= Debut)
-            periodeLue_.pose(c, valeur, abimee);
+        Bloc* bloc = nullptr;
+        if (dansSociete_ && c != Aucun && c <= VilleSociete)
+            bloc = &societeLue_;
+        else if (dansSalarie_ && c >= Nir && c <= Idcc)
+            bloc = &salarieLu_;
+        else if (dansPeriode_ && c >= Debut)
+            bloc = &periodeLue_;
+        precedente_ = bloc && bloc->pose(c, valeur, abimee || !pourquoi.empty()) ? Precedente{bloc, c} : Precedente{};
     }
 
     void termine()
@@ -399,6 +408,53 @@ public:
     }
 
 private:
+    // Why a line of a comma is no whole rubric, in French: a carriage
+    // return in it; after a rubric code, no quoted value, or a value without
+    // its closing quote at the end of the line (cut by a line end, or
+    // incomplete). Empty when it is one.
+    std::string defaut(std::string_view l, size_t virgule, bool rubrique) const
+    {
+        const std::string_view code = l.substr(0, virgule);
+        const auto ligne = [this] { return "la ligne " + std::to_string(d_.lignesLues); };
+        const auto rubriqueCitee
+            = [code] { return " (rubrique " + import_dads::TexteVisible(std::string(code.substr(0, 40))) + ")"; };
+        if (const size_t retour = l.find('\r'); retour != std::string_view::npos)
+            return ligne() + " contient un retour chariot " + (retour > virgule + 1 ? "au milieu de" : "avant")
+                + " sa valeur" + rubriqueCitee();
+        if (!codeDeRubrique(code))
+            return {};
+        if (!rubrique)
+            return ligne() + rubriqueCitee() + " n'a pas de valeur entre apostrophes";
+        if (l.size() == virgule + 2 || !guillemet(l.back()))
+            return "la valeur de " + ligne() + rubriqueCitee() + " n'a pas d'apostrophe fermante : elle est coupée ou incomplète";
+        return {};
+    }
+
+    // A fault of a line: in an employee's block he is refused, elsewhere
+    // (or in the end record) the file.
+    void signale(const std::string& pourquoi, bool fin = false)
+    {
+        if (dansSalarie_ && !fin) {
+            if (salarie_.anomalie.empty())
+                salarie_.anomalie = pourquoi;
+        } else if (d_.ligneCoupee.empty()) {
+            d_.ligneCoupee = pourquoi;
+        }
+    }
+
+    // A line that is no rubric, in a company's block before the end record:
+    // what is left of a value cut by a line end, or damage. The value read
+    // from the rubric before it may be cut: not taken for right either.
+    void horsRubrique(std::string_view l)
+    {
+        if (!dansSociete_ || d_.finPresente)
+            return;
+        signale("la ligne " + std::to_string(d_.lignesLues) + " n'est pas une rubrique DADS-U ("
+                + cite(import_dads::TexteVisible(std::string(l.substr(0, 40)))) + ")");
+        if (precedente_.bloc)
+            precedente_.bloc->abimees.set(precedente_.champ);
+    }
+
     // The value of a date rubric as YYYYMMDD; a value that is no date is
     // the employee's fault (and `lue` false).
     std::string date(const Bloc& b, Champ c, bool* lue = nullptr)
@@ -563,6 +619,13 @@ private:
     XSociete societe_;
     XSalarie salarie_;
     Bloc societeLue_, salarieLu_, periodeLue_;
+    // The block that took the value of the last rubric line read, and its
+    // field; none when that line gave no block a value.
+    struct Precedente {
+        Bloc* bloc = nullptr;
+        Champ champ = Aucun;
+    };
+    Precedente precedente_;
     bool dansSociete_ = false, dansSalarie_ = false, dansPeriode_ = false;
     bool versionVue_ = false, natureVue_ = false;
 };
@@ -579,75 +642,6 @@ TElementDADSU TElementDADSU::DepuisLigne(const std::string& ligne)
         valeur = ligne.substr(virgule + 2, ligne.size() - virgule - 3);
     return {ligne.substr(0, virgule), valeur};
 }
-
-namespace {
-
-// Line ends. A file whose lines end by a line feed (a carriage return
-// before it dropped) keeps a carriage return met between two characters of a
-// line: it is inside a value, a fault of that line. At the edges of a line a
-// carriage return ends an empty line, as in a file of mixed ends. A file
-// without line feeds, or with more carriage returns inside lines than line
-// feeds (old Mac files), ends its lines at every carriage return.
-
-// The carriage returns of a line-feed line (without its line feed) that lie
-// between two other characters.
-size_t retoursInterieurs(std::string_view bloc)
-{
-    if (!bloc.empty() && bloc.back() == '\r')
-        bloc.remove_suffix(1);
-    const size_t premier = bloc.find_first_not_of('\r');
-    if (premier == std::string_view::npos)
-        return 0;
-    const size_t dernier = bloc.find_last_not_of('\r');
-    return static_cast<size_t>(std::count(bloc.begin() + static_cast<long>(premier), bloc.begin() + static_cast<long>(dernier), '\r'));
-}
-
-// The lines of a line-feed line: one a carriage return at its start, the
-// line, one a carriage return at its end (the one before the line feed
-// apart). `debut` is the place of the line-feed line in the text.
-template <typename F>
-void lignesDuBloc(std::string_view bloc, size_t debut, F f)
-{
-    if (!bloc.empty() && bloc.back() == '\r')
-        bloc.remove_suffix(1);
-    size_t premier = bloc.find_first_not_of('\r');
-    if (premier == std::string_view::npos)
-        premier = bloc.size();
-    for (size_t i = 0; i < premier; ++i)
-        f(std::string_view(), debut + i);
-    const size_t fin = premier == bloc.size() ? premier : bloc.find_last_not_of('\r') + 1;
-    f(bloc.substr(premier, fin - premier), debut + premier);
-    for (size_t i = fin; i < bloc.size(); ++i)
-        f(std::string_view(), debut + i + 1);
-}
-
-// Each line of a text, as LignesDADSU splits them.
-template <typename F>
-void pourChaqueLigne(std::string_view texte, F f)
-{
-    size_t sauts = 0, interieurs = 0;
-    for (size_t debut = 0; debut < texte.size();) {
-        const size_t saut = texte.find('\n', debut);
-        const size_t fin = saut == std::string_view::npos ? texte.size() : saut;
-        interieurs += retoursInterieurs(texte.substr(debut, fin - debut));
-        sauts += saut != std::string_view::npos;
-        debut = fin + 1;
-    }
-    const bool mac = sauts == 0 || interieurs > sauts;
-    size_t debut = 0;
-    while (debut < texte.size()) {
-        size_t fin = texte.find_first_of(mac ? "\r\n" : "\n", debut);
-        if (fin == std::string_view::npos)
-            fin = texte.size();
-        if (mac)
-            f(texte.substr(debut, fin - debut), debut);
-        else
-            lignesDuBloc(texte.substr(debut, fin - debut), debut, f);
-        debut = fin + (texte.compare(fin, 2, "\r\n") == 0 ? 2 : 1);
-    }
-}
-
-} // namespace
 
 void TSequenceDADSU::Stock::ajoute(std::string_view ligne, size_t debut)
 {
@@ -686,7 +680,10 @@ TSequenceDADSU::TSequenceDADSU(std::string texte)
 {
     auto s = std::make_shared<Stock>();
     s->texte = std::move(texte);
-    pourChaqueLigne(s->texte, [&](std::string_view l, size_t debut) { s->ajoute(l, debut); });
+    DecoupeDADSU decoupe(s->texte);
+    std::string_view ligne;
+    for (size_t debut = 0; decoupe.suivante(ligne, debut);)
+        s->ajoute(ligne, debut);
     s->places.shrink_to_fit();
     fin_ = s->places.size();
     stock_ = std::move(s);
@@ -973,13 +970,6 @@ std::string TexteDADSU(std::string octets)
     return octets;
 }
 
-std::vector<std::string> LignesDADSU(const std::string& octets)
-{
-    std::vector<std::string> lignes;
-    pourChaqueLigne(TexteDADSU(octets), [&](std::string_view l, size_t) { lignes.emplace_back(l); });
-    return lignes;
-}
-
 namespace {
 
 // What a path that is no plain file is, in French.
@@ -1050,60 +1040,6 @@ void AnalyseDADSU(TDADSU& d)
 
 namespace {
 
-// The lines of a file, ended as pourChaqueLigne ends them (`mac`: at every
-// carriage return); and, as they are read, what tells the file's line ends.
-// A line stays valid until the next is asked for.
-class LignesFlux {
-public:
-    LignesFlux(std::istream& f, bool mac)
-        : f_(f)
-        , mac_(mac)
-    {
-    }
-
-    bool suivante(std::string_view& ligne)
-    {
-        if (reste_.empty() && pos_ == std::string::npos) {
-            if (!std::getline(f_, bloc_))
-                return false;
-            sauts_ += !f_.eof();
-            interieurs_ += retoursInterieurs(bloc_);
-            if (mac_) {
-                pos_ = 0;
-            } else {
-                lignesDuBloc(bloc_, 0, [this](std::string_view l, size_t) { reste_.push_back(l); });
-                std::reverse(reste_.begin(), reste_.end());
-            }
-        }
-        if (!reste_.empty()) {
-            ligne = reste_.back();
-            reste_.pop_back();
-            return true;
-        }
-        const std::string_view bloc(bloc_);
-        const size_t cr = bloc.find('\r', pos_);
-        if (cr == std::string_view::npos) {
-            ligne = bloc.substr(pos_);
-            pos_ = std::string::npos;
-        } else {
-            ligne = bloc.substr(pos_, cr - pos_);
-            pos_ = cr + 1 == bloc.size() ? std::string::npos : cr + 1;
-        }
-        return true;
-    }
-
-    // After the whole file: whether its lines end at every carriage return.
-    bool mac() const { return sauts_ == 0 || interieurs_ > sauts_; }
-
-private:
-    std::istream& f_;
-    const bool mac_;
-    std::string bloc_;
-    size_t pos_ = std::string::npos;
-    std::vector<std::string_view> reste_;
-    size_t sauts_ = 0, interieurs_ = 0;
-};
-
 void analyse(TDADSU& d)
 {
     if (d.EnErreur())
@@ -1123,24 +1059,18 @@ void analyse(TDADSU& d)
     // holds a line end, line by line is enough). In a UTF-8 file a line that
     // is no UTF-8 is damaged: read as Windows-1252, and its values are not
     // taken for right.
-    bool bom = false;
     size_t valides = 0, invalides = 0;
     std::string_view ligne;
-    LignesFlux tete(f, true);
-    for (bool premiere = true; tete.suivante(ligne); premiere = false) {
-        if (premiere && ligne.substr(0, 3) == "\xEF\xBB\xBF")
-            bom = true;
-        if (!bom && !ascii(ligne))
+    LignesFluxDADSU tete(f);
+    while (tete.suivante(ligne))
+        if (!tete.bom() && !ascii(ligne))
             ++(EstUtf8Valide(ligne) ? valides : invalides);
-    }
-    const bool utf8 = bom || valides > 0 || invalides == 0;
+    const bool utf8 = tete.bom() || valides > 0 || invalides == 0;
     f.clear();
     f.seekg(0);
     LecteurDADSU lecteur(d);
-    LignesFlux lignes(f, tete.mac());
-    for (bool premiere = true; lignes.suivante(ligne); premiere = false) {
-        if (premiere && bom)
-            ligne.remove_prefix(3);
+    LignesFluxDADSU lignes(f);
+    while (lignes.suivante(ligne)) {
         // A line already in UTF-8 (or in ASCII, the same in both) is read
         // where it is, not copied.
         if (ascii(ligne) || (utf8 && EstUtf8Valide(ligne)))

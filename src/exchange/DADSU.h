@@ -199,8 +199,10 @@ public:
     size_t ligneNonRubrique = 0;
     std::string texteNonRubrique;
     bool rubriqueVue = false;
-    // The first line outside any employee's block that holds a carriage
-    // return inside its value: its number and rubric, in French.
+    // The first line outside any employee's block that is no whole rubric
+    // (a carriage return inside it, its value cut or without its quotes; in
+    // a company's block, a line that is no rubric): why, with its number
+    // and rubric, in French.
     std::string ligneCoupee;
 
 private:
@@ -236,9 +238,10 @@ extern const char* const kNaturesDADSU;
 // Decodes the file's bytes: Windows-1252 unless it starts with a UTF-8 BOM
 // (dropped) or is valid UTF-8.
 std::string TexteDADSU(std::string octets);
-// The decoded file's lines, whichever their ends: a line feed, a carriage
-// return and a line feed, or a carriage return alone. In a file of line
-// feeds a carriage return between two characters of a line stays in it.
+// The decoded file's lines, whichever their ends, each judged where it
+// stands: a line feed, a carriage return and a line feed, or a carriage
+// return alone after a line's closing quote or on a line that is no rubric.
+// A carriage return inside a rubric not closed yet stays in its line.
 std::vector<std::string> LignesDADSU(const std::string& octets);
 // Checks that the file named in the reader can be read and is not too large
 // to analyse; sets the error otherwise.

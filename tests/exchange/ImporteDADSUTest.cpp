@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <set>
@@ -77,6 +78,16 @@ protected:
         return p;
     }
 
+    // The persons as two imports are compared: code, names, category and
+    // salary.
+    static std::vector<std::string> identites(const std::vector<Personne>& p)
+    {
+        std::vector<std::string> v;
+        for (const Personne& x : p)
+            v.push_back(x.code + " " + x.nom + " " + x.prenom + " " + x.categorie + " " + std::to_string(x.salaire));
+        return v;
+    }
+
     static const Personne* trouve(const std::vector<Personne>& p, const std::string& nom)
     {
         for (const Personne& x : p)
@@ -87,6 +98,9 @@ protected:
 
     // The texts of the message boxes of the last import.
     std::vector<std::string> boites;
+    // The button of a message box the script has no answer for (0: the box
+    // closed).
+    int boutonSansScript = 0;
 
     ScriptedRuntime& importe(const fs::path& f, const std::string& suite, bool societeSeule = false)
     {
@@ -94,7 +108,7 @@ protected:
         boites.clear();
         setMessageBoxResponder([this, &r](const std::string&, const std::string& message, uint16_t) {
             boites.push_back(message);
-            return r.nextBox(message).value_or(0);
+            return r.nextBox(message).value_or(boutonSansScript);
         });
         ImporteDADSU(societeSeule);
         setMessageBoxResponder(nullptr);
@@ -1056,6 +1070,129 @@ TEST_F(ImporteDADSUTest, ACarriageReturnInsideAValueIsAFaultOfItsLine)
     EXPECT_EQ(m.societes[0].salaries.size(), 20u);
     EXPECT_EQ(m.societes[0].salaries[0].anomalie,
               "la ligne 15 contient un retour chariot au milieu de sa valeur (rubrique S30.G01.00.002)");
+}
+
+// The example's lines, each ended as `fin` says for its number, and the
+// first line equal to `avant` replaced by `apres`.
+std::string exempleFini(const std::function<const char*(size_t)>& fin, const std::string& avant = {},
+                        const std::string& apres = {})
+{
+    std::string t;
+    bool fait = false;
+    const std::vector<std::string> lignes = LignesDADSU(lit(kExemple));
+    for (size_t i = 0; i < lignes.size(); ++i) {
+        const bool remplace = !fait && !avant.empty() && lignes[i] == avant;
+        fait = fait || remplace;
+        t += (remplace ? apres : lignes[i]) + fin(i);
+    }
+    EXPECT_TRUE(avant.empty() || fait) << avant;
+    return t;
+}
+
+// A value cut by a line end the file takes (a line feed, a carriage return
+// and a line feed, a carriage return after a quote), without its closing
+// quote, or with a carriage return before its opening quote, is the fault of
+// its line: the employee is refused naming the line, or the whole file is.
+// Answered « Oui » to every question, the import adds, doubles and deletes
+// no person.
+TEST_F(ImporteDADSUTest, ADamagedValueIsTheFaultOfItsLineAndChangesNoPerson)
+{
+    const std::string code = exempleImporte();
+    ASSERT_FALSE(code.empty());
+    const auto avant = identites(personnes(code));
+    const std::string nom = "S30.G01.00.002,'BERTHIER'";
+    const std::string sansFermante = "la valeur de la ligne 15 (rubrique S30.G01.00.002) n'a pas d'apostrophe fermante : "
+                                     "elle est coupée ou incomplète";
+    const std::string retour = "la ligne 15 contient un retour chariot au milieu de sa valeur (rubrique S30.G01.00.002)";
+    const std::string retourAvant = "la ligne 15 contient un retour chariot avant sa valeur (rubrique S30.G01.00.002)";
+    struct Cas {
+        const char* nom;
+        const char* fin; // the file's line ends
+        std::string avant, apres, message;
+        bool fichierRefuse = false;
+    };
+    const Cas cas[] = {
+        {"CR LF inside a name, LF file", "\n", nom, "S30.G01.00.002,'BERT\r\nHIER'", sansFermante},
+        {"LF inside a name, CR file", "\r", nom, "S30.G01.00.002,'BERT\nHIER'", sansFermante},
+        {"LF inside a name, CR LF file", "\r\n", nom, "S30.G01.00.002,'BERT\nHIER'", sansFermante},
+        {"CR inside a name, LF file", "\n", nom, "S30.G01.00.002,'BERT\rHIER'", retour},
+        {"CR inside a name, CR file", "\r", nom, "S30.G01.00.002,'BERT\rHIER'", retour},
+        {"CR before the opening quote, LF file", "\n", nom, "S30.G01.00.002,\r'BERTHIER'", retourAvant},
+        {"CR before the opening quote, CR file", "\r", nom, "S30.G01.00.002,\r'BERTHIER'", retourAvant},
+        {"CR before the opening quote, CR LF file", "\r\n", nom, "S30.G01.00.002,\r'BERTHIER'", retourAvant},
+        {"no closing quote", "\r\n", "S30.G01.00.002,'DELMAS'", "S30.G01.00.002,'DELMAS",
+         "la valeur de la ligne 45 (rubrique S30.G01.00.002) n'a pas d'apostrophe fermante"},
+        {"a blank after the closing quote", "\r\n", nom, nom + " ", sansFermante},
+        {"no quotes", "\n", nom, "S30.G01.00.002,BERTHIER",
+         "la ligne 15 (rubrique S30.G01.00.002) n'a pas de valeur entre apostrophes"},
+        {"cut after a quote", "\r\n", nom, "S30.G01.00.002,'BERT'\r\nHIER'",
+         "la ligne 16 n'est pas une rubrique DADS-U (« HIER' »)"},
+        {"first names cut", "\n", "S30.G01.00.003,'Anne'", "S30.G01.00.003,'An\r\nne'",
+         "la valeur de la ligne 16 (rubrique S30.G01.00.003) n'a pas d'apostrophe fermante"},
+        {"birth date cut", "\r", "S30.G01.00.009,'01011965'", "S30.G01.00.009,'0101\n1965'",
+         "la valeur de la ligne 22 (rubrique S30.G01.00.009) n'a pas d'apostrophe fermante"},
+        {"company name cut", "\n", "S20.G01.00.002,'MENUISERIE DES CANUTS'", "S20.G01.00.002,'MENUISERIE\r\nDES CANUTS'",
+         "INFO,Votre DADSU est invalide : la valeur de la ligne 5 (rubrique S20.G01.00.002) n'a pas d'apostrophe fermante : "
+         "elle est coupée ou incomplète.",
+         true},
+        // The file cut short in its end record: the file's fault, not its
+        // last employee's.
+        {"end record cut", "\n", "S90.G01.00.001,'00000'", "S90.G01.00.001,'000",
+         "INFO,Votre DADSU est invalide : la valeur de la ligne 333 (rubrique S90.G01.00.001) n'a pas d'apostrophe fermante",
+         true},
+    };
+    boutonSansScript = 1;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const std::string texte = exempleFini([&c](size_t) { return c.fin; }, c.avant, c.apres);
+        ScriptedRuntime& r = importe(ecrit("abime.txt", texte), c.fichierRefuse ? "" : "select TABLE2=~CANUTS\nanswer TF0\n");
+        EXPECT_NO_THROW(r.finish());
+        EXPECT_TRUE(contient(r.log(), c.message)) << ::testing::PrintToString(r.log());
+        EXPECT_FALSE(contient(r.log(), "OUINON,")) << ::testing::PrintToString(r.log());
+        EXPECT_EQ(contient(r.log(), "Import de la DADS-U terminé"), !c.fichierRefuse);
+        EXPECT_EQ(societes(), std::vector<std::string>{code});
+        EXPECT_EQ(identites(personnes(code)), avant);
+    }
+}
+
+// A file whose lines end by a carriage return, a line feed or both in turn,
+// or mostly by one and now and then by another, reads as the clean file:
+// the same lines, and through the window the same persons.
+TEST_F(ImporteDADSUTest, MixedLineEndsReadAsTheCleanFile)
+{
+    const std::string code = exempleImporte();
+    ASSERT_FALSE(code.empty());
+    const auto avant = identites(personnes(code));
+    const std::vector<std::string> lignes = LignesDADSU(lit(kExemple));
+    std::mt19937 hasard(173);
+    const auto parmi = [&hasard](double retours, const char* autre) {
+        return [&hasard, retours, autre](size_t) { return std::bernoulli_distribution(retours)(hasard) ? "\r" : autre; };
+    };
+    const std::pair<const char*, std::function<const char*(size_t)>> melanges[] = {
+        {"CR, LF, CR LF in turn", [](size_t i) { return i % 3 == 0 ? "\r" : i % 3 == 1 ? "\n"
+                                                                                       : "\r\n"; }},
+        {"30 % CR, 70 % LF", parmi(0.3, "\n")},
+        {"10 % CR, 90 % CR LF", parmi(0.1, "\r\n")},
+    };
+    boutonSansScript = 1;
+    for (const auto& [nom, fin] : melanges) {
+        SCOPED_TRACE(nom);
+        const std::string texte = exempleFini(fin);
+        EXPECT_EQ(LignesDADSU(texte), lignes);
+        // A salary changed since: the import brings the file's back.
+        for (HLitRecherche("CLISOC", "CODSOC", code); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == code;
+             HLitSuivant("CLISOC", "CODSOC"))
+            if (CLISOC.text(clisoc::NOM) == "BERTHIER") {
+                CLISOC.setReal(clisoc::Salaire, 1);
+                HModifie("CLISOC");
+                break;
+            }
+        ScriptedRuntime& r = importe(ecrit("melange.txt", texte), "select TABLE2=~CANUTS\nanswer TF0\n");
+        EXPECT_NO_THROW(r.finish());
+        EXPECT_TRUE(contient(r.log(), "Import de la DADS-U terminé")) << ::testing::PrintToString(r.log());
+        EXPECT_FALSE(contient(r.log(), "retour chariot")) << ::testing::PrintToString(r.log());
+        EXPECT_EQ(identites(personnes(code)), avant);
+    }
 }
 
 // The amounts keep their cents: each period's, their sum, the salary
