@@ -341,7 +341,13 @@ public:
     void ligne(std::string_view l, bool abimee = false)
     {
         ++d_.lignesLues;
-        const size_t virgule = l.find(',');
+        size_t virgule = l.find(',');
+        // Blanks a writer pads a line with after its closing quote are no
+        // part of its value.
+        if (const size_t fin = l.find_last_not_of(" \t");
+            virgule != std::string_view::npos && fin != std::string_view::npos && fin + 1 < l.size() && fin > virgule + 1
+            && guillemet(l[fin]) && guillemet(l[virgule + 1]))
+            l = l.substr(0, fin + 1);
         const bool rubrique = estRubrique(l, virgule);
         if (rubrique) {
             d_.rubriqueVue = true;

@@ -1122,7 +1122,6 @@ TEST_F(ImporteDADSUTest, ADamagedValueIsTheFaultOfItsLineAndChangesNoPerson)
         {"CR before the opening quote, CR LF file", "\r\n", nom, "S30.G01.00.002,\r'BERTHIER'", retourAvant},
         {"no closing quote", "\r\n", "S30.G01.00.002,'DELMAS'", "S30.G01.00.002,'DELMAS",
          "la valeur de la ligne 45 (rubrique S30.G01.00.002) n'a pas d'apostrophe fermante"},
-        {"a blank after the closing quote", "\r\n", nom, nom + " ", sansFermante},
         {"no quotes", "\n", nom, "S30.G01.00.002,BERTHIER",
          "la ligne 15 (rubrique S30.G01.00.002) n'a pas de valeur entre apostrophes"},
         {"cut after a quote", "\r\n", nom, "S30.G01.00.002,'BERT'\r\nHIER'",
@@ -1157,7 +1156,8 @@ TEST_F(ImporteDADSUTest, ADamagedValueIsTheFaultOfItsLineAndChangesNoPerson)
 
 // A file whose lines end by a carriage return, a line feed or both in turn,
 // or mostly by one and now and then by another, reads as the clean file:
-// the same lines, and through the window the same persons.
+// the same lines, and through the window the same persons; so does a file
+// whose lines are padded with blanks after their closing quote.
 TEST_F(ImporteDADSUTest, MixedLineEndsReadAsTheCleanFile)
 {
     const std::string code = exempleImporte();
@@ -1193,6 +1193,13 @@ TEST_F(ImporteDADSUTest, MixedLineEndsReadAsTheCleanFile)
         EXPECT_FALSE(contient(r.log(), "retour chariot")) << ::testing::PrintToString(r.log());
         EXPECT_EQ(identites(personnes(code)), avant);
     }
+    // Blanks after each closing quote, as a writer padding its lines.
+    ScriptedRuntime& r = importe(ecrit("blancs.txt", exempleFini([](size_t) { return "  \r\n"; })),
+                                 "select TABLE2=~CANUTS\nanswer TF0\n");
+    EXPECT_NO_THROW(r.finish());
+    EXPECT_TRUE(contient(r.log(), "Import de la DADS-U terminé")) << ::testing::PrintToString(r.log());
+    EXPECT_FALSE(contient(r.log(), "apostrophe")) << ::testing::PrintToString(r.log());
+    EXPECT_EQ(identites(personnes(code)), avant);
 }
 
 // The amounts keep their cents: each period's, their sum, the salary
