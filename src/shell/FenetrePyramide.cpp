@@ -11,16 +11,39 @@
 #include "services/dossier/PyramideAges.h"
 #include "services/dossier/RoutinesFenetres.h"
 #include "services/dossier/VerificationsDossier.h"
+#include "services/tables/Enregistrement.h"
 #include "studies/GraphePyramideAges.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const char* const kFichierPyramide = "PYRAMIDE.WMF";
+
+// « Recompter les salariés »: the headcounts of the persons entered, which
+// replace those typed by hand; the window says so when there were any.
+void RecompteSalaries()
+{
+    const TableauEffectifs saisis = EffectifsSaisis();
+    int remplaces = saisis[5][0];
+    for (size_t ligne = 0; ligne < 4; ++ligne)
+        remplaces += saisis[ligne][0];
+    LitEffectifs();
+    AfficheEffectifs();
+    if (remplaces > 0)
+        ExecuteWinDev("INFO,Les effectifs sont recomptés à partir des personnes saisies une à une : "
+                      + std::string(remplaces > 1 ? "les " + std::to_string(remplaces) + " personnes saisies"
+                                                  : "la personne saisie")
+                      + " à la main dans la pyramide " + (remplaces > 1 ? "ne sont plus comptées" : "n'est plus comptée")
+                      + " (les « Autres salariés » restent). « Enregistrer » garde ce décompte ; « Fermer » laisse les "
+                        "effectifs enregistrés.");
+}
 
 } // namespace
 
@@ -60,18 +83,22 @@ void OuvrePyramide()
     AfficheImageEditeur();
     PositionneFenetre();
     AfficheEffectifs();
+    // The row as stored: a recount left unsaved is not kept.
+    std::vector<uint8_t> enregistree = SOCIETE.save();
 
     for (bool fin = false; !fin;) {
         ExecuteWinDev("Ecran,Saisie");
         const std::string reponse = ReponseWinDev;
         fin = reponse == "ESC" || reponse == "TF0";
-        if (reponse == "IMP") {
-            LitEffectifs();
-            AfficheEffectifs();
-        }
+        if (reponse == "IMP")
+            RecompteSalaries();
         if (reponse == "TF0" || reponse == "GR0" || reponse == "GR1") {
             // A save that failed is said: the window keeps what was typed.
-            if (!VerifieTranchesAge() || EnregistreFiche(Ecrit_Pyramide) == IssueEnregistrement::Echec) {
+            const IssueEnregistrement issue
+                = VerifieTranchesAge() ? EnregistreFiche(Ecrit_Pyramide) : IssueEnregistrement::Echec;
+            if (issue == IssueEnregistrement::Ecrit)
+                enregistree = SOCIETE.save();
+            if (issue == IssueEnregistrement::Echec) {
                 fin = false;
                 continue;
             }
@@ -81,5 +108,6 @@ void OuvrePyramide()
                 AfficheGraphePyramide("1");
         }
     }
+    SOCIETE.restore(enregistree);
     ExecuteWinDev("FERME");
 }

@@ -4,6 +4,7 @@
 #include "exchange/ImportDADS_p.h"
 #include "services/dossier/NouveauxCodes.h"
 #include "services/dossier/PyramideAges.h"
+#include "services/dossier/Salaries.h"
 #include "exchange/LectureDADS.h"
 #include "services/Conversions.h"
 #include "print/SysVek.h"
@@ -294,8 +295,9 @@ TEST_F(ImportDADSTest, EstablishmentsOfOneSiretMergeAndAReimportCountsNobodyTwic
     EXPECT_EQ(nonCadres[0], 1);
     EXPECT_EQ(tous[0], 3);
 
-    // Changed by hand, then imported again with a new address: the person keeps
-    // what was entered, takes the address, and nobody is counted twice.
+    // Changed by hand (the staff list moves him from one headcount to the
+    // other), then imported again with a new address: the person keeps what
+    // was entered, takes the address, and nobody is counted twice.
     HLitRecherche("CLISOC", "CODSOC", code);
     for (; !HEnDehors() && CLISOC.text(clisoc::NOM) != "MARTIN"; HLitSuivant("CLISOC", "CODSOC")) {
     }
@@ -303,6 +305,8 @@ TEST_F(ImportDADSTest, EstablishmentsOfOneSiretMergeAndAReimportCountsNobodyTwic
     CLISOC.setText(clisoc::CATEGORIE, "3");
     CLISOC.setReal(clisoc::Salaire, 41000);
     HModifie("CLISOC");
+    salaries::AjusteEffectifs(-1, "1", "19650412", "test");
+    salaries::AjusteEffectifs(1, "3", "19650412", "test");
     const fs::path g = ecrit("dads2.txt", fichierDeuxEtablissements("\r\n", "8 AVENUE FOCH"));
     ScriptedRuntime& r2 = importe(g, 2);
     EXPECT_NO_THROW(r2.finish());

@@ -717,7 +717,6 @@ TEST_F(PyramideTest, ThePartTypedByHandKeepsItsBandsWhenTheDateMoves)
     AffichePyramide("HP");
     EXPECT_NO_THROW(s.finish());
     personne("N2", code, "3", "19900101", "20260101");
-    NbPersonnesListe = 3;
     salaries::AjusteEffectifs(1, "3", "19900101", "Saisie_Salarie");
     HLitRecherche("SOCIETE", "CODSOC", code);
     const TableauEffectifs e = EffectifsALaDate("20251231");
