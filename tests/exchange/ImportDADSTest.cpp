@@ -7,6 +7,7 @@
 #include "services/dossier/Salaries.h"
 #include "exchange/LectureDADS.h"
 #include "services/Conversions.h"
+#include "services/Dates.h"
 #include "print/SysVek.h"
 #include "services/tables/Champs.h"
 
@@ -320,6 +321,22 @@ TEST_F(ImportDADSTest, EstablishmentsOfOneSiretMergeAndAReimportCountsNobodyTwic
     EXPECT_EQ(martin->adresse, "8 AVENUE FOCH");
     EXPECT_EQ(effectifs(code, societe::TOTEFF)[0], 3);
     EXPECT_EQ(effectifs(code, societe::NBNCAD)[0], 2);
+
+    // A non cadre of 30-39 typed by hand in the pyramid beside them, as its
+    // save stores him: the next import counts the persons and him.
+    HLitRecherche("SOCIETE", "CODSOC", code);
+    for (int champ : {societe::NBNCAD, societe::TOTEFF})
+        for (int element : {1, 4})
+            SOCIETE.setInteger(champ, static_cast<int16_t>(SOCIETE.integer(champ, element) + 1), element);
+    HModifie("SOCIETE");
+    const auto nonCadresTapes = effectifs(code, societe::NBNCAD);
+    ScriptedRuntime& r3 = importe(g, 2);
+    EXPECT_NO_THROW(r3.finish());
+    EXPECT_EQ(personnes(code).size(), 3u);
+    EXPECT_EQ(effectifs(code, societe::NBNCAD), nonCadresTapes);
+    EXPECT_EQ(effectifs(code, societe::TOTEFF)[0], 4);
+    HLitRecherche("SOCIETE", "CODSOC", code);
+    EXPECT_EQ(PersonnelALaDate(DateDuJour(0)).effectifSalarie(), 4);
 }
 
 TEST_F(ImportDADSTest, TheRecountWritesEachCompanysCountsOnItsOwnRow)

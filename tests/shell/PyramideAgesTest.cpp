@@ -452,6 +452,39 @@ TEST_F(PyramideTest, RecountInTheWindowIsSavedOnlyOnConfirmation)
     EXPECT_EQ(tableau(kTOTEFF), (Effectifs{3, 0, 2, 0, 1, 0, 0}));
 }
 
+// « Recompter » is the one way the part typed by hand goes: it says so, and
+// leaving without saving keeps it, in the table and in the buffer every
+// reader counts from.
+TEST_F(PyramideTest, RecountSaysItDropsThePartTypedByHandAndLeavingKeepsIt)
+{
+    personne("C1", code, "1", "20000101"); // 25
+    stocke({{kNBCAD, {3, 0, 1, 2, 0, 0, 0}}, {kTOTEFF, {3, 0, 1, 2, 0, 0, 0}}});
+    const std::string dit = "expect message Les effectifs sont recomptés à partir des personnes saisies une à une : "
+                            "les 2 personnes saisies à la main dans la pyramide ne sont plus comptées (les « Autres "
+                            "salariés » restent). « Enregistrer » garde ce décompte ; « Fermer » laisse les effectifs "
+                            "enregistrés.\n";
+    ScriptedRuntime& r = session("expect field NBCAD,1=   3\nanswer IMP\n" + dit
+                                 + "expect field NBCAD,1=   1\nexpect field TOTEFF,1=   1\nanswer ESC\n");
+    OuvrePyramide();
+    EXPECT_NO_THROW(r.finish());
+    EXPECT_EQ(tableau(kNBCAD), (Effectifs{3, 0, 1, 2, 0, 0, 0}));
+    EXPECT_EQ(PersonnelALaDate(DateDuJour(0)).effectifSalarie(), 3);
+    EXPECT_EQ(stocke(code, kNBCAD), (Effectifs{3, 0, 1, 2, 0, 0, 0}));
+
+    ScriptedRuntime& s = session("answer IMP\n" + dit + "answer TF0\n");
+    OuvrePyramide();
+    EXPECT_NO_THROW(s.finish());
+    EXPECT_EQ(stocke(code, kNBCAD), (Effectifs{1, 0, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(tableau(kTOTEFF), (Effectifs{1, 0, 1, 0, 0, 0, 0}));
+
+    // Nothing typed by hand: nothing to say.
+    ScriptedRuntime& t = session("answer IMP\nanswer ESC\n");
+    OuvrePyramide();
+    EXPECT_NO_THROW(t.finish());
+    for (const std::string& l : t.log())
+        EXPECT_NE(l.rfind("INFO,", 0), 0u) << l;
+}
+
 TEST_F(PyramideTest, ABufferOfAnotherCompanyIsNotWritten)
 {
     HLitRecherche("SOCIETE", "CODSOC", "01000002");
