@@ -5,6 +5,7 @@
 #include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
+#include "services/Dates.h"
 #include "services/WinDev.h"
 #include "services/dossier/EnregistrementFiche.h"
 #include "services/dossier/EtudeSociete.h"
@@ -43,6 +44,37 @@ void RecompteSalaries()
                       + " à la main dans la pyramide " + (remplaces > 1 ? "ne sont plus comptées" : "n'est plus comptée")
                       + " (les « Autres salariés » restent). « Enregistrer » garde ce décompte ; « Fermer » laisse les "
                         "effectifs enregistrés.");
+}
+
+// A count typed below the persons entered and present at the working date,
+// whom the headcounts count whatever is typed: its refusal, naming the row
+// and the band; "" when every count holds them.
+std::string refusSousLesPersonnes()
+{
+    static const char* const lignes[][2] = {{"NBDIR", "dirigeants non salariés"},
+                                            {"NBCAD", "cadres"},
+                                            {"NBART36", "articles 36"},
+                                            {"NBNCAD", "non cadres"}};
+    static const char* const bandes[] = {"de moins de 20 ans", "de 20 à 29 ans", "de 30 à 39 ans",
+                                         "de 40 à 49 ans", "de 50 à 59 ans", "de 60 ans et plus"};
+    const std::string date = DateDuJour(0);
+    const PersonnelALaDate personnel(date);
+    for (size_t l = 0; l < std::size(lignes); ++l)
+        for (size_t e = 0; e < 7; ++e) {
+            const int presentes = personnel.effectifs()[l][e] - personnel.saisis()[l][e];
+            std::string valeur;
+            RecupereChamp(std::string(lignes[l][0]) + "," + EntierEnChaineCourte(static_cast<int32_t>(e) + 1, 2), 0,
+                          valeur);
+            if (ChaineEnEntier(NettoieChaine(valeur, 3)) >= presentes)
+                continue;
+            const std::string nombre = std::to_string(presentes);
+            const std::string raison = " : autant sont saisis un à un et présents au " + DateJJMMAAAA(date)
+                + " (un salarié saisi un à un se retire de la liste des salariés).";
+            return e == 0 ? "L'effectif des " + std::string(lignes[l][1]) + " ne peut être inférieur à " + nombre + raison
+                          : "Les " + std::string(lignes[l][1]) + " " + bandes[e - 1] + " ne peuvent être moins de "
+                    + nombre + raison;
+        }
+    return {};
 }
 
 } // namespace
@@ -94,8 +126,11 @@ void OuvrePyramide()
             RecompteSalaries();
         if (reponse == "TF0" || reponse == "GR0" || reponse == "GR1") {
             // A save that failed is said: the window keeps what was typed.
-            const IssueEnregistrement issue
-                = VerifieTranchesAge() ? EnregistreFiche(Ecrit_Pyramide) : IssueEnregistrement::Echec;
+            const std::string refus = refusSousLesPersonnes();
+            if (!refus.empty())
+                ExecuteWinDev("ERREUR," + refus);
+            const IssueEnregistrement issue = refus.empty() && VerifieTranchesAge() ? EnregistreFiche(Ecrit_Pyramide)
+                                                                                    : IssueEnregistrement::Echec;
             if (issue == IssueEnregistrement::Ecrit)
                 enregistree = SOCIETE.save();
             if (issue == IssueEnregistrement::Echec) {

@@ -485,6 +485,38 @@ TEST_F(PyramideTest, RecountSaysItDropsThePartTypedByHandAndLeavingKeepsIt)
         EXPECT_NE(l.rfind("INFO,", 0), 0u) << l;
 }
 
+// A count typed below the persons entered and present, whom every reader
+// counts whatever is typed, is refused with a word naming the row and the
+// band; nothing is stored.
+TEST_F(PyramideTest, ACountBelowThePersonsEnteredIsRefused)
+{
+    DateTravail = "20251231";
+    personne("N1", code, "3", "19870101", "20100101"); // 39
+    personne("N2", code, "3", "19870101", "20100101");
+    personne("N3", code, "3", "19870101", "20300101"); // a later hire
+    ASSERT_TRUE(LitEffectifs());
+    HModifie("SOCIETE");
+    const Effectifs stockes = tableau(kNBNCAD);
+    const std::string raison = " : autant sont saisis un à un et présents au 31/12/2025 (un salarié saisi un à un se "
+                               "retire de la liste des salariés).\n";
+    struct Cas {
+        const char* saisie;
+        std::string message;
+    };
+    const Cas cas[] = {
+        {"set NBNCAD,1=1\nset NBNCAD,4=1\n", "L'effectif des non cadres ne peut être inférieur à 2" + raison},
+        {"set NBNCAD,4=1\nset NBNCAD,5=1\n", "Les non cadres de 30 à 39 ans ne peuvent être moins de 2" + raison},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.saisie);
+        ScriptedRuntime& r = session(std::string("expect field NBNCAD,1=   2\n") + c.saisie + "answer TF0\nexpect message "
+                                     + c.message + "expect window PYRAMIDE_IFC\nanswer ESC\n");
+        OuvrePyramide();
+        EXPECT_NO_THROW(r.finish());
+        EXPECT_EQ(stocke(code, kNBNCAD), stockes);
+    }
+}
+
 TEST_F(PyramideTest, ABufferOfAnotherCompanyIsNotWritten)
 {
     HLitRecherche("SOCIETE", "CODSOC", "01000002");

@@ -9,6 +9,9 @@
 #include "services/dossier/Cotisations.h"
 #include "services/dossier/EtudeSociete.h"
 #include "services/dossier/DossierTest.h"
+#include "services/dossier/Interfa.h"
+#include "services/dossier/PyramideAges.h"
+#include "services/Dates.h"
 
 #include <utility>
 
@@ -139,6 +142,59 @@ TEST_F(LignesRemuneration, Article82Difference)
     const auto n = rangees("A82000000002");
     ASSERT_EQ(n.size(), 1u);
     EXPECT_EQ(n[0].second, "-000028,-000900,-001136,0000000,");
+}
+
+// The category's article 82 differences are those of the staff the run
+// counted: a run of a company of 10 keeps its figures when the stored count
+// says 60 since, where a count of its own applies the housing aid of 50 and
+// over to the whole pay.
+TEST_F(LignesRemuneration, TheCategoryWalkReadsTheStaffOfItsRun)
+{
+    PLAFSECU.clear();
+    PLAFSECU.setText(plafsecu::ANNEE, "2025");
+    PLAFSECU.setReal(plafsecu::PLAFOND, 47100);
+    ajoute("PLAFSECU");
+    PARAM.clear();
+    PARAM.setReal(BlocTauxGeneraux::LogementTrancheA, 0.001, TripletTaux::Patronal);
+    PARAM.setReal(BlocTauxGeneraux::LogementTotalite, 0.005, TripletTaux::Patronal);
+    SOCIETE.clear();
+    SOCIETE.setText(societe::NUMCOMMER, "01");
+    SOCIETE.setText(societe::NUMSOC, "000001");
+    SOCIETE.setInteger(societe::TOTEFF, 10, 1);
+    ajoute("SOCIETE");
+    CLISOC.clear();
+    CLISOC.setText(clisoc::CODCLI, "000000001");
+    CLISOC.setText(clisoc::CODSOC, "01000001");
+    CLISOC.setText(clisoc::CATEGORIE, "3");
+    CLISOC.setReal(clisoc::Salaire, 60000);
+    ajoute("CLISOC");
+    RETSURCO.clear();
+    RETSURCO.setText(retsurco::CODSOC, "01000001");
+    RETSURCO.setText(retsurco::CODCLI, "000000001");
+    RETSURCO.setText(retsurco::RUBRIQUE, "82002");
+    RETSURCO.setText(retsurco::SEQUENCE, "001");
+    RETSURCO.setReal(retsurco::MONTANT, 1000);
+    RETSURCO.setText(retsurco::OPTION, "O");
+    ajoute("RETSURCO");
+    const auto ecart = [&](const PersonnelALaDate* personnel) {
+        SupprimeLignesInterfa("A82");
+        if (personnel)
+            CalculeChargesCategorie(*personnel);
+        else
+            CalculeChargesCategorie();
+        const auto v = rangees("A82000000001");
+        return v.size() == 1 ? v[0].second : std::string();
+    };
+
+    HLitRecherche("SOCIETE", "CODSOC", "01000001");
+    const PersonnelALaDate dix(DateDuJour(0));
+    ASSERT_EQ(dix.effectifSalarie(), 10);
+    const std::string aDix = ecart(nullptr);
+    ASSERT_FALSE(aDix.empty());
+    SOCIETE.setInteger(societe::TOTEFF, 60, 1);
+    HModifie("SOCIETE");
+    EXPECT_NE(ecart(nullptr), aDix);
+    EXPECT_EQ(ecart(&dix), aDix);
 }
 
 } // namespace
