@@ -12,6 +12,7 @@
 #include <map>
 #include <regex>
 #include <sstream>
+#include <utility>
 
 #include <unistd.h>
 
@@ -1027,6 +1028,30 @@ TEST(EtudeExemple, TheRulesEnteredWhereTheNoticeSendsApplyAndTravel)
     }));
 }
 
+// The example's DADS-U in three blocks: its company's first ten persons, the
+// eleventh, and the other companies; `personnes`: how many its company has.
+struct ExempleCoupe {
+    std::vector<std::string> tete, onzieme, reste;
+    int personnes = 0;
+};
+
+ExempleCoupe coupeExemple()
+{
+    ExempleCoupe c;
+    bool autreSociete = false;
+    for (const std::string& l : lignes(readBytes(kExemples / "salaries-dadsu.txt"))) {
+        if (l.rfind("S20.G01.00.001,", 0) == 0 && l.rfind("S20.G01.00.001,'900000001'", 0) != 0)
+            autreSociete = true;
+        if (!autreSociete && l.rfind("S30.G01.00.001,", 0) == 0)
+            ++c.personnes;
+        if (autreSociete)
+            c.reste.push_back(l);
+        else if (c.personnes <= 11)
+            (c.personnes == 11 ? c.onzieme : c.tete).push_back(l);
+    }
+    return c;
+}
+
 // A company of 10 at the study date and a person hired the day after, brought
 // by a DADS-U import, then by an archive imported into an empty root: the
 // study with its charges summary and statements reads word for word as that
@@ -1038,21 +1063,11 @@ TEST(EtudeExemple, ALaterHireBroughtByADadsuOrAnArchiveChangesNoChargeOfTheStudy
     // The example's file cut to the first 11 persons of its company (one left
     // in the year: 10 at the study date), and the same with a copy of the
     // eleventh hired on 01-01-2026.
-    const std::vector<std::string> exemple = lignes(readBytes(kExemples / "salaries-dadsu.txt"));
-    std::vector<std::string> tete, dixieme, reste;
-    int personnes = 0;
-    bool autreSociete = false;
-    for (const std::string& l : exemple) {
-        if (l.rfind("S20.G01.00.001,", 0) == 0 && l.rfind("S20.G01.00.001,'900000001'", 0) != 0)
-            autreSociete = true;
-        if (!autreSociete && l.rfind("S30.G01.00.001,", 0) == 0)
-            ++personnes;
-        if (autreSociete)
-            reste.push_back(l);
-        else if (personnes <= 11)
-            (personnes == 11 ? dixieme : tete).push_back(l);
-    }
-    ASSERT_EQ(personnes, 20);
+    const ExempleCoupe coupe = coupeExemple();
+    ASSERT_EQ(coupe.personnes, 20);
+    const std::vector<std::string>& tete = coupe.tete;
+    const std::vector<std::string>& dixieme = coupe.onzieme;
+    const std::vector<std::string>& reste = coupe.reste;
     std::vector<std::string> embauche = dixieme;
     for (std::string& l : embauche) {
         if (l.rfind("S30.G01.00.001,", 0) == 0)
@@ -1068,7 +1083,7 @@ TEST(EtudeExemple, ALaterHireBroughtByADadsuOrAnArchiveChangesNoChargeOfTheStudy
     }
     const auto fichier = [&](bool avecEmbauche) {
         std::string texte;
-        for (const auto* bloc : {&tete, &dixieme, avecEmbauche ? &embauche : nullptr, &reste})
+        for (const std::vector<std::string>* bloc : {&tete, &dixieme, avecEmbauche ? &std::as_const(embauche) : nullptr, &reste})
             if (bloc)
                 for (const std::string& l : *bloc)
                     texte += l + "\n";
@@ -1134,20 +1149,10 @@ TEST(EtudeExemple, AHeadcountTypedByHandStaysThroughEveryWindowAndImport)
 {
     IFC_REQUIRE_TOOL("pdftotext");
     TempDir dir;
-    const std::vector<std::string> exemple = lignes(readBytes(kExemples / "salaries-dadsu.txt"));
-    std::vector<std::string> tete, onzieme, reste;
-    int personnes = 0;
-    bool autreSociete = false;
-    for (const std::string& l : exemple) {
-        if (l.rfind("S20.G01.00.001,", 0) == 0 && l.rfind("S20.G01.00.001,'900000001'", 0) != 0)
-            autreSociete = true;
-        if (!autreSociete && l.rfind("S30.G01.00.001,", 0) == 0)
-            ++personnes;
-        if (autreSociete)
-            reste.push_back(l);
-        else if (personnes <= 11)
-            (personnes == 11 ? onzieme : tete).push_back(l);
-    }
+    const ExempleCoupe coupe = coupeExemple();
+    const std::vector<std::string>& tete = coupe.tete;
+    const std::vector<std::string>& onzieme = coupe.onzieme;
+    const std::vector<std::string>& reste = coupe.reste;
     const auto fichier = [&](int copies) {
         std::string texte;
         for (const auto* bloc : {&tete, &onzieme})

@@ -50,6 +50,33 @@ protected:
         return v;
     }
 
+    // The 2025 ceiling, and the company "01000001" of `effectif` salaried
+    // staff (a total stored alone) in the SOCIETE buffer, not yet written.
+    static void societe(int16_t effectif)
+    {
+        PLAFSECU.clear();
+        PLAFSECU.setText(plafsecu::ANNEE, "2025");
+        PLAFSECU.setReal(plafsecu::PLAFOND, 47100);
+        ajoute("PLAFSECU");
+        SOCIETE.clear();
+        SOCIETE.setText(societe::NUMCOMMER, "01");
+        SOCIETE.setText(societe::NUMSOC, "000001");
+        SOCIETE.setInteger(societe::TOTEFF, effectif, 1);
+    }
+
+    // A person's rubric row of the company.
+    static void rubrique(const char* personne, const char* code, double montant, const char* option)
+    {
+        RETSURCO.clear();
+        RETSURCO.setText(retsurco::CODSOC, "01000001");
+        RETSURCO.setText(retsurco::CODCLI, personne);
+        RETSURCO.setText(retsurco::RUBRIQUE, code);
+        RETSURCO.setText(retsurco::SEQUENCE, "001");
+        RETSURCO.setReal(retsurco::MONTANT, montant);
+        RETSURCO.setText(retsurco::OPTION, option);
+        ajoute("RETSURCO");
+    }
+
     float proportion_ = 0;
 };
 
@@ -84,14 +111,7 @@ TEST_F(LignesRemuneration, StatementRowsVerbatim)
 // old-age rates only, with an existing and a simulated article 82 premium.
 TEST_F(LignesRemuneration, Article82Difference)
 {
-    PLAFSECU.clear();
-    PLAFSECU.setText(plafsecu::ANNEE, "2025");
-    PLAFSECU.setReal(plafsecu::PLAFOND, 47100);
-    ajoute("PLAFSECU");
-    SOCIETE.clear();
-    SOCIETE.setText(societe::NUMCOMMER, "01");
-    SOCIETE.setText(societe::NUMSOC, "000001");
-    SOCIETE.setInteger(societe::TOTEFF, 5, 1);
+    societe(5);
     SOCIETE.setText(societe::TAXESAL, "1");
     ProportionTaxeSalaires = 1;
     PARAM.clear();
@@ -108,16 +128,6 @@ TEST_F(LignesRemuneration, Article82Difference)
         CLISOC.setReal(clisoc::Salaire, remuneration);
         ajoute("CLISOC");
     }
-    const auto rubrique = [&](const char* personne, const char* code, double montant, const char* option) {
-        RETSURCO.clear();
-        RETSURCO.setText(retsurco::CODSOC, "01000001");
-        RETSURCO.setText(retsurco::CODCLI, personne);
-        RETSURCO.setText(retsurco::RUBRIQUE, code);
-        RETSURCO.setText(retsurco::SEQUENCE, "001");
-        RETSURCO.setReal(retsurco::MONTANT, montant);
-        RETSURCO.setText(retsurco::OPTION, option);
-        ajoute("RETSURCO");
-    };
     rubrique("000000001", "82001", 1000, "O");
     rubrique("000000001", "82002", 1000, "N");
     rubrique("000000003", "82002", 1000, "O"); // another category
@@ -150,32 +160,18 @@ TEST_F(LignesRemuneration, Article82Difference)
 // over to the whole pay.
 TEST_F(LignesRemuneration, TheCategoryWalkReadsTheStaffOfItsRun)
 {
-    PLAFSECU.clear();
-    PLAFSECU.setText(plafsecu::ANNEE, "2025");
-    PLAFSECU.setReal(plafsecu::PLAFOND, 47100);
-    ajoute("PLAFSECU");
+    societe(10);
+    ajoute("SOCIETE");
     PARAM.clear();
     PARAM.setReal(BlocTauxGeneraux::LogementTrancheA, 0.001, TripletTaux::Patronal);
     PARAM.setReal(BlocTauxGeneraux::LogementTotalite, 0.005, TripletTaux::Patronal);
-    SOCIETE.clear();
-    SOCIETE.setText(societe::NUMCOMMER, "01");
-    SOCIETE.setText(societe::NUMSOC, "000001");
-    SOCIETE.setInteger(societe::TOTEFF, 10, 1);
-    ajoute("SOCIETE");
     CLISOC.clear();
     CLISOC.setText(clisoc::CODCLI, "000000001");
     CLISOC.setText(clisoc::CODSOC, "01000001");
     CLISOC.setText(clisoc::CATEGORIE, "3");
     CLISOC.setReal(clisoc::Salaire, 60000);
     ajoute("CLISOC");
-    RETSURCO.clear();
-    RETSURCO.setText(retsurco::CODSOC, "01000001");
-    RETSURCO.setText(retsurco::CODCLI, "000000001");
-    RETSURCO.setText(retsurco::RUBRIQUE, "82002");
-    RETSURCO.setText(retsurco::SEQUENCE, "001");
-    RETSURCO.setReal(retsurco::MONTANT, 1000);
-    RETSURCO.setText(retsurco::OPTION, "O");
-    ajoute("RETSURCO");
+    rubrique("000000001", "82002", 1000, "O");
     const auto ecart = [&](const PersonnelALaDate* personnel) {
         SupprimeLignesInterfa("A82");
         if (personnel)
