@@ -10,15 +10,18 @@ class RecordBuffer;
 // band, kept in the company row (SOCIETE fields 23 to 28: NBDIR, NBCAD,
 // NBART36, NBNCAD, NBAUT, TOTEFF). Element 1 of each array is the total,
 // elements 2 to 7 the bands under 20, 20-29, 30-39, 40-49, 50-59, 60 and over.
-// TOTEFF is always the sum of NBCAD, NBART36, NBNCAD and NBAUT, element by
-// element: every salaried employee, directors apart.
+// TOTEFF is the sum of NBCAD, NBART36, NBNCAD and NBAUT, element by element:
+// every salaried employee, directors apart; plus, in element 1, a total the
+// optimisation windows took alone beyond those rows (FixeEffectifSalarie).
 
 // The stored arrays have one meaning, whatever window wrote them: every
 // person entered (categories "0" to "3", whatever his entry date), each in
 // element 1 and in the band of his age at DateEffectifs (SOCIETE field 89;
 // a row without it bands them at the date it is read at), plus the part
 // typed by hand: what the arrays count beyond those persons. "Autres"
-// (NBAUT) is typed by hand only.
+// (NBAUT) is typed by hand only. Every write keeps that part (a person added
+// or deleted moves the arrays by one, an import or the staff list counts the
+// persons plus the part read before they wrote); « Recompter » alone drops it.
 
 // SOCIETE field 89 (t9, DateEffectifs): YYYYMMDD.
 constexpr int kChampDateEffectifs = 89;
