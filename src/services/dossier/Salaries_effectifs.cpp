@@ -8,7 +8,6 @@
 #include "services/Conversions.h"
 #include "services/Dates.h"
 #include "services/WinDev.h"
-#include "services/dossier/IdentiteClient.h"
 #include "services/dossier/PyramideAges.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
