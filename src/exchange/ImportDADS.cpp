@@ -64,13 +64,29 @@ bool modifieSociete()
 
 } // namespace
 
+void RetientEffectifsSaisis(Contexte& c)
+{
+    const std::string code = CompleteChaine(CodeSocieteCourante, 8);
+    if (EstVide(code) || c.saisis.count(code))
+        return;
+    if (SOCIETE.keyText(1) == code) {
+        c.saisis[code] = EffectifsSaisis();
+        return;
+    }
+    const KeptRecord garde(SOCIETE, "CODSOC");
+    HLitRecherche("SOCIETE", "CODSOC", code);
+    c.saisis[code] = !HEnDehors() && SOCIETE.keyText(1) == code ? EffectifsSaisis() : TableauEffectifs{};
+}
+
 bool RecompteEffectifs(Contexte& c)
 {
     const std::string dernier = CodeSocieteCourante;
     for (const std::string& code : c.societes) {
         CodeSocieteCourante = code;
+        const auto saisis = c.saisis.find(CompleteChaine(code, 8));
         // The recount stands on the row it read: no need to seek it again.
-        const bool lue = LitEffectifs() && SOCIETE.keyText(1) == code;
+        const bool lue = LitEffectifs(saisis == c.saisis.end() ? TableauEffectifs{} : saisis->second)
+            && SOCIETE.keyText(1) == code;
         if (codeDuBuffer() != code || !(lue ? modifieSocieteLue() : modifieSociete())) {
             CodeSocieteCourante = dernier;
             return false;
@@ -262,9 +278,10 @@ std::string MessageFinImport(const Contexte& c)
 bool AJOUTE_SOCIETE(Contexte& c)
 {
     SOCIETE.setText(societe::ETATFICHE, c.monnaie);
-    // Its headcounts from its persons, written with it: the company is read
-    // and written once.
-    CompteEffectifs();
+    // Its headcounts from its persons and the part typed by hand, written
+    // with it: the company is read and written once.
+    const auto saisis = c.saisis.find(CompleteChaine(CodeSocieteCourante, 8));
+    CompteEffectifs(saisis == c.saisis.end() ? TableauEffectifs{} : saisis->second);
     if (c.nouvelleSociete) {
         if (SupprimeEspaces(SOCIETE.text(societe::CLESIMUL)).empty())
             SOCIETE.setText(societe::CLESIMUL, CleSimulation());
@@ -344,6 +361,7 @@ void TraiteEtablissement(Contexte& c, const dads::Enregistrement& e)
     if (!code.empty()) {
         HLitRecherche("SOCIETE", "CODSOC", code);
         CodeSocieteCourante = code;
+        RetientEffectifsSaisis(c);
         SOCIETE.setText(societe::NOMSOCIETE, nom);
         c.nouvelleSociete = false;
     } else if (!NouvelleSociete(c, nom)) {

@@ -546,6 +546,9 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule, BilanDADSU* bilanDemande)
         d.FixeErreur();
         return;
     }
+    // The headcounts typed by hand stay beside the persons written.
+    Contexte c;
+    RetientEffectifsSaisis(c);
     // Employees whose data cannot be right are left out, and named.
     std::vector<std::string> refuses;
     for (const XSalarie& x : s->salaries)
@@ -613,7 +616,6 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule, BilanDADSU* bilanDemande)
         if (d.EnErreur())
             return;
     }
-    Contexte c;
     c.societes.insert(CodeSocieteCourante);
     if (!RecompteEffectifs(c)) {
         d.FixeErreur();

@@ -393,6 +393,10 @@ auto enregistreListe(Enregistre enregistre)
     const std::string societe = CodeSocieteCourante;
     return enregistre([&] {
         HLitRecherche("SOCIETE", "CODSOC", societe);
+        // A changed category or birth date moves the person in the headcounts,
+        // beside the part typed by hand, read before any person is written.
+        import_dads::Contexte recompte;
+        import_dads::RetientEffectifsSaisis(recompte);
         bool ecrit = true;
         bool modifie = false;
         for (int32_t ligne = 1; ligne <= lignes && ecrit; ++ligne) {
@@ -443,8 +447,6 @@ auto enregistreListe(Enregistre enregistre)
             ecrit = ecritureFaite();
             modifie = true;
         }
-        // A changed category or birth date moves the person in the headcounts.
-        import_dads::Contexte recompte;
         recompte.societes.insert(societe);
         if (ecrit && modifie && !LectureSeule)
             ecrit = import_dads::RecompteEffectifs(recompte);

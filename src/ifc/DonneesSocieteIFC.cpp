@@ -220,16 +220,18 @@ void impHommes(const std::string& argument, const PersonnelALaDate* personnel)
         SOCIETE.clear();
     }
 
-    // Average age class of the salaried staff: bands weighted 1 to 6.
-    float effectif = 0;
+    // The salaried staff, as the table's total and every threshold read it;
+    // the average age class from the bands entered, weighted 1 to 6.
+    const float effectif = effectifs[5][0];
+    float dansLesBandes = 0;
     float moyenne = 0;
     for (int bande = 2; bande <= 7; ++bande) {
         const float n = effectifs[5][static_cast<size_t>(bande - 1)];
-        effectif += n;
+        dansLesBandes += n;
         moyenne += static_cast<float>(bande - 1) * n;
     }
-    if (effectif > 0)
-        moyenne /= effectif;
+    if (dansLesBandes > 0)
+        moyenne /= dansLesBandes;
     const char* age = moyenne > 6 ? "supérieure à 60 ans."
         : moyenne > 5             ? "comprise entre 50 et 60 ans."
         : moyenne > 4             ? "comprise entre 40 et 50 ans."

@@ -10,6 +10,7 @@
 #include "services/dossier/Cotisations.h"
 #include "services/dossier/DonneesSociete.h"
 #include "services/dossier/NouveauxCodes.h"
+#include "services/dossier/PyramideAges.h"
 #include "services/tables/Champs.h"
 #include "services/tables/HF.h"
 
@@ -275,7 +276,8 @@ void AfficheDossierOptimisation(EtatDossierOptimisation& etat)
     ProportionTaxeSalaires = taxe == "1" ? p.reel(TXASSUJETISSEMENTTS) : 0.0f;
     ExecuteWinDev(std::string("ECRAN,SELECT,") + (taxe == "1" ? "+" : "I") + ",TXASSUJETISSEMENTTS");
     AfficheChamp("TXASSUJETISSEMENTTS", ReelEnChaine(1, 5, p.reel(TXASSUJETISSEMENTTS)));
-    AfficheChamp("TOTEFF", std::to_string(s.integer(societe::TOTEFF, 1)));
+    // The salaried staff at the date, as every threshold reads it.
+    AfficheChamp("TOTEFF", std::to_string(PersonnelALaDate(DateDuJour(0), s).effectifSalarie()));
     AfficheChamp("ISTAUXREDUIT", p.reel(ISTAUXREDUIT) >= 1 ? "2" : "1");
 
     AfficheChamp("CIVILITE", d.text(clisoc::Sexe));
@@ -313,13 +315,15 @@ void AfficheDossierOptimisation(EtatDossierOptimisation& etat)
         AfficheChamp("CLASSECNBF", classe(d));
 }
 
-void LitFenetreDossierOptimisation(EtatDossierOptimisation& etat)
+std::string LitFenetreDossierOptimisation(EtatDossierOptimisation& etat)
 {
     RecordBuffer& s = etat.SocieteDossierOptimisation;
     RecordBuffer& d = etat.DirigeantDossierOptimisation.personne;
     ParametresDossier& p = etat.ParametresDossierOptimisation;
     s.setText(societe::NOMSOCIETE, Gauche(litChamp("NOMSOCIETE"), 30));
-    s.setInteger(societe::TOTEFF, static_cast<int16_t>(ChaineEnEntier(sansBlancs(litChamp("TOTEFF")))), 1);
+    // Read at the date it was shown at, before the date typed is.
+    const std::string refus = FixeEffectifSalarie(
+        s, std::clamp<int32_t>(ChaineEnEntier(sansBlancs(litChamp("TOTEFF"))), 0, 32767), DateDuJour(0));
     s.setText(societe::IRIS, Gauche(litChamp("IRIS"), 1));
     s.setText(societe::TAXESAL, Gauche(litChamp("TAXESAL"), 1));
     p.fixeReel(TXASSUJETISSEMENTTS, static_cast<float>(litNombre("TXASSUJETISSEMENTTS")));
@@ -363,6 +367,7 @@ void LitFenetreDossierOptimisation(EtatDossierOptimisation& etat)
                    static_cast<float>(std::min(litNombre("TAUXDEPASSEMENTHONORAIRE"), 100.0) / 100.0));
     if (caisse == "6")
         p.fixeReel(TAUXURSSAFDENTISTE, static_cast<float>(std::min(litNombre("TAUXURSSAFDENTISTE"), 1.0)));
+    return refus;
 }
 
 IssueEnregistrement EnregistreDossierOptimisation(EtatDossierOptimisation& etat)
@@ -427,7 +432,11 @@ void SaisieDossierOptimisation(std::string& mode)
         }
         ExecuteWinDev("Ecran,Saisie,/CR");
         reponse = ReponseWinDev;
-        LitFenetreDossierOptimisation(etat);
+        const std::string refus = LitFenetreDossierOptimisation(etat);
+        if (!refus.empty() && reponse != "ESC") {
+            ExecuteWinDev("ERREUR," + refus);
+            continue;
+        }
         if (reponse == "CHA") {
             if (etat.ModeDossierOptimisation == 0) {
                 ExecuteWinDev("OUINON,Il est nécessaire de sauvegarder l'entreprise avant de continuer.\n\r"

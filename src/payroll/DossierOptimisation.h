@@ -82,7 +82,11 @@ void SaisieDossierOptimisation(std::string& mode);
 // and the dossier parameters.
 void ChargeDossierOptimisation(EtatDossierOptimisation& etat);
 void AfficheDossierOptimisation(EtatDossierOptimisation& etat);
-void LitFenetreDossierOptimisation(EtatDossierOptimisation& etat);
+// "TOTEFF" is the salaried staff at the date shown (PersonnelALaDate), kept
+// as typed (FixeEffectifSalarie). The refusal when it is below the staff of
+// the categories (the count then left as it was, the other fields read); ""
+// otherwise.
+std::string LitFenetreDossierOptimisation(EtatDossierOptimisation& etat);
 // The company, its employees' retirement rates, its rate rows, the director
 // and the parameter row, in one unit of work. A failed write is said
 // (Echec): nothing landed, and the window may save again.

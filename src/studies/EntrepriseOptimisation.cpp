@@ -5,9 +5,11 @@
 #include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
+#include "services/Dates.h"
 #include "services/WinDev.h"
 #include "services/dossier/Cotisations.h"
 #include "services/dossier/EnregistrementFiche.h"
+#include "services/dossier/PyramideAges.h"
 #include "services/tables/Champs.h"
 #include "services/tables/HF.h"
 #include "studies/PersonneOptimisation.h"
@@ -173,7 +175,8 @@ void AfficheEntrepriseOptimisation(EtatEntrepriseOptimisation& etat)
     AfficheChamp("NOMSOCIETE", sansBlancs(s.text(societe::NOMSOCIETE)));
     AfficheChamp("SIRET", sansBlancs(s.text(societe::SIRET)));
     AfficheChamp("DATESIT", sansBlancs(s.text(societe::DATESIT)));
-    AfficheChamp("TOTEFF_1", std::to_string(s.integer(societe::TOTEFF, 1)));
+    // The salaried staff at the date, as every threshold reads it.
+    AfficheChamp("TOTEFF_1", std::to_string(PersonnelALaDate(DateDuJour(0), s).effectifSalarie()));
     AfficheChamp("IRIS", s.text(societe::IRIS));
     AfficheChamp("TAXESAL", s.text(societe::TAXESAL));
     AfficheChamp("CAPSOCIALE", ReelDeuxDecimales(s.real(societe::CAPITAL)));
@@ -200,14 +203,15 @@ void AfficheEntrepriseOptimisation(EtatEntrepriseOptimisation& etat)
     }
 }
 
-bool LitFenetreEntrepriseOptimisation(EtatEntrepriseOptimisation& etat)
+std::string LitFenetreEntrepriseOptimisation(EtatEntrepriseOptimisation& etat)
 {
     RecordBuffer& s = etat.SocieteEntrepriseOptimisation;
     s.setText(societe::NOMSOCIETE, Gauche(litChamp("NOMSOCIETE"), 30));
     s.setText(societe::SIRET, Gauche(litChamp("SIRET"), 20));
     const std::optional<int16_t> total = effectif(litChamp("TOTEFF_1"));
-    if (total)
-        s.setInteger(societe::TOTEFF, *total, 1);
+    // Read at the date it was shown at, before the date typed is.
+    std::string refus = total ? FixeEffectifSalarie(s, *total, DateDuJour(0))
+                              : "Le nombre de salariés doit être un nombre entier, de 0 à 32767.";
     s.setText(societe::IRIS, Gauche(litChamp("IRIS"), 1));
     s.setText(societe::TAXESAL, Gauche(litChamp("TAXESAL"), 1));
     const std::string date = Gauche(litChamp("DATESIT"), 8);
@@ -218,7 +222,7 @@ bool LitFenetreEntrepriseOptimisation(EtatEntrepriseOptimisation& etat)
     // No line chosen: the form stays.
     if (ValeurRetourWinDev > 0)
         s.setText(societe::NUMFORME, codeFormeJuridique(sansBlancs(TexteRetourWinDev)));
-    return total.has_value();
+    return refus;
 }
 
 float SommePartsAssocies(const EtatEntrepriseOptimisation& etat)
@@ -292,8 +296,9 @@ void SaisieEntrepriseOptimisation(std::string& mode)
         reponse = ReponseWinDev;
         ExecuteWinDev(std::string("TABLE,SELECT,?,") + kListe);
         const int32_t ligne = ValeurRetourWinDev;
-        if (!LitFenetreEntrepriseOptimisation(etat) && reponse != "ESC") {
-            ExecuteWinDev("ERREUR,Le nombre de salariés doit être un nombre entier, de 0 à 32767.");
+        const std::string refus = LitFenetreEntrepriseOptimisation(etat);
+        if (!refus.empty() && reponse != "ESC") {
+            ExecuteWinDev("ERREUR," + refus);
             continue;
         }
         if (reponse == "ESC")

@@ -53,9 +53,11 @@ void ListeAssociesOptimisation(EtatEntrepriseOptimisation& etat);
 // or a current-account amount (to the unit) is positive.
 bool PersonneRetenue(const RecordBuffer& personne);
 void AfficheEntrepriseOptimisation(EtatEntrepriseOptimisation& etat);
-// False when "TOTEFF_1" is not a whole number from 0 to 32767: the count is
-// then left as it was, the other fields are read.
-bool LitFenetreEntrepriseOptimisation(EtatEntrepriseOptimisation& etat);
+// "TOTEFF_1" is the salaried staff at the date shown (PersonnelALaDate),
+// kept as typed (FixeEffectifSalarie). The refusal when it is not a whole
+// number from 0 to 32767 or is below the staff of the categories: the count
+// is then left as it was, the other fields are read; "" otherwise.
+std::string LitFenetreEntrepriseOptimisation(EtatEntrepriseOptimisation& etat);
 // The ANNEXE label of a legal-form code, "inconnue" when there is none.
 void LibelleFormeJuridique(const std::string& code, std::string& libelle);
 // Sum of the shares of every person of the company, in single precision.

@@ -6,8 +6,10 @@
 #include "platform/text/Encodage.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
+#include "services/Dates.h"
 #include "services/dossier/EtudeSociete.h"
 #include "services/dossier/Interfa.h"
+#include "services/dossier/PyramideAges.h"
 #include "services/dossier/Rubriques.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
@@ -125,6 +127,11 @@ void EcritEcartArticle82(const std::string& Personne, const ContexteEtats* run)
 
 void CalculeChargesCategorie()
 {
+    CalculeChargesCategorie(PersonnelALaDate(DateDuJour(0)));
+}
+
+void CalculeChargesCategorie(const PersonnelALaDate& personnel)
+{
     const std::string societe = CompleteChaine(CodeSocieteCourante, 8);
     std::vector<std::string> personnes;
     for (HLitRecherche("CLISOC", "CODSOC", societe);
@@ -132,7 +139,7 @@ void CalculeChargesCategorie()
         if (CLISOC.text(clisoc::CATEGORIE) == CategorieCourante)
             personnes.push_back(CLISOC.text(clisoc::CODCLI));
     // The statements move the CLISOC cursor: the persons are gathered first.
-    const ContexteEtats run = ContexteEtats::lu();
+    const ContexteEtats run = ContexteEtats::lu(personnel);
     TransactionHF unite;
     for (const std::string& personne : personnes)
         if (LitRubriquePersonne(personne, "82002").montant > 0)

@@ -3,6 +3,7 @@
 #include <string>
 
 struct ContexteEtats;
+class PersonnelALaDate;
 
 // The remuneration statement as rows of the exchange table INTERFA.
 
@@ -23,6 +24,8 @@ void EcritEcartArticle82(const std::string& Personne, const ContexteEtats* run =
 // EcritEcartArticle82 for every person of CategorieCourante in the open
 // company who has a simulated article 82 premium.
 void CalculeChargesCategorie();
+// The same on `personnel`, the run's staff at the working date.
+void CalculeChargesCategorie(const PersonnelALaDate& personnel);
 
 // A rubric row of a person of the open company (RETSURCO): its amount and its
 // one-character option; 0 and empty when the person has no such row.

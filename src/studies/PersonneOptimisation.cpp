@@ -114,18 +114,6 @@ void reprendEffectifs(EtatEntrepriseOptimisation& entreprise)
     }
 }
 
-// The company's persons of `categorie`: what the person list of that
-// category shows, against which the headcounts move.
-int32_t personnesCategorie(const std::string& societe, const std::string& categorie)
-{
-    int32_t n = 0;
-    const std::string code = CompleteChaine(societe, 8);
-    for (HLitRecherche("CLISOC", "CODSOC", code); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == code;
-         HLitSuivant("CLISOC", "CODSOC"))
-        n += CLISOC.text(clisoc::CATEGORIE) == categorie;
-    return n;
-}
-
 // After a sub-window that works on the stored person (the person was saved
 // just before it): what it changed, the retirement age for one, is kept.
 void recharge(EtatPersonneOptimisation& etat)
@@ -304,14 +292,12 @@ IssueEnregistrement EnregistrePersonneOptimisation(EtatPersonneOptimisation& eta
     HLitRecherche("CLISOC", "CODSOCCLI", cle);
     const bool nouvelle = HEnDehors() || !memeCle(CLISOC.keyText(kCleCODSOCCLI), cle);
     const std::string categorie = p.text(clisoc::CATEGORIE);
-    const int32_t listees = nouvelle ? personnesCategorie(p.text(clisoc::CODSOC), categorie) : 0;
     const IssueEnregistrement issue = EnregistreFiche([&] {
         CLISOC.restore(p.save());
         if (!ecritLigne("CLISOC", "CODSOCCLI", cle, kCleCODSOCCLI))
             return false;
         if (nouvelle)
-            salaries::AjusteEffectifs(1, categorie, p.text(clisoc::DateNaiss), "EnregistrePersonneOptimisation",
-                                      listees);
+            salaries::AjusteEffectifs(1, categorie, p.text(clisoc::DateNaiss), "EnregistrePersonneOptimisation");
         if (!CarriereExiste(cleClientSociete(p)))
             CreeCarriereParDefaut(p);
         return true;
@@ -409,8 +395,7 @@ void SupprimePersonneOptimisation(EtatPersonneOptimisation& etat, const std::str
         return;
     const std::string personne = CLISOC.text(clisoc::CODCLI);
     const std::string societe = CLISOC.text(clisoc::CODSOC);
-    const int32_t listees = personnesCategorie(societe, CLISOC.text(clisoc::CATEGORIE));
-    if (SupprimeSalarie(personne, societe, listees))
+    if (SupprimeSalarie(personne, societe))
         reprendEffectifs(etat.entreprise);
 }
 

@@ -210,7 +210,7 @@ void PreparationEtude::retraite() const
         CategorieCourante = categorie;
         VerifieTauxCotisations(valorisations_.personnel().effectif(c));
         appel("CalculeChargesCategorie," + categorie);
-        CalculeChargesCategorie();
+        CalculeChargesCategorie(valorisations_.personnel());
         if (chaine({{FamilleOptions::ERETRAITEG, categorie}, {FamilleOptions::ERETRAITEP, categorie}})) {
             appel("CalculeRetraitesSalaries," + categorie + ",");
             CalculeRetraitesSalaries(categorie, "");

@@ -12,6 +12,7 @@
 #include <map>
 #include <regex>
 #include <sstream>
+#include <utility>
 
 #include <unistd.h>
 
@@ -1027,6 +1028,30 @@ TEST(EtudeExemple, TheRulesEnteredWhereTheNoticeSendsApplyAndTravel)
     }));
 }
 
+// The example's DADS-U in three blocks: its company's first ten persons, the
+// eleventh, and the other companies; `personnes`: how many its company has.
+struct ExempleCoupe {
+    std::vector<std::string> tete, onzieme, reste;
+    int personnes = 0;
+};
+
+ExempleCoupe coupeExemple()
+{
+    ExempleCoupe c;
+    bool autreSociete = false;
+    for (const std::string& l : lignes(readBytes(kExemples / "salaries-dadsu.txt"))) {
+        if (l.rfind("S20.G01.00.001,", 0) == 0 && l.rfind("S20.G01.00.001,'900000001'", 0) != 0)
+            autreSociete = true;
+        if (!autreSociete && l.rfind("S30.G01.00.001,", 0) == 0)
+            ++c.personnes;
+        if (autreSociete)
+            c.reste.push_back(l);
+        else if (c.personnes <= 11)
+            (c.personnes == 11 ? c.onzieme : c.tete).push_back(l);
+    }
+    return c;
+}
+
 // A company of 10 at the study date and a person hired the day after, brought
 // by a DADS-U import, then by an archive imported into an empty root: the
 // study with its charges summary and statements reads word for word as that
@@ -1038,21 +1063,11 @@ TEST(EtudeExemple, ALaterHireBroughtByADadsuOrAnArchiveChangesNoChargeOfTheStudy
     // The example's file cut to the first 11 persons of its company (one left
     // in the year: 10 at the study date), and the same with a copy of the
     // eleventh hired on 01-01-2026.
-    const std::vector<std::string> exemple = lignes(readBytes(kExemples / "salaries-dadsu.txt"));
-    std::vector<std::string> tete, dixieme, reste;
-    int personnes = 0;
-    bool autreSociete = false;
-    for (const std::string& l : exemple) {
-        if (l.rfind("S20.G01.00.001,", 0) == 0 && l.rfind("S20.G01.00.001,'900000001'", 0) != 0)
-            autreSociete = true;
-        if (!autreSociete && l.rfind("S30.G01.00.001,", 0) == 0)
-            ++personnes;
-        if (autreSociete)
-            reste.push_back(l);
-        else if (personnes <= 11)
-            (personnes == 11 ? dixieme : tete).push_back(l);
-    }
-    ASSERT_EQ(personnes, 20);
+    const ExempleCoupe coupe = coupeExemple();
+    ASSERT_EQ(coupe.personnes, 20);
+    const std::vector<std::string>& tete = coupe.tete;
+    const std::vector<std::string>& dixieme = coupe.onzieme;
+    const std::vector<std::string>& reste = coupe.reste;
     std::vector<std::string> embauche = dixieme;
     for (std::string& l : embauche) {
         if (l.rfind("S30.G01.00.001,", 0) == 0)
@@ -1068,7 +1083,7 @@ TEST(EtudeExemple, ALaterHireBroughtByADadsuOrAnArchiveChangesNoChargeOfTheStudy
     }
     const auto fichier = [&](bool avecEmbauche) {
         std::string texte;
-        for (const auto* bloc : {&tete, &dixieme, avecEmbauche ? &embauche : nullptr, &reste})
+        for (const std::vector<std::string>* bloc : {&tete, &dixieme, avecEmbauche ? &std::as_const(embauche) : nullptr, &reste})
             if (bloc)
                 for (const std::string& l : *bloc)
                     texte += l + "\n";
@@ -1122,6 +1137,130 @@ TEST(EtudeExemple, ALaterHireBroughtByADadsuOrAnArchiveChangesNoChargeOfTheStudy
         EXPECT_EQ(lignesTableBase(dir.path() / racine / "DONNEES" / "tables.db", "CLISOC"),
                   lignesTableBase(dir.path() / "sans" / "DONNEES" / "tables.db", "CLISOC") + 1)
             << racine;
+}
+
+// A company of the example's DADS-U (its first 11 persons, one of whom left
+// in the year, and `copies` copies of the eleventh, each of his own name)
+// with one non cadre typed by hand in « Pyramide des âges »: at 10 + 1 and
+// 49 + 1 the study counts him, and a later hire typed on the person card, the
+// DADS staff list saved, the same DADS-U imported again and the dossier
+// archive taken into another installation leave the study word for word.
+TEST(EtudeExemple, AHeadcountTypedByHandStaysThroughEveryWindowAndImport)
+{
+    IFC_REQUIRE_TOOL("pdftotext");
+    TempDir dir;
+    const ExempleCoupe coupe = coupeExemple();
+    const std::vector<std::string>& tete = coupe.tete;
+    const std::vector<std::string>& onzieme = coupe.onzieme;
+    const std::vector<std::string>& reste = coupe.reste;
+    const auto fichier = [&](int copies) {
+        std::string texte;
+        for (const auto* bloc : {&tete, &onzieme})
+            for (const std::string& l : *bloc)
+                texte += l + "\n";
+        for (int c = 0; c < copies; ++c)
+            for (std::string l : onzieme) {
+                const std::string numero = std::to_string(100 + c);
+                if (l.rfind("S30.G01.00.001,", 0) == 0)
+                    l = "S30.G01.00.001,'1800269110" + numero + "'";
+                else if (l.rfind("S30.G01.00.002,", 0) == 0)
+                    l = std::string("S30.G01.00.002,'COPIE") + static_cast<char>('A' + c / 26)
+                        + static_cast<char>('A' + c % 26) + "'";
+                texte += l + "\n";
+            }
+        for (const std::string& l : reste)
+            texte += l + "\n";
+        return texte;
+    };
+
+    const std::string dadsu = "expect window MENUPI\nanswer E43\nexpect window DADSU_IFC\n"
+                              "set directori2=../../salaries-dadsu.txt\nanswer TF0\nexpect window DADSU2\n"
+                              "select TABLE2=~CANUTS\nanswer TF0\nbox 4\n";
+    const std::string convention = "expect window MENUPI\nanswer EN1\nexpect window LSTSOCNEWPI\nset SAISOC=menuis\n"
+                                   "answer CHA\nselect TABLE2=~CANUTS\nanswer UPD\nexpect window IFC_SAIENTR\n"
+                                   "select CCN=~jusqu'à 10 Salariés\nanswer TF0\n";
+    const std::string quitte = "expect window MENUPI\nanswer ESC\nyes\n";
+    const fs::path pdf = dir.path() / "etude.pdf";
+    std::string impression = scriptImpressionEtats("preview pdf " + pdf.string() + "\npreview close\n",
+                                                   "select LISTE1=*\nselect LISTE3=*\n");
+    ASSERT_EQ(impression.substr(impression.size() - quitte.size()), quitte);
+    impression.resize(impression.size() - quitte.size());
+    const auto quatre = [](int n) {
+        const std::string t = std::to_string(n);
+        return std::string(4 - t.size(), ' ') + t;
+    };
+    // `avant`, then the pyramid as the window shows it (`attendu`: its non
+    // cadres and total, nothing checked when 0), then the study.
+    const auto etude = [&](const fs::path& racine, const std::string& nom, const std::string& avant, int nonCadres,
+                           int total) {
+        std::string pyramide = "expect window MENUPI\nanswer HO1\nexpect window PYRAMIDE_IFC\n";
+        if (total > 0)
+            pyramide += "expect field NBNCAD,1=" + quatre(nonCadres) + "\nexpect field TOTEFF,1=" + quatre(total) + "\n";
+        fs::remove(pdf);
+        const Sortie s = joue(dir.path(), racine, nom, avant + pyramide + "answer ESC\n" + impression + quitte);
+        EXPECT_EQ(s.status, 0) << nom << ": " << s.err;
+        const Sortie t = execute("pdftotext", {"-layout", q(pdf), "-"}, 60000);
+        EXPECT_EQ(t.status, 0) << t.err;
+        return t.out;
+    };
+
+    for (const int presents : {10, 49}) {
+        SCOPED_TRACE(std::to_string(presents) + " + 1");
+        const std::string taille = std::to_string(presents);
+        writeBytes(dir.path() / "salaries-dadsu.txt", fichier(presents - 10));
+        const fs::path base = dir.path() / (taille + "-base");
+        Sortie r = joue(dir.path(), base, taille + "-import", dadsu + convention + quitte);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string sans = etude(base, taille + "-sans", "", 0, 0);
+        EXPECT_NE(sans.find("est de " + taille + " salariés"), std::string::npos);
+        const std::vector<std::string> vue = lignes(readBytes(dir.path() / (taille + "-sans.log")));
+        const int nonCadres = std::stoi(montre(vue, "PYRAMIDE_IFC", "NBNCAD,1"));
+        const int trente = std::stoi(montre(vue, "PYRAMIDE_IFC", "NBNCAD,4"));
+
+        // One non cadre of 30-39 typed beside them.
+        const std::string saisie = "expect window MENUPI\nanswer HO1\nexpect window PYRAMIDE_IFC\nset NBNCAD,1="
+            + std::to_string(nonCadres + 1) + "\nset NBNCAD,4=" + std::to_string(trente + 1)
+            + "\nanswer TF0\n";
+        const std::string avec = etude(base, taille + "-avec", saisie, nonCadres + 1, presents + 1);
+        EXPECT_NE(avec.find("est de " + std::to_string(presents + 1) + " salariés"), std::string::npos);
+        EXPECT_TRUE(avec != sans);
+
+        const auto copie = [&](const std::string& nom) {
+            const fs::path racine = dir.path() / (taille + "-" + nom);
+            fs::copy(base, racine, fs::copy_options::recursive);
+            return racine;
+        };
+        const fs::path archive = dir.path() / (taille + "-dossier.zip");
+        struct Voie {
+            const char* nom;
+            std::string avant;
+        };
+        const Voie voies[] = {
+            {"carte", "expect window MENUPI\nanswer HO4\nexpect window LSTSAL_IFC\nanswer NEW\n"
+                      "expect window IFC_SALARIE_IFC\nset Nom=EMBAUCHE\nset PreNom=Paul\nset Sexe=1\n"
+                      "set naiss=19920310\nset DteEnt=20260101\nset SalBrut=40000\nanswer TF0\n"
+                      "expect window LSTSAL_IFC\nanswer ESC\n"
+                      "expect window MENUPI\nanswer EN5\nexpect window EXPORT_IFC\nset directori2="
+                 + archive.string() + "\nanswer TF0\n"},
+            {"liste", "expect window MENUPI\nanswer HO5\nexpect window DADS2_IFC\nset TABLE2,1,COL3=3\n"
+                      "answer TF0\n"},
+        };
+        for (const Voie& v : voies) {
+            SCOPED_TRACE(v.nom);
+            EXPECT_TRUE(etude(copie(v.nom), taille + "-" + v.nom, v.avant, nonCadres + 1, presents + 1) == avec);
+        }
+        // The imports, each in a session of its own, then the study.
+        const fs::path reimport = copie("reimport");
+        r = joue(dir.path(), reimport, taille + "-reimport-import", dadsu + quitte);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(etude(reimport, taille + "-reimport", "", nonCadres + 1, presents + 1) == avec);
+        const fs::path autre = dir.path() / (taille + "-archive");
+        r = joue(dir.path(), autre, taille + "-archive-import",
+                 "expect window MENUPI\nanswer E45\nexpect window IMPORT_IFC\nset directori2=" + archive.string()
+                     + "\nanswer TF0\nexpect window DADSSOC\nanswer TF0\n" + quitte);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(etude(autre, taille + "-archive", "", nonCadres + 1, presents + 1) == avec);
+    }
 }
 
 } // namespace

@@ -4,8 +4,10 @@
 #include "exchange/ImportDADS_p.h"
 #include "services/dossier/NouveauxCodes.h"
 #include "services/dossier/PyramideAges.h"
+#include "services/dossier/Salaries.h"
 #include "exchange/LectureDADS.h"
 #include "services/Conversions.h"
+#include "services/Dates.h"
 #include "print/SysVek.h"
 #include "services/tables/Champs.h"
 
@@ -314,8 +316,9 @@ TEST_F(ImportDADSTest, EstablishmentsOfOneSiretMergeAndAReimportCountsNobodyTwic
     EXPECT_EQ(nonCadres[0], 1);
     EXPECT_EQ(tous[0], 3);
 
-    // Changed by hand, then imported again with a new address: the person keeps
-    // what was entered, takes the address, and nobody is counted twice.
+    // Changed by hand (the staff list moves him from one headcount to the
+    // other), then imported again with a new address: the person keeps what
+    // was entered, takes the address, and nobody is counted twice.
     HLitRecherche("CLISOC", "CODSOC", code);
     for (; !HEnDehors() && CLISOC.text(clisoc::NOM) != "MARTIN"; HLitSuivant("CLISOC", "CODSOC")) {
     }
@@ -323,6 +326,8 @@ TEST_F(ImportDADSTest, EstablishmentsOfOneSiretMergeAndAReimportCountsNobodyTwic
     CLISOC.setText(clisoc::CATEGORIE, "3");
     CLISOC.setReal(clisoc::Salaire, 41000);
     HModifie("CLISOC");
+    salaries::AjusteEffectifs(-1, "1", "19650412", "test");
+    salaries::AjusteEffectifs(1, "3", "19650412", "test");
     const fs::path g = ecrit("dads2.txt", fichierDeuxEtablissements("\r\n", "8 AVENUE FOCH"));
     ScriptedRuntime& r2 = importe(g, 2);
     EXPECT_NO_THROW(r2.finish());
@@ -336,6 +341,22 @@ TEST_F(ImportDADSTest, EstablishmentsOfOneSiretMergeAndAReimportCountsNobodyTwic
     EXPECT_EQ(martin->adresse, "8 AVENUE FOCH");
     EXPECT_EQ(effectifs(code, societe::TOTEFF)[0], 3);
     EXPECT_EQ(effectifs(code, societe::NBNCAD)[0], 2);
+
+    // A non cadre of 30-39 typed by hand in the pyramid beside them, as its
+    // save stores him: the next import counts the persons and him.
+    HLitRecherche("SOCIETE", "CODSOC", code);
+    for (int champ : {societe::NBNCAD, societe::TOTEFF})
+        for (int element : {1, 4})
+            SOCIETE.setInteger(champ, static_cast<int16_t>(SOCIETE.integer(champ, element) + 1), element);
+    HModifie("SOCIETE");
+    const auto nonCadresTapes = effectifs(code, societe::NBNCAD);
+    ScriptedRuntime& r3 = importe(g, 2);
+    EXPECT_NO_THROW(r3.finish());
+    EXPECT_EQ(personnes(code).size(), 3u);
+    EXPECT_EQ(effectifs(code, societe::NBNCAD), nonCadresTapes);
+    EXPECT_EQ(effectifs(code, societe::TOTEFF)[0], 4);
+    HLitRecherche("SOCIETE", "CODSOC", code);
+    EXPECT_EQ(PersonnelALaDate(DateDuJour(0)).effectifSalarie(), 4);
 }
 
 TEST_F(ImportDADSTest, TheRecountWritesEachCompanysCountsOnItsOwnRow)

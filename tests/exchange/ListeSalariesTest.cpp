@@ -1,6 +1,8 @@
 #include "ListeSalariesTestSupport.h"
 
 #include "platform/windows/MessageBox.h"
+#include "services/Dates.h"
+#include "services/dossier/PyramideAges.h"
 
 #include <optional>
 
@@ -507,4 +509,29 @@ TEST_F(ListeDADSTest, ADeletionOnAFullDiskIsSaidOnce)
         EXPECT_EQ(personnes().size(), 2u);
     }
     setMessageBoxResponder({});
+}
+
+// A non cadre moved to the executives in the list, beside a non cadre typed
+// by hand in the pyramid: the save moves the person, and the one typed stays
+// where he was typed.
+TEST_F(ListeDADSTest, ACategoryChangedInTheListLeavesThePartTypedByHand)
+{
+    salarie({"000000001", "DE LA TOUR", "Jean", "1", "1"});
+    salarie({"000000003", "MARTIN", "Paul", "3", "4"});
+    HLitRecherche("SOCIETE", "CODSOC", kCode);
+    ASSERT_TRUE(LitEffectifs());
+    for (int champ : {societe::NBNCAD, societe::TOTEFF}) // the pyramid's save of one non cadre more
+        SOCIETE.setInteger(champ, static_cast<int16_t>(SOCIETE.integer(champ, 1) + 1), 1);
+    HModifie("SOCIETE");
+
+    fenetre("set TABLE2,2,COL7=1\nanswer TF0\n");
+    ASSERT_TRUE(litSalarie("000000003"));
+    EXPECT_EQ(CLISOC.text(clisoc::CATEGORIE), "1");
+    HLitRecherche("SOCIETE", "CODSOC", kCode);
+    EXPECT_EQ(SOCIETE.integer(societe::NBCAD, 1), 2);
+    EXPECT_EQ(SOCIETE.integer(societe::NBNCAD, 1), 1);
+    EXPECT_EQ(SOCIETE.integer(societe::TOTEFF, 1), 3);
+    const TableauEffectifs effectifs = EffectifsALaDate(DateDuJour(0));
+    EXPECT_EQ(effectifs[3][0], 1);
+    EXPECT_EQ(effectifs[5][0], 3);
 }

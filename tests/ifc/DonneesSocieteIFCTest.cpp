@@ -1,5 +1,8 @@
 #include "DonneesSocieteIFCTestSupport.h"
 
+#include "services/Dates.h"
+#include "services/dossier/PyramideAges.h"
+
 #include <filesystem>
 
 namespace {
@@ -51,6 +54,28 @@ TEST_F(DonneesSocieteIFCTest, HeadcountSentenceAndWorkforceTable)
 
 // Lists by category, sorted by name; a later equal name comes first; a
 // category outside "0" to "3" is listed under 0.
+
+// A non cadres' total typed alone in the pyramid (44, their bands left at
+// 13, kept at its question) beside 6 executives, stored as its save stores
+// it: the sentence, the table's total and every threshold say 50.
+TEST_F(DonneesSocieteIFCTest, TheSentenceSaysTheTotalTheThresholdsRead)
+{
+    ajouteSociete();
+    HLitRecherche("SOCIETE", "CODSOC", kSociete);
+    const std::array<std::pair<int, std::array<int16_t, 7>>, 3> lignes = {
+        std::pair{societe::NBCAD, std::array<int16_t, 7>{6, 0, 0, 2, 4, 0, 0}},
+        std::pair{societe::NBNCAD, std::array<int16_t, 7>{44, 0, 3, 5, 5, 0, 0}},
+        std::pair{societe::TOTEFF, std::array<int16_t, 7>{50, 0, 3, 7, 9, 0, 0}}};
+    for (const auto& [champ, valeurs] : lignes)
+        for (int e = 1; e <= 7; ++e)
+            SOCIETE.setInteger(champ, valeurs[static_cast<size_t>(e - 1)], e);
+    HModifie("SOCIETE");
+    ASSERT_EQ(PersonnelALaDate(DateDuJour(0)).effectifSalarie(), 50);
+    ImpHommes("P");
+    EXPECT_EQ(valeur("LIGNE1"),
+              "L'effectif de la société SOCIETE TEST est de 50 salariés. La moyenne d'âge est comprise entre 30 et 40 ans.");
+    EXPECT_EQ(valeur("LG6" + rowNumber(1)), " 50");
+}
 TEST_F(DonneesSocieteIFCTest, EmployeeListsBySortedCategory)
 {
     ajouteSociete();

@@ -1,6 +1,8 @@
 #include "payroll/DossierOptimisation.h"
 
 #include "payroll/TaxeSalaires.h"
+#include "services/dossier/PyramideAges.h"
+#include "services/dossier/Salaries.h"
 #include "services/dossier/SocietesTestSupport.h"
 #include "services/tables/Champs.h"
 #include "services/tables/HF.h"
@@ -297,4 +299,34 @@ TEST_F(DossierOptimisationTest, AStoredSituationDateAndIRISAreKeptByAReadBack)
     EXPECT_EQ(SOCIETE.text(societe::IRIS), "2");
     EXPECT_FLOAT_EQ(static_cast<float>(SOCIETE.real(societe::CAPITAL)), 1500);
     EXPECT_EQ(DateTravail, "20241231");
+}
+
+// The window's headcount is the salaried staff at the date, as the thresholds
+// read it; one typed below the persons of its categories is refused with a
+// word and the window stays, one above is that staff everywhere.
+TEST_F(DossierOptimisationTest, TheHeadcountIsTheStaffAtTheDateAndNeverBelowItsCategories)
+{
+    DateTravail = "20241231";
+    for (const char* code : {"011000002", "011000003"}) {
+        CLISOC.clear();
+        CLISOC.setText(clisoc::CODCLI, code);
+        CLISOC.setText(clisoc::CODSOC, kSociete);
+        CLISOC.setText(clisoc::CATEGORIE, "3");
+        CLISOC.setText(clisoc::DateNaiss, "19800101");
+        CLISOC.setText(clisoc::DateEntreprise, "20100101");
+        HAjoute("CLISOC");
+        salaries::AjusteEffectifs(1, "3", "19800101", "Saisie_Salarie");
+    }
+    dossier("UPD", "expect field TOTEFF=2\n"
+                   "set TOTEFF=1\n"
+                   "answer VAL\n"
+                   "expect window OR_Dossier\n"
+                   "expect message L'effectif salarié ne peut être inférieur à 2 : les effectifs par catégorie de « "
+                   "Pyramide des âges » comptent 2 salariés à la date du 31/12/2024.\n"
+                   "expect field TOTEFF=2\n"
+                   "set TOTEFF=7\n"
+                   "answer VAL\n");
+    HLitRecherche("SOCIETE", "CODSOC", kSociete);
+    EXPECT_EQ(PersonnelALaDate("20241231").effectifSalarie(), 7);
+    EXPECT_EQ(SOCIETE.integer(societe::NBNCAD, 1), 2);
 }

@@ -121,15 +121,14 @@ TEST_F(PersonnesTest, AnExecutiveHiredAfterTheWorkingDateIsNotCounted)
 }
 
 // Deleting a person: the arrays hold every person entered, a later hire
-// too; a count below the persons listed (one of them was not counted) is
-// left alone, and the headcount of the working date is its staff all the
-// same. A count that holds the persons listed loses the one deleted.
+// too, and lose the one deleted, whatever the persons listed; the headcount
+// of the working date is its staff all the same.
 TEST_F(PersonnesTest, DeletingBesideAPersonHiredAfterTheWorkingDate)
 {
     HLitRecherche("SOCIETE", "CODSOC", kSociete);
     for (int champ : {kCadres, kTotal}) {
-        SOCIETE.setInteger(champ, 1, 1);
-        SOCIETE.setInteger(champ, 1, 4);
+        SOCIETE.setInteger(champ, 2, 1);
+        SOCIETE.setInteger(champ, 2, 4);
     }
     HModifie("SOCIETE");
     for (const auto& [code, entree] : {std::pair{"P", "20100101"}, std::pair{"F", "20300101"}}) {
@@ -138,28 +137,26 @@ TEST_F(PersonnesTest, DeletingBesideAPersonHiredAfterTheWorkingDate)
         CLISOC.setText(clisoc::DateEntreprise, entree);
         HModifie("CLISOC");
     }
-    // Both listed, one counted; the one present deleted: the count, below
-    // the list, is left, and the staff of the date is no one.
-    ASSERT_TRUE(SupprimeSalarie("P", kSociete, 2));
+    // The one present deleted: the staff of the date is no one.
+    ASSERT_TRUE(SupprimeSalarie("P", kSociete));
     EXPECT_EQ(effectif(kCadres, 1), 1);
     EXPECT_EQ(effectif(kTotal, 1), 1);
     HLitRecherche("SOCIETE", "CODSOC", kSociete);
     EXPECT_EQ(EffectifsALaDate(DateDuJour(0))[1][0], 0);
     EXPECT_EQ(EffectifsALaDate("20300101")[1][0], 1);
-    // The later hire, whom the count holds: counted off.
-    ASSERT_TRUE(SupprimeSalarie("F", kSociete, 1));
+    // The later hire: counted off.
+    ASSERT_TRUE(SupprimeSalarie("F", kSociete));
     EXPECT_EQ(effectif(kCadres, 1), 0);
     EXPECT_EQ(effectif(kCadres, 4), 0);
     EXPECT_EQ(effectif(kTotal, 1), 0);
     EXPECT_EQ(personnesDeLaSociete(), 0);
 }
 
-TEST_F(PersonnesTest, HeadcountsMoveOnlyWhenTheyMatchTheListedCount)
+TEST_F(PersonnesTest, HeadcountsMoveWithEachPersonAddedOrDeleted)
 {
     struct Case {
         const char* name;
         const char* categorie;
-        int listes;
         int16_t avant;
         int sens;
         const char* naissance;
@@ -168,14 +165,14 @@ TEST_F(PersonnesTest, HeadcountsMoveOnlyWhenTheyMatchTheListedCount)
         bool total;
     };
     const Case cases[] = {
-        {"listed 4, held 4: counted", "1", 4, 4, 1, "19910101", 5, 4, true},
-        {"listed 4, held 6: left alone", "1", 4, 6, 1, "19910101", 6, 0, true},
-        {"deleting with held 4 for 4 listed", "1", 4, 4, -1, "19910101", 3, 4, true},
-        {"deleting with held 3 for 4 listed: left alone", "1", 4, 3, -1, "19910101", 3, 0, true},
-        {"aged 72 counts in the last band", "3", 0, 0, 1, "19530101", 1, 7, true},
-        {"aged 15 counts in the first band", "2", 0, 0, 1, "20100101", 1, 2, true},
-        {"no birth date counts in the first band", "2", 0, 0, 1, "", 1, 2, true},
-        {"a director counts in his array only", "0", 0, 0, 1, "19910101", 1, 4, false},
+        {"held 4: counted", "1", 4, 1, "19910101", 5, 4, true},
+        {"held 6, two typed by hand: counted beside them", "1", 6, 1, "19910101", 7, 4, true},
+        {"deleting with held 4", "1", 4, -1, "19910101", 3, 4, true},
+        {"deleting with held 6, two typed by hand", "1", 6, -1, "19910101", 5, 4, true},
+        {"aged 72 counts in the last band", "3", 0, 1, "19530101", 1, 7, true},
+        {"aged 15 counts in the first band", "2", 0, 1, "20100101", 1, 2, true},
+        {"no birth date counts in the first band", "2", 0, 1, "", 1, 2, true},
+        {"a director counts in his array only", "0", 0, 1, "19910101", 1, 4, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,7 +190,6 @@ TEST_F(PersonnesTest, HeadcountsMoveOnlyWhenTheyMatchTheListedCount)
                 SOCIETE.setInteger(kTotal, 1, e);
         }
         HModifie("SOCIETE");
-        NbPersonnesListe = c.listes;
 
         GatewayRecorder gateway;
         salaries::AjusteEffectifs(c.sens, c.categorie, c.naissance, "Saisie_Salarie");

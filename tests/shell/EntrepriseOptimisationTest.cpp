@@ -1,7 +1,11 @@
 #include "shell/FicheSociete.h"
 #include "studies/EntrepriseOptimisation.h"
 
+#include "payroll/EtatSalarie.h"
 #include "payroll/TauxGeneraux.h"
+#include "services/dossier/PyramideAges.h"
+#include "services/dossier/Salaries.h"
+#include "shell/FenetrePyramide.h"
 #include "services/dossier/SocietesTestSupport.h"
 #include "services/tables/Champs.h"
 #include "services/tables/HF.h"
@@ -321,7 +325,7 @@ TEST_F(EntrepriseOptimisation, AHeadcountThatIsNotAWholeNumberIsRefused)
             "answer VAL\n"
             "expect window pe_saientr0\n"
             "expect message Le nombre de salariés doit être un nombre entier\n"
-            "expect field TOTEFF_1=0\n"
+            "expect field TOTEFF_1=1\n"
             "answer ESC\n");
     ASSERT_TRUE(lue(code));
     EXPECT_EQ(SOCIETE.text(societe::NOMSOCIETE), "ATELIERS");
@@ -330,4 +334,53 @@ TEST_F(EntrepriseOptimisation, AHeadcountThatIsNotAWholeNumberIsRefused)
     EXPECT_EQ(SOCIETE.integer(societe::TOTEFF, 1), 12);
     EXPECT_EQ(SOCIETE.text(societe::DATESIT), "20251231");
     EXPECT_EQ(DateTravail, "20251231");
+}
+
+// The window's headcount is the salaried staff at the date, the one every
+// threshold reads: two non cadres present, a third hired in 2030. A total
+// typed above them is that staff everywhere (the later hire still comes on
+// top of it when he joins); one below them is refused with a word, the
+// stored count left.
+TEST_F(EntrepriseOptimisation, TheHeadcountIsTheStaffAtTheDateAndNeverBelowItsCategories)
+{
+    const std::string code = ouvre();
+    DateTravail = "20251231";
+    for (const auto& [cle, entree] : {std::pair{"000000001", ""}, {"000000002", "20100101"}, {"000000003", "20300101"}}) {
+        personne(cle, std::string("NOM") + cle, "3", 0);
+        CLISOC.setText(clisoc::DateNaiss, "19800101");
+        CLISOC.setText(clisoc::DateEntreprise, entree);
+        HModifie("CLISOC");
+        salaries::AjusteEffectifs(1, "3", "19800101", "Saisie_Salarie");
+    }
+    const auto personnel = [&](const std::string& date) {
+        EXPECT_TRUE(lue(code));
+        return PersonnelALaDate(date).effectifSalarie();
+    };
+    ASSERT_EQ(personnel("20251231"), 2);
+
+    modifie("expect field TOTEFF_1=2\n"
+            "set TOTEFF_1=1\n"
+            "answer VAL\n"
+            "expect window pe_saientr0\n"
+            "expect message L'effectif salarié ne peut être inférieur à 2 : les effectifs par catégorie de « Pyramide "
+            "des âges » comptent 2 salariés à la date du 31/12/2025.\n"
+            "expect field TOTEFF_1=2\n"
+            "answer VAL\n");
+    ASSERT_TRUE(lue(code));
+    EXPECT_EQ(SOCIETE.integer(societe::TOTEFF, 1), 3);
+    EXPECT_EQ(personnel("20251231"), 2);
+
+    modifie("set TOTEFF_1=12\nanswer VAL\n");
+    EXPECT_EQ(personnel("20251231"), 12);
+    EXPECT_EQ(personnel("20300101"), 13);
+    EXPECT_EQ(ContexteEtats::lu().effectif, 12);
+    modifie("expect field TOTEFF_1=12\nanswer VAL\n");
+    EXPECT_EQ(personnel("20251231"), 12);
+    // The pyramid shows it in its total, and its save keeps it.
+    ScriptedRuntime& r = joue("expect window PYRAMIDE_IFC\nexpect field NBNCAD,1=   2\nexpect field TOTEFF,1=  12\n"
+                              "answer TF0\n");
+    CodeLogiciel = "IFC";
+    AffichePyramide("HP");
+    r.finish();
+    EXPECT_EQ(personnel("20251231"), 12);
 }

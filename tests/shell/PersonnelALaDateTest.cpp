@@ -67,7 +67,7 @@ protected:
             CLISOC.setText(clisoc::DateEntreprise, i > presents ? "20260101" : "20100101");
             HModifie("CLISOC");
             if (entree == Entree::Fiche) // the card, saved: one more listed
-                salaries::AjusteEffectifs(1, "3", "19800101", "Saisie_Salarie", i - 1);
+                salaries::AjusteEffectifs(1, "3", "19800101", "Saisie_Salarie");
         }
         HLitRecherche("SOCIETE", "CODSOC", code);
         switch (entree) {
@@ -166,7 +166,7 @@ TEST_F(PersonnelALaDateTest, TheRatesOfACategoryAreAskedForOnlyWhenItHasStaffAtT
     CLISOC.setText(clisoc::DateNaiss, "19800101");
     CLISOC.setText(clisoc::DateEntreprise, "20260101");
     HModifie("CLISOC");
-    salaries::AjusteEffectifs(1, "2", "19800101", "Saisie_Salarie", 0);
+    salaries::AjusteEffectifs(1, "2", "19800101", "Saisie_Salarie");
     HLitRecherche("SOCIETE", "CODSOC", "01000001");
     ASSERT_EQ(SOCIETE.integer(societe::NBART36, 1), 1); // stored: every person entered
 

@@ -452,6 +452,71 @@ TEST_F(PyramideTest, RecountInTheWindowIsSavedOnlyOnConfirmation)
     EXPECT_EQ(tableau(kTOTEFF), (Effectifs{3, 0, 2, 0, 1, 0, 0}));
 }
 
+// « Recompter » is the one way the part typed by hand goes: it says so, and
+// leaving without saving keeps it, in the table and in the buffer every
+// reader counts from.
+TEST_F(PyramideTest, RecountSaysItDropsThePartTypedByHandAndLeavingKeepsIt)
+{
+    personne("C1", code, "1", "20000101"); // 25
+    stocke({{kNBCAD, {3, 0, 1, 2, 0, 0, 0}}, {kTOTEFF, {3, 0, 1, 2, 0, 0, 0}}});
+    const std::string dit = "expect message Les effectifs sont recomptés à partir des personnes saisies une à une : "
+                            "les 2 personnes saisies à la main dans la pyramide ne sont plus comptées (les « Autres "
+                            "salariés » restent). « Enregistrer » garde ce décompte ; « Fermer » laisse les effectifs "
+                            "enregistrés.\n";
+    ScriptedRuntime& r = session("expect field NBCAD,1=   3\nanswer IMP\n" + dit
+                                 + "expect field NBCAD,1=   1\nexpect field TOTEFF,1=   1\nanswer ESC\n");
+    OuvrePyramide();
+    EXPECT_NO_THROW(r.finish());
+    EXPECT_EQ(tableau(kNBCAD), (Effectifs{3, 0, 1, 2, 0, 0, 0}));
+    EXPECT_EQ(PersonnelALaDate(DateDuJour(0)).effectifSalarie(), 3);
+    EXPECT_EQ(stocke(code, kNBCAD), (Effectifs{3, 0, 1, 2, 0, 0, 0}));
+
+    ScriptedRuntime& s = session("answer IMP\n" + dit + "answer TF0\n");
+    OuvrePyramide();
+    EXPECT_NO_THROW(s.finish());
+    EXPECT_EQ(stocke(code, kNBCAD), (Effectifs{1, 0, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(tableau(kTOTEFF), (Effectifs{1, 0, 1, 0, 0, 0, 0}));
+
+    // Nothing typed by hand: nothing to say.
+    ScriptedRuntime& t = session("answer IMP\nanswer ESC\n");
+    OuvrePyramide();
+    EXPECT_NO_THROW(t.finish());
+    for (const std::string& l : t.log())
+        EXPECT_NE(l.rfind("INFO,", 0), 0u) << l;
+}
+
+// A count typed below the persons entered and present, whom every reader
+// counts whatever is typed, is refused with a word naming the row and the
+// band; nothing is stored.
+TEST_F(PyramideTest, ACountBelowThePersonsEnteredIsRefused)
+{
+    DateTravail = "20251231";
+    personne("N1", code, "3", "19870101", "20100101"); // 39
+    personne("N2", code, "3", "19870101", "20100101");
+    personne("N3", code, "3", "19870101", "20300101"); // a later hire
+    ASSERT_TRUE(LitEffectifs());
+    HModifie("SOCIETE");
+    const Effectifs stockes = tableau(kNBNCAD);
+    const std::string raison = " : autant sont saisis un à un et présents au 31/12/2025 (un salarié saisi un à un se "
+                               "retire de la liste des salariés).\n";
+    struct Cas {
+        const char* saisie;
+        std::string message;
+    };
+    const Cas cas[] = {
+        {"set NBNCAD,1=1\nset NBNCAD,4=1\n", "L'effectif des non cadres ne peut être inférieur à 2" + raison},
+        {"set NBNCAD,4=1\nset NBNCAD,5=1\n", "Les non cadres de 30 à 39 ans ne peuvent être moins de 2" + raison},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.saisie);
+        ScriptedRuntime& r = session(std::string("expect field NBNCAD,1=   2\n") + c.saisie + "answer TF0\nexpect message "
+                                     + c.message + "expect window PYRAMIDE_IFC\nanswer ESC\n");
+        OuvrePyramide();
+        EXPECT_NO_THROW(r.finish());
+        EXPECT_EQ(stocke(code, kNBNCAD), stockes);
+    }
+}
+
 TEST_F(PyramideTest, ABufferOfAnotherCompanyIsNotWritten)
 {
     HLitRecherche("SOCIETE", "CODSOC", "01000002");
@@ -717,7 +782,6 @@ TEST_F(PyramideTest, ThePartTypedByHandKeepsItsBandsWhenTheDateMoves)
     AffichePyramide("HP");
     EXPECT_NO_THROW(s.finish());
     personne("N2", code, "3", "19900101", "20260101");
-    NbPersonnesListe = 3;
     salaries::AjusteEffectifs(1, "3", "19900101", "Saisie_Salarie");
     HLitRecherche("SOCIETE", "CODSOC", code);
     const TableauEffectifs e = EffectifsALaDate("20251231");

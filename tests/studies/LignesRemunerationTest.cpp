@@ -9,6 +9,9 @@
 #include "services/dossier/Cotisations.h"
 #include "services/dossier/EtudeSociete.h"
 #include "services/dossier/DossierTest.h"
+#include "services/dossier/Interfa.h"
+#include "services/dossier/PyramideAges.h"
+#include "services/Dates.h"
 
 #include <utility>
 
@@ -47,6 +50,33 @@ protected:
         return v;
     }
 
+    // The 2025 ceiling, and the company "01000001" of `effectif` salaried
+    // staff (a total stored alone) in the SOCIETE buffer, not yet written.
+    static void societe(int16_t effectif)
+    {
+        PLAFSECU.clear();
+        PLAFSECU.setText(plafsecu::ANNEE, "2025");
+        PLAFSECU.setReal(plafsecu::PLAFOND, 47100);
+        ajoute("PLAFSECU");
+        SOCIETE.clear();
+        SOCIETE.setText(societe::NUMCOMMER, "01");
+        SOCIETE.setText(societe::NUMSOC, "000001");
+        SOCIETE.setInteger(societe::TOTEFF, effectif, 1);
+    }
+
+    // A person's rubric row of the company.
+    static void rubrique(const char* personne, const char* code, double montant, const char* option)
+    {
+        RETSURCO.clear();
+        RETSURCO.setText(retsurco::CODSOC, "01000001");
+        RETSURCO.setText(retsurco::CODCLI, personne);
+        RETSURCO.setText(retsurco::RUBRIQUE, code);
+        RETSURCO.setText(retsurco::SEQUENCE, "001");
+        RETSURCO.setReal(retsurco::MONTANT, montant);
+        RETSURCO.setText(retsurco::OPTION, option);
+        ajoute("RETSURCO");
+    }
+
     float proportion_ = 0;
 };
 
@@ -81,14 +111,7 @@ TEST_F(LignesRemuneration, StatementRowsVerbatim)
 // old-age rates only, with an existing and a simulated article 82 premium.
 TEST_F(LignesRemuneration, Article82Difference)
 {
-    PLAFSECU.clear();
-    PLAFSECU.setText(plafsecu::ANNEE, "2025");
-    PLAFSECU.setReal(plafsecu::PLAFOND, 47100);
-    ajoute("PLAFSECU");
-    SOCIETE.clear();
-    SOCIETE.setText(societe::NUMCOMMER, "01");
-    SOCIETE.setText(societe::NUMSOC, "000001");
-    SOCIETE.setInteger(societe::TOTEFF, 5, 1);
+    societe(5);
     SOCIETE.setText(societe::TAXESAL, "1");
     ProportionTaxeSalaires = 1;
     PARAM.clear();
@@ -105,16 +128,6 @@ TEST_F(LignesRemuneration, Article82Difference)
         CLISOC.setReal(clisoc::Salaire, remuneration);
         ajoute("CLISOC");
     }
-    const auto rubrique = [&](const char* personne, const char* code, double montant, const char* option) {
-        RETSURCO.clear();
-        RETSURCO.setText(retsurco::CODSOC, "01000001");
-        RETSURCO.setText(retsurco::CODCLI, personne);
-        RETSURCO.setText(retsurco::RUBRIQUE, code);
-        RETSURCO.setText(retsurco::SEQUENCE, "001");
-        RETSURCO.setReal(retsurco::MONTANT, montant);
-        RETSURCO.setText(retsurco::OPTION, option);
-        ajoute("RETSURCO");
-    };
     rubrique("000000001", "82001", 1000, "O");
     rubrique("000000001", "82002", 1000, "N");
     rubrique("000000003", "82002", 1000, "O"); // another category
@@ -139,6 +152,45 @@ TEST_F(LignesRemuneration, Article82Difference)
     const auto n = rangees("A82000000002");
     ASSERT_EQ(n.size(), 1u);
     EXPECT_EQ(n[0].second, "-000028,-000900,-001136,0000000,");
+}
+
+// The category's article 82 differences are those of the staff the run
+// counted: a run of a company of 10 keeps its figures when the stored count
+// says 60 since, where a count of its own applies the housing aid of 50 and
+// over to the whole pay.
+TEST_F(LignesRemuneration, TheCategoryWalkReadsTheStaffOfItsRun)
+{
+    societe(10);
+    ajoute("SOCIETE");
+    PARAM.clear();
+    PARAM.setReal(BlocTauxGeneraux::LogementTrancheA, 0.001, TripletTaux::Patronal);
+    PARAM.setReal(BlocTauxGeneraux::LogementTotalite, 0.005, TripletTaux::Patronal);
+    CLISOC.clear();
+    CLISOC.setText(clisoc::CODCLI, "000000001");
+    CLISOC.setText(clisoc::CODSOC, "01000001");
+    CLISOC.setText(clisoc::CATEGORIE, "3");
+    CLISOC.setReal(clisoc::Salaire, 60000);
+    ajoute("CLISOC");
+    rubrique("000000001", "82002", 1000, "O");
+    const auto ecart = [&](const PersonnelALaDate* personnel) {
+        SupprimeLignesInterfa("A82");
+        if (personnel)
+            CalculeChargesCategorie(*personnel);
+        else
+            CalculeChargesCategorie();
+        const auto v = rangees("A82000000001");
+        return v.size() == 1 ? v[0].second : std::string();
+    };
+
+    HLitRecherche("SOCIETE", "CODSOC", "01000001");
+    const PersonnelALaDate dix(DateDuJour(0));
+    ASSERT_EQ(dix.effectifSalarie(), 10);
+    const std::string aDix = ecart(nullptr);
+    ASSERT_FALSE(aDix.empty());
+    SOCIETE.setInteger(societe::TOTEFF, 60, 1);
+    HModifie("SOCIETE");
+    EXPECT_NE(ecart(nullptr), aDix);
+    EXPECT_EQ(ecart(&dix), aDix);
 }
 
 } // namespace

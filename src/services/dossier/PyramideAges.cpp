@@ -79,10 +79,11 @@ struct Personnes {
     std::array<Tableau7, 4> presentes{};
 };
 
-Personnes personnes(const std::string& date, const std::string& dateTranches, bool positionne)
+Personnes personnes(const std::string& code, const std::string& date, const std::string& dateTranches,
+                    bool positionne)
 {
     Personnes p;
-    const std::string societe = NettoieChaine(CodeSocieteCourante, 2);
+    const std::string societe = NettoieChaine(code, 2);
     const auto lis = [&](int32_t) {
         if (NettoieChaine(CLISOC.text(clisoc::CODSOC), 2) != societe)
             return false;
@@ -104,26 +105,13 @@ Personnes personnes(const std::string& date, const std::string& dateTranches, bo
     };
     const std::vector<int> rubriques = {clisoc::CODSOC, clisoc::CATEGORIE, clisoc::DateNaiss, clisoc::DateEntreprise};
     if (positionne) {
-        HParcourtRubriquesPuisPositionne("CLISOC", "CODSOC", codeOuvert(), rubriques, lis);
+        HParcourtRubriquesPuisPositionne("CLISOC", "CODSOC", CompleteChaine(code, 8), rubriques, lis);
     } else {
         const std::vector<uint8_t> garde = CLISOC.save();
-        HParcourtRubriques("CLISOC", "CODSOC", codeOuvert(), rubriques, lis);
+        HParcourtRubriques("CLISOC", "CODSOC", CompleteChaine(code, 8), rubriques, lis);
         CLISOC.restore(garde);
     }
     return p;
-}
-
-// The arrays counted again from the persons entered (the part typed by hand
-// dropped, NBAUT kept), banded at the working date, which DateEffectifs keeps.
-void compte(bool positionne)
-{
-    const std::string aujourdhui = DateDuJour(0);
-    const Personnes p = personnes(aujourdhui, aujourdhui, positionne);
-    for (size_t l = 0; l < p.entrees.size(); ++l)
-        for (size_t e = 0; e < kElements; ++e)
-            SOCIETE.setInteger(kLignes[l], borne(p.entrees[l][e]), static_cast<int>(e) + 1);
-    totaliseSalaries();
-    SOCIETE.setText(kChampDateEffectifs, aujourdhui);
 }
 
 // The part of a stored row typed by hand: what it counts beyond its persons
@@ -164,39 +152,99 @@ Tableau7 partSaisie(const Tableau7& stockes, const Tableau7& entrees)
     return part;
 }
 
-} // namespace
+using Tableaux = std::array<Tableau7, 6>;
 
-PersonnelALaDate::PersonnelALaDate(const std::string& date)
-    : date_(date)
+Tableaux stockes(const RecordBuffer& societe)
 {
-    std::array<Tableau7, 6> stockes{};
-    for (size_t l = 0; l < stockes.size(); ++l)
+    Tableaux t{};
+    for (size_t l = 0; l < t.size(); ++l)
         for (size_t e = 0; e < kElements; ++e)
-            stockes[l][e] = SOCIETE.integer(kLignes[l], static_cast<int>(e) + 1);
-    const Personnes p = personnes(date, DateTranchesEffectifs(date), false);
+            t[l][e] = societe.integer(kLignes[l], static_cast<int>(e) + 1);
+    return t;
+}
 
-    std::array<Tableau7, 6> effectifs = stockes;
-    for (size_t l = 0; l < p.entrees.size(); ++l) {
-        const Tableau7 part = partSaisie(stockes[l], p.entrees[l]);
-        for (size_t e = 0; e < kElements; ++e)
-            effectifs[l][e] = p.presentes[l][e] + part[e];
-    }
-    // The total row: the salaried rows at the date, and what the stored total
-    // holds beyond its rows (typed as a total alone), which already counts
-    // the persons entered beyond their stored rows.
+// The part typed by hand of stored arrays whose persons entered are `p`:
+// rows NBDIR to NBNCAD what they count beyond their persons (partSaisie),
+// NBAUT as stored, TOTEFF what the stored total holds beyond its stored rows
+// (typed as a total alone), which already counts the persons entered beyond
+// their stored rows.
+Tableaux parts(const Tableaux& stockes, const Personnes& p)
+{
+    Tableaux part{};
+    for (size_t l = 0; l < p.entrees.size(); ++l)
+        part[l] = partSaisie(stockes[l], p.entrees[l]);
+    part[kLigneAutres] = stockes[kLigneAutres];
     for (size_t e = 0; e < kElements; ++e) {
-        int32_t total = 0, lignes = 0, auDela = 0;
+        int32_t lignes = 0, auDela = 0;
         for (size_t l = 1; l <= kLigneAutres; ++l) {
-            total += effectifs[l][e];
             lignes += stockes[l][e];
             if (l < kLigneAutres)
                 auDela += std::max(0, p.entrees[l][e] - stockes[l][e]);
         }
-        effectifs[kLigneTotal][e] = total + std::max(0, stockes[kLigneTotal][e] - lignes - auDela);
+        part[kLigneTotal][e] = std::max(0, stockes[kLigneTotal][e] - lignes - auDela);
+    }
+    return part;
+}
+
+std::string codeSociete(const RecordBuffer& societe)
+{
+    return societe.text(societe::NUMCOMMER) + societe.text(societe::NUMSOC);
+}
+
+// The arrays of the SOCIETE buffer counted again from the persons entered,
+// banded at the working date, which DateEffectifs keeps, plus `saisis` (the
+// part typed by hand kept; none dropped it). NBAUT is left as it is.
+void compte(bool positionne, const TableauEffectifs* saisis)
+{
+    const std::string aujourdhui = DateDuJour(0);
+    const Personnes p = personnes(CodeSocieteCourante, aujourdhui, aujourdhui, positionne);
+    for (size_t l = 0; l < p.entrees.size(); ++l)
+        for (size_t e = 0; e < kElements; ++e)
+            SOCIETE.setInteger(kLignes[l], borne(p.entrees[l][e] + (saisis ? (*saisis)[l][e] : 0)),
+                               static_cast<int>(e) + 1);
+    totaliseSalaries();
+    if (saisis)
+        for (size_t e = 0; e < kElements; ++e)
+            ajoute(societe::TOTEFF, static_cast<int>(e) + 1, (*saisis)[kLigneTotal][e]);
+    SOCIETE.setText(kChampDateEffectifs, aujourdhui);
+}
+
+} // namespace
+
+PersonnelALaDate::PersonnelALaDate(const std::string& date)
+    : PersonnelALaDate(date, SOCIETE, CodeSocieteCourante)
+{
+}
+
+PersonnelALaDate::PersonnelALaDate(const std::string& date, const RecordBuffer& societe)
+    : PersonnelALaDate(date, societe, codeSociete(societe))
+{
+}
+
+PersonnelALaDate::PersonnelALaDate(const std::string& date, const RecordBuffer& societe, const std::string& code)
+    : date_(date)
+{
+    const Tableaux lus = stockes(societe);
+    const Personnes p = personnes(code, date, DateTranchesEffectifs(societe, date), false);
+    const Tableaux part = parts(lus, p);
+
+    Tableaux effectifs{};
+    for (size_t l = 0; l < p.entrees.size(); ++l)
+        for (size_t e = 0; e < kElements; ++e)
+            effectifs[l][e] = p.presentes[l][e] + part[l][e];
+    effectifs[kLigneAutres] = part[kLigneAutres];
+    // The total row: the salaried rows at the date, and the total typed alone.
+    for (size_t e = 0; e < kElements; ++e) {
+        int32_t total = part[kLigneTotal][e];
+        for (size_t l = 1; l <= kLigneAutres; ++l)
+            total += effectifs[l][e];
+        effectifs[kLigneTotal][e] = total;
     }
     for (size_t l = 0; l < effectifs_.size(); ++l)
-        for (size_t e = 0; e < kElements; ++e)
+        for (size_t e = 0; e < kElements; ++e) {
             effectifs_[l][e] = borne(effectifs[l][e]);
+            saisis_[l][e] = borne(part[l][e]);
+        }
 }
 
 TableauEffectifs EffectifsALaDate(const std::string& date)
@@ -204,7 +252,9 @@ TableauEffectifs EffectifsALaDate(const std::string& date)
     return PersonnelALaDate(date).effectifs();
 }
 
-bool LitEffectifs()
+namespace {
+
+bool litEffectifs(const TableauEffectifs* saisis)
 {
     if (!companyIsOpen())
         return false;
@@ -215,13 +265,55 @@ bool LitEffectifs()
         SOCIETE.restore(avant);
         return false;
     }
-    compte(true);
+    compte(true, saisis);
     return true;
 }
 
-void CompteEffectifs()
+} // namespace
+
+bool LitEffectifs()
 {
-    compte(false);
+    return litEffectifs(nullptr);
+}
+
+bool LitEffectifs(const TableauEffectifs& saisis)
+{
+    return litEffectifs(&saisis);
+}
+
+TableauEffectifs EffectifsSaisis()
+{
+    return PersonnelALaDate(DateDuJour(0)).saisis();
+}
+
+void CompteEffectifs(const TableauEffectifs& saisis)
+{
+    compte(false, &saisis);
+}
+
+std::string FixeEffectifSalarie(RecordBuffer& societe, int effectif, const std::string& date)
+{
+    const PersonnelALaDate personnel(date, societe);
+    if (effectif == personnel.effectifSalarie())
+        return {};
+    const int lignes = personnel.effectifDesLignes();
+    if (effectif < lignes)
+        return "L'effectif salarié ne peut être inférieur à " + std::to_string(lignes)
+            + " : les effectifs par catégorie de « Pyramide des âges » comptent " + std::to_string(lignes)
+            + (lignes > 1 ? " salariés" : " salarié") + " à la date du " + DateJJMMAAAA(date)
+            + ". Corrigez-les dans cette fenêtre.";
+    // The stored total that PersonnelALaDate reads back as `effectif`: its
+    // stored rows, the persons entered beyond them, and the rest typed alone.
+    const Tableaux lus = stockes(societe);
+    const Personnes p = personnes(codeSociete(societe), date, DateTranchesEffectifs(societe, date), false);
+    int32_t total = effectif - personnel.effectifDesLignes();
+    for (size_t l = 1; l <= kLigneAutres; ++l) {
+        total += lus[l][0];
+        if (l < kLigneAutres)
+            total += std::max(0, p.entrees[l][0] - lus[l][0]);
+    }
+    societe.setInteger(societe::TOTEFF, borne(total), 1);
+    return {};
 }
 
 void AfficheEffectifs()
@@ -230,17 +322,18 @@ void AfficheEffectifs()
     for (int n = 1; n <= kElements; ++n) {
         const std::string indice = "," + std::to_string(n);
         const auto element = static_cast<size_t>(n - 1);
-        int32_t total = 0;
-        for (size_t l = 0; l < std::size(kSaisis); ++l)
-            AfficheChamp(kSaisis[l].nom + indice, EntierEnChaineCourte(effectifs[l][element], 4));
-        for (size_t l = 1; l <= kLigneAutres; ++l)
-            total += effectifs[l][element];
-        AfficheChamp("TOTEFF" + indice, EntierEnChaineCourte(total, 4));
+        for (size_t l = 0; l < std::size(kLignes); ++l) {
+            const char* nom = l < std::size(kSaisis) ? kSaisis[l].nom : "TOTEFF";
+            AfficheChamp(nom + indice, EntierEnChaineCourte(effectifs[l][element], 4));
+        }
     }
 }
 
 bool Ecrit_Pyramide()
 {
+    // The total typed alone is no field of the window: it stays.
+    const std::string aujourdhui = DateDuJour(0);
+    const TableauEffectifs avant = PersonnelALaDate(aujourdhui).saisis();
     for (int n = 1; n <= kElements; ++n) {
         const std::string indice = "," + EntierEnChaineCourte(n, 2);
         for (const Tableau& t : kSaisis) {
@@ -251,14 +344,15 @@ bool Ecrit_Pyramide()
     }
     // The window shows the staff of the working date: the persons entered
     // who join later stay in the arrays, every person banded at that date.
-    const std::string aujourdhui = DateDuJour(0);
-    const Personnes p = personnes(aujourdhui, aujourdhui, false);
+    const Personnes p = personnes(CodeSocieteCourante, aujourdhui, aujourdhui, false);
     for (size_t l = 0; l < p.entrees.size(); ++l)
         for (size_t e = 0; e < kElements; ++e)
             ajoute(kLignes[l], static_cast<int>(e) + 1, p.entrees[l][e] - p.presentes[l][e]);
     // The window's totals are not read back: they are the sums of what it
     // showed, not of what the user typed since.
     totaliseSalaries();
+    for (int n = 1; n <= kElements; ++n)
+        ajoute(societe::TOTEFF, n, avant[kLigneTotal][static_cast<size_t>(n - 1)]);
     SOCIETE.setText(kChampDateEffectifs, aujourdhui);
 
     SOCIETE.setText(societe::ETATFICHE, "E");

@@ -4,38 +4,53 @@
 #include <cstdint>
 #include <string>
 
+class RecordBuffer;
+
 // The age pyramid of the open company: its headcounts by category and age
 // band, kept in the company row (SOCIETE fields 23 to 28: NBDIR, NBCAD,
 // NBART36, NBNCAD, NBAUT, TOTEFF). Element 1 of each array is the total,
 // elements 2 to 7 the bands under 20, 20-29, 30-39, 40-49, 50-59, 60 and over.
-// TOTEFF is always the sum of NBCAD, NBART36, NBNCAD and NBAUT, element by
-// element: every salaried employee, directors apart.
+// TOTEFF is the sum of NBCAD, NBART36, NBNCAD and NBAUT, element by element:
+// every salaried employee, directors apart; plus, in element 1, a total the
+// optimisation windows took alone beyond those rows (FixeEffectifSalarie).
 
 // The stored arrays have one meaning, whatever window wrote them: every
 // person entered (categories "0" to "3", whatever his entry date), each in
 // element 1 and in the band of his age at DateEffectifs (SOCIETE field 89;
 // a row without it bands them at the date it is read at), plus the part
 // typed by hand: what the arrays count beyond those persons. "Autres"
-// (NBAUT) is typed by hand only.
+// (NBAUT) is typed by hand only. Every write keeps that part (a person added
+// or deleted moves the arrays by one, an import or the staff list counts the
+// persons plus the part read before they wrote); « Recompter » alone drops it.
 
 // SOCIETE field 89 (t9, DateEffectifs): YYYYMMDD.
 constexpr int kChampDateEffectifs = 89;
 
 // Reads the open company's row into the SOCIETE buffer and recounts its
 // arrays from every person entered, banded at the working date, which
-// becomes DateEffectifs (the part typed by hand is dropped; NBAUT is kept).
-// Nothing is written. True when the buffer holds the row, the table standing
-// on it (a change can be written at once); false, the buffer left as it was,
-// when the company has no row.
+// becomes DateEffectifs: « Recompter les salariés », the only count that
+// drops the part typed by hand (NBAUT is kept). Nothing is written. True when
+// the buffer holds the row, the table standing on it (a change can be
+// written at once); false, the buffer left as it was, when the company has no
+// row.
 bool LitEffectifs();
+
+// Rows NBDIR, NBCAD, NBART36, NBNCAD, NBAUT, TOTEFF; elements 1 to 7.
+using TableauEffectifs = std::array<std::array<int16_t, 7>, 6>;
+
+// The part typed by hand of the company in the SOCIETE buffer
+// (PersonnelALaDate::saisis()). A unit of work that writes persons reads it
+// before its first write and counts the arrays again with it (CompteEffectifs,
+// LitEffectifs), so that no person written takes the place of one typed.
+TableauEffectifs EffectifsSaisis();
+
+// LitEffectifs, the arrays being the persons entered plus `saisis`.
+bool LitEffectifs(const TableauEffectifs& saisis);
 
 // The same count into the company already in the SOCIETE buffer (that of
 // CodeSocieteCourante, not read again): for a company about to be written
 // with its persons' counts. The tables' positions are left alone.
-void CompteEffectifs();
-
-// Rows NBDIR, NBCAD, NBART36, NBNCAD, NBAUT, TOTEFF; elements 1 to 7.
-using TableauEffectifs = std::array<std::array<int16_t, 7>, 6>;
+void CompteEffectifs(const TableauEffectifs& saisis);
 
 // One staff at a date: the open company (SOCIETE buffer, CodeSocieteCourante)
 // at `date` (YYYYMMDD), from one walk of its persons. Reads only: the CLISOC
@@ -57,6 +72,8 @@ using TableauEffectifs = std::array<std::array<int16_t, 7>, 6>;
 class PersonnelALaDate {
 public:
     explicit PersonnelALaDate(const std::string& date);
+    // The same for the company row in `societe` (a window's working copy).
+    PersonnelALaDate(const std::string& date, const RecordBuffer& societe);
 
     const std::string& date() const { return date_; }
     const TableauEffectifs& effectifs() const { return effectifs_; }
@@ -65,22 +82,39 @@ public:
     int effectifSalarie() const { return effectifs_[5][0]; }
     // Row `ligne` of effectifs() at the date, element 1.
     int effectif(int ligne) const { return effectifs_[static_cast<size_t>(ligne)][0]; }
+    // The part typed by hand, rows as effectifs(): what NBDIR to NBNCAD count
+    // beyond their persons, NBAUT, and in TOTEFF the total typed alone.
+    const TableauEffectifs& saisis() const { return saisis_; }
+    // The salaried rows at the date, element 1, without a total typed alone:
+    // the least salaried staff a total may say.
+    int effectifDesLignes() const { return effectifSalarie() - saisis_[5][0]; }
 
 private:
+    PersonnelALaDate(const std::string& date, const RecordBuffer& societe, const std::string& code);
+
     std::string date_;
     TableauEffectifs effectifs_{};
+    TableauEffectifs saisis_{};
 };
 
 // The headcounts at `date` of the company in the SOCIETE buffer
 // (PersonnelALaDate(date).effectifs()).
 TableauEffectifs EffectifsALaDate(const std::string& date);
 
+// Sets TOTEFF element 1 of the company row in `societe` so that its salaried
+// staff at `date` is `effectif`, typed in a window that shows that staff: a
+// total typed alone, beyond its rows. "" when done (or nothing to do); the
+// refusal, nothing changed, when `effectif` is below the rows at that date
+// (PersonnelALaDate::effectifDesLignes).
+std::string FixeEffectifSalarie(RecordBuffer& societe, int effectif, const std::string& date);
+
 // Shows the headcounts at the working date (EffectifsALaDate) in the window
-// fields "NBDIR,1" ... "TOTEFF,7".
+// fields "NBDIR,1" ... "TOTEFF,7": the total row is the one every reader
+// takes, a total typed alone included.
 void AfficheEffectifs();
 
 // Reads the window fields back as the staff of the working date, keeps the
-// persons entered who join after it, stores the arrays banded at the working
+// persons entered who join after it and a total typed alone, stores the arrays banded at the working
 // date (DateEffectifs) and writes the company row, unless the buffer no
 // longer holds the open company: then the user is told and the company is
 // closed. True when written.

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+class RecordBuffer;
+
 // The persons of the open company (CLISOC rows: its non-salaried directors
 // and its employees of three categories): the fields of the person window,
 // the spouse window and the deletion of a person (the list and the person
@@ -24,9 +26,6 @@ void Annule_Salarie(const std::string& personne = {}, const std::string& societe
 // one unit of work (nested in the caller's). False when the person does not
 // exist or a write failed.
 bool SupprimeSalarie(const std::string& personne, const std::string& societe);
-// The same when the persons listed for the category are `listees` rather
-// than NbPersonnesListe (a window that lists persons otherwise).
-bool SupprimeSalarie(const std::string& personne, const std::string& societe, int32_t listees);
 
 // The spouse window of the person of key `cle` (person code and company code,
 // 17 characters); empty for a person not yet saved, whose buffer is then only
@@ -45,6 +44,8 @@ int ChampEffectifs(std::string_view categorie);
 // The date the persons entered are banded at in the SOCIETE buffer's arrays:
 // its DateEffectifs, else `date`.
 std::string DateTranchesEffectifs(const std::string& date);
+// The same for the company row in `societe`.
+std::string DateTranchesEffectifs(const RecordBuffer& societe, const std::string& date);
 
 // Whether a person who joins the company on `entree` (YYYYMMDD; blank when
 // unknown) is in it on `date` (YYYYMMDD): hired that day or before. A person
@@ -88,17 +89,14 @@ void RecupereFicheSalarie();
 void RecupereRemunerationSalarie();
 
 // Adds `sens` (1 or -1) to the headcounts of `categorie` for a person born on
-// `naissance` (in the band of his age at the working date), when the list
-// count allows it, and writes SOCIETE behind the company-code check; on a
-// failed check shows the error naming `routine` with the category's point (1
-// to 4) and writes nothing. The arrays count every person entered, whatever
-// his entry date (the headcounts at a date leave out those who join later:
-// EffectifsALaDate); a headcount typed above the list count already holds the
-// person and is left alone.
+// `naissance` (in the band of his age at the arrays' DateEffectifs), and
+// writes SOCIETE behind the company-code check; on a failed check shows the
+// error naming `routine` with the category's point (1 to 4) and writes
+// nothing. The arrays count every person entered, whatever his entry date
+// (the headcounts at a date leave out those who join later:
+// EffectifsALaDate), beside the part typed by hand, which a person added or
+// deleted leaves as it is.
 void AjusteEffectifs(int sens, const std::string& categorie, const std::string& naissance,
                      const std::string& routine);
-// The same with the list count `listees` instead of NbPersonnesListe.
-void AjusteEffectifs(int sens, const std::string& categorie, const std::string& naissance, const std::string& routine,
-                     int32_t listees);
 
 } // namespace salaries

@@ -8,7 +8,6 @@
 #include "services/Conversions.h"
 #include "services/Dates.h"
 #include "services/WinDev.h"
-#include "services/dossier/IdentiteClient.h"
 #include "services/dossier/PyramideAges.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -63,19 +62,18 @@ int ChampEffectifs(std::string_view categorie)
 
 std::string DateTranchesEffectifs(const std::string& date)
 {
-    const std::string stockee = SOCIETE.text(kChampDateEffectifs);
+    return DateTranchesEffectifs(SOCIETE, date);
+}
+
+std::string DateTranchesEffectifs(const RecordBuffer& societe, const std::string& date)
+{
+    const std::string stockee = societe.text(kChampDateEffectifs);
     return dateComplete(stockee) ? stockee.substr(0, 8) : date;
 }
 
 namespace salaries {
 
 void AjusteEffectifs(int sens, const std::string& categorie, const std::string& naissance, const std::string& routine)
-{
-    AjusteEffectifs(sens, categorie, naissance, routine, NbPersonnesListe);
-}
-
-void AjusteEffectifs(int sens, const std::string& categorie, const std::string& naissance, const std::string& routine,
-                     int32_t listees)
 {
     const int champ = ChampEffectifs(categorie);
     if (champ == 0)
@@ -88,20 +86,18 @@ void AjusteEffectifs(int sens, const std::string& categorie, const std::string& 
                       + std::to_string(champ - societe::NBDIR + 1) + ")");
         return;
     }
-    const int16_t effectif = SOCIETE.integer(champ, 1);
-    const bool compte = sens > 0 ? listees >= effectif : effectif >= listees;
-    if (compte) {
-        // Banded as the arrays' other persons are; a row without that date
-        // takes the working date's.
-        const std::string date = DateTranchesEffectifs(DateDuJour(0));
-        SOCIETE.setText(kChampDateEffectifs, date);
-        const int element = ElementTrancheAge(naissance, date);
-        ajoute(champ, 1, sens);
-        ajoute(champ, element, sens);
-        if (categorie != "0") {
-            ajoute(societe::TOTEFF, 1, sens);
-            ajoute(societe::TOTEFF, element, sens);
-        }
+    // The person is added to, or taken from, what the arrays count: the part
+    // typed by hand beside the persons entered stays as typed.
+    // Banded as the arrays' other persons are; a row without that date takes
+    // the working date's.
+    const std::string date = DateTranchesEffectifs(DateDuJour(0));
+    SOCIETE.setText(kChampDateEffectifs, date);
+    const int element = ElementTrancheAge(naissance, date);
+    ajoute(champ, 1, sens);
+    ajoute(champ, element, sens);
+    if (categorie != "0") {
+        ajoute(societe::TOTEFF, 1, sens);
+        ajoute(societe::TOTEFF, element, sens);
     }
     SOCIETE.setText(societe::ETATFICHE, "E");
     HModifie("SOCIETE");

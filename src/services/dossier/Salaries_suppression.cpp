@@ -79,17 +79,12 @@ void supprimeRevenus(const std::string& personne, const std::string& societe)
 
 bool SupprimeSalarie(const std::string& code, const std::string& codeSociete)
 {
-    return SupprimeSalarie(code, codeSociete, NbPersonnesListe);
-}
-
-bool SupprimeSalarie(const std::string& code, const std::string& codeSociete, int32_t listees)
-{
     const std::string cle = clePersonne(code, codeSociete);
     if (EstVide(code) || !litPersonne(cle))
         return false;
     // The headcount and the person's rows change together.
     TransactionHF unite;
-    AjusteEffectifs(-1, CLISOC.text(clisoc::CATEGORIE), CLISOC.text(clisoc::DateNaiss), "Annule_Salarie", listees);
+    AjusteEffectifs(-1, CLISOC.text(clisoc::CATEGORIE), CLISOC.text(clisoc::DateNaiss), "Annule_Salarie");
     for (const TablePersonne& t : kTablesPersonne)
         supprimeLignes(t, code, codeSociete);
     supprimeRevenus(code, codeSociete);
