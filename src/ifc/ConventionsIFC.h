@@ -25,9 +25,10 @@ void ChargeConventionIFC(const std::string& code);
 // buffers stay as they are).
 ReglesConventionIFC LitReglesConventionIFC(const std::string& code);
 
-// The next free agreement code after the last one of CCN (a user code
-// unless CorrigeIFC). Empty, after "ERREUR,Impossible de créer la fiche
-// client.", when none is left.
+// The code of a new agreement: CodeConventionUtilisateurLibre, or with
+// CorrigeIFC the next free code after the last one of CCN. Empty, after
+// "ERREUR,Impossible de créer la fiche client.", when none is left. With
+// CorrigeIFC off, leaves CCN on its standard file.
 void NouveauCodeConvention(std::string& code);
 
 // True when an agreement of CCN bears `nom` (blanks around ignored).

@@ -9,6 +9,7 @@
 #include "services/tables/ChampsIFC.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
+#include "services/dossier/Conventions.h"
 #include "services/dossier/EnregistrementFiche.h"
 #include "services/dossier/RoutinesFenetres.h"
 
@@ -52,18 +53,15 @@ std::string moisAffiche(float v)
     return v == 0 ? std::string() : ReelEnChaine(-1, -3, v);
 }
 
-// The line of a rule in TABLE1.
+// The line of a rule in TABLE1: every value stored, so that the read-back
+// keeps them (a ceiling or a first year typed beside no months per year
+// included); blank for 0, the ceiling blank unless 0 < MAX < 999.
 std::string ligneTableau(const RegleIFC& r)
 {
-    std::string ligne = entierAffiche(r.AGEDEB) + "\t" + entierAffiche(r.AGEFIN) + "\t" + entierAffiche(r.ANCDEB)
-        + "\t" + entierAffiche(r.ANCFIN) + "\t" + moisAffiche(r.NBMOISA) + "\t";
-    if (r.NBMOISB > 0) {
-        const std::string maximum = r.MAX > 0 && r.MAX < 999 ? ReelEnChaine(-1, 2, r.MAX) : std::string();
-        ligne += moisAffiche(r.NBMOISB) + "\t" + entierAffiche(r.ANDEB) + "\t" + maximum;
-    } else {
-        ligne += "\t\t";
-    }
-    return ligne;
+    const std::string maximum = r.MAX > 0 && r.MAX < 999 ? ReelEnChaine(-1, 2, r.MAX) : std::string();
+    return entierAffiche(r.AGEDEB) + "\t" + entierAffiche(r.AGEFIN) + "\t" + entierAffiche(r.ANCDEB) + "\t"
+        + entierAffiche(r.ANCFIN) + "\t" + moisAffiche(r.NBMOISA) + "\t" + moisAffiche(r.NBMOISB) + "\t"
+        + (r.ANDEB == 0 ? std::string() : entierAffiche(r.ANDEB)) + "\t" + maximum;
 }
 
 struct Affichage {
@@ -183,6 +181,8 @@ IssueEnregistrement enregistre(std::string& code, bool duplication)
         NouveauCodeConvention(code);
         if (code.empty())
             return IssueEnregistrement::Abandonne;
+        if (!CorrigeIFC)
+            pointeFichierUtilisateur("CCN");
         const std::string base = Gauche(LibelleConventionChargee, static_cast<int>(kLongueurNom));
         std::string nom = base;
         for (size_t n = 1; n <= kLongueurNom && ConventionExiste(nom); ++n)
@@ -260,26 +260,22 @@ void SaisieConventionIFC(const std::string& mode, std::string code)
         }
     }
 
-    if (!CorrigeIFC && (EstVide(code) || Gauche(code, 1) == "0")) {
+    if (!CorrigeIFC && (EstVide(code) || !EstConventionUtilisateur(code))) {
         // A standard agreement becomes a user copy under the next user code.
         if (EstVide(code)) {
             NbReglesIFC = 0;
             LibelleConventionChargee.clear();
         }
-        pointeFichierUtilisateur("CCN");
-        HLitDernier("CCN", "CCN");
-        const int32_t suivant = HEnDehors() ? 10000 : 10000 + (ChaineEnEntier(CCN.text(ccn::CCN)) + 1) % 10000;
-        HLitRecherche("CCN", "CCN", EntierEnChaine(suivant, 5));
-        if (!HEnDehors() && CCN.text(ccn::CCN) == EntierEnChaine(suivant, 5)) {
+        code = CodeConventionUtilisateurLibre();
+        if (code.empty()) {
             // Every user code is taken: writing would overwrite an agreement.
             ExecuteWinDev("ERREUR,Impossible de créer la fiche client.");
             fermeFenetre(false);
             return;
         }
-        code = EntierEnChaine(suivant, 5);
     }
 
-    const bool copieStandard = mode != "NEW" && !CorrigeIFC && Gauche(origine, 1) == "0";
+    const bool copieStandard = mode != "NEW" && !CorrigeIFC && !EstVide(origine) && !EstConventionUtilisateur(origine);
     AfficheChamp("LIBLONG", NettoieChaine(LibelleConventionChargee, 3));
     AfficheChamp("SELECT1", "1");
     ExecuteWinDev(CorrigeIFC ? "ECRAN,SELECTION,+,BTN_DUPLIQUER" : "ECRAN,SELECTION,i,BTN_DUPLIQUER");
