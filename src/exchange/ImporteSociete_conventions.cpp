@@ -70,7 +70,9 @@ std::string enumeration(const std::vector<std::string>& codes)
 {
     std::string texte;
     for (size_t i = 0; i < codes.size(); ++i)
-        texte += (i == 0 ? "" : i + 1 == codes.size() ? " et " : ", ") + (codes[i].empty() ? "sans code" : codes[i]);
+        texte += (i == 0 ? "" : i + 1 == codes.size() ? " et "
+                                                      : ", ")
+            + (codes[i].empty() ? "sans code" : codes[i]);
     return texte;
 }
 

@@ -278,6 +278,8 @@ void SaisieConventionIFC(const std::string& mode, std::string code)
     const bool copieStandard = mode != "NEW" && !CorrigeIFC && !EstVide(origine) && !EstConventionUtilisateur(origine);
     AfficheChamp("LIBLONG", NettoieChaine(LibelleConventionChargee, 3));
     AfficheChamp("SELECT1", "1");
+    // The kind of departure shown, named in its list from the start.
+    AfficheChamp("NUMONGLET", "1");
     ExecuteWinDev(CorrigeIFC ? "ECRAN,SELECTION,+,BTN_DUPLIQUER" : "ECRAN,SELECTION,i,BTN_DUPLIQUER");
 
     for (;;) {
