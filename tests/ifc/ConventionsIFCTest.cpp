@@ -619,6 +619,72 @@ TEST_F(ConventionsIFCTest, TheRulesWindowShowsTheRowsOfTheQualificationChosen)
     EXPECT_EQ(reglesSaisies("10001"), (std::vector<std::string>{"11 60-70 10-20 cat 0-99 1 0 0 999", "21 55-99 5-99 cat 0-99 2 0 3 4.5"}));
 }
 
+// A cell that cannot be kept as typed (letters in « Mois » read 0 and the
+// row went without a word) is refused with its line and column, nothing is
+// saved, the table stays as typed on its qualification, even when another
+// qualification is chosen; corrected, the row is saved. A value stored with
+// more decimals than the window shows comes back unchanged.
+TEST_F(ConventionsIFCTest, ACellThatCannotBeKeptIsRefusedWithAWord)
+{
+    struct Cas {
+        const char* colonne;
+        const char* saisi;
+        const char* message;
+    };
+    const std::vector<Cas> cas = {
+        {"NBMOISA1", "abc", "Ligne 2 du tableau des règles : le champ « Mois » attend un nombre (par exemple 1 234,56) : "
+                            "« abc » n'en est pas un. Rien n'est enregistré tant qu'elle n'est pas corrigée."},
+        {"AGEDEB1", "-1", "le champ « Âge de » attend un nombre compris entre 0 et 99 : « -1 » n'y est pas."},
+        {"AGEFIN1", "100", "le champ « Âge à » attend un nombre compris entre 0 et 99"},
+        {"ANCDEB1", "3,5", "le champ « Ancienneté de » attend un nombre entier : « 3,5 » n'en est pas un."},
+        {"MAX1", "1000", "le champ « Maximum » attend un nombre compris entre 0 et 999"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.colonne);
+        ChargeConventionIFC("10000");
+        const std::vector<std::string> avant = regles("IFC_U");
+        joue(std::string("set SELECT1=2\nanswer QUA\n") + "set TABLE1,2,NBMOISA1=4\nset TABLE1,2," + c.colonne + "="
+                 + c.saisi
+                 + "\n"
+                   "set SELECT1=1\nanswer QUA\n"
+                 + "expect message " + c.message
+                 + "\n"
+                   "expect lines TABLE1=2\n"
+                   "expect field SELECT1=2\n"
+                   "answer TF0\n"
+                 + "expect message " + c.message + "\n" + "set TABLE1,2," + c.colonne + "="
+                 + (std::string(c.colonne) == "NBMOISA1" ? "4" : "")
+                 + "\n"
+                   "answer TF0\n",
+             [] { SaisieConventionIFC("UPD", "10000"); });
+        const std::vector<std::string> apres = regles("IFC_U");
+        EXPECT_EQ(apres.size(), avant.size() + 1);
+        EXPECT_NE(std::find(apres.begin(), apres.end(), "10000 002 21 0-99 0-99 cat 0-99 4 0 0 999"), apres.end());
+        HFerme("IFC");
+        HSubstNom("IFC", "IFC_U");
+        HLitRecherche("IFC", "CLEIFC", "10000002");
+        if (!HEnDehors() && IFC.text(ifc::CODE) == "10000")
+            HSupprime("IFC");
+        HFerme("IFC");
+        HSubstNom("IFC", "IFC");
+    }
+
+    // A third of a month per year, saved again untouched, stays a third.
+    CorrigeIFC = true;
+    regle("IFC", "01486", 4, "1", "1", 0, 99, 0, 99, 0, 99, 1.8333334f, 0.33333334f, 9, 12.345f);
+    ChargeConventionIFC("01486");
+    joue("answer TF0\n", [] { SaisieConventionIFC("UPD", "01486"); });
+    bool vue = false;
+    for (HLitRecherche("IFC", "CLEIFC", "01486"); !HEnDehors() && IFC.text(ifc::CODE) == "01486"; HLitSuivant("IFC", "CLEIFC"))
+        if (IFC.integer(ifc::ANDEB) == 9 || static_cast<float>(IFC.real(ifc::ANDEB)) == 9) {
+            vue = true;
+            EXPECT_EQ(static_cast<float>(IFC.real(ifc::NBMOIS, ifc::NBMOISA)), 1.8333334f);
+            EXPECT_EQ(static_cast<float>(IFC.real(ifc::NBMOIS, ifc::NBMOISB)), 0.33333334f);
+            EXPECT_EQ(static_cast<float>(IFC.real(ifc::MAX)), 12.345f);
+        }
+    EXPECT_TRUE(vue);
+}
+
 // The same through the window a person sees: a table line the program sends
 // shorter than the table showed the cells of the row typed before it (« [vide]
 // 70 10 20 1 » on every other qualification).
