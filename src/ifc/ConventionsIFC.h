@@ -43,6 +43,10 @@ void SupprimeConventionIFC(const std::string& code);
 // "NEW" creates an agreement, any other mode edits `code`, loaded by the
 // caller. "TF0" saves, "DUP" saves under a new code (the name gets "#" until
 // it is free), "ESC" leaves without saving. A save runs in one unit of work.
+// The table shows the stored rows of the qualification and kind chosen, each
+// value as stored; a cell that cannot be kept as typed (not a number, out of
+// its column's range, a fraction in a whole-number column) is refused with
+// its line and column before anything else, the table staying as typed.
 // Shows the agreement's name in the calling window's field "EnCours".
 // A standard agreement's rules saved into a user copy are offered to the open
 // company (ProposeCopieConvention).
