@@ -12,6 +12,7 @@
 #include "services/Fichiers.h"
 #include "services/FormatFrancais.h"
 #include "services/WinDev.h"
+#include "services/dossier/Conventions.h"
 #include "services/dossier/FichierEXT.h"
 #include "services/dossier/RoutinesFenetres.h"
 #include "services/tables/Champs.h"
@@ -220,7 +221,7 @@ private:
     void retientConvention(const std::string& code)
     {
         const std::string c = NettoieChaine(code, 3);
-        if (c.size() == 5 && c[0] == '1')
+        if (EstConventionUtilisateur(c))
             conventions_.insert(c);
     }
 

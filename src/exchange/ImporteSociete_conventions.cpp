@@ -4,20 +4,17 @@
 #include "exchange/ArchiveDossier.h"
 #include "services/Conversions.h"
 #include "services/WinDev.h"
+#include "services/dossier/Conventions.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
 #include <cstring>
+#include <set>
 
 namespace import_societe {
 
 namespace {
-
-bool codeUtilisateur(const std::string& code)
-{
-    return code.size() == 5 && code[0] == '1';
-}
 
 void charge(RecordBuffer& b, const std::vector<uint8_t>& rec)
 {
@@ -54,7 +51,8 @@ std::string conventionIdentique(const std::string& signature)
     std::vector<std::pair<std::string, std::string>> locales; // code, signature
     for (HLitRecherche("CCN", "CCN", "10000"); !HEnDehors() && Gauche(CCN.text(ccn::CCN), 1) == "1";
          HLitSuivant("CCN", "CCN"))
-        locales.emplace_back(NettoieChaine(CCN.text(ccn::CCN), 3), signatureConvention());
+        if (EstConventionUtilisateur(CCN.text(ccn::CCN)))
+            locales.emplace_back(NettoieChaine(CCN.text(ccn::CCN), 3), signatureConvention());
     pointe("IFC", true);
     for (auto& [code, s] : locales)
         for (HLitRecherche("IFC", "CLEIFC", code); !HEnDehors() && IFC.text(ifc::CODE) == code;
@@ -67,21 +65,76 @@ std::string conventionIdentique(const std::string& signature)
     return {};
 }
 
-// The first user code free in the agreements ("" when all are taken).
-std::string codeLibre()
+// "10003", "10003 et 10004", "10003, 10004 et 10005".
+std::string enumeration(const std::vector<std::string>& codes)
 {
-    HLitDernier("CCN", "CCN");
-    int32_t candidat = HEnDehors() ? 0 : ChaineEnEntier(CCN.text(ccn::CCN)) + 1;
-    for (int essai = 0; essai < 10000; ++essai, ++candidat) {
-        const std::string code = EntierEnChaine(10000 + candidat % 10000, 5);
-        HLitRecherche("CCN", "CCN", code);
-        if (HEnDehors() || NettoieChaine(CCN.text(ccn::CCN), 3) != code)
-            return code;
-    }
-    return {};
+    std::string texte;
+    for (size_t i = 0; i < codes.size(); ++i)
+        texte += (i == 0 ? "" : i + 1 == codes.size() ? " et "
+                                                      : ", ")
+            + (codes[i].empty() ? "sans code" : codes[i]);
+    return texte;
 }
 
 } // namespace
+
+bool ConventionsArchiveValides(const LectureArchive& lecture)
+{
+    if (!lecture.present(kTableConventionsArchive) && !lecture.present(kTableReglesArchive))
+        return true;
+    // The user agreements the archive carries; a code given twice names two
+    // agreements of which one would be lost.
+    std::set<std::string> conventions;
+    std::string deuxFois;
+    lecture.parcourt(kTableConventionsArchive, [&](std::vector<uint8_t>& rec) {
+        charge(CCN, rec);
+        const std::string code = NettoieChaine(CCN.text(ccn::CCN), 3);
+        if (EstConventionUtilisateur(code) && !conventions.insert(code).second && deuxFois.empty())
+            deuxFois = code;
+        return true;
+    });
+    if (!deuxFois.empty()) {
+        ExecuteWinDev("ERREUR,L'archive contient deux fois la convention collective " + deuxFois
+                      + " : elle est endommagée, import annulé.");
+        return false;
+    }
+    // Every rule belongs to one of them, once: a rule of no agreement carried
+    // would be lost, a rule given twice would count twice in the indemnity.
+    std::set<std::string> sansConvention;
+    std::set<std::pair<std::string, std::string>> vues; // code, sequence
+    size_t doubles = 0;
+    std::pair<std::string, std::string> premierDouble;
+    lecture.parcourt(kTableReglesArchive, [&](std::vector<uint8_t>& rec) {
+        charge(IFC, rec);
+        const std::string code = NettoieChaine(IFC.text(ifc::CODE), 3);
+        if (!conventions.count(code)) {
+            sansConvention.insert(code);
+            return true;
+        }
+        std::pair<std::string, std::string> cle{code, NettoieChaine(IFC.text(ifc::SEQUENCE), 3)};
+        if (!vues.insert(cle).second && doubles++ == 0)
+            premierDouble = std::move(cle);
+        return true;
+    });
+    if (!sansConvention.empty()) {
+        const std::vector<std::string> codes(sansConvention.begin(), sansConvention.end());
+        ExecuteWinDev("ERREUR,L'archive contient des règles d'indemnité de fin de carrière de "
+                      + std::string(codes.size() > 1 ? "conventions collectives qu'elle ne contient pas ("
+                                                     : "la convention collective ")
+                      + enumeration(codes) + (codes.size() > 1 ? ")" : ", qu'elle ne contient pas")
+                      + " : ces règles seraient perdues, import annulé.");
+        return false;
+    }
+    if (doubles > 0) {
+        ExecuteWinDev("ERREUR,L'archive contient " + std::to_string(doubles)
+                      + " règle(s) d'indemnité de fin de carrière en double, dont la règle "
+                      + (premierDouble.second.empty() ? "sans numéro" : premierDouble.second)
+                      + " de la convention collective " + premierDouble.first
+                      + " : chacune compterait plusieurs fois dans l'indemnité, import annulé.");
+        return false;
+    }
+    return true;
+}
 
 bool Import::conventions()
 {
@@ -96,7 +149,7 @@ bool Import::conventions()
     lecture_.parcourt(kTableConventionsArchive, [&](std::vector<uint8_t>& rec) {
         charge(CCN, rec);
         const std::string code = NettoieChaine(CCN.text(ccn::CCN), 3);
-        if (codeUtilisateur(code))
+        if (EstConventionUtilisateur(code))
             archivees[code].ligne = rec;
         return true;
     });
@@ -117,7 +170,7 @@ bool Import::conventions()
         }
         std::string locale = conventionIdentique(signature);
         if (locale.empty()) {
-            locale = codeLibre();
+            locale = CodeConventionUtilisateurLibre();
             if (locale.empty()) {
                 ExecuteWinDev("ERREUR,Aucun code de convention collective n'est libre pour la convention « "
                               + NettoieChaine(CCN.text(ccn::LIBLONG), 2) + " » de l'archive : import annulé.");
@@ -156,7 +209,7 @@ bool Import::conventions()
 std::string Import::conventionLocale(const std::string& code, const std::string& qui)
 {
     const std::string c = NettoieChaine(code, 3);
-    if (!codeUtilisateur(c))
+    if (!EstConventionUtilisateur(c))
         return code;
     const auto locale = conventions_.find(c);
     if (locale != conventions_.end())

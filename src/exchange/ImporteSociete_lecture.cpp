@@ -73,7 +73,7 @@ bool LectureArchive::verifie()
         }
         nombres_[table] = n;
     }
-    return true;
+    return ConventionsArchiveValides(*this);
 }
 
 size_t LectureArchive::nombre(std::string_view table) const

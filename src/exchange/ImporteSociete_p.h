@@ -40,7 +40,8 @@ public:
     bool present(std::string_view table) const;
     // Checks every file: a header of 8 digits giving a length of 2 to 8,192,
     // whole records each behind a blank. False after
-    // "ERREUR,Fichier <TABLE>.EXT invalide : import annulé.".
+    // "ERREUR,Fichier <TABLE>.EXT invalide : import annulé.", or after the
+    // refusal of ConventionsArchiveValides.
     bool verifie();
     // Records of a checked table (0 when its file is absent).
     size_t nombre(std::string_view table) const;
@@ -117,6 +118,12 @@ private:
     std::map<std::string, std::string> conventions_; // archived user code -> local code
     std::map<std::string, std::vector<std::string>> absentes_;
 };
+
+// Whether the user agreements and rules an archive carries can be imported
+// whole: no agreement code twice, no rule of an agreement it does not carry,
+// no rule twice (an agreement and sequence given again). False after an
+// "ERREUR,..." naming what is wrong, before anything is written.
+bool ConventionsArchiveValides(const LectureArchive& lecture);
 
 // What an import says of user agreement `code`, used by `qui` in the archive
 // and missing from it: the rule they are valued by in this installation.

@@ -7,10 +7,12 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/WinDev.h"
+#include "services/dossier/Conventions.h"
 #include "services/tables/ChampsIFC.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -123,7 +125,7 @@ ReglesConventionIFC litConvention(const std::string& code)
 
     std::vector<RegleIFC> lignes;
     if (code != "00000") {
-        if (Gauche(code, 1) == "1")
+        if (EstConventionUtilisateur(code))
             pointeFichierUtilisateur("IFC");
         else
             pointeFichierStandard("IFC");
@@ -174,27 +176,28 @@ void ChargeConventionIFC(const std::string& code)
 
 void NouveauCodeConvention(std::string& code)
 {
-    HLitDernier("CCN", "CCN");
-    int32_t candidat = (HEnDehors() ? 0 : ChaineEnEntier(CCN.text(ccn::CCN))) + 1;
-    if (!CorrigeIFC)
-        candidat = 10000 + candidat % 10000;
-    // User codes stop at 19999; with CorrigeIFC, codes have five digits.
-    const int32_t dernier = CorrigeIFC ? 99999 : 19999;
-    for (;;) {
+    if (!CorrigeIFC) {
+        code = CodeConventionUtilisateurLibre();
+        if (code.empty())
+            ExecuteWinDev("ERREUR,Impossible de créer la fiche client.");
+        return;
+    }
+    // Correcting the standard file: the code after its last one, below the
+    // user codes (which the start-up merge clears from the standard file).
+    int32_t dernier = 0;
+    for (HLitPremier("CCN", "CCN"); !HEnDehors(); HLitSuivant("CCN", "CCN"))
+        if (!EstConventionUtilisateur(CCN.text(ccn::CCN)))
+            dernier = std::max(dernier, ChaineEnEntier(NettoieChaine(CCN.text(ccn::CCN), 3)));
+    for (int32_t candidat = dernier + 1; candidat < 10000; ++candidat) {
         const std::string texte = EntierEnChaine(candidat, 5);
         HLitRecherche("CCN", "CCN", texte);
-        const bool pris = !HEnDehors() && NettoieChaine(CCN.text(ccn::CCN), 3) == texte;
-        if (!pris && candidat <= dernier) {
+        if (HEnDehors() || NettoieChaine(CCN.text(ccn::CCN), 3) != texte) {
             code = texte;
             return;
         }
-        if (candidat >= dernier) {
-            ExecuteWinDev("ERREUR,Impossible de créer la fiche client.");
-            code.clear();
-            return;
-        }
-        ++candidat;
     }
+    ExecuteWinDev("ERREUR,Impossible de créer la fiche client.");
+    code.clear();
 }
 
 bool ConventionExiste(const std::string& nom)
@@ -215,7 +218,7 @@ void SupprimeConventionIFC(const std::string& code)
         ExecuteWinDev("ERREUR,Le minimum légal (convention 00000) ne peut pas être supprimé.");
         return;
     }
-    if (Gauche(code, 1) == "0" && !CorrigeIFC) {
+    if (!EstConventionUtilisateur(code) && !CorrigeIFC) {
         ExecuteWinDev("ERREUR,La convention " + code
                       + " est une convention standard : elle ne peut être supprimée qu'en mode de correction des conventions (CORRIGEIFC).");
         return;

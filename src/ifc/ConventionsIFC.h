@@ -25,9 +25,10 @@ void ChargeConventionIFC(const std::string& code);
 // buffers stay as they are).
 ReglesConventionIFC LitReglesConventionIFC(const std::string& code);
 
-// The next free agreement code after the last one of CCN (a user code
-// unless CorrigeIFC). Empty, after "ERREUR,Impossible de créer la fiche
-// client.", when none is left.
+// The code of a new agreement: CodeConventionUtilisateurLibre, or with
+// CorrigeIFC the next free code after the last one of CCN. Empty, after
+// "ERREUR,Impossible de créer la fiche client.", when none is left. With
+// CorrigeIFC off, leaves CCN on its standard file.
 void NouveauCodeConvention(std::string& code);
 
 // True when an agreement of CCN bears `nom` (blanks around ignored).
@@ -42,6 +43,10 @@ void SupprimeConventionIFC(const std::string& code);
 // "NEW" creates an agreement, any other mode edits `code`, loaded by the
 // caller. "TF0" saves, "DUP" saves under a new code (the name gets "#" until
 // it is free), "ESC" leaves without saving. A save runs in one unit of work.
+// The table shows the stored rows of the qualification and kind chosen, each
+// value as stored; a cell that cannot be kept as typed (not a number, out of
+// its column's range, a fraction in a whole-number column) is refused with
+// its line and column before anything else, the table staying as typed.
 // Shows the agreement's name in the calling window's field "EnCours".
 // A standard agreement's rules saved into a user copy are offered to the open
 // company (ProposeCopieConvention).

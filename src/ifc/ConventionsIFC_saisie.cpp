@@ -9,10 +9,14 @@
 #include "services/tables/ChampsIFC.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
+#include "platform/windows/SaisieChamp.h"
+#include "platform/windows/WindowDescription.h"
+#include "services/dossier/Conventions.h"
 #include "services/dossier/EnregistrementFiche.h"
 #include "services/dossier/RoutinesFenetres.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -46,24 +50,34 @@ std::string entierAffiche(double v)
     return ReelEnChaine(-2, 0, v);
 }
 
-// Up to three decimals without trailing zeros; blank for 0.
-std::string moisAffiche(float v)
+// `v` with `decimales` decimals (trailing zeros dropped when `sansZeros`),
+// or with more where fewer would not read back as the value stored (a third
+// of a month per year stays 0.3333333, not 0.333).
+std::string reelAffiche(float v, int decimales, bool sansZeros)
 {
-    return v == 0 ? std::string() : ReelEnChaine(-1, -3, v);
+    for (int d = decimales; d < 9; ++d) {
+        const std::string t = ReelEnChaine(-1, sansZeros ? -d : d, v);
+        if (reelSaisi(t) == v)
+            return t;
+    }
+    return ReelEnChaine(-1, sansZeros ? -9 : 9, v);
 }
 
-// The line of a rule in TABLE1.
+// Up to three decimals without trailing zeros (more when needed); blank for 0.
+std::string moisAffiche(float v)
+{
+    return v == 0 ? std::string() : reelAffiche(v, 3, true);
+}
+
+// The line of a rule in TABLE1: every value stored, so that the read-back
+// keeps them (a ceiling or a first year typed beside no months per year
+// included); blank for 0, the ceiling blank unless 0 < MAX < 999.
 std::string ligneTableau(const RegleIFC& r)
 {
-    std::string ligne = entierAffiche(r.AGEDEB) + "\t" + entierAffiche(r.AGEFIN) + "\t" + entierAffiche(r.ANCDEB)
-        + "\t" + entierAffiche(r.ANCFIN) + "\t" + moisAffiche(r.NBMOISA) + "\t";
-    if (r.NBMOISB > 0) {
-        const std::string maximum = r.MAX > 0 && r.MAX < 999 ? ReelEnChaine(-1, 2, r.MAX) : std::string();
-        ligne += moisAffiche(r.NBMOISB) + "\t" + entierAffiche(r.ANDEB) + "\t" + maximum;
-    } else {
-        ligne += "\t\t";
-    }
-    return ligne;
+    const std::string maximum = r.MAX > 0 && r.MAX < 999 ? reelAffiche(r.MAX, 2, false) : std::string();
+    return entierAffiche(r.AGEDEB) + "\t" + entierAffiche(r.AGEFIN) + "\t" + entierAffiche(r.ANCDEB) + "\t"
+        + entierAffiche(r.ANCFIN) + "\t" + moisAffiche(r.NBMOISA) + "\t" + moisAffiche(r.NBMOISB) + "\t"
+        + (r.ANDEB == 0 ? std::string() : entierAffiche(r.ANDEB)) + "\t" + maximum;
 }
 
 struct Affichage {
@@ -102,6 +116,58 @@ Affichage afficheRegles(const std::string& code)
         ReglesIFC.retire(*it, *it);
     NbReglesIFC -= static_cast<int32_t>(montrees.size());
     return a;
+}
+
+// The columns of TABLE1: the largest value each takes, and whether it is a
+// whole number (ages, seniorities, the first year of the months per year).
+struct ColonneRegle {
+    const char* nom;
+    const char* titre;
+    double maximum;
+    bool entiere;
+};
+constexpr ColonneRegle kColonnes[] = {
+    {"AGEDEB1", "Âge de", 99, true},
+    {"AGEFIN1", "Âge à", 99, true},
+    {"ANCDEB1", "Ancienneté de", 99, true},
+    {"ANCFIN1", "Ancienneté à", 99, true},
+    {"NBMOISA1", "Mois", 999, false},
+    {"NBMOISB1", "Mois par an", 999, false},
+    {"ANDEB1", "À partir de", 99, true},
+    {"MAX1", "Maximum", 999, false},
+};
+
+// Why a cell of TABLE1 cannot be kept as typed (not a number, out of its
+// column's range, a fraction where a whole number goes), naming its line;
+// empty when every cell can.
+std::string regleRefusee()
+{
+    ExecuteWinDev("Table,Occurrence,TABLE1");
+    const int32_t lignes = ValeurRetourWinDev;
+    for (int32_t k = 1; k <= lignes; ++k) {
+        for (const ColonneRegle& c : kColonnes) {
+            const std::string texte = champ(std::string(c.nom) + "," + std::to_string(k));
+            WindowField f;
+            f.kind = "number";
+            f.label = c.titre;
+            f.minimum = 0;
+            f.maximum = c.maximum;
+            SaisieChamp saisie = verifieSaisie(f, texte);
+            if (saisie.acceptee && c.entiere && !EstVide(texte)) {
+                const double v = ChaineEnReel(texte);
+                if (v != std::floor(v))
+                    saisie.message = "Le champ « " + f.label + " » attend un nombre entier : « " + NettoieChaine(texte, 3)
+                        + " » n'en est pas un.";
+            }
+            if (!saisie.message.empty()) {
+                if (saisie.message.rfind("Le ", 0) == 0)
+                    saisie.message[0] = 'l';
+                return "Ligne " + std::to_string(k) + " du tableau des règles : " + saisie.message
+                    + " Rien n'est enregistré tant qu'elle n'est pas corrigée.";
+            }
+        }
+    }
+    return {};
 }
 
 void relitRegles(const std::string& code, const Affichage& a)
@@ -183,6 +249,8 @@ IssueEnregistrement enregistre(std::string& code, bool duplication)
         NouveauCodeConvention(code);
         if (code.empty())
             return IssueEnregistrement::Abandonne;
+        if (!CorrigeIFC)
+            pointeFichierUtilisateur("CCN");
         const std::string base = Gauche(LibelleConventionChargee, static_cast<int>(kLongueurNom));
         std::string nom = base;
         for (size_t n = 1; n <= kLongueurNom && ConventionExiste(nom); ++n)
@@ -260,35 +328,46 @@ void SaisieConventionIFC(const std::string& mode, std::string code)
         }
     }
 
-    if (!CorrigeIFC && (EstVide(code) || Gauche(code, 1) == "0")) {
+    if (!CorrigeIFC && (EstVide(code) || !EstConventionUtilisateur(code))) {
         // A standard agreement becomes a user copy under the next user code.
         if (EstVide(code)) {
             NbReglesIFC = 0;
             LibelleConventionChargee.clear();
         }
-        pointeFichierUtilisateur("CCN");
-        HLitDernier("CCN", "CCN");
-        const int32_t suivant = HEnDehors() ? 10000 : 10000 + (ChaineEnEntier(CCN.text(ccn::CCN)) + 1) % 10000;
-        HLitRecherche("CCN", "CCN", EntierEnChaine(suivant, 5));
-        if (!HEnDehors() && CCN.text(ccn::CCN) == EntierEnChaine(suivant, 5)) {
+        code = CodeConventionUtilisateurLibre();
+        if (code.empty()) {
             // Every user code is taken: writing would overwrite an agreement.
             ExecuteWinDev("ERREUR,Impossible de créer la fiche client.");
             fermeFenetre(false);
             return;
         }
-        code = EntierEnChaine(suivant, 5);
     }
 
-    const bool copieStandard = mode != "NEW" && !CorrigeIFC && Gauche(origine, 1) == "0";
+    const bool copieStandard = mode != "NEW" && !CorrigeIFC && !EstVide(origine) && !EstConventionUtilisateur(origine);
     AfficheChamp("LIBLONG", NettoieChaine(LibelleConventionChargee, 3));
     AfficheChamp("SELECT1", "1");
+    // The kind of departure shown, named in its list from the start.
+    AfficheChamp("NUMONGLET", "1");
     ExecuteWinDev(CorrigeIFC ? "ECRAN,SELECTION,+,BTN_DUPLIQUER" : "ECRAN,SELECTION,i,BTN_DUPLIQUER");
 
     for (;;) {
         const Affichage a = afficheRegles(code);
-        ExecuteWinDev("Ecran,Saisie");
-        // No answer at all (the window side is gone) leaves like Escape.
-        const std::string reponse = ReponseWinDev.empty() ? "ESC" : ReponseWinDev;
+        std::string reponse;
+        for (;;) {
+            ExecuteWinDev("Ecran,Saisie");
+            // No answer at all (the window side is gone) leaves like Escape.
+            reponse = ReponseWinDev.empty() ? "ESC" : ReponseWinDev;
+            if (reponse == "ESC")
+                break;
+            // A cell that cannot be kept: said, and the table stays as typed,
+            // on the qualification and kind of its rows.
+            const std::string refus = regleRefusee();
+            if (refus.empty())
+                break;
+            ExecuteWinDev("ERREUR," + refus);
+            AfficheChamp("SELECT1", a.qualification);
+            AfficheChamp("NUMONGLET", a.type);
+        }
         relitRegles(code, a);
         if (reponse == "TF0" || reponse == "DUP") {
             const IssueEnregistrement issue = enregistre(code, reponse == "DUP");

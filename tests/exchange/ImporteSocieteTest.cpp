@@ -328,7 +328,7 @@ TEST_F(ImporteSocieteTest, CraftedArchivesChangeNothingAndWriteNothingOutside)
             EXPECT_FALSE(std::any_of(g.log().begin(), g.log().end(), [&](const std::string& l) {
                 return l.find("Impossible d'écrire le fichier : " + c.archive.string()) != std::string::npos;
             }));
-            EXPECT_EQ(instantane(), avant);
+            EXPECT_TRUE(instantane() == avant) << "the dossier changed";
             EXPECT_EQ(importsRestes(), 0);
         }
     }
@@ -884,5 +884,168 @@ TEST_F(ImporteSocieteTest, AnArchiveWithoutItsUserAgreementNamesWhoIsValuedByWha
                   1);
         EXPECT_TRUE(envoye(log, c.message)) << ::testing::PrintToString(log);
         EXPECT_EQ(conventionsImportees("000001"), std::make_pair(std::string("10000"), std::string("10000")));
+    }
+}
+
+namespace {
+
+// The records of a table file of an archive (each behind its blank), and the
+// file of such records.
+std::vector<std::string> enregistrementsEXT(const std::string& fichier)
+{
+    const size_t longueur = static_cast<size_t>(std::stoul(fichier.substr(0, 8)));
+    std::vector<std::string> r;
+    for (size_t i = 8; i + longueur <= fichier.size(); i += longueur)
+        r.push_back(fichier.substr(i, longueur));
+    return r;
+}
+
+std::string fichierEXT(const std::string& modele, const std::vector<std::string>& enregistrements)
+{
+    std::string f = modele.substr(0, 8);
+    for (const std::string& e : enregistrements)
+        f += e;
+    return f;
+}
+
+// A rule record of the archive with another agreement code, sequence or months.
+std::string regleModifiee(const std::string& enregistrement, const std::string& code, const std::string& sequence,
+                          double mois = -1)
+{
+    IFC.clear();
+    std::memcpy(IFC.data(), enregistrement.data() + 1, std::min(enregistrement.size() - 1, IFC.size()));
+    IFC.setText(ifc::CODE, code);
+    IFC.setText(ifc::SEQUENCE, sequence);
+    if (mois >= 0)
+        IFC.setReal(ifc::NBMOIS, mois, ifc::NBMOISA);
+    std::string r = enregistrement;
+    std::memcpy(r.data() + 1, IFC.data(), std::min(enregistrement.size() - 1, IFC.size()));
+    return r;
+}
+
+// The user agreements and user rules of the installation, as text.
+std::vector<std::string> conventionsEtRegles()
+{
+    std::vector<std::string> lignes;
+    for (const char* fichier : {"CCN_U", "CCN"}) {
+        HFerme("CCN");
+        HSubstNom("CCN", fichier);
+        for (HLitRecherche("CCN", "CCN", "10000"); !HEnDehors(); HLitSuivant("CCN", "CCN"))
+            lignes.push_back(std::string(fichier) + " " + CCN.text(ccn::CCN) + " " + CCN.text(ccn::LIBLONG));
+    }
+    HFerme("CCN");
+    HSubstNom("CCN", "CCN");
+    HFerme("IFC");
+    HSubstNom("IFC", "IFC_U");
+    for (HLitPremier("IFC", "CLEIFC"); !HEnDehors(); HLitSuivant("IFC", "CLEIFC"))
+        lignes.push_back("IFC_U " + IFC.text(ifc::CODE) + " " + IFC.text(ifc::SEQUENCE) + " "
+                         + std::to_string(IFC.real(ifc::NBMOIS, ifc::NBMOISA)));
+    HFerme("IFC");
+    HSubstNom("IFC", "IFC");
+    return lignes;
+}
+
+} // namespace
+
+// An archive's user agreements and rules come in whole or not at all: rules
+// of an agreement the archive does not carry (they were dropped), a rule or
+// an agreement given twice (rules given twice added up in the indemnity,
+// 20 000 of them to a billion) refuse the archive with a word, before
+// anything is written; rules that differ all come in. A user agreement new
+// to an installation that has only the shipped ones takes "10000" (it took
+// "19973" after the shipped "09972").
+TEST_F(ImporteSocieteTest, AnArchivesRulesComeInWholeOrTheArchiveIsRefused)
+{
+    remplitDossier();
+    ASSERT_NO_FATAL_FAILURE(conventionDuDossier({{"010000011", "DURAND", "10000"}}));
+    const fs::path depaquete = unzip(exporte(3));
+    std::map<std::string, std::string> contenu;
+    for (const std::string& nom : noms(depaquete))
+        contenu[nom] = readBytes(depaquete / nom);
+    ASSERT_EQ(contenu.count("CCN_U.EXT"), 1u);
+    ASSERT_EQ(contenu.count("IFC_U.EXT"), 1u);
+    const std::string ccn = contenu["CCN_U.EXT"];
+    const std::string ifc = contenu["IFC_U.EXT"];
+    const std::vector<std::string> regles = enregistrementsEXT(ifc);
+    ASSERT_EQ(regles.size(), 1u);
+    const std::string regle = regles[0];
+    const std::vector<std::string> conventionsArchive = enregistrementsEXT(ccn);
+    ASSERT_EQ(conventionsArchive.size(), 1u);
+
+    const std::string doubles = "ERREUR,L'archive contient ";
+    struct Cas {
+        const char* nom;
+        std::function<void(std::map<std::string, std::string>&)> abime;
+        std::string refus; // empty: imported
+        std::vector<double> mois; // the imported agreement's rules
+    };
+    std::vector<std::string> vingtMille(20000, regle);
+    const std::vector<Cas> cas = {
+        {"as exported", [](auto&) {}, "", {3}},
+        {"two rules that differ",
+         [&](auto& m) { m["IFC_U.EXT"] = fichierEXT(ifc, {regle, regleModifiee(regle, "10000", "002", 5)}); },
+         "",
+         {3, 5}},
+        {"rules of an agreement the archive lacks",
+         [&](auto& m) { m["IFC_U.EXT"] = fichierEXT(ifc, {regle, regleModifiee(regle, "10003", "001")}); },
+         "ERREUR,L'archive contient des règles d'indemnité de fin de carrière de la convention collective 10003, qu'elle "
+         "ne contient pas : ces règles seraient perdues, import annulé.",
+         {}},
+        {"rules without the agreements' file", [](auto& m) { m.erase("CCN_U.EXT"); }, "ERREUR,L'archive contient des règles d'indemnité de fin de carrière de la convention collective 10000, qu'elle "
+                                                                                      "ne contient pas : ces règles seraient perdues, import annulé.",
+         {}},
+        {"each rule twice", [&](auto& m) { m["IFC_U.EXT"] = fichierEXT(ifc, {regle, regle}); }, doubles + "1 règle(s) d'indemnité de fin de carrière en double, dont la règle 001 de la convention collective "
+                                                                                                          "10000 : chacune compterait plusieurs fois dans l'indemnité, import annulé.",
+         {}},
+        {"20 000 rows", [&](auto& m) { m["IFC_U.EXT"] = fichierEXT(ifc, vingtMille); }, doubles + "19999 règle(s) d'indemnité de fin de carrière en double, dont la règle 001 de la convention "
+                                                                                                  "collective 10000 : chacune compterait plusieurs fois dans l'indemnité, import annulé.",
+         {}},
+        {"the agreement twice",
+         [&](auto& m) { m["CCN_U.EXT"] = fichierEXT(ccn, {conventionsArchive[0], conventionsArchive[0]}); },
+         "ERREUR,L'archive contient deux fois la convention collective 10000 : elle est endommagée, import annulé.",
+         {}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        std::map<std::string, std::string> m = contenu;
+        c.abime(m);
+        std::vector<Membre> membres;
+        for (const auto& [nom, octets] : m)
+            membres.push_back({nom, octets});
+        const fs::path archive = sorties.path() / (std::string("abimee-") + std::to_string(&c - cas.data()) + ".CXT");
+        ASSERT_NO_FATAL_FAILURE(archiveBrute(archive, membres));
+
+        // An installation with the shipped agreements only.
+        nouveauDossier();
+        sansConventionUtilisateur();
+        for (const char* code : {"00001", "09972"}) {
+            CCN.clear();
+            CCN.setText(ccn::CCN, code);
+            CCN.setText(ccn::LIBLONG, "STANDARD");
+            HAjoute("CCN");
+        }
+        const auto avant = instantane();
+        const std::vector<std::string> conventionsAvant = conventionsEtRegles();
+        const size_t debut = passerelle.log().size();
+        const bool importe = ImporteSociete(3, archive.string());
+        const std::vector<std::string> log(passerelle.log().begin() + static_cast<long>(debut), passerelle.log().end());
+        const long erreurs = compte(log, "ERREUR,");
+        if (c.refus.empty()) {
+            EXPECT_TRUE(importe);
+            EXPECT_EQ(erreurs, 0) << ::testing::PrintToString(log);
+            EXPECT_EQ(conventionsImportees("000001"), std::make_pair(std::string("10000"), std::string("10000")));
+            std::vector<double> mois = moisUtilisateur("10000");
+            std::sort(mois.begin(), mois.end());
+            EXPECT_EQ(mois, c.mois);
+            HLitRecherche("CCN", "CCN", "10000");
+            EXPECT_EQ(CCN.text(ccn::LIBLONG), "METALLURGIE");
+        } else {
+            EXPECT_FALSE(importe);
+            EXPECT_TRUE(envoye(log, c.refus)) << ::testing::PrintToString(log);
+            EXPECT_EQ(erreurs, 1) << "one word, not a second box";
+            EXPECT_TRUE(instantane() == avant) << "the dossier changed";
+            EXPECT_EQ(conventionsEtRegles(), conventionsAvant);
+            EXPECT_EQ(importsRestes(), 0);
+        }
     }
 }

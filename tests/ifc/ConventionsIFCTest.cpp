@@ -4,9 +4,18 @@
 #include "services/dossier/PileFenetres.h"
 
 #include "IFCTestSupport.h"
+#include "platform/windows/InteractiveRuntime.h"
 #include "services/Conversions.h"
+#include "services/dossier/Conventions.h"
+#include "support/ServeurX.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -125,6 +134,17 @@ protected:
             + n(r.MAX);
     }
 
+    // The rules of user agreement `code` without their sequences, sorted.
+    static std::vector<std::string> reglesSaisies(const std::string& code)
+    {
+        std::vector<std::string> lignes;
+        for (const std::string& l : regles("IFC_U"))
+            if (l.rfind(code + " ", 0) == 0)
+                lignes.push_back(l.substr(code.size() + 5));
+        std::sort(lignes.begin(), lignes.end());
+        return lignes;
+    }
+
     static std::vector<std::string> reglesEnMemoire()
     {
         std::vector<std::string> lignes;
@@ -220,6 +240,52 @@ TEST_F(ConventionsIFCTest, NextCodeAndNames)
     convention("CCN", "19999", "DERNIERE");
     NouveauCodeConvention(code); // 20000 wraps to 10000, taken, then 10001, 10002 ...
     EXPECT_EQ(code, "10002");
+}
+
+// A new installation holds the shipped agreements (up to "09972") and no
+// user agreement: a new agreement, a standard agreement's user copy and a
+// duplicate all take the first user code, "10000", then the next ones; the
+// correction mode stays below the user codes.
+TEST_F(ConventionsIFCTest, ANewInstallationGivesTheFirstUserCode)
+{
+    for (const char* fichier : {"CCN", "CCN_U"}) {
+        HFerme("CCN");
+        HSubstNom("CCN", fichier);
+        for (const char* code : {"09999", "10000"}) {
+            HLitRecherche("CCN", "CCN", code);
+            if (!HEnDehors() && CCN.text(ccn::CCN) == code)
+                HSupprime("CCN");
+        }
+    }
+    HFerme("CCN");
+    HSubstNom("CCN", "CCN");
+    convention("CCN", "09972", "DERNIERE CONVENTION STANDARD");
+    std::string code;
+    NouveauCodeConvention(code);
+    EXPECT_EQ(code, "10000");
+
+    const auto saisie = [&](const std::string& texte, const std::function<void()>& routine) {
+        ScriptedRuntime& r = script(texte);
+        routine();
+        EXPECT_NO_THROW(r.finish());
+    };
+    ChargeConventionIFC("01486");
+    saisie("set TABLE1,1,NBMOISA1=2\nanswer TF0\n", [] { SaisieConventionIFC("UPD", "01486"); });
+    ChargeConventionIFC("00000");
+    saisie("set LIBLONG=NOUVELLE\nset TABLE1,1,NBMOISA1=1\nanswer TF0\n", [] { SaisieConventionIFC("NEW", ""); });
+    ChargeConventionIFC("10000");
+    saisie("answer DUP\n", [] { SaisieConventionIFC("UPD", "10000"); });
+    EXPECT_EQ(conventions("CCN_U"), (std::vector<std::string>{"10000 BUREAUX D'ETUDES TECHNIQUES E", "10001 NOUVELLE E", "10002 BUREAUX D'ETUDES TECHNIQUES# E"}));
+    const std::vector<std::string> standard = conventions("CCN");
+    EXPECT_EQ(std::vector<std::string>(standard.end() - 3, standard.end()), conventions("CCN_U"));
+
+    // The correction mode: the next standard code, never a user code.
+    CorrigeIFC = true;
+    NouveauCodeConvention(code);
+    EXPECT_EQ(code, "09973");
+    convention("CCN", "09999", "STANDARD SANS REGLE");
+    NouveauCodeConvention(code);
+    EXPECT_EQ(code, "");
 }
 
 TEST_F(ConventionsIFCTest, NoFreeUserCode)
@@ -504,6 +570,252 @@ TEST_F(ConventionsIFCTest, TheUserCopyIsOfferedToTheCompanyThatHasTheAgreement)
     EXPECT_EQ(SOCIETE.text(societe::CODCCN), "09999");
     ASSERT_TRUE(relitPersonne("P1"));
     EXPECT_EQ(CLISOC.text(clisoc::CodeConvention), "01486");
+}
+
+} // namespace
+
+namespace {
+
+// A rule typed on one qualification is that qualification's alone: the
+// other qualifications show an empty table, and every value typed comes back
+// when the table is shown again, a ceiling and a first year typed beside no
+// months per year included (they were dropped on the way).
+TEST_F(ConventionsIFCTest, TheRulesWindowShowsTheRowsOfTheQualificationChosen)
+{
+    ChargeConventionIFC("00000");
+    joue("expect window IFCSAI_IFC\n"
+         "set SELECT1=2\n"
+         "answer QUA\n"
+         "expect lines TABLE1=1\n"
+         "expect line TABLE1,1=\n"
+         "set TABLE1,1,AGEDEB1=55\n"
+         "set TABLE1,1,ANCDEB1=5\n"
+         "set TABLE1,1,NBMOISA1=2\n"
+         "set TABLE1,1,ANDEB1=3\n"
+         "set TABLE1,1,MAX1=4,5\n"
+         "set SELECT1=1\n"
+         "answer QUA\n"
+         "expect lines TABLE1=1\n"
+         "set TABLE1,1,AGEDEB1=60\n"
+         "set TABLE1,1,AGEFIN1=70\n"
+         "set TABLE1,1,ANCDEB1=10\n"
+         "set TABLE1,1,ANCFIN1=20\n"
+         "set TABLE1,1,NBMOISA1=1\n"
+         "set SELECT1=3\n"
+         "answer QUA\n"
+         "expect lines TABLE1=1\n"
+         "expect line TABLE1,1=\n"
+         "set SELECT1=2\n"
+         "answer QUA\n"
+         "expect lines TABLE1=2\n"
+         "expect line TABLE1,1=55\t99\t 5\t99\t2\t\t 3\t4.50\n"
+         "set SELECT1=1\n"
+         "answer QUA\n"
+         "expect lines TABLE1=2\n"
+         "expect line TABLE1,1=60\t70\t10\t20\t1\t\t\t\n"
+         "set LIBLONG=ESSAI\n"
+         "answer TF0\n",
+         [] { SaisieConventionIFC("NEW", ""); });
+    EXPECT_EQ(reglesSaisies("10001"), (std::vector<std::string>{"11 60-70 10-20 cat 0-99 1 0 0 999", "21 55-99 5-99 cat 0-99 2 0 3 4.5"}));
+}
+
+// A cell that cannot be kept as typed (letters in « Mois » read 0 and the
+// row went without a word) is refused with its line and column, nothing is
+// saved, the table stays as typed on its qualification, even when another
+// qualification is chosen; corrected, the row is saved. A value stored with
+// more decimals than the window shows comes back unchanged.
+TEST_F(ConventionsIFCTest, ACellThatCannotBeKeptIsRefusedWithAWord)
+{
+    struct Cas {
+        const char* colonne;
+        const char* saisi;
+        const char* message;
+    };
+    const std::vector<Cas> cas = {
+        {"NBMOISA1", "abc", "Ligne 2 du tableau des règles : le champ « Mois » attend un nombre (par exemple 1 234,56) : "
+                            "« abc » n'en est pas un. Rien n'est enregistré tant qu'elle n'est pas corrigée."},
+        {"AGEDEB1", "-1", "le champ « Âge de » attend un nombre compris entre 0 et 99 : « -1 » n'y est pas."},
+        {"AGEFIN1", "100", "le champ « Âge à » attend un nombre compris entre 0 et 99"},
+        {"ANCDEB1", "3,5", "le champ « Ancienneté de » attend un nombre entier : « 3,5 » n'en est pas un."},
+        {"MAX1", "1000", "le champ « Maximum » attend un nombre compris entre 0 et 999"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.colonne);
+        ChargeConventionIFC("10000");
+        const std::vector<std::string> avant = regles("IFC_U");
+        joue(std::string("set SELECT1=2\nanswer QUA\n") + "set TABLE1,2,NBMOISA1=4\nset TABLE1,2," + c.colonne + "="
+                 + c.saisi
+                 + "\n"
+                   "set SELECT1=1\nanswer QUA\n"
+                 + "expect message " + c.message
+                 + "\n"
+                   "expect lines TABLE1=2\n"
+                   "expect field SELECT1=2\n"
+                   "answer TF0\n"
+                 + "expect message " + c.message + "\n" + "set TABLE1,2," + c.colonne + "="
+                 + (std::string(c.colonne) == "NBMOISA1" ? "4" : "")
+                 + "\n"
+                   "answer TF0\n",
+             [] { SaisieConventionIFC("UPD", "10000"); });
+        const std::vector<std::string> apres = regles("IFC_U");
+        EXPECT_EQ(apres.size(), avant.size() + 1);
+        EXPECT_NE(std::find(apres.begin(), apres.end(), "10000 002 21 0-99 0-99 cat 0-99 4 0 0 999"), apres.end());
+        HFerme("IFC");
+        HSubstNom("IFC", "IFC_U");
+        HLitRecherche("IFC", "CLEIFC", "10000002");
+        if (!HEnDehors() && IFC.text(ifc::CODE) == "10000")
+            HSupprime("IFC");
+        HFerme("IFC");
+        HSubstNom("IFC", "IFC");
+    }
+
+    // A third of a month per year, saved again untouched, stays a third.
+    CorrigeIFC = true;
+    regle("IFC", "01486", 4, "1", "1", 0, 99, 0, 99, 0, 99, 1.8333334f, 0.33333334f, 9, 12.345f);
+    ChargeConventionIFC("01486");
+    joue("answer TF0\n", [] { SaisieConventionIFC("UPD", "01486"); });
+    bool vue = false;
+    for (HLitRecherche("IFC", "CLEIFC", "01486"); !HEnDehors() && IFC.text(ifc::CODE) == "01486"; HLitSuivant("IFC", "CLEIFC"))
+        if (IFC.integer(ifc::ANDEB) == 9 || static_cast<float>(IFC.real(ifc::ANDEB)) == 9) {
+            vue = true;
+            EXPECT_EQ(static_cast<float>(IFC.real(ifc::NBMOIS, ifc::NBMOISA)), 1.8333334f);
+            EXPECT_EQ(static_cast<float>(IFC.real(ifc::NBMOIS, ifc::NBMOISB)), 0.33333334f);
+            EXPECT_EQ(static_cast<float>(IFC.real(ifc::MAX)), 12.345f);
+        }
+    EXPECT_TRUE(vue);
+}
+
+// The same through the window a person sees: a table line the program sends
+// shorter than the table showed the cells of the row typed before it (« [vide]
+// 70 10 20 1 » on every other qualification).
+class ReglesParQualification : public ConventionsIFCTest {
+protected:
+    static std::vector<std::string> lignes(const QTableWidget& t)
+    {
+        std::vector<std::string> l;
+        for (int r = 0; r < t.rowCount(); ++r) {
+            std::string ligne;
+            for (int k = 0; k < t.columnCount(); ++k) {
+                const QTableWidgetItem* i = t.item(r, k);
+                ligne += (k ? "|" : "") + (i ? i->text().trimmed().toStdString() : std::string());
+            }
+            l.push_back(ligne);
+        }
+        return l;
+    }
+    static void tape(QTableWidget& t, int ligne, const std::vector<std::string>& valeurs)
+    {
+        for (size_t k = 0; k < valeurs.size(); ++k) {
+            if (valeurs[k].empty())
+                continue;
+            if (!t.item(ligne, static_cast<int>(k)))
+                t.setItem(ligne, static_cast<int>(k), new QTableWidgetItem);
+            t.item(ligne, static_cast<int>(k))->setText(QString::fromStdString(valeurs[k]));
+        }
+    }
+    static void choisit(QWidget& form, int qualification)
+    {
+        auto* combo = form.findChild<QComboBox*>("SELECT1");
+        ASSERT_NE(combo, nullptr);
+        combo->setCurrentIndex(qualification - 1);
+        emit combo->activated(qualification - 1);
+    }
+
+    // Types a rule on qualification 1, then one on 2, shows each again and
+    // saves; `vue` is called at each wait with its number.
+    void saisie(const std::function<void(QWidget&, int)>& vue)
+    {
+        ChargeConventionIFC("00000");
+        auto runtime = std::make_unique<InteractiveRuntime>(std::filesystem::path(IFC_SOURCE_DIR) / "resources" / "windows");
+        InteractiveRuntime& ir = *runtime;
+        installWindowRuntime(std::move(runtime));
+        int attente = 0;
+        const std::string vide = "|||||||";
+        ir.setWaitHook([&](QWidget& form) {
+            ++attente;
+            SCOPED_TRACE(attente);
+            auto* table = form.findChild<QTableWidget*>("TABLE1");
+            ASSERT_NE(table, nullptr);
+            vue(form, attente);
+            switch (attente) {
+            case 1: {
+                auto* combo = form.findChild<QComboBox*>("SELECT1");
+                ASSERT_NE(combo, nullptr);
+                std::vector<std::string> noms;
+                for (int i = 0; i < combo->count(); ++i)
+                    noms.push_back(combo->itemText(i).toStdString());
+                EXPECT_EQ(noms, (std::vector<std::string>{"CADRES SUPERIEURS", "CADRES", "AGENTS DE MAITRISE", "EMPLOYES", "OUVRIERS"}));
+                EXPECT_EQ(lignes(*table), std::vector<std::string>{vide});
+                tape(*table, 0, {"60", "70", "10", "20", "1"});
+                choisit(form, 2);
+                break;
+            }
+            case 2:
+                EXPECT_EQ(lignes(*table), std::vector<std::string>{vide}) << "qualification 2 shows another's row";
+                tape(*table, 0, {"55", "", "5", "", "2", "", "3", "4,5"});
+                choisit(form, 1);
+                break;
+            case 3:
+                EXPECT_EQ(lignes(*table), (std::vector<std::string>{"60|70|10|20|1|||", vide}));
+                choisit(form, 2);
+                break;
+            case 4: {
+                EXPECT_EQ(lignes(*table), (std::vector<std::string>{"55|99|5|99|2||3|4.50", vide}));
+                auto* nom = form.findChild<QLineEdit*>("LIBLONG");
+                ASSERT_NE(nom, nullptr);
+                nom->setText("ESSAI");
+                emit nom->textEdited("ESSAI");
+                auto* enregistrer = form.findChild<QPushButton*>("OK3");
+                ASSERT_NE(enregistrer, nullptr);
+                enregistrer->click();
+                break;
+            }
+            default:
+                ADD_FAILURE() << "one wait too many";
+                QKeyEvent echap(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(&form, &echap);
+            }
+        });
+        SaisieConventionIFC("NEW", "");
+        installWindowRuntime(nullptr);
+        EXPECT_EQ(attente, 4);
+        EXPECT_EQ(reglesSaisies("10001"), (std::vector<std::string>{"11 60-70 10-20 cat 0-99 1 0 0 999", "21 55-99 5-99 cat 0-99 2 0 3 4.5"}));
+    }
+};
+
+TEST_F(ReglesParQualification, EachQualificationShowsItsOwnRows)
+{
+    saisie([](QWidget&, int) {});
+}
+
+// On a desktop (openbox at 800 x 600): the window lies on the screen, its
+// caption says how to add a row; the captures show qualification 2 empty,
+// then both rows kept.
+TEST(ReglesParQualificationBureau, EachQualificationShowsItsOwnRowsOnADesktop)
+{
+    IFC_REQUIRE_X_SERVER();
+    ServeurX serveur(800, 600);
+    ASSERT_TRUE(serveur.pret()) << serveur.erreur();
+    std::string sortie;
+    EXPECT_TRUE(serveur.passe("ReglesParQualification.DISABLED_InTheXServer", sortie)) << sortie;
+}
+
+TEST_F(ReglesParQualification, DISABLED_InTheXServer)
+{
+    ASSERT_TRUE(dansServeurX());
+    saisie([](QWidget& form, int attente) {
+        EXPECT_TRUE(attendsX([&] { return fenetreMappeeX(form.winId()); }));
+        EXPECT_TRUE(calmeX());
+        const QRect cadre = cadreImmobileX(form.winId());
+        EXPECT_TRUE(QRect(0, 0, 800, 600).contains(cadre)) << cadre.width() << "x" << cadre.height();
+        if (attente == 1) {
+            bool ditComment = false;
+            for (const QLabel* l : form.findChildren<QLabel*>())
+                ditComment = ditComment || (l->isVisible() && l->text().contains(QString::fromUtf8("Ajouter une ligne")));
+            EXPECT_TRUE(ditComment);
+        }
+        captureX("regles-qualification-" + std::to_string(attente));
+    });
 }
 
 } // namespace

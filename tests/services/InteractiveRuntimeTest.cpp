@@ -1040,3 +1040,52 @@ TEST_F(InteractiveSession, TheClickDiesWithTheWindowItWasMadeIn)
     EXPECT_EQ(saisie(), (std::vector<std::string>{"*P*", "ESC"}));
     EXPECT_NO_THROW(sr.finish());
 }
+
+namespace {
+
+// The person card names the qualification as the study does, while the
+// system reads and writes its digit: a non-executive's « 2 » is « EMPLOYES »
+// (it read « Qualification 2 », which the study calls « CADRES »).
+TEST_F(InteractiveSession, ThePersonCardNamesTheQualifications)
+{
+    for (const char* fenetre : {"IFC_SALARIE_IFC", "SALARIE"}) {
+        SCOPED_TRACE(fenetre);
+        InteractiveRuntime& ir = interactive();
+        ExecuteWinDev(std::string("OUVRE,") + fenetre);
+        AfficheChamp("QUALIF1", "1");
+        AfficheChamp("QUALIF3", "2");
+        int attente = 0;
+        ir.setWaitHook([&](QWidget& form) {
+            ++attente;
+            const auto noms = [&](const char* champ) {
+                std::vector<std::string> n;
+                auto* combo = form.findChild<QComboBox*>(champ);
+                if (combo)
+                    for (int i = 0; i < combo->count(); ++i)
+                        n.push_back(combo->itemText(i).toStdString());
+                return n;
+            };
+            EXPECT_EQ(noms("QUALIF1"), (std::vector<std::string>{"CADRES SUPERIEURS", "CADRES"}));
+            EXPECT_EQ(noms("QUALIF3"), (std::vector<std::string>{"AGENTS DE MAITRISE", "EMPLOYES", "OUVRIERS"}));
+            auto* cadre = form.findChild<QComboBox*>("QUALIF1");
+            auto* nonCadre = form.findChild<QComboBox*>("QUALIF3");
+            ASSERT_TRUE(cadre && nonCadre);
+            EXPECT_EQ(cadre->currentText().toStdString(), "CADRES SUPERIEURS");
+            EXPECT_EQ(nonCadre->currentText().toStdString(), "EMPLOYES");
+            nonCadre->setCurrentIndex(2);
+            emit nonCadre->activated(2);
+            QKeyEvent f10(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier);
+            QCoreApplication::sendEvent(&form, &f10);
+        });
+        ExecuteWinDev("ECRAN,SAISIE");
+        EXPECT_EQ(attente, 1);
+        EXPECT_EQ(ReponseWinDev, "TF0");
+        std::string qualification;
+        RecupereChamp("QUALIF3", 0, qualification);
+        EXPECT_EQ(qualification, "3") << "« OUVRIERS », stored as qualification 5";
+        ExecuteWinDev("FERME");
+        installWindowRuntime(nullptr);
+    }
+}
+
+} // namespace

@@ -883,6 +883,9 @@ void WindowForm::buildFields(QVBoxLayout& disposition)
             cible->addRow(c.editor);
         } else if (c.kind == "table" || c.kind == "html" || c.kind == "memo") {
             auto* titre = new QLabel(qs(f.label));
+            // A caption that says how to use the table goes on several lines
+            // rather than widening the window.
+            titre->setWordWrap(true);
             c.caption = titre;
             cible->addRow(titre);
             cible->addRow(c.editor);
@@ -1138,6 +1141,10 @@ void WindowForm::showControl(FormControl& c, const OpenWindow& w)
                         item->setFlags(item->flags() & ~Qt::ItemIsEditable);
                     table->setItem(static_cast<int>(r), static_cast<int>(k2), item);
                 }
+                // A line shorter than the table: its other cells are empty,
+                // not what the row showed before.
+                for (int k2 = static_cast<int>(cel.size()); k2 < table->columnCount(); ++k2)
+                    delete table->takeItem(static_cast<int>(r), k2);
             }
             ajusteColonnes(*table, zoneEcran(this).largeur * 9 / 10 - 64);
         }

@@ -121,6 +121,36 @@ bool EstConventionUtilisateur(const std::string& code)
     return std::stol(c) >= 10000;
 }
 
+std::string CodeConventionUtilisateurLibre()
+{
+    // New user agreements take codes 10000 to 19999.
+    constexpr int32_t kPremier = 10000;
+    constexpr int32_t kDernier = 19999;
+    std::vector<bool> pris(static_cast<size_t>(kDernier - kPremier + 1), false);
+    int32_t plusHaut = kPremier - 1;
+    for (const char* fichier : {"CCN_U", "CCN"}) {
+        HFerme("CCN");
+        HSubstNom("CCN", fichier);
+        // Every code of that range sorts from "10000" to "19999".
+        for (HLitRecherche("CCN", "CCN", "10000"); !HEnDehors() && Gauche(CCN.text(ccn::CCN), 1) == "1";
+             HLitSuivant("CCN", "CCN")) {
+            const std::string code = CCN.text(ccn::CCN);
+            const int32_t n = ChaineEnEntier(NettoieChaine(code, 3));
+            if (!EstConventionUtilisateur(code) || n > kDernier)
+                continue;
+            pris[static_cast<size_t>(n - kPremier)] = true;
+            plusHaut = std::max(plusHaut, n);
+        }
+    }
+    pointeSurFichierStandard();
+    if (plusHaut < kDernier)
+        return EntierEnChaine(plusHaut + 1, 5);
+    for (int32_t n = kPremier; n <= kDernier; ++n)
+        if (!pris[static_cast<size_t>(n - kPremier)])
+            return EntierEnChaine(n, 5);
+    return {};
+}
+
 void ChargeConventions()
 {
     pointeSurFichierStandard();

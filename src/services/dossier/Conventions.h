@@ -8,15 +8,22 @@
 //
 // The logical table CCN sits over two files: the standard file "CCN" and the
 // user's file "CCN_U". Codes from 10000 on (compared as numbers) are the
-// user's.
+// user's; new user agreements take codes 10000 to 19999.
 
 // "0" while the list "CCN" shows the agreements of the company's activity
 // (line 1 being "AUTRES CONVENTIONS STANDARDS"), "1" while it shows them all.
 extern std::string ModeListeConventions;
 
 // True for a code of the user's agreements: digits (blanks around allowed)
-// worth 10000 or more.
+// worth 10000 or more. The rule of every window, load, export and import.
 bool EstConventionUtilisateur(const std::string& code);
+
+// The user code a new user agreement takes: the one after the highest user
+// code of either agreement file ("10000" when there is none), so that a
+// deleted agreement's code, which persons may still name, is not given again
+// while a later one is free; past "19999", the lowest free one. Empty when
+// all are taken. Leaves CCN on its standard file.
+std::string CodeConventionUtilisateurLibre();
 
 // Start-up merge: deletes the user's agreements from the standard file, then,
 // unless CorrigeIFC, copies every row of "CCN_U" into it through the transfer

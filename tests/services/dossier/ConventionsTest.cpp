@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include <unistd.h>
@@ -419,6 +420,64 @@ TEST(ConventionUtilisateur, ComparesCodesAsNumbers)
         EXPECT_TRUE(EstConventionUtilisateur(code)) << code;
     for (const char* code : {"09999", "200", "", "   ", "1000A", "ABCDE", "-10000"})
         EXPECT_FALSE(EstConventionUtilisateur(code)) << code;
+}
+
+} // namespace
+
+namespace {
+
+// The code a new user agreement takes, whichever agreement file holds the
+// codes in use: after the highest, "10000" when none (a new installation
+// holds the shipped codes up to "09972"), past "19999" the lowest free one.
+TEST_F(Conventions, TheNextFreeUserCode)
+{
+    struct Cas {
+        const char* nom;
+        std::vector<std::pair<const char*, const char*>> codes; // file, code
+        const char* attendu;
+    };
+    const std::vector<Cas> cas = {
+        {"new installation", {{"CCN", "00001"}, {"CCN", "09972"}}, "10000"},
+        {"user file only", {{"CCN", "09972"}, {"CCN_U", "10000"}}, "10001"},
+        {"standard file only", {{"CCN", "10003"}}, "10004"},
+        {"a gap stays free", {{"CCN", "10000"}, {"CCN_U", "10000"}, {"CCN", "10005"}, {"CCN_U", "10005"}}, "10006"},
+        {"past 19999", {{"CCN", "10000"}, {"CCN", "10001"}, {"CCN", "19999"}}, "10002"},
+        {"other codes of the user's range ignored", {{"CCN", "20000"}, {"CCN", "1000A"}, {"CCN", "10002"}}, "10003"},
+    };
+    // Each case in a data folder of its own.
+    const auto nouveauDossier = [] {
+        auto d = std::make_unique<TempDir>();
+        HFerme("");
+        HSubstNom("CCN", "CCN");
+        HSubstRep("D:\\DEDEVE", d->path().string());
+        return d;
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const auto dossier = nouveauDossier();
+        for (const auto& [fichier, code] : c.codes)
+            convention(fichier, code, std::string("CONVENTION ") + code);
+        convention("CCN", "00100", "STANDARD");
+        EXPECT_EQ(CodeConventionUtilisateurLibre(), c.attendu);
+        // CCN is back on its standard file.
+        HLitRecherche("CCN", "CCN", "00100");
+        EXPECT_TRUE(!HEnDehors() && CCN.text(ccn::CCN) == "00100");
+    }
+
+    // Every user code taken: none.
+    const auto dossier = nouveauDossier();
+    {
+        TransactionHF unite;
+        for (int32_t code = 10000; code <= 19999; ++code) {
+            CCN.clear();
+            CCN.setText(ccn::CCN, EntierEnChaine(code, 5));
+            HAjoute("CCN");
+        }
+        ASSERT_TRUE(unite.valide());
+    }
+    EXPECT_EQ(CodeConventionUtilisateurLibre(), "");
+    HFerme("");
+    HSubstRep("D:\\DEDEVE", dir.path().string());
 }
 
 } // namespace
