@@ -402,8 +402,9 @@ void EcranPassifMedailles(std::string& reponse)
     ExecuteWinDev("Ouvre," + fenetre("PASSIFMEDAILLE"));
     AfficheImageEditeur();
     toutesCategories();
+    std::string erreurDite; // said once while the window stays open
     do {
-        CalculeMedaillesSalaries();
+        CalculeMedaillesSalaries(&erreurDite);
         AfficheResultatsMedailles(reponse);
         if (reponse == "QUA")
             relitCategories();

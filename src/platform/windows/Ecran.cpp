@@ -136,8 +136,14 @@ constexpr TailleFenetre kMoindreAide{200, 100}; // the least help that shows its
 // placeAupres, placing the companion again when `principale` has changed.
 void placeCompagnonDe(QWidget& compagnon, QWidget& principale, TailleFenetre voulue, int largeurMin, Principale mode)
 {
-    // Not framed yet by the window manager, it would be moved to a place
-    // counted without its frame: it is placed once framed (SuitPrincipale).
+    // A companion shown but not framed yet by the window manager: what it
+    // is asked now may be lost as it is mapped; placed once framed.
+    if (compagnon.isVisible() && compagnon.frameGeometry() == compagnon.geometry()) {
+        compagnon.setProperty("placeAupresDe", QVariant());
+        return;
+    }
+    // Nor is a main window moved before it is framed: it would be moved to
+    // a place counted without its frame (SuitPrincipale places them then).
     if (principale.isMaximized() || principale.isFullScreen() || principale.frameGeometry() == principale.geometry())
         mode = Principale::Fixe;
     if (mode == Principale::Retrecissable)
@@ -177,6 +183,11 @@ void placeCompagnonDe(QWidget& compagnon, QWidget& principale, TailleFenetre vou
         p.compagnon = place.coin;
         p.taille = place.taille;
     }
+    // Qt asks a size only when it is not the one it asked last, which the
+    // window manager may have passed over as it mapped the window: asked
+    // again, so that the window has it.
+    if (compagnon.isVisible() && compagnon.size() == QSize(p.taille.largeur, p.taille.hauteur))
+        compagnon.resize(p.taille.largeur + 1, p.taille.hauteur);
     placeFenetre(compagnon, p.taille, p.compagnon, zone);
     compagnon.setProperty("placeAupresDe", etatPrincipale(principale));
 }
@@ -196,7 +207,8 @@ bool placePourPrincipale(QWidget& compagnon, QWidget& principale)
 }
 
 // Places the help again whenever the person moves or resizes its main
-// window (or maximises it), once the window manager has done.
+// window (or maximises it), once the window manager has done; and once the
+// window manager has framed the help, when it could not be placed before.
 class SuitPrincipale : public QObject {
 public:
     SuitPrincipale(QWidget& compagnon, QWidget& principale)
@@ -205,19 +217,21 @@ public:
         , principale_(&principale)
     {
         principale.installEventFilter(this);
+        compagnon.installEventFilter(this);
     }
     ~SuitPrincipale() override
     {
         if (principale_)
             principale_->removeEventFilter(this);
+        compagnon_.removeEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* objet, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        if (objet == principale_ && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowStateChange)
-            && !prevu_) {
+        if ((objet == principale_ || objet == &compagnon_)
+            && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowStateChange) && !prevu_) {
             prevu_ = true;
             QTimer::singleShot(0, this, [this] {
                 prevu_ = false;
