@@ -150,10 +150,17 @@ bool DezippeFichiers(const std::string& archive, const std::string& dossier,
         ExecuteWinDev("ERREUR,Le fichier " + r.member + " de l'archive " + archive
                       + " dépasse la taille admise : rien n'a été extrait.");
         return false;
-    case zip::ExtractStatus::NoRoom:
-        ExecuteWinDev("ERREUR,L'archive " + archive + " demande " + megaoctets(r.announced) + " Mo et le disque du dossier "
-                      + dossier + " n'en a que " + megaoctets(r.available) + " Mo de libres : rien n'a été extrait.");
+    case zip::ExtractStatus::NoRoom: {
+        // Its files and the margin kept free, rounded up, against the room
+        // rounded down: the figures say why it does not fit.
+        const uint64_t fichiers = (r.announced + (1u << 20) - 1) >> 20;
+        const uint64_t marge = (limites.margeDisque + (1u << 20) - 1) >> 20;
+        ExecuteWinDev("ERREUR,L'archive " + archive + " demande " + std::to_string(fichiers + marge)
+                      + " Mo sur le disque du dossier " + dossier + " (" + std::to_string(fichiers)
+                      + " Mo de fichiers et " + std::to_string(marge) + " Mo gardés libres), qui n'en a que "
+                      + std::to_string(r.available >> 20) + " de libres : rien n'a été extrait.");
         return false;
+    }
     case zip::ExtractStatus::Refused:
         return false; // the check said why
     case zip::ExtractStatus::Encrypted:

@@ -397,13 +397,16 @@ void EcranCalculIFC(std::string& code, SuiviOptionsIFC* suivi)
     LibereTableauxIFC();
 }
 
-void EcranPassifMedailles(std::string& reponse)
+void EcranPassifMedailles(std::string& reponse, std::string* erreurDite)
 {
     ExecuteWinDev("Ouvre," + fenetre("PASSIFMEDAILLE"));
     AfficheImageEditeur();
     toutesCategories();
+    std::string dite; // said once while the window stays open
+    if (!erreurDite)
+        erreurDite = &dite;
     do {
-        CalculeMedaillesSalaries();
+        CalculeMedaillesSalaries(erreurDite);
         AfficheResultatsMedailles(reponse);
         if (reponse == "QUA")
             relitCategories();
@@ -499,6 +502,8 @@ void AssistantPassifSocialSuivi(SuiviOptionsIFC& suivi)
     AlloueTableauxIFC();
     int etape = 1;
     std::string reponse;
+    // The medals' error, said once as the person goes back and forth.
+    std::string erreurMedailles;
     while (etape != 0) {
         switch (etape) {
         case 1:
@@ -506,7 +511,7 @@ void AssistantPassifSocialSuivi(SuiviOptionsIFC& suivi)
             etape = reponse == "MED" ? 2 : 0;
             break;
         case 2:
-            EcranPassifMedailles(reponse);
+            EcranPassifMedailles(reponse, &erreurMedailles);
             etape = reponse == "RET" ? 3 : 1;
             break;
         default:

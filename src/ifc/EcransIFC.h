@@ -38,7 +38,10 @@ void EcranResultatsIFC(std::string& reponse);
 // years before the company, the manual flag and the chosen departure age;
 // "XYZ" leaves the window open with PileFermee set.
 void EcranDetailIFC();
-void EcranPassifMedailles(std::string& reponse);
+// A valuation error of the medals is said once while the window stays open,
+// and once for the whole of the caller's session with `erreurDite`
+// (CalculeMedaillesSalaries).
+void EcranPassifMedailles(std::string& reponse, std::string* erreurDite = nullptr);
 void EcranRecapitulatifIFC(std::string& reponse);
 // One pass of the recapitulation window: fills it from the IFC entries and
 // the medal rows, runs one input; "IMP" previews "IWIMPIFCMED".

@@ -375,8 +375,9 @@ ResultatValorisationIFC ValoriseIFC(const PersonnelALaDate& personnel)
 namespace {
 
 // A valuation's result as the windows take it: its entries into TableauxIFC,
-// sorted, its warnings shown; given back without its entries.
-ResultatValorisationIFC auxFenetres(ResultatValorisationIFC resultat)
+// sorted, its warnings and its error shown (unless `dit`: a valuation given
+// again, said when it ran); given back without its entries.
+ResultatValorisationIFC auxFenetres(ResultatValorisationIFC resultat, bool dit = false)
 {
     NbSalariesIFC = static_cast<int32_t>(resultat.entrees.size());
     TableauxIFC.remplace(std::move(resultat.entrees));
@@ -384,7 +385,8 @@ ResultatValorisationIFC auxFenetres(ResultatValorisationIFC resultat)
         TableauxIFC.marqueEchec(hfDernierEchec());
     if (resultat.horsLimite) {
         TableauxIFC.marqueErreurMontant(resultat.erreurHorsLimite);
-        ExecuteWinDev("ERREUR," + resultat.erreurHorsLimite);
+        if (!dit)
+            ExecuteWinDev("ERREUR," + resultat.erreurHorsLimite);
     }
     resultat.entrees.clear();
     TrieSalariesIFC();
@@ -441,7 +443,7 @@ ResultatValorisationIFC SuiviValorisationIFC::calcule()
     // The company's row, which the menus write again as they refresh it, is
     // in `entrees` as the run reads it from its buffer.
     if (gardee_ && entrees == entrees_ && HDossierInchange(dossier_, {"SOCIETE"}))
-        return auxFenetres(*gardee_);
+        return auxFenetres(*gardee_, true);
     gardee_.reset();
     const MarqueDossierHF avant = HMarqueDossier();
     const uint64_t commandes = CommandesWinDev;

@@ -369,7 +369,7 @@ ResultatMedailles ValoriseMedailles(const std::array<ParametreMedaille, kMedaill
     return resultat;
 }
 
-void CalculeMedaillesSalaries()
+void CalculeMedaillesSalaries(std::string* erreurDite)
 {
     CopieParametresMedailles();
     ResultatMedailles resultat = ValoriseMedailles(TableMedailles);
@@ -379,8 +379,11 @@ void CalculeMedaillesSalaries()
         MedaillesSalaries.marqueEchec(hfDernierEchec());
     if (!resultat.erreurHorsLimite.empty()) {
         MedaillesSalaries.marqueErreurMontant(resultat.erreurHorsLimite);
-        ExecuteWinDev("ERREUR," + resultat.erreurHorsLimite);
+        if (!erreurDite || *erreurDite != resultat.erreurHorsLimite)
+            ExecuteWinDev("ERREUR," + resultat.erreurHorsLimite);
     }
+    if (erreurDite)
+        *erreurDite = resultat.erreurHorsLimite;
     TrieMedailles();
 }
 

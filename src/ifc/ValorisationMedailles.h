@@ -68,8 +68,10 @@ ResultatMedailles ValoriseMedailles(const std::array<ParametreMedaille, kMedaill
 // The parameters loaded (CopieParametresMedailles), ValoriseMedailles, its
 // rows into rows 1 to NbSalariesMedailles sorted by name (none after a
 // failed write); an amount past what the figures hold said in one "ERREUR,"
-// message and marked on the rows.
-void CalculeMedaillesSalaries();
+// message and marked on the rows. With `erreurDite` (a window valuing again
+// at each answer), an error is said only when it is not the one said last,
+// which it then holds (empty after a valuation that gave its figures).
+void CalculeMedaillesSalaries(std::string* erreurDite = nullptr);
 
 // Sorts rows 1 to NbSalariesMedailles by Nom (Windows-1252 character codes),
 // equal names keeping their order.

@@ -197,6 +197,8 @@ QWidget* AfficheFenetreAssistance()
         // manager gives it a title bar.
         fenetre = new QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
         fenetre->setAttribute(Qt::WA_DeleteOnClose);
+        // It shows beside the program's window, which keeps the keyboard.
+        fenetre->setAttribute(Qt::WA_ShowWithoutActivating);
         fenetre->setObjectName("Assistant");
         fenetre->setWindowTitle(QString::fromUtf8("Assistant"));
         auto* disposition = new QVBoxLayout(fenetre);
@@ -231,7 +233,6 @@ QWidget* AfficheFenetreAssistance()
     }
     fenetre->show();
     fenetre->raise();
-    fenetre->activateWindow();
     return fenetre;
 }
 

@@ -44,6 +44,14 @@ std::string sansBlancsFinaux(const std::string& texte)
     return NettoieChaine(texte, 2);
 }
 
+// The study date the card shows: the company's, else the one the main window
+// shows and the calculations take (the working date, else today).
+std::string dateSituationMontree()
+{
+    const std::string date = SOCIETE.text(DATESIT);
+    return SupprimeEspaces(date).empty() ? DateDuJour(0) : date;
+}
+
 // The answer codes that leave the entry wait of "IFC_SAIENTR".
 void attendSaisie(std::string& mode)
 {
@@ -178,12 +186,10 @@ IssueMAJFiche MAJ_Fiche(std::string mode, const std::function<void()>& avecLaFic
         return IssueMAJFiche::Echouee;
     if (mode == "NEW" && issue == IssueEnregistrement::Ecrit) {
         CodeSocieteCourante = SOCIETE.keyText(1);
-        // The IFC edition counts the headcounts from the persons entered or
-        // imported: a company just created has none to show.
-        if (CodeLogiciel != "IFC") {
-            AffichePyramide("HP");
-            ModifieSocieteVerifiee("MAJ_Fiche");
-        }
+        // Its headcounts are entered there when its staff is not entered
+        // person by person.
+        AffichePyramide("HP");
+        ModifieSocieteVerifiee("MAJ_Fiche");
     }
     return IssueMAJFiche::Terminee;
 }
@@ -226,7 +232,9 @@ void AfficheFicheSociete()
         {"DATESIT", DATESIT},
     };
     for (const auto& [nom, numero] : champs) {
-        if (numero == TAUXIS)
+        if (numero == DATESIT)
+            AfficheChamp(nom, dateSituationMontree());
+        else if (numero == TAUXIS)
             AfficheChamp(nom, ReelEnChaineCourte(9, 3, SOCIETE.real(TAUXIS) * 100));
         else
             AfficheChamp(nom, SOCIETE.text(numero));
@@ -257,7 +265,7 @@ void AfficheConventionSociete()
 {
     RemplitListeConventions(SOCIETE.text(CODCCN));
     ConventionMemorisee = SOCIETE.text(CODCCN);
-    AfficheChamp("DATESIT", SOCIETE.text(DATESIT));
+    AfficheChamp("DATESIT", dateSituationMontree());
 }
 
 void RecupereFicheSociete()

@@ -26,8 +26,7 @@ enum class IssueMAJFiche {
 // carries the open company's code; otherwise shows "Fichier SOCIETE corrompu,
 // modification abandonnée : MAJ_Fiche" and closes the open company.
 // `avecLaFiche` (the card's other writes) lands in the same unit of work. A
-// new company then opens its headcounts window, except in the IFC edition,
-// whose headcounts are counted from the persons.
+// new company then opens its age pyramid, where its headcounts are entered.
 IssueMAJFiche MAJ_Fiche(std::string mode, const std::function<void()>& avecLaFiche = {});
 
 // Steps of the entry, exposed for the pages of the other editions.

@@ -74,6 +74,8 @@ const char* const kNouvelleSociete = "expect window MENUPI\n"
                                      "set NOMSOCIETE=MENUISERIE DURAND\n"
                                      "set SIRET=44306184100047\n"
                                      "answer TF0\n"
+                                     "expect window PYRAMIDE_IFC\n"
+                                     "answer ESC\n"
                                      "expect window MENUPI\n";
 
 TEST(ScriptRun, AFixedDateHoldsForTheWholeRun)

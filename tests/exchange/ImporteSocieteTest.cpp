@@ -298,7 +298,7 @@ TEST_F(ImporteSocieteTest, CraftedArchivesChangeNothingAndWriteNothingOutside)
         };
         const CasDisque disques[] = {
             {"four tables of 250 MiB", quatre, "ERREUR,Les fichiers de l'archive " + quatre.string() + " dépassent 512 Mo en tout : rien n'a été extrait."},
-            {"no room", source, "Mo de libres : rien n'a été extrait.", uint64_t{1} << 62},
+            {"no room", source, "de libres : rien n'a été extrait.", uint64_t{1} << 62},
             {"the disk fills", source, "dans le dossier ", uint64_t{16} << 20, 4096},
         };
         for (const CasDisque& c : disques) {
@@ -325,6 +325,13 @@ TEST_F(ImporteSocieteTest, CraftedArchivesChangeNothingAndWriteNothingOutside)
                     dits.push_back(l);
             ASSERT_EQ(dits.size(), 1u) << ::testing::PrintToString(g.log()) << ::testing::PrintToString(boites);
             EXPECT_NE(dits[0].find(c.message), std::string::npos) << dits[0];
+            // What it asks passes what the disk has, in the figures it gives
+            // (it read « demande 1 Mo … n'en a que 15 Mo »).
+            if (const size_t demande = dits[0].find(" demande "); demande != std::string::npos) {
+                const size_t libres = dits[0].find("n'en a que ");
+                ASSERT_NE(libres, std::string::npos) << dits[0];
+                EXPECT_GT(std::stoull(dits[0].substr(demande + 9)), std::stoull(dits[0].substr(libres + 11))) << dits[0];
+            }
             EXPECT_FALSE(std::any_of(g.log().begin(), g.log().end(), [&](const std::string& l) {
                 return l.find("Impossible d'écrire le fichier : " + c.archive.string()) != std::string::npos;
             }));

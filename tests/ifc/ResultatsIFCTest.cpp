@@ -435,4 +435,22 @@ TEST_F(ResultatsIFCTest, AValuationPastWhatItsFiguresHoldIsNotPrinted)
     setMessageBoxResponder({});
 }
 
+// A valuation past what its figures hold says so once: the windows that give
+// the kept valuation again (the assistant at each answer) said it a second
+// time right after its box.
+TEST_F(ResultatsIFCTest, AValuationGivenAgainDoesNotSayItsErrorAgain)
+{
+    ajoutePersonne({.code = "A", .nom = "MARTIN", .prenom = "Paul", .volontaire = 64, .progression = 2.5f});
+    AlloueTableauxIFC();
+    GatewayRecorder g;
+    SuiviValorisationIFC suivi;
+    for (int i = 0; i < 3; ++i)
+        suivi.calcule();
+    EXPECT_EQ(suivi.valorisations(), 1);
+    EXPECT_EQ(std::count_if(g.log().begin(), g.log().end(), [](const std::string& l) { return l.rfind("ERREUR,", 0) == 0; }), 1)
+        << ::testing::PrintToString(g.log());
+    // Still refused at its print.
+    EXPECT_EQ(TableauxIFC.erreurMontant().rfind("Calcul des IFC impossible : un montant de MARTIN Paul dépasse", 0), 0u);
+}
+
 } // namespace

@@ -316,6 +316,18 @@ TEST_F(ValorisationMedaillesTest, AnAmountPastWhatTheFiguresHoldIsAnErrorNotAFig
               0u)
         << erreurs[0];
     EXPECT_NE(erreurs[0].find("(taux d'évolution annuel du salaire : 900,00 %)"), std::string::npos) << erreurs[0];
+
+    // The medals window values again at each answer: it says the same error
+    // once (it said it again after its box), a new one again.
+    gateway.runtime().log.clear();
+    std::string dite;
+    CalculeMedaillesSalaries(&dite);
+    CalculeMedaillesSalaries(&dite);
+    EXPECT_EQ(std::count_if(gateway.log().begin(), gateway.log().end(), [](const std::string& l) { return l.rfind("ERREUR,", 0) == 0; }), 1);
+    EXPECT_EQ(dite, MedaillesSalaries.erreurMontant());
+    dite = "une autre";
+    CalculeMedaillesSalaries(&dite);
+    EXPECT_EQ(std::count_if(gateway.log().begin(), gateway.log().end(), [](const std::string& l) { return l.rfind("ERREUR,", 0) == 0; }), 2);
 }
 
 TEST_F(ValorisationMedaillesTest, AFailedWriteLeavesNoRowAndEveryPersonAsItWas)

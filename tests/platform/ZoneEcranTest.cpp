@@ -114,6 +114,67 @@ TEST(ZoneEcran, TheHelpGoesBesideTheMainWindowOrOverIt)
     EXPECT_EQ(p.compagnon.gauche, 1024 - 300 - cadreLargeur);
 }
 
+// A main window the person placed or maximised is neither moved nor
+// narrowed for the help: the help goes beside it where there is room, else
+// over it.
+TEST(ZoneEcran, AMainWindowThePersonPlacedStaysAsItIs)
+{
+    const ZoneEcran z{0, 0, 1024, 768};
+    PlaceCompagnon p = placeCompagnon({62, 84}, {900, 560}, 640, {380, 560}, 300, z, false);
+    EXPECT_TRUE(p.dessus);
+    EXPECT_EQ(p.principale.gauche, 62);
+    EXPECT_EQ(p.taillePrincipale.largeur, 900);
+    p = placeCompagnon({0, 84}, {690, 420}, 640, {380, 560}, 300, z, false);
+    EXPECT_FALSE(p.dessus);
+    EXPECT_EQ(p.compagnon.gauche, 690 + cadreLargeur);
+    EXPECT_EQ(p.principale.gauche, 0);
+}
+
+// Over the main window, the help lies in its free band when it can be read
+// there, else beside, above or below its frame where the screen has room,
+// else in the larger place: never over its fields, buttons or title bar.
+TEST(ZoneEcran, TheHelpOverTheMainWindowHidesNoneOfItsEntries)
+{
+    const ZoneEcran z{0, 0, 800, 600};
+    struct Cas {
+        const char* nom;
+        PositionFenetre principale;
+        TailleFenetre taille;
+        BandeLibre bande;
+        PositionFenetre coin;
+        TailleFenetre aide;
+    };
+    const Cas cas[] = {
+        {"a band that holds it", {0, 0}, {784, 560}, {120, 300}, {800 - 380 - cadreLargeur, 124}, {380, 252}},
+        // 690 x 420 at the top left: a band of 120 pixels, 94 on the right,
+        // 140 below: below.
+        {"resized, room below", {0, 0}, {690, 420}, {150, 120}, {800 - 380 - cadreLargeur, 460}, {380, 100}},
+        // The same window lower: room above it.
+        {"resized, room above", {0, 180}, {690, 380}, {300, 100}, {800 - 380 - cadreLargeur, 0}, {380, 140}},
+        {"narrow, room on the right", {0, 0}, {400, 560}, {150, 60}, {416, 0}, {368, 560}},
+        // Room nowhere: the place nearest to a readable help (below, 80
+        // pixels tall, rather than 72 in the band or 78 wide on the right).
+        {"room nowhere", {0, 0}, {690, 440}, {150, 120}, {800 - 380 - cadreLargeur, 480}, {380, 80}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const PlaceFenetre p = placeHorsDesEntrees(c.principale, c.taille, c.bande, {380, 560}, 160, {200, 100}, z);
+        EXPECT_EQ(p.coin.gauche, c.coin.gauche);
+        EXPECT_EQ(p.coin.haut, c.coin.haut);
+        EXPECT_EQ(p.taille.largeur, c.aide.largeur);
+        EXPECT_EQ(p.taille.hauteur, c.aide.hauteur);
+        // Its frame within the band, or clear of the main window's frame.
+        const int haut = p.coin.haut, bas = p.coin.haut + p.taille.hauteur + cadreHauteur;
+        const int gauche = p.coin.gauche, droite = p.coin.gauche + p.taille.largeur + cadreLargeur;
+        const bool dansBande = haut >= c.bande.haut && bas <= c.bande.haut + c.bande.hauteur;
+        const bool dehors = bas <= c.principale.haut || haut >= c.principale.haut + c.taille.hauteur + cadreHauteur
+            || droite <= c.principale.gauche || gauche >= c.principale.gauche + c.taille.largeur + cadreLargeur;
+        EXPECT_TRUE(dansBande || dehors);
+        EXPECT_LE(droite, 800);
+        EXPECT_LE(bas, 600);
+    }
+}
+
 // Where the help may lie over the main window without hiding what it shows.
 TEST(ZoneEcran, TheFreeBandIsTheTallestGapBetweenWhatAWindowShows)
 {

@@ -10,9 +10,14 @@
 #include "services/WinDev.h"
 #include "support/TestSupport.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QWindow>
 
@@ -22,6 +27,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -480,6 +486,154 @@ TEST_F(Assistance, DISABLED_InTheXServer)
     EXPECT_FALSE(LitOptionAssistance());
     EXPECT_FALSE(fs::exists(appele)) << "the help went to the desktop's opener";
 
+    installWindowRuntime(nullptr);
+    setMessageBoxResponder(nullptr);
+}
+
+// The help follows the main window as the person moves it, resizes it or
+// maximises it, and never hides its entries: at 800 x 600, the main window
+// resized to 690 x 420 then a form opened and closed, the help grew over
+// « Fiche de l'entreprise », « Quitter » and the main window's own title
+// buttons; a main window maximised was narrowed again at its next wait. At
+// start the help took the keyboard from the main window, and the company
+// card opened with no field to type in.
+TEST(AssistanceBureau, TheHelpFollowsTheMainWindowAndHidesNoneOfItsEntries)
+{
+    IFC_REQUIRE_X_SERVER();
+    for (const BureauX bureau : {BureauX::Openbox, BureauX::AvecBarreDesTaches})
+        for (const std::string& echec : passeAuxTaillesCourantes("Assistance.DISABLED_FollowsTheMainWindow", bureau))
+            ADD_FAILURE() << echec;
+}
+
+namespace {
+
+// What a person uses in `fenetre`, on the screen: its title bar and its
+// visible buttons, fields, lists and tables.
+std::vector<std::pair<std::string, QRect>> entreesMontrees(QWidget& fenetre)
+{
+    std::vector<std::pair<std::string, QRect>> entrees;
+    const QRect cadre = cadreX(fenetre.winId());
+    const QRect client = clientX(fenetre.winId());
+    if (!cadre.isEmpty())
+        entrees.emplace_back("sa barre de titre", QRect(cadre.left(), cadre.top(), cadre.width(), client.top() - cadre.top()));
+    for (QWidget* w : fenetre.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&fenetre) || w->isWindow() || w->visibleRegion().isEmpty())
+            continue;
+        const bool entree = qobject_cast<QPushButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)
+            || qobject_cast<QAbstractItemView*>(w);
+        if (!entree)
+            continue;
+        const QString nom = qobject_cast<QPushButton*>(w) ? static_cast<QPushButton*>(w)->text() : w->objectName();
+        // Its place on the screen: the client's as the server has it.
+        const QPoint haut = client.topLeft() + w->mapTo(&fenetre, QPoint(0, 0));
+        entrees.emplace_back("« " + nom.toStdString() + " »", QRect(haut, w->size()));
+    }
+    return entrees;
+}
+
+// The help lies inside the screen, over none of the main window's entries.
+void neCouvreRien(QWidget& aide, QWidget& menu, const std::string& quand)
+{
+    SCOPED_TRACE(quand);
+    const auto place = [&] {
+        const QRect a = cadreImmobileX(aide.winId());
+        return !a.isEmpty() && !cadreImmobileX(menu.winId()).isEmpty();
+    };
+    ASSERT_TRUE(attendsStableX(place)) << "the window manager did not place them";
+    const QRect cadreAide = cadreX(aide.winId());
+    const QRect cadreMenu = cadreX(menu.winId());
+    captureX("aide-" + quand);
+    const QRect ecran = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_TRUE(ecran.contains(cadreAide)) << "the help: " << texteCadre(cadreAide);
+    EXPECT_TRUE(ecran.contains(cadreMenu)) << "the main window: " << texteCadre(cadreMenu);
+    for (const auto& [nom, r] : entreesMontrees(menu))
+        EXPECT_FALSE(cadreAide.intersects(r)) << "the help (" << texteCadre(cadreAide) << ") hides " << nom << " ("
+                                              << texteCadre(r) << ") of the main window";
+}
+
+} // namespace
+
+TEST_F(Assistance, DISABLED_FollowsTheMainWindow)
+{
+    ASSERT_TRUE(dansServeurX());
+    InteractiveRuntime& ir = ouvreMenu();
+    QWidget* menu = ir.currentForm();
+    ASSERT_NE(menu, nullptr);
+    donnees("TITRE=Créer un dossier\r\nTEXTE=Choisissez « Nouvelle entreprise » dans le menu Fichier.\r\nFIN=\r\n");
+    // As the program starts: the help opens, then the main window waits.
+    OuvreAssistance(true);
+    QPointer<QWidget> aide = fenetreAssistant();
+    ASSERT_NE(aide, nullptr);
+    const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
+
+    const auto attend = [&](const std::function<void(QWidget&)>& pendant) {
+        ir.setWaitHook([&, pendant](QWidget& form) {
+            pendant(form);
+            form.close(); // its close box: Escape
+        });
+        EXPECT_EQ(ir.execute("ECRAN,SAISIE").reponse, "ESC");
+        ir.setWaitHook({});
+    };
+    attend([&](QWidget&) {
+        EXPECT_TRUE(attendsStableX([&] {
+            return QApplication::activeWindow() == menu && fenetreActiveX() == menu->winId();
+        })) << "the keyboard is in "
+            << nomFenetreX(fenetreActiveX()) << ", not in the main window";
+        neCouvreRien(*aide, *menu, "depart");
+
+        // Resized and moved by the person: the help follows at once, and the
+        // main window keeps the size and the place the person gave it.
+        redimensionneX(menu->winId(), 690, 420);
+        EXPECT_TRUE(attendsStableX([&] { return menu->size() == QSize(690, 420); })) << menu->width() << "x" << menu->height();
+        neCouvreRien(*aide, *menu, "redimensionnee");
+        const QRect avant = cadreImmobileX(menu->winId());
+        deplaceX(menu->winId(), 10, ecran.top() + 60);
+        EXPECT_TRUE(attendsStableX([&] {
+            const QRect apres = cadreX(menu->winId());
+            return !apres.isEmpty() && apres.topLeft() != avant.topLeft() && apres.left() <= 10;
+        })) << texteCadre(avant)
+            << " -> " << texteCadre(cadreX(menu->winId()));
+        neCouvreRien(*aide, *menu, "deplacee");
+    });
+    // A form opened over it and closed: its next wait leaves it as it is.
+    ir.execute("OUVRE,MNUOUT_I");
+    attend([](QWidget&) {});
+    ir.execute("FERME");
+    attend([&](QWidget&) {
+        EXPECT_EQ(menu->size(), QSize(690, 420));
+        neCouvreRien(*aide, *menu, "apres-forme");
+        menu->showMaximized(); // as its title bar's button asks the window manager
+        EXPECT_TRUE(attendsStableX([&] { return menu->isMaximized() && cadreX(menu->winId()).width() == ecran.width(); }));
+    });
+    // Maximised, it stays so at its next waits, the help over none of its entries.
+    for (const char* quand : {"maximisee", "maximisee-encore"})
+        attend([&](QWidget&) {
+            EXPECT_TRUE(attendsStableX([&] {
+                return menu->isMaximized() && cadreX(menu->winId()).width() == ecran.width();
+            })) << quand
+                << ": the main window is " << texteCadre(cadreX(menu->winId())) << " on " << texteCadre(ecran);
+            neCouvreRien(*aide, *menu, quand);
+        });
+
+    // The company card takes the keys typed as it opens in its first field.
+    ir.execute("OUVRE,IFC_SAIENTR");
+    QWidget* fiche = ir.currentForm();
+    ASSERT_NE(fiche, menu);
+    auto* nom = fiche->findChild<QLineEdit*>("NOMSOCIETE");
+    ASSERT_NE(nom, nullptr);
+    attend([&](QWidget& form) {
+        ASSERT_TRUE(attendsStableX([&] {
+            return QApplication::activeWindow() == &form && fenetreActiveX() == form.winId();
+        })) << "the keyboard is in "
+            << nomFenetreX(fenetreActiveX()) << ", not in the card";
+        tapeX("DUPONT");
+        EXPECT_TRUE(attendsStableX([&] { return nom->text() == "DUPONT"; }))
+            << "typed « DUPONT », the card's first field shows « " << nom->text().toStdString() << " »";
+        captureX("fiche");
+    });
+    ir.execute("FERME");
+    if (aide)
+        aide->close();
     installWindowRuntime(nullptr);
     setMessageBoxResponder(nullptr);
 }

@@ -30,10 +30,6 @@ TEST_F(Societes, CreatesChangesAndDeletesACompany)
                                        "answer TF0\n");
     NouvelleSociete();
     creation.finish();
-    // Its headcounts follow its persons: no window of zeros opens unasked.
-    EXPECT_EQ(std::count_if(creation.log().begin(), creation.log().end(),
-                            [](const std::string& l) { return l.find("PYRAMIDE") != std::string::npos; }),
-              0);
     const std::string code = CodeSocieteCourante;
     EXPECT_EQ(code, codeDe("DUPONT SA"));
     EXPECT_EQ(code.substr(0, 2), "01");
@@ -75,6 +71,61 @@ TEST_F(Societes, CreatesChangesAndDeletesACompany)
     suppression.finish();
     EXPECT_EQ(champSociete(code, 3), "(absente)");
     EXPECT_EQ(CodeSocieteCourante, code);
+}
+
+// « Enregistrer » on a new company opens its age pyramid, in every edition
+// whose card saves it: there the headcounts of a staff not entered person by
+// person are typed, and they are the new company's.
+TEST_F(Societes, ANewCompanyOpensItsAgePyramid)
+{
+    struct Cas {
+        const char* edition;
+        std::string fiche;
+        const char* pyramide;
+    };
+    const Cas cas[] = {
+        {"IFC", "expect window IFC_SAIENTR\nset NOMSOCIETE=DUPONT SA\nanswer TF0\n", "PYRAMIDE_IFC"},
+        {"PE", "expect window PE_SAIENTR1\nset NOMSOCIETE=MARTIN SA\nset NUMFORME=01002\nanswer TF0\n"
+               "expect window PE_SAIENTR2\nanswer TF0\n",
+         "PYRAMIDE"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.edition);
+        CodeLogiciel = c.edition;
+        ScriptedRuntime& r = script(c.fiche + "expect window " + c.pyramide
+                                    + "\nexpect field NBNCAD,1=   0\nset NBNCAD,1=2\nset NBNCAD,4=2\nanswer TF0\n");
+        NouvelleSociete();
+        EXPECT_NO_THROW(r.finish());
+        const std::string code = CodeSocieteCourante;
+        HLitRecherche("SOCIETE", "CODSOC", code);
+        ASSERT_FALSE(HEnDehors());
+        ASSERT_EQ(SOCIETE.keyText(1), code);
+        EXPECT_EQ(SOCIETE.integer(societe::NBNCAD, 1), 2);
+        EXPECT_EQ(SOCIETE.integer(societe::NBNCAD, 4), 2);
+    }
+}
+
+// The card shows the study date the main window shows (it showed an empty
+// date there while the main window said 31/12/2025), and saves it; a company's
+// own date is its own.
+TEST_F(Societes, TheCardShowsTheStudyDateOfTheMainWindow)
+{
+    DateTravail = "20251231";
+    ScriptedRuntime& nouvelle = script("expect window IFC_SAIENTR\nexpect field DATESIT=20251231\n"
+                                       "set NOMSOCIETE=DUPONT SA\nanswer TF0\n");
+    NouvelleSociete();
+    EXPECT_NO_THROW(nouvelle.finish());
+    const std::string code = CodeSocieteCourante;
+    EXPECT_EQ(champSociete(code, societe::DATESIT), "20251231");
+
+    HLitRecherche("SOCIETE", "CODSOC", code);
+    SOCIETE.setText(societe::DATESIT, "20240630");
+    HModifie("SOCIETE");
+    ScriptedRuntime& sienne = script("expect field DATESIT=20240630\nanswer ESC\n");
+    std::string mode = "UPD";
+    SaisieSociete(mode);
+    EXPECT_NO_THROW(sienne.finish());
+    DateTravail.clear();
 }
 
 TEST_F(Societes, LeavingANewEntryWritesNothing)

@@ -121,8 +121,9 @@ bool ecritFichier(const QString& chemin, const char* texte)
 // the windows as the server and the window manager hold it.
 class ConnexionX {
 public:
-    ConnexionX()
-        : c_(xcb_connect(nullptr, nullptr))
+    // To the display `ecran` (":N"), that of this process without one.
+    explicit ConnexionX(const char* ecran = nullptr)
+        : c_(xcb_connect(ecran, nullptr))
     {
         if (xcb_connection_has_error(c_) == 0)
             racine_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
@@ -156,6 +157,44 @@ public:
             valeurs.assign(v, v + xcb_get_property_value_length(r.get()) / 4);
         }
         return valeurs;
+    }
+
+    // A text property (a name, a path); empty when the window has none.
+    std::string texte(xcb_window_t w, const char* nom) const
+    {
+        if (!racine_ || !w)
+            return {};
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> r(
+            xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, atome(nom), XCB_GET_PROPERTY_TYPE_ANY, 0, 4096), nullptr),
+            &std::free);
+        if (!r || r->format != 8)
+            return {};
+        return {static_cast<const char*>(xcb_get_property_value(r.get())),
+                static_cast<size_t>(xcb_get_property_value_length(r.get()))};
+    }
+
+    // Sleeps on the connection until `condition` holds, read again each time
+    // a property of the root window changes (and every 100 ms, for what
+    // `vivant` checks), at most `ms` milliseconds; whether it held.
+    bool attendsRacine(const std::function<bool()>& condition, const std::function<bool()>& vivant, int ms) const
+    {
+        if (!racine_)
+            return false;
+        const uint32_t masque = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(c_, racine_, XCB_CW_EVENT_MASK, &masque);
+        xcb_flush(c_);
+        const QDeadlineTimer limite(ms);
+        for (;;) {
+            // Events already come are dropped: the condition reads the state.
+            while (std::unique_ptr<xcb_generic_event_t, decltype(&std::free)>(xcb_poll_for_event(c_), &std::free)) {
+            }
+            if (condition())
+                return true;
+            if (limite.hasExpired() || !vivant() || xcb_connection_has_error(c_) != 0)
+                return false;
+            pollfd attente{xcb_get_file_descriptor(c_), POLLIN, 0};
+            ::poll(&attente, 1, static_cast<int>(std::clamp<qint64>(limite.remainingTime(), 1, 100)));
+        }
     }
 
     // The window's state of map (XCB_MAP_STATE_*), -1 when it is gone.
@@ -266,13 +305,17 @@ private:
     xcb_window_t racine_ = 0;
 };
 
-// Until a call queued now has run: what the program had to handle is handled.
-void traiteEvenements()
+// Until a call queued now has run: what the program had to handle is
+// handled; false when it has not within `ms` milliseconds (the program is
+// busy elsewhere, in a loop of its own).
+bool traiteEvenements(int ms)
 {
-    bool traite = false;
-    QTimer::singleShot(0, [&traite] { traite = true; });
-    while (!traite)
+    auto traite = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [traite] { *traite = true; });
+    const QDeadlineTimer limite(ms);
+    while (!*traite && !limite.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return *traite;
 }
 
 // The requests the program sent are taken by the server: a round trip on
@@ -393,19 +436,15 @@ bool ServeurX::demarreOpenbox(const QProcessEnvironment& env)
     }
     // Up once it names itself on the root window, with the settings given
     // (it names the file it read: _OB_CONFIG_FILE).
-    QProcess xprop;
-    xprop.setProcessEnvironment(env);
-    const QDeadlineTimer attente(20000);
-    while (!attente.hasExpired()) {
-        xprop.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK", "_OB_CONFIG_FILE"});
-        xprop.waitForFinished(5000);
-        const QString racine = QString::fromLocal8Bit(xprop.readAllStandardOutput());
-        if (racine.contains("window id #") && racine.contains('"' + reglages + '"'))
-            return true;
-        if (openbox_->state() != QProcess::Running)
-            break;
-        QThread::msleep(50);
-    }
+    const ConnexionX x(display_.c_str());
+    const std::string fichier = reglages.toStdString();
+    if (x.attendsRacine(
+            [&] {
+                return !x.propriete(x.racine(), "_NET_SUPPORTING_WM_CHECK").empty()
+                    && x.texte(x.racine(), "_OB_CONFIG_FILE") == fichier;
+            },
+            [&] { return openbox_->state() == QProcess::Running; }, 20000))
+        return true;
     erreur_ = "openbox ne prend pas l'écran " + display_ + " avec ses réglages (" + reglages.toStdString()
         + ") : " + QString::fromLocal8Bit(openbox_->readAll()).toStdString();
     return false;
@@ -427,17 +466,14 @@ void ServeurX::demarreBarre(const QProcessEnvironment& env)
     }
     // Up once the window manager keeps its strip of the screen for it (the
     // program's windows are placed above it).
-    QProcess xprop;
-    xprop.setProcessEnvironment(env);
-    const QDeadlineTimer attente(20000);
-    while (!attente.hasExpired() && barre_->state() == QProcess::Running) {
-        xprop.start("xprop", {"-root", "_NET_WORKAREA"});
-        xprop.waitForFinished(5000);
-        const QStringList zone = QString::fromLocal8Bit(xprop.readAllStandardOutput()).section('=', 1).split(',');
-        if (zone.size() >= 4 && zone[3].trimmed().toInt() == hauteur_ - kHauteurBarre)
-            return;
-        QThread::msleep(50);
-    }
+    const ConnexionX x(display_.c_str());
+    if (x.attendsRacine(
+            [&] {
+                const std::vector<uint32_t> zone = x.propriete(x.racine(), "_NET_WORKAREA");
+                return zone.size() >= 4 && static_cast<int>(zone[3]) == hauteur_ - kHauteurBarre;
+            },
+            [&] { return barre_->state() == QProcess::Running; }, 20000))
+        return;
     erreur_ = "tint2 ne prend pas le bas de l'écran " + display_ + " : " + QString::fromLocal8Bit(barre_->readAll()).toStdString();
 }
 
@@ -482,14 +518,31 @@ bool ServeurX::passe(const std::string& filtre, std::string& sortie) const
     QProcess p;
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QCoreApplication::applicationFilePath(),
-            {QString::fromStdString("--gtest_filter=" + filtre), "--gtest_also_run_disabled_tests"});
+    const QString programme = QCoreApplication::applicationFilePath();
+    p.start(programme, {QString::fromStdString("--gtest_filter=" + filtre), "--gtest_also_run_disabled_tests"});
+    if (!p.waitForStarted(30000)) {
+        sortie = "le programme de test " + programme.toStdString() + " ne démarre pas sur l'écran " + display_ + " : "
+            + p.errorString().toStdString();
+        return false;
+    }
     const bool fini = p.waitForFinished(300000);
     if (!fini)
         p.kill(), p.waitForFinished(2000);
     sortie = p.readAll().toStdString();
-    return fini && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0
-        && sortie.find("[  PASSED  ]") != std::string::npos && sortie.find("[  PASSED  ] 0 tests") == std::string::npos;
+    // What went wrong, when its output does not say.
+    std::string pourquoi;
+    if (!fini)
+        pourquoi = "le programme de test ne s'est pas terminé en 300 s : arrêté";
+    else if (p.exitStatus() != QProcess::NormalExit)
+        pourquoi = "le programme de test s'est arrêté en plein travail (" + p.errorString().toStdString() + ")";
+    else if (p.exitCode() != 0)
+        pourquoi = "le programme de test a fini avec le code " + std::to_string(p.exitCode());
+    else if (sortie.find("[  PASSED  ]") == std::string::npos || sortie.find("[  PASSED  ] 0 tests") != std::string::npos)
+        pourquoi = "aucun test ne passe le filtre " + filtre;
+    if (pourquoi.empty())
+        return true;
+    sortie += (sortie.empty() || sortie.back() == '\n' ? "" : "\n") + pourquoi;
+    return false;
 }
 
 std::vector<std::string> passeAuxTaillesCourantes(const std::string& filtre, BureauX bureau)
@@ -599,6 +652,21 @@ void minimiseX(unsigned long id)
     sortieOutil("xdotool", {"windowminimize", QString::number(id)});
 }
 
+void redimensionneX(unsigned long id, int largeur, int hauteur)
+{
+    sortieOutil("xdotool", {"windowsize", QString::number(id), QString::number(largeur), QString::number(hauteur)});
+}
+
+void deplaceX(unsigned long id, int gauche, int haut)
+{
+    sortieOutil("xdotool", {"windowmove", QString::number(id), QString::number(gauche), QString::number(haut)});
+}
+
+void tapeX(const std::string& texte)
+{
+    sortieOutil("xdotool", {"type", "--delay", "20", QString::fromStdString(texte)});
+}
+
 bool minimiseeX(unsigned long id)
 {
     const ConnexionX x;
@@ -688,13 +756,14 @@ bool calmeX(int ms)
 {
     const QDeadlineTimer limite(ms);
     std::string avant;
+    const auto reste = [&] { return static_cast<int>(std::max<qint64>(limite.remainingTime(), 0)); };
     for (bool premier = true;; premier = false) {
-        traiteEvenements();
+        if (!traiteEvenements(reste()))
+            return false;
         synchroniseProgramme();
         const ConnexionX x;
-        if (!x.synchroniseGestionnaire(static_cast<int>(std::max<qint64>(limite.remainingTime(), 0))))
+        if (!x.synchroniseGestionnaire(reste()) || !traiteEvenements(reste()))
             return false;
-        traiteEvenements();
         std::string etat = etatX(x);
         if (!premier && etat == avant)
             return true;
@@ -714,6 +783,35 @@ bool attendsStableX(const std::function<bool()>& condition, int ms)
             return false;
     }
     return false;
+}
+
+std::string nomFenetreX(unsigned long id)
+{
+    if (id == 0)
+        return "aucune fenêtre";
+    std::string titre;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w->internalWinId() == id)
+            titre = w->windowTitle().toStdString();
+    if (titre.empty()) {
+        const ConnexionX x;
+        titre = x.texte(static_cast<xcb_window_t>(id), "_NET_WM_NAME");
+        if (titre.empty())
+            titre = x.texte(static_cast<xcb_window_t>(id), "WM_NAME");
+    }
+    return "« " + titre + " » (" + std::to_string(id) + ")";
+}
+
+bool resteX(const std::function<bool()>& condition, int ms)
+{
+    const QDeadlineTimer limite(ms);
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (!condition())
+            return false;
+        QThread::msleep(20);
+    } while (!limite.hasExpired());
+    return condition();
 }
 
 unsigned long fenetreActiveX()
@@ -759,7 +857,15 @@ void minimiseEtRevient(const QWidget& fenetre, const std::vector<const QWidget*>
     // then, and the window manager too, they are still down.
     ASSERT_TRUE(attendsX(vuesEnBas));
     ASSERT_TRUE(calmeX()) << "the program and the window manager did not settle";
-    ASSERT_TRUE(vuesEnBas() && enBas()) << "the program brought back a window the person minimised";
+    // Nothing brings them back a while after either (a timer of the program).
+    if (!resteX([&] { return vuesEnBas() && enBas(); }, 1500)) {
+        std::string revenues;
+        for (const QWidget* w : programme)
+            if (!minimiseeX(w->winId()) || !w->isMinimized())
+                revenues += " " + nomFenetreX(w->winId());
+        captureX(quoi);
+        FAIL() << "the program brought back a window the person minimised:" << revenues;
+    }
     captureX(quoi);
     ASSERT_TRUE(rameneParLeBureauX()) << "the taskbar does not show where its first button is";
     const auto revenues = [&] {

@@ -131,6 +131,13 @@ bool cliqueX(unsigned long id, QPoint point, int ms = 5000);
 // Asks the window manager to minimise the window (xdotool windowminimize,
 // as its title bar's button or a key of the desktop would).
 void minimiseX(unsigned long id);
+// Resizes the client of the window `id`, or moves its frame, through the
+// window manager, as a person dragging its edge or its title bar
+// (xdotool windowsize, windowmove).
+void redimensionneX(unsigned long id, int largeur, int hauteur);
+void deplaceX(unsigned long id, int gauche, int haut);
+// Types `texte` on the keyboard, into the window that has the focus.
+void tapeX(const std::string& texte);
 // True when the window manager has minimised the X window: its WM_STATE is
 // iconic and the frame it gave it is unmapped (at the end of an animation).
 bool minimiseeX(unsigned long id);
@@ -154,14 +161,19 @@ bool calmeX(int ms = 5000);
 // attendsX, until `condition` still holds once all is calm (calmeX): a
 // state settled, that nothing on its way undoes.
 bool attendsStableX(const std::function<bool()>& condition, int ms = 5000);
+// `condition` holds all along `ms` milliseconds, the events processed;
+// false as soon as it does not (a state that something undoes later).
+bool resteX(const std::function<bool()>& condition, int ms);
 // The window the window manager gave the focus (_NET_ACTIVE_WINDOW), 0 when none.
 unsigned long fenetreActiveX();
+// The X window `id` for a failure message: its title and its id.
+std::string nomFenetreX(unsigned long id);
 // Minimises `fenetre` (its title bar's button) and expects that it goes
 // down with the windows it waits on and those that wait on it (`programme`,
 // every window of the program shown), that the program leaves them down
-// once all is calm, and that the desktop brings them back together
-// (rameneParLeBureauX, once they are all down), placed, `haut` on top, and
-// leaves them so. `active` has the focus before and after, any window of
+// once all is calm and for a second and a half after, and that the desktop
+// brings them back together (rameneParLeBureauX, once they are all down),
+// placed, `haut` on top, and leaves them so. `active` has the focus before and after, any window of
 // `programme` when it is nullptr. A failure names `quoi`.
 void minimiseEtRevient(const QWidget& fenetre, const std::vector<const QWidget*>& programme, const QWidget& haut,
                        const std::string& quoi, const QWidget* active);
@@ -195,13 +207,13 @@ private:
 // (import of imagemagick), when that variable is set.
 void captureX(const std::string& nom);
 
-#define IFC_REQUIRE_X_SERVER()                                                                   \
-    do {                                                                                         \
-        for (const char* outil : {"Xvfb", "openbox", "tint2", "xprop", "xwininfo", "xdotool"}) { \
-            if (!toolAvailable(outil)) {                                                         \
-                if (underCi())                                                                   \
-                    FAIL() << outil << " absent, although scripts/setup installs it";            \
-                GTEST_SKIP() << outil << " absent";                                              \
-            }                                                                                    \
-        }                                                                                        \
+#define IFC_REQUIRE_X_SERVER()                                                        \
+    do {                                                                              \
+        for (const char* outil : {"Xvfb", "openbox", "tint2", "xdotool"}) {           \
+            if (!toolAvailable(outil)) {                                              \
+                if (underCi())                                                        \
+                    FAIL() << outil << " absent, although scripts/setup installs it"; \
+                GTEST_SKIP() << outil << " absent";                                   \
+            }                                                                         \
+        }                                                                             \
     } while (0)

@@ -22,12 +22,16 @@ void gardeDansZone(QWidget& fenetre, const ZoneEcran& zone);
 
 // Puts a companion window (the help) beside `principale` as placeCompagnon
 // says, moving `principale` when that makes room, with the client size
-// wanted (at least `largeurMin` wide when it lies beside it). The companion
-// is made a transient window of `principale`, so that it stays above it
-// where they overlap, and is placed again when `principale` first waits
-// (replaceCompagnons), narrowing `principale` then if need be (never below
-// its least width, which counts only once it shows all it holds). Without
-// `principale`, along the right edge of the screen.
+// wanted (at least `largeurMin` wide when it lies beside it); where it must
+// lie over `principale`, never over its fields, buttons or title bar
+// (placeHorsDesEntrees). The companion is made a transient window of
+// `principale`, so that it stays above it where they overlap. It is placed
+// again at `principale`'s first wait (replaceCompagnons), narrowing
+// `principale` then if need be (never below its least width, which counts
+// only once it shows all it holds), and whenever `principale` moves, is
+// resized or shows other controls, `principale` then left as the person has
+// it (a window maximised stays so). Without `principale`, along the right
+// edge of the screen.
 void placeAupres(QWidget& compagnon, QWidget* principale, TailleFenetre voulue, int largeurMin);
 
 // The window the user works in: the interactive runtime's current form, else
@@ -45,7 +49,6 @@ QWidget* fenetreQuiDemande();
 // transient only when it is a dialog, tool or popup (Qt::Dialog).
 void tiensAuDessus(QWidget& fenetre, QWidget* dessous);
 
-// The windows that stay above `principale` (placeAupres) are raised over it;
-// one not placed since its main window first waited is placed again, for the
-// size the main window now has.
+// The windows that stay above `principale` (placeAupres) are raised over it,
+// placed again when it changed since they were placed (see placeAupres).
 void replaceCompagnons(QWidget& principale);

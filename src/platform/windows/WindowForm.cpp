@@ -376,6 +376,8 @@ std::optional<std::string> WindowForm::wait(const std::function<void(QWidget&)>&
     // Windows that belong over this one (the help beside it) stay above it.
     replaceCompagnons(*this);
     activateWindow();
+    if (!std::exchange(waited_, true) && !pendingFocus_)
+        pendingFocus_ = firstField();
     if (pendingFocus_) {
         pendingFocus_->setFocus(Qt::OtherFocusReason);
         pendingFocus_ = nullptr;
@@ -558,6 +560,20 @@ FormControl* WindowForm::control(const std::string& name)
     for (FormControl& c : controls_)
         if (memeNom(c.name, name))
             return &c;
+    return nullptr;
+}
+
+QWidget* WindowForm::firstField() const
+{
+    // A main window (its menu) keeps its own: its fields are not where the
+    // person starts.
+    if (description_ && !description_->menu.empty())
+        return nullptr;
+    if (const QWidget* f = focusWidget(); f && f != scroll_ && isAncestorOf(f))
+        return nullptr;
+    for (const FormControl& c : controls_)
+        if (c.editor && c.editor->isVisibleTo(this) && c.editor->isEnabled() && (c.editor->focusPolicy() & Qt::TabFocus))
+            return c.editor;
     return nullptr;
 }
 

@@ -98,6 +98,9 @@ private:
     const OpenWindow* shownWindow() const;
     FormControl* control(const std::string& name);
     std::string focusName() const;
+    // The field a form's first wait starts in: its first control that takes
+    // the keyboard, unless the person is in one already; none in a main window.
+    QWidget* firstField() const;
     void finish(const std::string& code, const std::string& controle);
 
     // Leaving a field changed since it took the focus ends the wait with its
@@ -162,6 +165,7 @@ private:
     std::string lastControl_;
     std::string focusShown_;
     QWidget* pendingFocus_ = nullptr;
+    bool waited_ = false; // it has waited once: the keyboard is where the person left it
     size_t index_ = 0; // place of the window in the model's stack
     bool syncing_ = false;
     bool closing_ = false;

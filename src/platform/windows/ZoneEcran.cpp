@@ -23,7 +23,7 @@ PositionFenetre centreDansZone(TailleFenetre taille, const ZoneEcran& zone)
 }
 
 PlaceCompagnon placeCompagnon(PositionFenetre principale, TailleFenetre taille, int largeurMinPrincipale,
-                              TailleFenetre voulue, int largeurMin, const ZoneEcran& zone)
+                              TailleFenetre voulue, int largeurMin, const ZoneEcran& zone, bool deplacable)
 {
     PlaceCompagnon p;
     p.principale = principale;
@@ -43,7 +43,7 @@ PlaceCompagnon placeCompagnon(PositionFenetre principale, TailleFenetre taille, 
     } else if (aGauche >= largeurMin) {
         p.taille.largeur = std::min(p.taille.largeur, aGauche);
         p.compagnon.gauche = principale.gauche - p.taille.largeur - cadreLargeur;
-    } else if (reste >= largeurMin || resteEtroit >= largeurMin) {
+    } else if (deplacable && (reste >= largeurMin || resteEtroit >= largeurMin)) {
         // The main window keeps as much of its width as the companion leaves.
         p.taille.largeur = std::min(p.taille.largeur, reste >= largeurMin ? reste : largeurMin);
         p.compagnon.gauche = droite - p.taille.largeur - cadreLargeur;
@@ -74,4 +74,48 @@ BandeLibre bandeLibre(int haut, int hauteur, std::vector<std::pair<int, int>> oc
     }
     retient(haut + hauteur);
     return meilleure;
+}
+
+PlaceFenetre placeHorsDesEntrees(PositionFenetre principale, TailleFenetre taillePrincipale, BandeLibre bande,
+                                 TailleFenetre voulue, int hauteurLisible, TailleFenetre moindre, const ZoneEcran& zone)
+{
+    const int droite = zone.gauche + zone.largeur, bas = zone.haut + zone.hauteur;
+    const int gauchePrincipale = principale.gauche, hautPrincipale = principale.haut;
+    const int droitePrincipale = principale.gauche + taillePrincipale.largeur + cadreLargeur;
+    const int basPrincipale = principale.haut + taillePrincipale.hauteur + cadreHauteur;
+    // A free rectangle of the screen (its frame's room), the companion against
+    // its right edge and its top, as large as wanted where it has room.
+    const auto dans = [&](int gauche, int haut, int largeur, int hauteur) {
+        PlaceFenetre p;
+        p.taille = {std::max(0, std::min(voulue.largeur, largeur - cadreLargeur)),
+                    std::max(0, std::min(voulue.hauteur, hauteur - cadreHauteur))};
+        p.coin = {gauche + largeur - p.taille.largeur - cadreLargeur, haut};
+        return p;
+    };
+    const PlaceFenetre dansBande = dans(zone.gauche, bande.haut + 4, zone.largeur, bande.hauteur - 8);
+    if (dansBande.taille.hauteur >= hauteurLisible)
+        return dansBande;
+    const PlaceFenetre autour[] = {
+        dans(droitePrincipale, zone.haut, droite - droitePrincipale, zone.hauteur),
+        dans(zone.gauche, zone.haut, gauchePrincipale - zone.gauche, zone.hauteur),
+        dans(zone.gauche, basPrincipale, zone.largeur, bas - basPrincipale),
+        dans(zone.gauche, zone.haut, zone.largeur, hautPrincipale - zone.haut),
+    };
+    const auto aire = [](const PlaceFenetre& p) { return p.taille.largeur * p.taille.hauteur; };
+    const PlaceFenetre* meilleure = nullptr;
+    for (const PlaceFenetre& p : autour)
+        if (p.taille.largeur >= moindre.largeur && p.taille.hauteur >= moindre.hauteur && (!meilleure || aire(p) > aire(*meilleure)))
+            meilleure = &p;
+    if (meilleure)
+        return *meilleure;
+    // The place nearest to the least readable help, the band included.
+    const auto part = [&](const PlaceFenetre& p) {
+        return std::min(static_cast<double>(p.taille.largeur) / std::max(1, moindre.largeur),
+                        static_cast<double>(p.taille.hauteur) / std::max(1, moindre.hauteur));
+    };
+    meilleure = &dansBande;
+    for (const PlaceFenetre& p : autour)
+        if (part(p) > part(*meilleure))
+            meilleure = &p;
+    return *meilleure;
 }

@@ -48,7 +48,9 @@ PositionFenetre centreDansZone(TailleFenetre taille, const ZoneEcran& zone);
 // room allows); else, when the zone is wide enough for both, beside it once
 // the main window has moved over, and narrowed when it must be; else along
 // the zone's right edge over the main window (`dessus`: the companion must
-// then stay above it to be read). Its top is the main window's.
+// then stay above it to be read). Its top is the main window's. A main window
+// that is not `deplacable` (the person placed it, or maximised it) is neither
+// moved nor narrowed.
 struct PlaceCompagnon {
     PositionFenetre principale; // the main window's corner, moved or not
     TailleFenetre taillePrincipale; // its client size, narrowed or not
@@ -57,7 +59,7 @@ struct PlaceCompagnon {
     bool dessus = false;
 };
 PlaceCompagnon placeCompagnon(PositionFenetre principale, TailleFenetre taille, int largeurMinPrincipale,
-                              TailleFenetre voulue, int largeurMin, const ZoneEcran& zone);
+                              TailleFenetre voulue, int largeurMin, const ZoneEcran& zone, bool deplacable = true);
 
 // The tallest horizontal band of a window's client area, from `haut` and
 // `hauteur` pixels tall, that none of the vertical extents `occupes` ([first,
@@ -68,3 +70,20 @@ struct BandeLibre {
     int hauteur = 0;
 };
 BandeLibre bandeLibre(int haut, int hauteur, std::vector<std::pair<int, int>> occupes);
+
+// Where a companion that `placeCompagnon` puts over a main window goes
+// without hiding what that window shows (its fields, its buttons, its title
+// bar): in the main window's free band (`bande`, in screen pixels, its frame
+// held inside it) along the zone's right edge when the companion can be read
+// there (a client `hauteurLisible` tall); else in the largest part of the
+// zone beside, above or below the main window's frame where it has room
+// (`moindre`, a client size); else in the one of those places, the band
+// included, nearest to that size. `principale` and `taillePrincipale` are the main window's frame
+// corner and client size; the companion's frame corner and client size, at
+// most as wanted.
+struct PlaceFenetre {
+    PositionFenetre coin;
+    TailleFenetre taille;
+};
+PlaceFenetre placeHorsDesEntrees(PositionFenetre principale, TailleFenetre taillePrincipale, BandeLibre bande,
+                                 TailleFenetre voulue, int hauteurLisible, TailleFenetre moindre, const ZoneEcran& zone);

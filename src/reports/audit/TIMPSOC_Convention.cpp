@@ -286,7 +286,7 @@ void TIMPSOC::ImprimeDispositionsConvention(Tsimpression& impression)
     if (numero == 467)
         remarque("Les secrétaires généraux sont saisis dans la catégorie des cadres supérieurs.");
     if (numero == 272)
-        remarque("Les résultats ne tiennent pas compte de l'indémnité en cas de départ anticipé.");
+        remarque("Les résultats ne tiennent pas compte de l'indemnité en cas de départ anticipé.");
     if (numero == 270)
         remarque("Les techniciens sont à saisir dans la catégorie des ouvriers.");
 

@@ -125,7 +125,9 @@ void cliqueDessous(const QWidget& haut, const std::vector<const QWidget*>& desso
             << "the click reached no window";
         EXPECT_TRUE(attendsStableX([&] { return dessus(haut) && QApplication::activeWindow() == &haut; }))
             << "after a click on « " << w->windowTitle().toStdString() << " » at " << p.x() << "," << p.y()
-            << ", the top window is " << (pileX().empty() ? 0 : pileX().back()) << ", not " << haut.winId();
+            << ", the top window is " << nomFenetreX(pileX().empty() ? 0 : pileX().back()) << ", not "
+            << nomFenetreX(haut.winId()) << ", the active one "
+            << (QApplication::activeWindow() ? nomFenetreX(QApplication::activeWindow()->winId()) : "none");
         captureX(quoi);
         return;
     }
