@@ -17,6 +17,7 @@
 #include "services/dossier/PyramideAges.h"
 #include "services/dossier/Reseau.h"
 #include "services/dossier/RoutinesFenetres.h"
+#include "services/dossier/SalaireExact.h"
 #include "services/dossier/Salaries.h"
 #include "services/dossier/TablesLegales.h"
 #include "services/tables/Champs.h"
@@ -442,7 +443,7 @@ void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete&
     // The year's salary to the cent.
     const double total = x.TotalMontants();
     if (std::round(total) > 0)
-        CLISOC.setReal(clisoc::Salaire, total);
+        FixeSalaire(CLISOC, total);
     if (SupprimeEspaces(CLISOC.text(clisoc::CleSimulation)).empty())
         CLISOC.setText(clisoc::CleSimulation, CleSimulation());
     if (nouveau) {

@@ -8,6 +8,7 @@
 #include "services/FormatFrancais.h"
 #include "services/WinDev.h"
 #include "services/dossier/Rubriques.h"
+#include "services/dossier/SalaireExact.h"
 #include "services/dossier/TablesLegales.h"
 #include "services/tables/Champs.h"
 #include "services/tables/ChampsIFC.h"
@@ -235,7 +236,7 @@ void SalarieIFCDuTampon(SalarieIFC& s, bool trouve)
     s.ageRetraitePrevu = CLISOC.integer(clisoc::AgeRetraitePrevu);
     s.anneesCotisees = CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbCotisee);
     s.anneesConvention = CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbAnciennete);
-    s.salaire = CLISOC.real(clisoc::Salaire);
+    s.salaire = SalaireExact(CLISOC);
     s.progression = CLISOC.real(clisoc::TauxProgression);
 }
 
@@ -244,7 +245,7 @@ std::vector<int> RubriquesSalarieIFC()
     return {clisoc::CODCLI, clisoc::CODSOC, clisoc::NOM, clisoc::PRENOM, clisoc::CATEGORIE, clisoc::Dirigeant,
             clisoc::Sexe, clisoc::IFCMANUEL, clisoc::DateNaiss, clisoc::DateEntreprise, clisoc::CodeConvention,
             clisoc::Qualification, clisoc::AgeDepartVolontaire, clisoc::AgeMiseRetraite, clisoc::AgeRetraitePrevu,
-            clisoc::AnneesAnterieures, clisoc::Salaire, clisoc::TauxProgression};
+            clisoc::AnneesAnterieures, clisoc::Salaire, clisoc::SalaireCentimes, clisoc::TauxProgression};
 }
 
 std::vector<int> RubriquesCopieSalarieIFC()

@@ -166,7 +166,8 @@ TEST_F(DonneesSocieteIFCTest, SalaryLessTheArticle82Rubric)
         const char* personne;
         const char* salaire;
     };
-    for (const Cas c : {Cas{"A1", "   25500"}, Cas{"A2", "   41000"}, Cas{"ZZ", "        "}}) {
+    // The cents the rubric leaves are printed, as the staff list shows them.
+    for (const Cas c : {Cas{"A1", "25499.60"}, Cas{"A2", "   41000"}, Cas{"ZZ", "        "}}) {
         CLISOC.clear();
         EXPECT_EQ(SalaireHorsArticle82(c.personne), c.salaire) << c.personne;
     }
