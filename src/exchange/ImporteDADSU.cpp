@@ -387,7 +387,7 @@ void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete&
             const XSociete* s = societeDuFichier(d);
             const std::string nomAffiche = x.nomUsage.empty() ? x.nomNaissance : x.nomUsage;
             const std::string question = "« " + PremiereMajuscule(Minuscule(NettoieChaine(x.prenoms, 3))) + " "
-                + Majuscule(NettoieChaine(nomAffiche, 3)) + " » a quitt" + AccordGenre(x.sexe, "é") + " la société « "
+                + Majuscule(NettoieChaine(nomAffiche, 3)) + " » a quitté la société « "
                 + NettoieChaine(s ? s->nom : "", 2) + " » le " + NettoieChaine(DateEnLettres(fin, false, false, 2, false), 3)
                 + ", voulez-vous importer ce salarié dans l'entreprise ?";
             const int32_t r = MessageInformationChoix(question, BoutonsOuiNonPourTous);

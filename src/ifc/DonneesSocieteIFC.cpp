@@ -141,8 +141,14 @@ void PrepareCapitalSocial(const std::string& argument)
     if (!HEnDehors() && !EstVide(convention)
         && sansBlancsFinaux(CCN.text(ccn::CCN)) == sansBlancsFinaux(convention))
         EcritVariable(prefixe, "CONVENTION", sansBlancsFinaux(CCN.text(ccn::LIBLONG)));
-    else
+    else {
         CCN.clear();
+        // A code this installation lacks (a dossier archive brought without
+        // its user agreement) is named and said missing.
+        EcritVariable(prefixe, "CONVENTION",
+                      EstVide(convention) ? "aucune, à choisir sur la fiche de l'entreprise"
+                                          : "la convention " + sansBlancsFinaux(convention) + ", absente de cette installation");
+    }
     // Who the agreement's rules value, when it is not the company's agreement
     // alone: some persons by rules the company's agreement lacks, or some by
     // the legal minimum beside it.

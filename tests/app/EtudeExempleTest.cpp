@@ -557,8 +557,8 @@ TEST(EtudeExemple, AStudyWhoseValuationGaveNoFigureIsNotPrinted)
     };
     const fs::path base = racine / "DONNEES" / "tables.db";
     const fs::path pdf = dir.path() / "etude.pdf";
-    const std::string arret = "L'impression est arrêtée : rien n'a été imprimé. Calcul des IFC impossible : un montant "
-                              "de MOREAU Claire dépasse 2 147 483 647";
+    const std::string arret = "L'impression est arrêtée : rien n'a été imprimé. Calcul des IFC impossible pour "
+                              "MOREAU Claire : un de ses montants est trop grand pour être calculé.";
     r = joue(dir.path(), racine, "taux", taux("250", true) + "expect window MENUPI\nanswer ESC\nyes\n");
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string avant = contenuBase(base, {"INTERFA", "sqlite_sequence"});
@@ -567,7 +567,7 @@ TEST(EtudeExemple, AStudyWhoseValuationGaveNoFigureIsNotPrinted)
     const std::vector<std::string> messages = messagesImpression(lignes(readBytes(dir.path() / "arret.log")));
     ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
     EXPECT_EQ(messages[0].rfind("BOITE,Erreur," + arret, 0), 0u) << messages[0];
-    EXPECT_NE(messages[0].find("(taux d'évolution annuel du salaire : 250,00 %)"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("Corrigez sur la fiche du salarié son taux d'évolution annuel du salaire (250,00 %) ou son salaire."), std::string::npos) << messages[0];
     EXPECT_FALSE(fs::exists(pdf));
     EXPECT_TRUE(contenuBase(base, {"INTERFA", "sqlite_sequence"}) == avant);
 
@@ -1180,7 +1180,8 @@ TEST(EtudeExemple, TheRulesEnteredWhereTheNoticeSendsApplyAndTravel)
     ASSERT_NE(question, log.end());
     EXPECT_EQ(*question, "OuiNon,Les règles sont enregistrées dans la convention « 10000 Bâtiment ouvriers jusqu'à 10 "
                          "Salariés », copie de la convention standard 01596, qui reste inchangée. Appliquer cette "
-                         "convention à l'entreprise MENUISERIE DES CANUTS et à ses 20 salariés ?");
+                         "convention à l'entreprise MENUISERIE DES CANUTS et à ses 19 salariés ainsi qu'à la personne "
+                         "embauchée après le 31-12-2025 ?");
     const std::vector<std::string> avant(log.begin(), question), apres(question, log.end());
     const std::string passifAvant = montre(avant, "IFC2_IFC", "TOTAL,3");
     const std::string passifApres = montre(apres, "IFC2_IFC", "TOTAL,3");

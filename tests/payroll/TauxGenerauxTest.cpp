@@ -329,6 +329,8 @@ TEST_F(ChargesCommunes, ATransportRateTypedAloneIsTheEmployers)
         if (l.Code() != "12")
             continue;
         ++lignes;
+        // Set out as every line of its section.
+        EXPECT_EQ(l.Libelle(), "\xC2\xA0\xC2\xA0\xC2\xA0. Versement de transport");
         EXPECT_NEAR(l.MontantPatronal.valeur(), 30000 * 0.0175, 1e-3);
     }
     EXPECT_EQ(lignes, 1);
