@@ -243,7 +243,7 @@ std::vector<int> RubriquesSalarieIFC()
     return {clisoc::CODCLI, clisoc::CODSOC, clisoc::NOM, clisoc::PRENOM, clisoc::CATEGORIE, clisoc::Dirigeant,
             clisoc::Sexe, clisoc::IFCMANUEL, clisoc::DateNaiss, clisoc::DateEntreprise, clisoc::CodeConvention,
             clisoc::Qualification, clisoc::AgeDepartVolontaire, clisoc::AgeMiseRetraite, clisoc::AgeRetraitePrevu,
-            clisoc::AnneesAnterieures, clisoc::Salaire, clisoc::SalaireCentimes, clisoc::TauxProgression};
+            clisoc::AnneesAnterieures, clisoc::Salaire, kChampSalaireCentimes, clisoc::TauxProgression};
 }
 
 std::vector<int> RubriquesCopieSalarieIFC()

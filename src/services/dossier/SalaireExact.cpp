@@ -38,7 +38,7 @@ std::optional<int64_t> centimes(std::string texte)
 double SalaireExact(const RecordBuffer& personne)
 {
     const double reel = personne.real(clisoc::Salaire);
-    const std::optional<int64_t> c = centimes(personne.text(clisoc::SalaireCentimes));
+    const std::optional<int64_t> c = centimes(personne.text(kChampSalaireCentimes));
     if (!c)
         return reel;
     const double exact = static_cast<double>(*c) / 100;
@@ -50,9 +50,9 @@ void FixeSalaire(RecordBuffer& personne, double salaire)
     const double c = std::round(salaire * 100);
     if (!std::isfinite(c) || std::fabs(c) >= kCentimesMax) {
         personne.setReal(clisoc::Salaire, salaire);
-        personne.setText(clisoc::SalaireCentimes, "");
+        personne.setText(kChampSalaireCentimes, "");
         return;
     }
     personne.setReal(clisoc::Salaire, c / 100);
-    personne.setText(clisoc::SalaireCentimes, std::to_string(static_cast<int64_t>(c)));
+    personne.setText(kChampSalaireCentimes, std::to_string(static_cast<int64_t>(c)));
 }

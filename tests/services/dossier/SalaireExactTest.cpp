@@ -30,9 +30,9 @@ TEST(SalaireExact, TheCentsKeptBesideTheRealAreReadWhileTheyAreItsAmount)
         {"zero", 0, {}, 0},
         {"more than two decimals: to the cent", 48000.374, {}, 48000.37},
         {"real changed where cents are not kept", 250000.01, [] { CLISOC.setReal(clisoc::Salaire, 260000.5); }, 260000.5},
-        {"row without cents", 250000.01, [] { CLISOC.setText(clisoc::SalaireCentimes, ""); },
+        {"row without cents", 250000.01, [] { CLISOC.setText(kChampSalaireCentimes, ""); },
          static_cast<float>(250000.01)},
-        {"cents that are no number", 250000.01, [] { CLISOC.setText(clisoc::SalaireCentimes, "25000001x"); },
+        {"cents that are no number", 250000.01, [] { CLISOC.setText(kChampSalaireCentimes, "25000001x"); },
          static_cast<float>(250000.01)},
     };
     for (const Cas& c : cas) {
