@@ -146,8 +146,8 @@ void PrepareCapitalSocial(const std::string& argument)
         // A code this installation lacks (a dossier archive brought without
         // its user agreement) is named and said missing.
         EcritVariable(prefixe, "CONVENTION",
-                      EstVide(convention) ? "aucune, à choisir sur la fiche de l'entreprise"
-                                          : "la convention " + sansBlancsFinaux(convention) + ", absente de cette installation");
+                      EstVide(convention) ? "Aucune, à choisir sur la fiche de l'entreprise"
+                                          : "Convention " + sansBlancsFinaux(convention) + ", absente de cette installation");
     }
     // Who the agreement's rules value, when it is not the company's agreement
     // alone: some persons by rules the company's agreement lacks, or some by

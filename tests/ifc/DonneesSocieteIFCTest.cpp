@@ -315,7 +315,7 @@ TEST_F(DonneesSocieteIFCTest, LegalFormCapitalAndAssociates)
     EXPECT_EQ(valeur("col1" + rowNumber(2)), "");
     EXPECT_EQ(valeur("nombreelem"), "2");
     EXPECT_EQ(valeur("NOCONVENTION"), "09999");
-    EXPECT_EQ(valeur("CONVENTION"), "la convention 09999, absente de cette installation");
+    EXPECT_EQ(valeur("CONVENTION"), "Convention 09999, absente de cette installation");
     EXPECT_EQ(valeur("capital"), "");
     // Without the agreement's row, the next row of the file is not left to
     // the report: nor without an agreement.
@@ -326,7 +326,7 @@ TEST_F(DonneesSocieteIFCTest, LegalFormCapitalAndAssociates)
     HModifie("SOCIETE");
     PrepareCapitalSocial("P");
     EXPECT_EQ(valeur("NOCONVENTION"), "");
-    EXPECT_EQ(valeur("CONVENTION"), "aucune, à choisir sur la fiche de l'entreprise");
+    EXPECT_EQ(valeur("CONVENTION"), "Aucune, à choisir sur la fiche de l'entreprise");
     EXPECT_EQ(CCN.text(ccn::CCN), "");
 }
 
