@@ -9,6 +9,7 @@
 #include "services/ParamDTA.h"
 #include "services/WinDev.h"
 #include "services/dossier/RoutinesFenetres.h"
+#include "services/dossier/SalaireExact.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -131,7 +132,7 @@ void personne(Lignes& l)
     l.texte("LibelleCategorie", c.libelle, " ,");
     l.texte("CategorieDSN", c.numero, " ,");
     l.texte("IDDSN", CLISOC.text(CodeConvention), " ,");
-    l.nombre("Salaire", entier(CLISOC.real(Salaire)));
+    l.nombre("Salaire", entier(SalaireExact(CLISOC)));
     l.nombre("NbAnciennete", std::to_string(CLISOC.integer(AnneesAnterieures, NbAnciennete)), " ,");
     l.nombre("NbCotisee", std::to_string(CLISOC.integer(AnneesAnterieures, NbCotisee)));
     l.texte("SitFam", CLISOC.text(SituationFamille), " ");

@@ -15,6 +15,7 @@
 #include "services/dossier/NouveauxCodes.h"
 #include "services/dossier/PyramideAges.h"
 #include "services/dossier/RoutinesFenetres.h"
+#include "services/dossier/SalaireExact.h"
 #include "services/dossier/Siret.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
@@ -409,7 +410,7 @@ void TraiteSalarie(Contexte& c, const dads::Enregistrement& e)
     CLISOC.setInteger(clisoc::AgeRetraitePrevu, 65);
     CategorieDepuisCode(s.categorie);
     CLISOC.setText(clisoc::Dirigeant, s.dirigeant ? "1" : "2");
-    CLISOC.setReal(clisoc::Salaire, salaire);
+    FixeSalaire(CLISOC, salaire);
     TauxComplementaires();
     if (!FusionneSalarie(c))
         c.arret = true;
@@ -507,7 +508,7 @@ bool FusionneSalarie(Contexte& c)
             CLISOC.setText(f, entrant.text(f));
         if (c.mode == "VEK") {
             if (c.colonneSalaire)
-                CLISOC.setReal(clisoc::Salaire, entrant.real(clisoc::Salaire));
+                FixeSalaire(CLISOC, SalaireExact(entrant));
             if (c.colonneCotisation)
                 CLISOC.setInteger(clisoc::AnneesAnterieures, entrant.integer(clisoc::AnneesAnterieures), 1);
             if (c.colonneCategorie) {

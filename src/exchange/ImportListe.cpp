@@ -15,6 +15,7 @@
 #include "services/WinDev.h"
 #include "services/dossier/Reseau.h"
 #include "services/dossier/RoutinesFenetres.h"
+#include "services/dossier/SalaireExact.h"
 #include "services/dossier/Siret.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
@@ -254,7 +255,7 @@ bool ImporteLigneListe(Contexte& c, const Colonnes& col, const std::vector<std::
     CategorieDepuisCode(a(CATEGORIE) ? v(CATEGORIE) : "3");
     CLISOC.setText(clisoc::Dirigeant, a(DIRIGEANT) && NettoieChaine(v(DIRIGEANT), 3) == "O" ? "1" : "2");
     if (a(SALAIRE))
-        CLISOC.setReal(clisoc::Salaire, salaire);
+        FixeSalaire(CLISOC, salaire);
     if (a(COTISATION))
         CLISOC.setInteger(clisoc::AnneesAnterieures, static_cast<int16_t>(ChaineEnEntier(NettoieChaine(v(COTISATION), 3))),
                           clisoc::NbCotisee);

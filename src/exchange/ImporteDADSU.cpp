@@ -17,6 +17,7 @@
 #include "services/dossier/PyramideAges.h"
 #include "services/dossier/Reseau.h"
 #include "services/dossier/RoutinesFenetres.h"
+#include "services/dossier/SalaireExact.h"
 #include "services/dossier/Salaries.h"
 #include "services/dossier/Siret.h"
 #include "services/dossier/TablesLegales.h"
@@ -452,7 +453,7 @@ void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete&
             const XSociete* s = societeDuFichier(d);
             const std::string nomAffiche = x.nomUsage.empty() ? x.nomNaissance : x.nomUsage;
             const std::string question = "« " + PremiereMajuscule(Minuscule(NettoieChaine(x.prenoms, 3))) + " "
-                + Majuscule(NettoieChaine(nomAffiche, 3)) + " » a quitt" + AccordGenre(x.sexe, "é") + " la société « "
+                + Majuscule(NettoieChaine(nomAffiche, 3)) + " » a quitté la société « "
                 + NettoieChaine(s ? s->nom : "", 2) + " » le " + NettoieChaine(DateEnLettres(fin, false, false, 2, false), 3)
                 + ", voulez-vous importer ce salarié dans l'entreprise ?";
             const int32_t r = MessageInformationChoix(question, BoutonsOuiNonPourTous);
@@ -509,7 +510,7 @@ void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete&
     // The year's salary to the cent.
     const double total = x.TotalMontants();
     if (std::round(total) > 0)
-        CLISOC.setReal(clisoc::Salaire, total);
+        FixeSalaire(CLISOC, total);
     if (SupprimeEspaces(CLISOC.text(clisoc::CleSimulation)).empty())
         CLISOC.setText(clisoc::CleSimulation, CleSimulation());
     if (nouveau) {

@@ -7,6 +7,7 @@
 #include "services/Conversions.h"
 #include "services/WinDev.h"
 #include "services/dossier/NouveauxCodes.h"
+#include "services/dossier/SalaireExact.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
@@ -29,7 +30,6 @@ constexpr int kOffsetTypeClient = 10; // string of 1
 
 // CLISOC fields fed by the older tables.
 constexpr int kOffsetRevenusSaisis = 62; // string of 1, "O"
-constexpr int kOffsetSalaire = 618; // real
 constexpr int kOffset60002 = 610;
 constexpr int kPremiers60003 = 546, kSeconds60003 = 562;
 constexpr int kPremiers60004 = 578, kSeconds60004 = 594;
@@ -179,7 +179,7 @@ bool Import::revenus()
         if (!litPersonne(personne, societe))
             return true;
         ecritTexte(CLISOC.data(), kOffsetRevenusSaisis, 1, "O");
-        ecritReel(CLISOC.data(), kOffsetSalaire, litReel(rec.data(), 116));
+        FixeSalaire(CLISOC, litReel(rec.data(), 116));
         return modifie("CLISOC");
     });
 }

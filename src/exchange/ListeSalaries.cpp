@@ -16,6 +16,7 @@
 #include "services/dossier/EnregistrementFiche.h"
 #include "services/dossier/RoutinesFenetres.h"
 #include "services/dossier/Rubriques.h"
+#include "services/dossier/SalaireExact.h"
 #include "services/dossier/Salaries.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
@@ -180,7 +181,7 @@ void supprimeUn(const std::string& personne, const std::string& societe)
 // list shows them; the buffer is kept. The salary keeps its cents.
 std::array<std::string, kColonnes> cellulesPersonne()
 {
-    const double salaire = CLISOC.real(clisoc::Salaire) - montantArticle82(CLISOC.text(clisoc::CODCLI));
+    const double salaire = SalaireExact(CLISOC) - montantArticle82(CLISOC.text(clisoc::CODCLI));
     const std::string entree = NettoieChaine(CLISOC.text(clisoc::DateEntreprise), 3);
     return {
         SupprimeEspaces(CLISOC.text(clisoc::NOM)) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2),
@@ -376,7 +377,7 @@ void RemplitListeSalaries()
 
 void ReporteSalaireTaux(double salaire)
 {
-    CLISOC.setReal(clisoc::Salaire, salaire + montantArticle82(CLISOC.text(clisoc::CODCLI)));
+    FixeSalaire(CLISOC, salaire + montantArticle82(CLISOC.text(clisoc::CODCLI)));
     if (CLISOC.text(clisoc::CATEGORIE) != "0")
         import_dads::TauxComplementaires();
 }

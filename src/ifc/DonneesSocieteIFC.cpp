@@ -10,6 +10,7 @@
 #include "services/RowNumber.h"
 #include "services/dossier/PyramideAges.h"
 #include "services/dossier/Rubriques.h"
+#include "services/dossier/SalaireExact.h"
 #include "services/dossier/Salaries.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -139,8 +141,14 @@ void PrepareCapitalSocial(const std::string& argument)
     if (!HEnDehors() && !EstVide(convention)
         && sansBlancsFinaux(CCN.text(ccn::CCN)) == sansBlancsFinaux(convention))
         EcritVariable(prefixe, "CONVENTION", sansBlancsFinaux(CCN.text(ccn::LIBLONG)));
-    else
+    else {
         CCN.clear();
+        // A code this installation lacks (a dossier archive brought without
+        // its user agreement) is named and said missing.
+        EcritVariable(prefixe, "CONVENTION",
+                      EstVide(convention) ? "Aucune, à choisir sur la fiche de l'entreprise"
+                                          : "Convention " + sansBlancsFinaux(convention) + ", absente de cette installation");
+    }
     // Who the agreement's rules value, when it is not the company's agreement
     // alone: some persons by rules the company's agreement lacks, or some by
     // the legal minimum beside it.
@@ -197,8 +205,9 @@ std::string SalaireHorsArticle82(const std::string& personne)
             CLISOC.clear();
     }
     LitRubriquesSurcomplementaires("", CodeSocieteCourante, personne, "82001");
-    const float salaire = static_cast<float>(CLISOC.real(clisoc::Salaire)) - static_cast<float>(RETSURCO.real(retsurco::MONTANT));
-    return ReelEnChaine(-8, 0, salaire);
+    // To the cent, as the card shows it: cents only where there are some.
+    const double salaire = std::round((SalaireExact(CLISOC) - RETSURCO.real(retsurco::MONTANT)) * 100) / 100;
+    return ReelEnChaine(-8, std::fmod(std::round(salaire * 100), 100) != 0 ? 2 : 0, salaire);
 }
 
 namespace {
@@ -285,7 +294,10 @@ void impHommes(const std::string& argument, const PersonnelALaDate* personnel)
         Salarie s;
         s.textes[0] = p.nom;
         s.textes[1] = DateImprimee(p.entree, true);
-        s.textes[2] = FormatMontantTexte(SalaireHorsArticle82(p.code), false);
+        // A salary with cents prints them, as the card and the staff list show it.
+        const std::string salaire = SalaireHorsArticle82(p.code);
+        s.textes[2] = salaire.find('.') != std::string::npos ? MilliersDecimalesImprimes(NettoieChaine(salaire, 3))
+                                                             : FormatMontantTexte(salaire, false);
         s.textes[3] = ChiffresImprimes(ReelEnChaine(0, 2, p.progression * 100));
         s.textes[4] = EntierEnChaine(p.cotisee, 0);
         s.textes[5] = DateImprimee(p.naissance, true);

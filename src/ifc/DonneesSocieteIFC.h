@@ -27,6 +27,6 @@ void ImpHommes(const std::string& prefixe);
 // The same on the headcounts of `personnel`, the run's staff at the working date.
 void ImpHommes(const std::string& prefixe, const PersonnelALaDate& personnel);
 // The person's annual salary less the amount of the rubric "82001", written on
-// 8 characters without decimals (blanks for 0). Reads the person of the open
+// 8 characters (blanks for 0), with two decimals when it has cents. Reads the person of the open
 // company into CLISOC unless the buffer already holds it.
 std::string SalaireHorsArticle82(const std::string& personne);

@@ -8,6 +8,7 @@
 #include "services/FormatFrancais.h"
 #include "services/WinDev.h"
 #include "services/dossier/Rubriques.h"
+#include "services/dossier/SalaireExact.h"
 #include "services/dossier/TablesLegales.h"
 #include "services/tables/Champs.h"
 #include "services/tables/ChampsIFC.h"
@@ -193,15 +194,13 @@ bool MontantTenuIFC(long double montant, long double limite)
 
 std::string ErreurMontantIFC(const std::string& calcul, const std::string& personne, double progression)
 {
-    const auto limite = [](long double l) { return FormatMilliers(ReelEnChaine(1, 0, static_cast<double>(l))); };
     if (personne.empty())
-        return calcul + " impossible : un total dépasse " + limite(kTotalMaxIFC)
-            + ", le plus grand total que le programme peut tenir : aucun montant n'est donné. Vérifiez les "
-              "salaires et les taux d'évolution annuels du salaire.";
-    return calcul + " impossible : un montant de " + personne + " dépasse " + limite(kMontantMaxIFC)
-        + ", le plus grand montant que le programme peut tenir (taux d'évolution annuel du salaire : "
-        + ReelEnPourcentagePhrase(true, 2, static_cast<float>(progression))
-        + ") : aucun montant n'est donné. Corrigez la fiche du salarié.";
+        return calcul + " impossible : un total est trop grand pour être calculé. Aucun montant n'est donné. Vérifiez "
+                        "les salaires et les taux d'évolution annuels du salaire des fiches des salariés.";
+    return calcul + " impossible pour " + personne
+        + " : un de ses montants est trop grand pour être calculé. Aucun montant n'est donné. Corrigez sur la fiche "
+          "du salarié son taux d'évolution annuel du salaire ("
+        + ReelEnPourcentagePhrase(true, 2, static_cast<float>(progression)) + ") ou son salaire.";
 }
 
 double PlafondEtudeIFC()
@@ -235,7 +234,7 @@ void SalarieIFCDuTampon(SalarieIFC& s, bool trouve)
     s.ageRetraitePrevu = CLISOC.integer(clisoc::AgeRetraitePrevu);
     s.anneesCotisees = CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbCotisee);
     s.anneesConvention = CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbAnciennete);
-    s.salaire = CLISOC.real(clisoc::Salaire);
+    s.salaire = SalaireExact(CLISOC);
     s.progression = CLISOC.real(clisoc::TauxProgression);
 }
 
@@ -244,7 +243,7 @@ std::vector<int> RubriquesSalarieIFC()
     return {clisoc::CODCLI, clisoc::CODSOC, clisoc::NOM, clisoc::PRENOM, clisoc::CATEGORIE, clisoc::Dirigeant,
             clisoc::Sexe, clisoc::IFCMANUEL, clisoc::DateNaiss, clisoc::DateEntreprise, clisoc::CodeConvention,
             clisoc::Qualification, clisoc::AgeDepartVolontaire, clisoc::AgeMiseRetraite, clisoc::AgeRetraitePrevu,
-            clisoc::AnneesAnterieures, clisoc::Salaire, clisoc::TauxProgression};
+            clisoc::AnneesAnterieures, clisoc::Salaire, kChampSalaireCentimes, clisoc::TauxProgression};
 }
 
 std::vector<int> RubriquesCopieSalarieIFC()

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,12 @@ std::string montant(double valeur)
 std::string deuxDecimales(double valeur)
 {
     return MilliersDecimalesImprimes(ReelEnChaine(1, 2, valeur));
+}
+
+// An amount in cents, as deuxDecimales writes euros.
+std::string enEuros(int64_t centimes)
+{
+    return deuxDecimales(static_cast<double>(centimes) / 100);
 }
 
 // Reads the person into CLISOC (cleared when absent) and writes "personne".
@@ -232,7 +239,9 @@ void ImpEtatChargesSynthese(const std::string& texte)
     static const char* const kMots[] = {"cadres", "art36", "non cadres"};
     static const char* const kColonnes[] = {"ETCSSalaire", "ETCSSalaireNet", "ETCSSalaireAPayer",
                                             "ETCSChargesSalariales", "ETCSChargesPatronales", "ETCSTotalCharges"};
-    std::array<std::array<double, 6>, 3> sommes{};
+    // In cents: the rows' figures have two decimals, their sums keep them
+    // exactly.
+    std::array<std::array<int64_t, 6>, 3> sommes{};
     bool trouvee = false;
     // The notes: article 82 premiums with and without the charges, directors
     // and the unemployment contribution they would have paid.
@@ -242,7 +251,7 @@ void ImpEtatChargesSynthese(const std::string& texte)
     for (int s = 1; s <= 3; ++s) {
         const std::string categorie = std::to_string(s);
         const std::string motClef = "BZ" + genre + categorie;
-        std::array<double, 6>& somme = sommes[static_cast<size_t>(s - 1)];
+        std::array<int64_t, 6>& somme = sommes[static_cast<size_t>(s - 1)];
         if (!premiereLigne(motClef))
             continue;
         EcritVariable(prefixe, kTitres[s - 1], kMots[s - 1]);
@@ -255,7 +264,7 @@ void ImpEtatChargesSynthese(const std::string& texte)
             EcritVariable(prefixe, categorie + "ETCSNomPrenom" + numero, v[0]);
             for (size_t k = 0; k < 6; ++k) {
                 EcritVariable(prefixe, categorie + kColonnes[k] + numero, MilliersDecimalesImprimes(v[k + 1]));
-                somme[k] += ChaineEnReel(v[k + 1]);
+                somme[k] += std::llround(ChaineEnReel(v[k + 1]) * 100);
             }
             const std::string article82 = NettoieChaine(v[7], 3);
             avecCharges = avecCharges || article82 == "O";
@@ -267,8 +276,8 @@ void ImpEtatChargesSynthese(const std::string& texte)
         } while (ligneSuivante(motClef));
         EcritVariableEntier(prefixe, categorie + "ETCSNOMBRE", p);
         for (size_t k = 0; k < 6; ++k)
-            EcritVariable(prefixe, categorie + "ETCSFIN" + std::to_string(k + 1), deuxDecimales(somme[k]));
-        EcritVariable(prefixe, categorie + "ETCSFIN7", deuxDecimales(somme[0] + somme[4]));
+            EcritVariable(prefixe, categorie + "ETCSFIN" + std::to_string(k + 1), enEuros(somme[k]));
+        EcritVariable(prefixe, categorie + "ETCSFIN7", enEuros(somme[0] + somme[4]));
     }
     if (!trouvee)
         return;
@@ -281,11 +290,11 @@ void ImpEtatChargesSynthese(const std::string& texte)
         EcritVariable(prefixe, "4ETCSNomPrenom" + numero, kCategories[c - 1]);
         for (size_t k = 0; k < 6; ++k)
             EcritVariable(prefixe, std::string("4") + kColonnes[k] + numero,
-                          deuxDecimales(sommes[static_cast<size_t>(c - 1)][k]));
+                          enEuros(sommes[static_cast<size_t>(c - 1)][k]));
     }
     for (size_t k = 0; k < 6; ++k)
         EcritVariable(prefixe, "4ETCSFIN" + std::to_string(k + 1),
-                      deuxDecimales(sommes[0][k] + sommes[1][k] + sommes[2][k]));
+                      enEuros(sommes[0][k] + sommes[1][k] + sommes[2][k]));
 
     if (avecCharges || sansCharges)
         EcritVariable(prefixe, "FINTAB1",

@@ -9,6 +9,7 @@
 #include "services/WinDev.h"
 #include "services/dossier/EnregistrementFiche.h"
 #include "services/dossier/PileFenetres.h"
+#include "services/dossier/SalaireExact.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -424,7 +425,7 @@ void saisiePointsTNS(const std::string& periode, const std::string& fenetre, con
     }
     affichePersonne(false);
     AfficheChamp("AGECLI", std::to_string(ageActuel()));
-    const double revenu = CLISOC.real(clisoc::Salaire);
+    const double revenu = SalaireExact(CLISOC);
     const std::string ligneAcquise = lignes + "02";
     if (litExact("AUXILMED", "CODCLISOCAUX", personne + CompleteChaine(ligneAcquise, 15)))
         AfficheChamp("PTACQUIS", ReelEnChaine(1, 0, AUXILMED.real(auxilmed::POINTS)));

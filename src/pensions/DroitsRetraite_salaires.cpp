@@ -9,6 +9,7 @@
 #include "services/WinDev.h"
 #include "services/dossier/EnregistrementFiche.h"
 #include "services/dossier/PileFenetres.h"
+#include "services/dossier/SalaireExact.h"
 #include "services/dossier/TablesLegales.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
@@ -121,7 +122,7 @@ void SaisieSalairesPeriode(const std::string& profession, bool unePersonne, std:
     const std::string prefixe = personne + CompleteChaine(profession, 5);
     litPersonne(personne);
     affichePersonne(true);
-    const double revenu = CLISOC.real(clisoc::Salaire);
+    const double revenu = SalaireExact(CLISOC);
     const std::string naissance = CLISOC.text(clisoc::DateNaiss);
     int ageRetraite = CLISOC.integer(clisoc::AgeRetraitePrevu);
     if (ageRetraite < 45)

@@ -17,6 +17,7 @@
 #include "services/dossier/PileFenetres.h"
 #include "services/dossier/RoutinesFenetres.h"
 #include "services/dossier/Rubriques.h"
+#include "services/dossier/SalaireExact.h"
 #include "services/dossier/Salaries.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
@@ -234,7 +235,7 @@ bool LitRubriquesArt82()
         return false;
     }
     RubriquesArt82 r;
-    r.salaire = CLISOC.real(clisoc::Salaire);
+    r.salaire = SalaireExact(CLISOC);
     r.existante = montantRubrique("82001");
     r.drapeauExistante = Gauche(RETSURCO.text(retsurco::OPTION), 1);
     r.salaire -= r.existante;
@@ -253,7 +254,7 @@ void SimulationBulletin(const std::string& categorie, std::string& reponse)
 
     if (CategorieCourante == "0") {
         EtatSimule = simulationDemandee();
-        EcranEtatRemuneration(EtatSimule ? 1 : 0, CodePersonneCourante.empty() ? 0 : CLISOC.real(clisoc::Salaire));
+        EcranEtatRemuneration(EtatSimule ? 1 : 0, CodePersonneCourante.empty() ? 0 : SalaireExact(CLISOC));
         reponse.clear();
         return;
     }

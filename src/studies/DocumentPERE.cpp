@@ -10,6 +10,7 @@
 #include "services/FormatFrancais.h"
 #include "services/RowNumber.h"
 #include "services/dossier/Cotisations.h"
+#include "services/dossier/SalaireExact.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -91,7 +92,7 @@ float plafondVersement(const ContexteEtats* run)
     const std::string categorie = CategorieCourante;
     CategorieCourante = CLISOC.text(clisoc::CATEGORIE);
     VerifieTauxCotisations();
-    const float plafond = CalculePERCO(CLISOC, static_cast<float>(CLISOC.real(clisoc::Salaire)), run);
+    const float plafond = CalculePERCO(CLISOC, static_cast<float>(SalaireExact(CLISOC)), run);
     CategorieCourante = categorie;
     return plafond;
 }

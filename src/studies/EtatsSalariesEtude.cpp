@@ -74,11 +74,16 @@ float csgCrds()
 // contribution the statement would have carried.
 std::string texteSynthese(const std::string& nom, const Remuneration& r, bool simule, bool dirigeant)
 {
+    // Each figure rounded once to the cent, the others made of them: a row
+    // adds up across (salary less the employee charges is the net to pay,
+    // both charges make their total) and the summary's columns add up down.
+    const auto centimes = [](double montant) { return static_cast<double>(std::llround(montant * 100)); };
+    const auto euros = [](int largeur, double c) { return ReelEnChaine(largeur, 2, c / 100); };
     const LigneEtat& totaux = TableSalariesEtat[LigneTotaux];
-    const double ts = totaux.MontantSalarial.valeur();
-    const double tp = totaux.MontantPatronal.valeur();
-    const double c = csgCrds();
-    const double s = r.salaire;
+    const double ts = centimes(totaux.MontantSalarial.valeur());
+    const double tp = centimes(totaux.MontantPatronal.valeur());
+    const double c = centimes(csgCrds());
+    const double s = centimes(r.salaire);
     std::string texte = nom;
     for (char& ch : texte)
         if (ch == ',')
@@ -86,12 +91,12 @@ std::string texteSynthese(const std::string& nom, const Remuneration& r, bool si
     texte += ",";
     // A salary with cents keeps them, so that the summary's total is the
     // staff's to the cent.
-    texte += ReelEnChaine(-7, std::fmod(std::round(s * 100), 100) != 0 ? 2 : 0, s) + ",";
-    texte += ReelEnChaine(-5, 2, s - ts) + ",";
-    texte += ReelEnChaine(-5, 2, s - ts + r.existante.montant + c) + ",";
-    texte += ReelEnChaine(-7, 2, ts) + ",";
-    texte += ReelEnChaine(-5, 2, tp) + ",";
-    texte += ReelEnChaine(-7, 2, ts + tp) + ",";
+    texte += ReelEnChaine(-7, std::fmod(s, 100) != 0 ? 2 : 0, s / 100) + ",";
+    texte += euros(-5, s - ts) + ",";
+    texte += euros(-5, s - ts + centimes(r.existante.montant) + c) + ",";
+    texte += euros(-7, ts) + ",";
+    texte += euros(-5, tp) + ",";
+    texte += euros(-7, ts + tp) + ",";
     const double article82 = r.existante.montant + (simule ? r.simulee.montant : 0);
     texte += std::string(article82 > 0 ? (r.existante.option == "O" ? "O" : "N") : "") + ",";
     texte += std::string(dirigeant ? "1" : "0") + ",";

@@ -6,6 +6,7 @@
 #include "services/Conversions.h"
 #include "services/WinDev.h"
 #include "services/dossier/Rubriques.h"
+#include "services/dossier/SalaireExact.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -136,7 +137,7 @@ void GrapheRetraite(const std::string& imprimeSansVoir, const std::string& perso
     const bool enCouple = situation == "M" || situation == "P" || situation == "N";
 
     Barres barres;
-    barres.salaire[1] = reel(CLISOC, clisoc::Salaire);
+    barres.salaire[1] = SalaireExact(CLISOC);
     ajouteContrat(personne, societe, "39001", 6, barres);
     ajouteContrat(personne, societe, "83001", 5, barres);
     if (simule)

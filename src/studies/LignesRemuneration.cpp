@@ -11,10 +11,12 @@
 #include "services/dossier/Interfa.h"
 #include "services/dossier/PyramideAges.h"
 #include "services/dossier/Rubriques.h"
+#include "services/dossier/SalaireExact.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -39,6 +41,13 @@ std::string libelleSansInsecables(LigneEtat& ligne)
 std::string cleCLISOC(const std::string& personne)
 {
     return CompleteChaine(SupprimeEspaces(personne), 9) + CompleteChaine(CodeSocieteCourante, 8);
+}
+
+// An amount of the heading: whole euros, or its cents where it has some (a
+// salary typed to the cent nets to the cent).
+std::string auCentime(double montant)
+{
+    return ReelEnChaine(-7, std::fmod(std::round(montant * 100), 100) != 0 ? 2 : 0, montant);
 }
 
 struct Resultat {
@@ -67,7 +76,7 @@ double SalairePersonne(const std::string& personne)
 {
     const std::string cle = cleCLISOC(personne);
     HLitRecherche("CLISOC", "CODCLISOC", cle);
-    return !HEnDehors() && CLISOC.keyText(1) == cle ? CLISOC.real(clisoc::Salaire) : 0.0;
+    return !HEnDehors() && CLISOC.keyText(1) == cle ? SalaireExact(CLISOC) : 0.0;
 }
 
 void EcritLignesRemuneration(bool simule, double montant1, double montant2)
@@ -76,8 +85,8 @@ void EcritLignesRemuneration(bool simule, double montant1, double montant2)
     const int nombre = std::max<int>(0, std::min<int>(NbSalariesEtat, LigneTotaux - 1));
     TransactionHF unite;
     AjouteLigneInterfa(motClef, "", 0, 0,
-                       champ(simule ? "S" : "E") + champ(EntierEnChaine(nombre, 2)) + champ(ReelEnChaine(-7, 0, montant1))
-                           + champ(ReelEnChaine(-7, 0, montant2)));
+                       champ(simule ? "S" : "E") + champ(EntierEnChaine(nombre, 2)) + champ(auCentime(montant1))
+                           + champ(auCentime(montant2)));
     for (int i = 1; i <= nombre; ++i) {
         LigneEtat& l = TableSalariesEtat[i];
         const std::string libelle = libelleSansInsecables(l);

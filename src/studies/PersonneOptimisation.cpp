@@ -9,6 +9,7 @@
 #include "services/WinDev.h"
 #include "services/dossier/IdentiteClient.h"
 #include "services/dossier/NouveauxCodes.h"
+#include "services/dossier/SalaireExact.h"
 #include "services/dossier/Salaries.h"
 #include "services/dossier/PyramideAges.h"
 #include "services/tables/Champs.h"
@@ -202,7 +203,7 @@ void AffichePersonneOptimisation(const EtatPersonneOptimisation& etat)
     AfficheChamp("DIVIDENDES", quatreDecimales(p.real(clisoc::Dividendes)));
     AfficheChamp("CPTB0_MTT_1", quatreDecimales(p.real(clisoc::Montants1, 1)));
     AfficheChamp("CPTNB_MTT_1", quatreDecimales(p.real(clisoc::Montants2, 1)));
-    AfficheChamp("REMUNERATION", quatreDecimales(p.real(clisoc::Salaire)));
+    AfficheChamp("REMUNERATION", quatreDecimales(SalaireExact(p)));
 
     const bool gerant = categorie == "0";
     const std::string etatChamp = gerant ? "+" : "I";
@@ -237,7 +238,7 @@ void LitFenetrePersonneOptimisation(EtatPersonneOptimisation& etat)
     p.setReal(clisoc::Dividendes, ChaineEnReel(litChamp("DIVIDENDES")));
     p.setReal(clisoc::Montants1, ChaineEnReel(litChamp("CPTB0_MTT_1")), 1);
     p.setReal(clisoc::Montants2, ChaineEnReel(litChamp("CPTNB_MTT_1")), 1);
-    p.setReal(clisoc::Salaire, ChaineEnReel(litChamp("REMUNERATION")));
+    FixeSalaire(p, ChaineEnReel(litChamp("REMUNERATION")));
     p.setText(clisoc::Regime, Gauche(litChamp("CMB_REGIME"), 1));
 }
 
@@ -347,7 +348,7 @@ void CreeCarriereParDefaut(const RecordBuffer& personne)
     // calculators take for a year at the ceiling); an unknown ceiling never
     // replaces it.
     const PlafondsSecu plafonds;
-    const double salaire = personne.real(clisoc::Salaire);
+    const double salaire = SalaireExact(personne);
 
     TransactionHF unite;
     PERIOCLI.clear();

@@ -8,6 +8,7 @@
 #include "services/RowNumber.h"
 #include "services/dossier/PlafondSecu.h"
 #include "services/dossier/Rubriques.h"
+#include "services/dossier/SalaireExact.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -49,7 +50,7 @@ Personne litPersonne(const std::string& code, const std::string& variante)
     p.nom = NettoieChaine(CLISOC.text(clisoc::NOM), 3) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 3);
     p.marie = SupprimeEspaces(CLISOC.text(clisoc::SituationFamille)) == "M";
     p.enfants = CLISOC.integer(clisoc::EnfantsACharge);
-    p.salaire = static_cast<float>(CLISOC.real(clisoc::Salaire));
+    p.salaire = static_cast<float>(SalaireExact(CLISOC));
     if (variante == "S") {
         LitRubriquesSurcomplementaires("", societe, code, "82002");
         p.salaire += static_cast<float>(RETSURCO.real(retsurco::MONTANT));

@@ -9,6 +9,7 @@
 #include "services/dossier/EtudeSociete.h"
 #include "services/dossier/PlafondSecu.h"
 #include "services/dossier/Rubriques.h"
+#include "services/dossier/SalaireExact.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -93,7 +94,7 @@ void PrepareGarantiesPersonnelles(const std::string& prefixe, const std::string&
     AppliquePlanchersIncapacite(g);
 
     const bool trouvee = litPersonne();
-    float salaire = trouvee ? static_cast<float>(CLISOC.real(clisoc::Salaire)) : 0.f;
+    float salaire = trouvee ? static_cast<float>(SalaireExact(CLISOC)) : 0.f;
     const std::string nomCivilite
         = NomCivilite(CLISOC.text(clisoc::Sexe), CLISOC.text(clisoc::PRENOM), CLISOC.text(clisoc::NOM));
     const std::string nom = prenomNom();
@@ -171,7 +172,7 @@ void PrepareGarantiesPersonnellesTNS(const std::string& prefixe, const std::stri
     litPersonne();
     const std::string personne = NettoieChaine(CodePersonneCourante, 3);
     const std::string nom = prenomNom();
-    float revenu = static_cast<float>(CLISOC.real(clisoc::Salaire));
+    float revenu = static_cast<float>(SalaireExact(CLISOC));
     if (EtatSimule) {
         LitRubriquesSurcomplementaires("", societe, personne, "82002");
         revenu += static_cast<float>(RETSURCO.real(retsurco::MONTANT));

@@ -5,6 +5,7 @@
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
 #include "services/FormatFrancais.h"
+#include "services/dossier/SalaireExact.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -122,7 +123,7 @@ void ChargeContexteDirigeant(ContexteRetraiteDirigeant& c)
     c.situationFamille = CLISOC.text(clisoc::SituationFamille);
     c.tauxProgression = reel(CLISOC, clisoc::TauxProgression);
     c.ageRetraite = CLISOC.integer(clisoc::AgeRetraitePrevu);
-    c.SalaireBrut = reel(CLISOC, clisoc::Salaire);
+    c.SalaireBrut = SalaireExact(CLISOC);
     static_cast<CivilitePersonne&>(c) = TextesCivilite(c.codeCivilite, c.prenom, c.nom);
 
     const std::string cleTaux = c.societe + "S" + c.categorie;

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <utility>
@@ -556,8 +558,8 @@ TEST(EtudeExemple, AStudyWhoseValuationGaveNoFigureIsNotPrinted)
     };
     const fs::path base = racine / "DONNEES" / "tables.db";
     const fs::path pdf = dir.path() / "etude.pdf";
-    const std::string arret = "L'impression est arrêtée : rien n'a été imprimé. Calcul des IFC impossible : un montant "
-                              "de MOREAU Claire dépasse 2 147 483 647";
+    const std::string arret = "L'impression est arrêtée : rien n'a été imprimé. Calcul des IFC impossible pour "
+                              "MOREAU Claire : un de ses montants est trop grand pour être calculé.";
     r = joue(dir.path(), racine, "taux", taux("250", true) + "expect window MENUPI\nanswer ESC\nyes\n");
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string avant = contenuBase(base, {"INTERFA", "sqlite_sequence"});
@@ -566,7 +568,7 @@ TEST(EtudeExemple, AStudyWhoseValuationGaveNoFigureIsNotPrinted)
     const std::vector<std::string> messages = messagesImpression(lignes(readBytes(dir.path() / "arret.log")));
     ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
     EXPECT_EQ(messages[0].rfind("BOITE,Erreur," + arret, 0), 0u) << messages[0];
-    EXPECT_NE(messages[0].find("(taux d'évolution annuel du salaire : 250,00 %)"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("Corrigez sur la fiche du salarié son taux d'évolution annuel du salaire (250,00 %) ou son salaire."), std::string::npos) << messages[0];
     EXPECT_FALSE(fs::exists(pdf));
     EXPECT_TRUE(contenuBase(base, {"INTERFA", "sqlite_sequence"}) == avant);
 
@@ -785,6 +787,197 @@ TEST(EtudeExemple, TheStudyWithItsChargesAndPayStatementsCountsOnlyItsStaff)
               lignesTableBase(dir.path() / "avec" / "DONNEES" / "tables.db", "CLISOC"));
 }
 
+// An amount as the charges summary prints it ("250 000,01", "28 000"), in
+// cents; nothing for a text that is no amount.
+std::optional<int64_t> centimesImprimes(const std::string& texte)
+{
+    static const std::regex montant("(-?)([0-9]{1,3}(?: [0-9]{3})*)(?:,([0-9]{2}))?");
+    std::smatch m;
+    if (!std::regex_match(texte, m, montant))
+        return std::nullopt;
+    std::string chiffres;
+    for (char c : m[2].str())
+        if (c != ' ')
+            chiffres += c;
+    const int64_t c = std::stoll(chiffres) * 100 + (m[3].matched ? std::stoll(m[3].str()) : 0);
+    return m[1].length() ? -c : c;
+}
+
+// The charges summary of a printed study: its sections ("Les cadres", ...,
+// "Récapitulatif général") in order, each with its rows (the name and the six
+// amounts: salary, net taxable, net to pay, employee, employer and total
+// charges) and its total row, then the cost sentence of the section.
+struct SectionRecapitulatif {
+    std::string titre;
+    std::vector<std::pair<std::string, std::array<int64_t, 6>>> lignes;
+    std::optional<std::array<int64_t, 6>> total;
+    std::string cout;
+};
+
+std::vector<SectionRecapitulatif> recapitulatifCharges(const std::string& texte)
+{
+    std::vector<SectionRecapitulatif> sections;
+    const size_t debut = texte.find("État récapitulatif des salaires et charges sociales");
+    if (debut == std::string::npos)
+        return sections;
+    static const std::regex separation(" {2,}");
+    for (const std::string& l : lignes(texte.substr(debut))) {
+        const std::string r = rogne(l);
+        if (!sections.empty() && sections.back().titre == "Récapitulatif général" && sections.back().total)
+            break;
+        if (r == "Les cadres" || r == "Les articles 36" || r == "Les non cadres" || r == "Récapitulatif général") {
+            sections.push_back({r, {}, {}, {}});
+            continue;
+        }
+        if (sections.empty())
+            continue;
+        if (r.rfind("Coût pour l'entreprise", 0) == 0 && sections.back().cout.empty()) {
+            sections.back().cout = r;
+            continue;
+        }
+        if (sections.back().total)
+            continue;
+        std::vector<std::string> champs;
+        for (std::sregex_token_iterator i(r.begin(), r.end(), separation, -1), fin; i != fin; ++i)
+            champs.push_back(*i);
+        if (champs.size() < 6 || champs.size() > 7)
+            continue;
+        std::array<int64_t, 6> montants{};
+        bool tous = true;
+        for (size_t k = 0; k < 6 && tous; ++k) {
+            const std::optional<int64_t> c = centimesImprimes(champs[champs.size() - 6 + k]);
+            tous = c.has_value();
+            montants[k] = c.value_or(0);
+        }
+        if (!tous)
+            continue;
+        if (champs.size() == 7)
+            sections.back().lignes.emplace_back(champs[0], montants);
+        else
+            sections.back().total = montants;
+    }
+    return sections;
+}
+
+// A printed row adds up across: the salary less the employee charges is the
+// net to pay, both charges make their total.
+void verifieLigne(const std::string& qui, const std::array<int64_t, 6>& m)
+{
+    EXPECT_EQ(m[0] - m[3], m[2]) << qui << " : net à payer";
+    EXPECT_EQ(m[3] + m[4], m[5]) << qui << " : total des charges";
+}
+
+// The charges summary printed from its text, as a client would check it:
+// every row adds up across, every column adds up down to its total, the
+// general recapitulation repeats the sections' totals, the cost sentence is
+// the salaries plus the employer charges. Salaries with cents past what a
+// 4-byte real keeps (typed on the card, imported from a DADS-U) print to the
+// cent on the summary and on the workforce page, at two study dates, in both
+// print styles.
+TEST(EtudeExemple, TheChargesSummaryAddsUpAcrossAndDownToTheCent)
+{
+    IFC_REQUIRE_TOOL("pdftotext");
+    TempDir dir;
+    // The example played on its file with one salary changed: the totals it
+    // checks are not this staff's.
+    std::string exemple;
+    for (const std::string& l : lignes(readBytes(kExemples / "etude-ifc.txt")))
+        if (l.rfind("expect field TOTAL,", 0) != 0 && l.rfind("expect field PASSIF=", 0) != 0)
+            exemple += l + "\n";
+    std::string dadsu = readBytes(kExemples / "salaries-dadsu.txt");
+    const std::string importe = "S40.G28.05.029.001,'28000.00'"; // BERTHIER's year
+    ASSERT_NE(dadsu.find(importe), std::string::npos);
+    dadsu.replace(dadsu.find(importe), importe.size(), "S40.G28.05.029.001,'199999.99'");
+    writeBytes(dir.path() / "salaries-dadsu.txt", dadsu);
+    const fs::path racine = dir.path() / "racine";
+    Sortie r = joue(dir.path(), racine, "exemple", exemple);
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    struct Fiche {
+        const char* liste;
+        const char* nom;
+        const char* saisi;
+        const char* imprime;
+    };
+    const Fiche fiches[] = {{"HO2", "COLIN", "250000,01", "250 000,01"}, {"HO3", "MOREAU", "48000,37", "48 000,37"}};
+    std::string script;
+    for (const Fiche& f : fiches)
+        script += std::string("expect window MENUPI\nanswer ") + f.liste + "\nexpect window LSTSAL_IFC\nselect LSTSAL=~"
+            + f.nom + "\nanswer UPD\nexpect window IFC_SALARIE_IFC\nset SalBrut=" + f.saisi
+            + "\nanswer TF0\nexpect window LSTSAL_IFC\nanswer ESC\n";
+    // The card opened again shows what was typed.
+    for (const Fiche& f : fiches) {
+        std::string montre = f.saisi;
+        montre[montre.find(',')] = '.';
+        script += std::string("expect window MENUPI\nanswer ") + f.liste + "\nexpect window LSTSAL_IFC\nselect LSTSAL=~"
+            + f.nom + "\nanswer UPD\nexpect window IFC_SALARIE_IFC\nexpect field SalBrut=" + montre
+            + "\nanswer ESC\n";
+    }
+    const std::string quitte = "expect window MENUPI\nanswer ESC\nyes\n";
+    std::vector<fs::path> pdfs;
+    for (const char* date : {"20251231", "20260630"})
+        for (const bool ancien : {false, true}) {
+            const fs::path pdf = dir.path() / (std::string(date) + (ancien ? "-ancien" : "-2015") + ".pdf");
+            std::string impression = scriptImpressionEtats("preview pdf " + pdf.string() + "\npreview close\n",
+                                                           "select LISTE1=*\nselect LISTE2=*\nselect LISTE3=*\n");
+            impression.resize(impression.size() - quitte.size());
+            if (ancien) {
+                const std::string fenetre = "expect window PAGEIMPRESSIONIFC\n";
+                impression.insert(impression.find(fenetre) + fenetre.size(), "set NVIMP=0\n");
+            }
+            script += std::string("expect window MENUPI\nset DATEETUDE=") + date + "\nanswer DAT\n" + impression;
+            pdfs.push_back(pdf);
+        }
+    r = joue(dir.path(), racine, "cents", script + quitte);
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    for (const fs::path& pdf : pdfs) {
+        SCOPED_TRACE(pdf.filename().string());
+        const Sortie t = execute("pdftotext", {"-layout", q(pdf), "-"}, 60000);
+        ASSERT_EQ(t.status, 0) << t.err;
+        const std::vector<SectionRecapitulatif> sections = recapitulatifCharges(t.out);
+        std::vector<std::string> titres;
+        for (const SectionRecapitulatif& s : sections)
+            titres.push_back(s.titre);
+        ASSERT_EQ(titres, (std::vector<std::string>{"Les cadres", "Les articles 36", "Les non cadres", "Récapitulatif général"}));
+        std::map<std::string, int64_t> salaires;
+        for (size_t i = 0; i < sections.size(); ++i) {
+            const SectionRecapitulatif& s = sections[i];
+            SCOPED_TRACE(s.titre);
+            ASSERT_TRUE(s.total.has_value());
+            ASSERT_FALSE(s.lignes.empty());
+            std::array<int64_t, 6> somme{};
+            for (const auto& [nom, m] : s.lignes) {
+                verifieLigne(nom, m);
+                for (size_t k = 0; k < 6; ++k)
+                    somme[k] += m[k];
+                salaires[nom] = m[0];
+            }
+            EXPECT_EQ(somme, *s.total);
+            verifieLigne("total", *s.total);
+            if (i < 3) {
+                // The general recapitulation's row of the section.
+                EXPECT_EQ(sections[3].lignes.at(i).second, *s.total);
+                const auto euros = [](int64_t c) {
+                    std::string e = std::to_string(c / 100);
+                    for (int at = static_cast<int>(e.size()) - 3; at > 0; at -= 3)
+                        e.insert(static_cast<size_t>(at), " ");
+                    const std::string cents = std::to_string(100 + c % 100).substr(1);
+                    return e + "," + cents;
+                };
+                EXPECT_EQ(s.cout, "Coût pour l'entreprise : " + euros((*s.total)[0]) + " + " + euros((*s.total)[4]) + " = " + euros((*s.total)[0] + (*s.total)[4]));
+            }
+        }
+        EXPECT_EQ(salaires["BERTHIER Anne"], 19999999);
+        EXPECT_EQ(salaires["COLIN Ines"], 25000001);
+        EXPECT_EQ(salaires["MOREAU Claire"], 4800037);
+        // The workforce page's list too.
+        const size_t recapitulatif = t.out.find("État récapitulatif des salaires et charges sociales");
+        for (const char* montant : {"199 999,99", "250 000,01", "48 000,37"})
+            EXPECT_LT(t.out.find(montant), recapitulatif) << montant;
+    }
+}
+
 // With no program to open documents (no xdg-open), the preview's « PDF » and
 // « Word » outputs keep the document in the user's documents folder, which
 // the message names, and it is still there after the program quits (the
@@ -988,7 +1181,8 @@ TEST(EtudeExemple, TheRulesEnteredWhereTheNoticeSendsApplyAndTravel)
     ASSERT_NE(question, log.end());
     EXPECT_EQ(*question, "OuiNon,Les règles sont enregistrées dans la convention « 10000 Bâtiment ouvriers jusqu'à 10 "
                          "Salariés », copie de la convention standard 01596, qui reste inchangée. Appliquer cette "
-                         "convention à l'entreprise MENUISERIE DES CANUTS et à ses 20 salariés ?");
+                         "convention à l'entreprise MENUISERIE DES CANUTS et à ses 19 salariés ainsi qu'à la personne "
+                         "embauchée après le 31-12-2025 ?");
     const std::vector<std::string> avant(log.begin(), question), apres(question, log.end());
     const std::string passifAvant = montre(avant, "IFC2_IFC", "TOTAL,3");
     const std::string passifApres = montre(apres, "IFC2_IFC", "TOTAL,3");

@@ -477,6 +477,19 @@ TEST_F(ImporteDADSUTest, TheActivityCodeGoesWholeToItsNomenclature)
     EXPECT_EQ(societes().size(), 2u);
 }
 
+// Each leaver asked about in turn: the question reads the same for a man
+// and for a woman (« a quitté »: no agreement after "avoir").
+TEST_F(ImporteDADSUTest, TheLeaverQuestionReadsTheSameForAManAndAWoman)
+{
+    ScriptedRuntime& r = importe(kExemple, "expect window DADSU2\nselect TABLE2=~CANUTS\nanswer TF0\nbox 2\nbox 2\n");
+    EXPECT_NO_THROW(r.finish());
+    std::vector<std::string> questions;
+    for (const std::string& l : boites)
+        if (l.find(" a quitt") != std::string::npos)
+            questions.push_back(l.substr(0, l.find(" le ")));
+    EXPECT_EQ(questions, (std::vector<std::string>{"« Paul HUET » a quitté la société « MENUISERIE DES CANUTS »", "« Chloe ROUX » a quitté la société « MENUISERIE DES CANUTS »"}));
+}
+
 TEST_F(ImporteDADSUTest, TheExampleFileBringsItsStaffAndAsksOnceAboutLeavers)
 {
     // Two companies: the first is chosen; the two leavers are refused for all.
@@ -503,7 +516,8 @@ TEST_F(ImporteDADSUTest, TheExampleFileBringsItsStaffAndAsksOnceAboutLeavers)
         ++questions;
         // The names quoted in French quotation marks.
         EXPECT_EQ(l.find('"'), std::string::npos) << l;
-        EXPECT_NE(l.find(" » a quitt"), std::string::npos) << l;
+        // The past participle of "avoir" agrees with no subject.
+        EXPECT_NE(l.find(" » a quitté la société « "), std::string::npos) << l;
         EXPECT_NE(l.find("la société « MENUISERIE DES CANUTS » le "), std::string::npos) << l;
     }
     EXPECT_EQ(questions, 1);

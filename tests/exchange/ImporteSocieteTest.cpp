@@ -6,6 +6,7 @@
 #include "platform/zip/ZipArchive.h"
 #include "platform/process/NativePath.h"
 #include "platform/windows/MessageBox.h"
+#include "services/dossier/SalaireExact.h"
 #include "services/tables/Champs.h"
 #include "services/dossier/Reseau.h"
 
@@ -698,6 +699,42 @@ TEST_F(ImporteSocieteTest, AGrowthRateNoOneMeansIsImportedAsItIsAndNamed)
         EXPECT_EQ(static_cast<float>(CLISOC.real(clisoc::TauxProgression)), 1.30f);
     }
     EXPECT_EQ(importees, 1);
+}
+
+// Salaries with cents past what a 4-byte real keeps travel to the cent in
+// the archive (the row's bytes, its cents beside its real); a row whose real
+// another installation changed without its cents comes in with that real.
+TEST_F(ImporteSocieteTest, SalariesTravelToTheCent)
+{
+    remplitDossier();
+    const struct {
+        const char* personne;
+        const char* nom;
+        double salaire;
+        double reelAilleurs; // 0: the row as this installation wrote it
+        double importe;
+    } personnes[] = {{"010000011", "DURAND", 250000.01, 0, 250000.01}, {"010000021", "MARTIN", 199999.99, 51000, 51000}};
+    for (const auto& p : personnes) {
+        HLitRecherche("CLISOC", "CODCLISOC", std::string(p.personne) + kCode);
+        ASSERT_FALSE(HEnDehors());
+        CLISOC.setText(clisoc::NOM, p.nom);
+        CLISOC.setText(clisoc::CATEGORIE, "3");
+        FixeSalaire(CLISOC, p.salaire);
+        if (p.reelAilleurs != 0)
+            CLISOC.setReal(clisoc::Salaire, p.reelAilleurs);
+        HModifie("CLISOC");
+    }
+    const fs::path archive = sorties.path() / "dossier.CXT";
+    fs::copy_file(exporte(3), archive);
+    nouveauDossier();
+    ASSERT_TRUE(ImporteSociete(3, archive.string()));
+
+    std::map<std::string, double> importes;
+    for (HLitRecherche("CLISOC", "CODSOC", CodeSocieteCourante);
+         !HEnDehors() && CLISOC.text(clisoc::CODSOC) == CodeSocieteCourante; HLitSuivant("CLISOC", "CODSOC"))
+        importes[CLISOC.text(clisoc::NOM)] = SalaireExact(CLISOC);
+    for (const auto& p : personnes)
+        EXPECT_EQ(importes[p.nom], p.importe) << p.nom;
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "ifc/ConventionsIFC.h"
 #include "ifc/EcransIFC.h"
+#include "services/Dates.h"
 #include "services/tables/Champs.h"
 #include "services/dossier/PileFenetres.h"
 
@@ -518,6 +519,26 @@ TEST_F(ConventionsIFCTest, SessionOnTheAgreementScreens)
     EXPECT_EQ(conventions("CCN_U").back(), "10002 NOUVELLE E");
 }
 
+// The question counts the staff of the study date, as the study does: a
+// later hire of the agreement is named apart, one of another agreement is
+// not counted among those who keep theirs.
+TEST_F(ConventionsIFCTest, TheCopyQuestionCountsTheStaffOfTheStudyDate)
+{
+    ajouteSociete("01486");
+    ajoutePersonne({.code = "P1", .convention = "01486"});
+    ajoutePersonne({.code = "P2", .entree = "20991231", .convention = ""});
+    ajoutePersonne({.code = "P3", .convention = "09999"});
+    ajoutePersonne({.code = "P4", .convention = "09999"});
+    ajoutePersonne({.code = "P5", .entree = "20991231", .convention = "09999"});
+    ChargeConventionIFC("01486");
+    ScriptedRuntime& r = joue("set TABLE1,1,NBMOISA1=2\nanswer TF0\nno\n", [] { SaisieConventionIFC("UPD", "01486"); });
+    EXPECT_TRUE(journalContient(r, "OuiNon,Les règles sont enregistrées dans la convention « 10001 BUREAUX D'ETUDES "
+                                   "TECHNIQUES », copie de la convention standard 01486, qui reste inchangée. Appliquer "
+                                   "cette convention à l'entreprise SOCIETE TEST et à son salarié ainsi qu'à la personne "
+                                   "embauchée après le "
+                                    + DateAvecSeparateur(DateDuJour(0), "-", false) + " ? Les 2 salariés relevant d'une autre convention conservent la leur."));
+}
+
 // Rules saved on a standard agreement go into its user copy: the window says
 // so, and the company that has the standard agreement is offered the copy in
 // one question, with its persons of that agreement or of none; a person of
@@ -537,7 +558,7 @@ TEST_F(ConventionsIFCTest, TheUserCopyIsOfferedToTheCompanyThatHasTheAgreement)
         EXPECT_TRUE(journalContient(
             r, "OuiNon,Les règles sont enregistrées dans la convention « " + copie + " BUREAUX D'ETUDES TECHNIQUES », copie de la convention standard 01486, qui reste inchangée. "
                                                                                      "Appliquer cette convention à l'entreprise SOCIETE TEST et à ses 2 salariés ? Le salarié relevant "
-                                                                                     "d'une autre convention la garde."));
+                                                                                     "d'une autre convention conserve la sienne."));
         HLitRecherche("SOCIETE", "CODSOC", kSociete);
         ASSERT_FALSE(HEnDehors());
         EXPECT_EQ(SOCIETE.text(societe::CODCCN), oui ? copie : "01486");

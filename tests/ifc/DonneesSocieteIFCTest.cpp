@@ -191,7 +191,8 @@ TEST_F(DonneesSocieteIFCTest, SalaryLessTheArticle82Rubric)
         const char* personne;
         const char* salaire;
     };
-    for (const Cas c : {Cas{"A1", "   25500"}, Cas{"A2", "   41000"}, Cas{"ZZ", "        "}}) {
+    // The cents the rubric leaves are printed, as the staff list shows them.
+    for (const Cas c : {Cas{"A1", "25499.60"}, Cas{"A2", "   41000"}, Cas{"ZZ", "        "}}) {
         CLISOC.clear();
         EXPECT_EQ(SalaireHorsArticle82(c.personne), c.salaire) << c.personne;
     }
@@ -339,7 +340,7 @@ TEST_F(DonneesSocieteIFCTest, LegalFormCapitalAndAssociates)
     EXPECT_EQ(valeur("col1" + rowNumber(2)), "");
     EXPECT_EQ(valeur("nombreelem"), "2");
     EXPECT_EQ(valeur("NOCONVENTION"), "09999");
-    EXPECT_EQ(valeur("CONVENTION"), "");
+    EXPECT_EQ(valeur("CONVENTION"), "Convention 09999, absente de cette installation");
     EXPECT_EQ(valeur("capital"), "");
     // Without the agreement's row, the next row of the file is not left to
     // the report: nor without an agreement.
@@ -350,6 +351,7 @@ TEST_F(DonneesSocieteIFCTest, LegalFormCapitalAndAssociates)
     HModifie("SOCIETE");
     PrepareCapitalSocial("P");
     EXPECT_EQ(valeur("NOCONVENTION"), "");
+    EXPECT_EQ(valeur("CONVENTION"), "Aucune, à choisir sur la fiche de l'entreprise");
     EXPECT_EQ(CCN.text(ccn::CCN), "");
 }
 

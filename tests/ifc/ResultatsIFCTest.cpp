@@ -408,7 +408,7 @@ TEST_F(ResultatsIFCTest, AValuationPastWhatItsFiguresHoldIsNotPrinted)
     CalculeIFCSalaries();
     ASSERT_EQ(NbSalariesIFC, 0);
     const std::string erreur = TableauxIFC.erreurMontant();
-    ASSERT_EQ(erreur.rfind("Calcul des IFC impossible : un montant de MARTIN Paul dépasse", 0), 0u) << erreur;
+    ASSERT_EQ(erreur.rfind("Calcul des IFC impossible pour MARTIN Paul : un de ses montants est trop grand", 0), 0u) << erreur;
     std::vector<std::string> messages;
     setMessageBoxResponder([&](const std::string& titre, const std::string& message, uint16_t) {
         messages.push_back(titre + "|" + message);

@@ -425,10 +425,10 @@ TEST_F(ValorisationIFCTest, AnAmountPastWhatTheFiguresHoldIsAnErrorNotAFigure)
     ajouteMortalite("M", 55, 90000);
     ajouteMortalite("M", 67, 81000);
     for (const Cas& c : {Cas{0.02f, 1, nullptr},
-                         Cas{2.5f, 0, "ERREUR,Calcul des IFC impossible : un montant de DUPONT Jean dépasse "
-                                      "2 147 483 647, le plus grand montant que le programme peut tenir (taux "
-                                      "d'évolution annuel du salaire : 250,00 %)"},
-                         Cas{std::numeric_limits<float>::infinity(), 0, "ERREUR,Calcul des IFC impossible : un montant de DUPONT Jean"}}) {
+                         Cas{2.5f, 0, "ERREUR,Calcul des IFC impossible pour DUPONT Jean : un de ses montants est trop grand "
+                                      "pour être calculé. Aucun montant n'est donné. Corrigez sur la fiche du salarié "
+                                      "son taux d'évolution annuel du salaire (250,00 %) ou son salaire."},
+                         Cas{std::numeric_limits<float>::infinity(), 0, "ERREUR,Calcul des IFC impossible pour DUPONT Jean : "}}) {
         SCOPED_TRACE(c.progression);
         const size_t debut = gateway.log().size();
         ajoutePersonne({.code = "A", .categorie = "1", .qualification = "1", .naissance = "19700101", .entree = "20050101", .miseRetraite = 67, .salaire = 36600, .progression = c.progression});

@@ -310,12 +310,12 @@ TEST_F(ValorisationMedaillesTest, AnAmountPastWhatTheFiguresHoldIsAnErrorNotAFig
         if (l.rfind("ERREUR,", 0) == 0)
             erreurs.push_back(l);
     ASSERT_EQ(erreurs.size(), 1u) << ::testing::PrintToString(gateway.log());
-    EXPECT_EQ(erreurs[0].rfind("ERREUR,Calcul des médailles du travail impossible : un montant de DURAND Anne dépasse "
-                               "2 147 483 647",
+    EXPECT_EQ(erreurs[0].rfind("ERREUR,Calcul des médailles du travail impossible pour DURAND Anne : un de ses montants est "
+                               "trop grand pour être calculé.",
                                0),
               0u)
         << erreurs[0];
-    EXPECT_NE(erreurs[0].find("(taux d'évolution annuel du salaire : 900,00 %)"), std::string::npos) << erreurs[0];
+    EXPECT_NE(erreurs[0].find("Corrigez sur la fiche du salarié son taux d'évolution annuel du salaire (900,00 %) ou son salaire."), std::string::npos) << erreurs[0];
 
     // The medals window values again at each answer: it says the same error
     // once (it said it again after its box), a new one again.

@@ -13,6 +13,7 @@
 #include <initializer_list>
 
 #include <algorithm>
+#include <filesystem>
 #include <tuple>
 
 namespace {
@@ -329,6 +330,8 @@ TEST_F(ChargesCommunes, ATransportRateTypedAloneIsTheEmployers)
         if (l.Code() != "12")
             continue;
         ++lignes;
+        // Set out as every line of its section.
+        EXPECT_EQ(l.Libelle(), "\xC2\xA0\xC2\xA0\xC2\xA0. Versement de transport");
         EXPECT_NEAR(l.MontantPatronal.valeur(), 30000 * 0.0175, 1e-3);
     }
     EXPECT_EQ(lignes, 1);
@@ -386,6 +389,18 @@ TEST_F(ChargesCommunes, ARateTheWindowHidesIsKept)
         EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(charsoc::TRAN_ST, 1)), 0.0175f) << cle;
         EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(charsoc::TRAN_ST, 2)), 0.017f) << cle;
     }
+}
+
+// The general rates go by one name: the window's title is the entry of the
+// menus that open it.
+TEST(TauxGenerauxNom, TheWindowBearsTheNameOfItsMenuEntry)
+{
+    const std::filesystem::path fenetres = std::filesystem::path(IFC_SOURCE_DIR) / "resources" / "windows";
+    const std::string nom = "Taux de cotisations généraux";
+    for (const char* menu : {"MENUPI.json", "MNUSIM_I.json"})
+        EXPECT_NE(readBytes(fenetres / menu).find("\"label\": \"" + nom + "\""), std::string::npos) << menu;
+    for (const char* fenetre : {"CHARSOCA.json", "CHARSOCA_IFC.json"})
+        EXPECT_NE(readBytes(fenetres / fenetre).find("\"title\": \"" + nom + "\""), std::string::npos) << fenetre;
 }
 
 } // namespace

@@ -699,12 +699,11 @@ TEST_F(ImpressionsIFCTest, AValuationPastWhatItsFiguresHoldStopsThePrint)
     EXPECT_NO_THROW(LanceImpressions());
     EXPECT_EQ(hfTransactionProfondeur(), 0);
     ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
-    EXPECT_EQ(messages[0].rfind("Erreur|L'impression est arrêtée : rien n'a été imprimé. Calcul des IFC impossible : "
-                                "un montant de NONCADRE Paul dépasse 2 147 483 647",
-                                0),
-              0u)
-        << messages[0];
-    EXPECT_NE(messages[0].find("(taux d'évolution annuel du salaire : 250,00 %)"), std::string::npos) << messages[0];
+    // One sentence a colon, the field to correct named.
+    EXPECT_EQ(messages[0], "Erreur|L'impression est arrêtée : rien n'a été imprimé. Calcul des IFC impossible pour "
+                           "NONCADRE Paul : un de ses montants est trop grand pour être calculé. Aucun montant n'est "
+                           "donné. Corrigez sur la fiche du salarié son taux d'évolution annuel du salaire (250,00 %) "
+                           "ou son salaire.");
     EXPECT_TRUE(std::none_of(r.log().begin(), r.log().end(), [](const std::string& l) { return l.rfind("ERREUR,", 0) == 0; }))
         << ::testing::PrintToString(r.log());
     EXPECT_FALSE(fs::exists(pdf));

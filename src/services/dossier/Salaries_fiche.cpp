@@ -11,6 +11,7 @@
 #include "services/dossier/Conventions.h"
 #include "services/dossier/Cotisations.h"
 #include "services/dossier/ParametresIR.h"
+#include "services/dossier/SalaireExact.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -118,7 +119,7 @@ void AfficheRemunerationSalarie()
     if (CLISOC.integer(clisoc::AgeRetraitePrevu) <= 0)
         CLISOC.setInteger(clisoc::AgeRetraitePrevu, 65);
     AfficheChamp("AGERET", EntierEnChaine(CLISOC.integer(clisoc::AgeRetraitePrevu), 2));
-    RemunerationSaisie = CLISOC.real(clisoc::Salaire);
+    RemunerationSaisie = SalaireExact(CLISOC);
     AfficheChamp(CategorieCourante == "0" ? "Remune" : "SalBrut", MontantSaisi(8, RemunerationSaisie));
 }
 
@@ -177,7 +178,7 @@ void RecupereRemunerationSalarie()
     CLISOC.setReal(clisoc::TrancheImpot, ChaineEnReel(TexteRetourWinDev) / 100);
 
     RemunerationSaisie = ChaineEnReel(lit(CategorieCourante == "0" ? "remune" : "salbrut", 30));
-    CLISOC.setReal(clisoc::Salaire, RemunerationSaisie);
+    FixeSalaire(CLISOC, RemunerationSaisie);
 
     if (CategorieCourante != "1" && CategorieCourante != "2" && CategorieCourante != "3")
         return;

@@ -2,6 +2,7 @@
 
 #include "services/Conversions.h"
 #include "services/Dates.h"
+#include "services/dossier/SalaireExact.h"
 #include "services/tables/KeptRecord.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
@@ -61,7 +62,7 @@ void personneDeSociete(RecSituationClient& s, std::string personne, const std::s
     s.codePrefix = Gauche(s.personCode, 2);
     s.flag = "N";
     s.spouseFlag = "N";
-    const float salaire = static_cast<float>(CLISOC.real(clisoc::Salaire));
+    const float salaire = static_cast<float>(SalaireExact(CLISOC));
     if (CLISOC.text(clisoc::CATEGORIE) == "0")
         s.income40017 = salaire;
     else
