@@ -450,7 +450,7 @@ TEST_F(ResultatsIFCTest, AValuationGivenAgainDoesNotSayItsErrorAgain)
     EXPECT_EQ(std::count_if(g.log().begin(), g.log().end(), [](const std::string& l) { return l.rfind("ERREUR,", 0) == 0; }), 1)
         << ::testing::PrintToString(g.log());
     // Still refused at its print.
-    EXPECT_EQ(TableauxIFC.erreurMontant().rfind("Calcul des IFC impossible : un montant de MARTIN Paul dépasse", 0), 0u);
+    EXPECT_EQ(TableauxIFC.erreurMontant().rfind("Calcul des IFC impossible pour MARTIN Paul : un de ses montants est trop grand", 0), 0u);
 }
 
 } // namespace
