@@ -298,6 +298,8 @@ TResultatIndemnite IndemniteIFC(const SalarieIFC& s, int16_t d, const ReglesConv
     long double assiette = W;
     double mois = 0;
     std::string marqueMinimum;
+    // The mark "*" tells that the legal minimum gives strictly more: equal
+    // amounts are the legal minimum's, unmarked.
     if (option(OptionConvention::SurPlafondSecu)) {
         if (A * P / 12 > L * W / 12) {
             assiette = P;
@@ -305,14 +307,14 @@ TResultatIndemnite IndemniteIFC(const SalarieIFC& s, int16_t d, const ReglesConv
             marqueMinimum = " ";
         } else {
             mois = L;
-            marqueMinimum = "*";
+            marqueMinimum = A * P / 12 < L * W / 12 ? "*" : " ";
         }
     } else if (A > L) {
         mois = A;
         marqueMinimum = " ";
     } else {
         mois = L;
-        marqueMinimum = "*";
+        marqueMinimum = A < L ? "*" : " ";
     }
     const long double C = base.chargesPatronales(static_cast<double>(assiette));
     ColonneIndemnite& volontaire = res.Colonne[1];
@@ -376,7 +378,7 @@ TResultatIndemnite IndemniteIFC(const SalarieIFC& s, int16_t d, const ReglesConv
         assiette = W;
         mois = L;
         montant = L * W / 12;
-        retraite.MarqueMinimum = "*";
+        retraite.MarqueMinimum = (surPlafond ? A * P / 12 < L * W / 12 : A < L) ? "*" : " ";
         res.MarqueLicenciement = marqueLegale;
     }
     long double charges = 0;

@@ -17,6 +17,7 @@
 #include "services/Dates.h"
 #include "services/DictionnaireImpression.h"
 #include "services/FormatFrancais.h"
+#include "services/dossier/Conventions.h"
 #include "services/RowNumber.h"
 #include "services/tables/Champs.h"
 #include "services/tables/ChampsIFC.h"
@@ -365,8 +366,9 @@ ReglesAppliqueesIFC reglesDesLignes(const Argument& a, const std::vector<std::st
             continue;
         const std::string cle = CompleteChaine(Gauche(p[1], 9), 9) + entreprise;
         HLitRecherche("CLISOC", "CODCLISOC", cle);
-        regles.ajoute(!HEnDehors() && CLISOC.keyText(1) == cle ? CLISOC.text(clisoc::CodeConvention) : std::string(),
-                      convention);
+        if (HEnDehors() || CLISOC.keyText(1) != cle)
+            CLISOC.clear();
+        regles.ajouteSalarie(convention);
     }
     CLISOC.restore(garde);
     return regles;
@@ -380,8 +382,12 @@ void ecritTableEngagements(const std::string& prefixe, const Argument& a, const 
         lignes.push_back(INTERFA.longText());
     std::string regle = reglesDesLignes(a, lignes).sujet();
     if (regle.empty()) {
+        // Nobody listed: the rules of the company's agreement, if it has any.
+        const std::string code = SOCIETE.text(societe::CODCCN);
+        const std::array<bool, 6> avecMois = QualificationsAvecMois(code);
+        const auto q = std::find(avecMois.begin(), avecMois.end(), true);
         ReglesAppliqueesIFC convention;
-        convention.ajoute(SOCIETE.text(societe::CODCCN), {});
+        convention.ajoute(code, {}, q == avecMois.end() ? std::string() : std::to_string(q - avecMois.begin()));
         regle = convention.sujet();
     }
     if (regle.empty())

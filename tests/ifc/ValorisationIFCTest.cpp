@@ -260,8 +260,10 @@ TEST_F(ValorisationIFCTest, ExclusionsAndPersonsAlreadyGone)
     for (int32_t i = 1; i <= NbSalariesIFC; ++i)
         codes.push_back(TableauxIFC[i].Code);
     EXPECT_EQ(codes, (std::vector<std::string>{"F", "G", "B"}));
-    // Retired by the employer before the full-rate age: both marks kept.
-    verifie(1, {0, 0, 0, 0, 0, "*", "O"});
+    // Retired by the employer before the full-rate age: the dismissal mark
+    // kept; no dismissal row grants him months, so the legal minimum gives no
+    // more than the agreement: no mark of it.
+    verifie(1, {0, 0, 0, 0, 0, " ", "O"});
     EXPECT_EQ(TableauxIFC[1].AnneeDepart, "2024");
     EXPECT_EQ(TableauxIFC[1].NbMois, 0);
     EXPECT_EQ(TableauxIFC[2].Categorie, "5");
