@@ -270,6 +270,48 @@ TEST_F(ValorisationIFCTest, ExclusionsAndPersonsAlreadyGone)
     verifie(3, {20348, 348, 80000, 16809, 15758, " ", ""});
 }
 
+// A person whose departure date is already past at the working date, in
+// its year, is valued as leaving at that date: the months and seniority of
+// that date, a prorata of 1, the liability its present value. Before his
+// departure date the prorata stays below 1.
+TEST_F(ValorisationIFCTest, APersonPastHisDepartureDateLeavesAtTheWorkingDate)
+{
+    societe(0);
+    // Retired by the employer at 67, on 1 January 2025; a quarter of a month
+    // a year of seniority, from the first year.
+    ajoutePersonne({.code = "P", .naissance = "19580101", .entree = "20050101", .miseRetraite = 67, .salaire = 36000});
+    regleStockee("00000", "001", "4", "1", 0, 0, 0.25f, 1);
+    ajouteMortalite("M", 66, 80000);
+    ajouteMortalite("M", 67, 79000);
+    struct Cas {
+        const char* date;
+        double actuelle; // years of seniority at the date (days on the 365-day calendar)
+        double depart; // at the departure valued
+    };
+    const Cas cas[] = {
+        {"20241231", 7300.0 / 365, 7301.0 / 365},
+        {"20250630", 7481.0 / 365, 7481.0 / 365},
+        {"20251231", 7665.0 / 365, 7665.0 / 365},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.date);
+        DateTravail = c.date;
+        AlloueTableauxIFC();
+        CalculeIFCSalaries();
+        ASSERT_EQ(NbSalariesIFC, 1);
+        const EntreeIFC& e = TableauxIFC[1];
+        EXPECT_EQ(e.AnneeDepart, "2025");
+        EXPECT_NEAR(e.AncienneteActuelle, c.actuelle, 1e-5);
+        EXPECT_NEAR(e.AncienneteDepart, c.depart, 1e-5);
+        EXPECT_LE(ProrataAnciennete(1), 1.0f);
+        EXPECT_NEAR(e.NbMois, c.depart / 4, 1e-3);
+        if (c.actuelle == c.depart)
+            EXPECT_EQ(e.Passif, e.ValeurActuelle);
+        else
+            EXPECT_LT(e.Passif, e.ValeurActuelle);
+    }
+}
+
 // A person is staff of the working date (20250101) from the day of its
 // entry: one hired the day after has no entry at all, neither valued nor
 // listed with a mark and nothing owed, and the other entries are those
