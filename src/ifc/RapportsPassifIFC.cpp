@@ -225,24 +225,10 @@ void PrepareIFCIndemnites(std::span<const EntreeIFC> entrees, const std::string&
     EcritVariable(prefixe, "NOMSOCIETE", NettoieChaine(SOCIETE.text(societe::NOMSOCIETE), 2));
     regleDrapeaux(a);
 
-    int k = 0;
-    for (int c = 1; c <= 3; ++c)
-        k += a.drapeaux[static_cast<size_t>(c)] == "O" ? 1 : 0;
-    std::string phrase = "Indemnités calculées pour";
-    if (k == 3) {
-        phrase += " tout le personnel";
-    } else {
-        static const std::array<const char*, 4> libelles = {"", " les cadres", " les articles 36", " les non cadres"};
-        for (int c = 1; c <= 3; ++c) {
-            if (a.drapeaux[static_cast<size_t>(c)] != "O")
-                continue;
-            phrase += libelles[static_cast<size_t>(c)];
-            --k;
-            if (c < 3 && k > 0)
-                phrase += ", et";
-        }
-    }
-    EcritVariable(prefixe, "IFCINDLG3", phrase + ".");
+    std::array<bool, 4> retenues{};
+    for (size_t c = 1; c <= 3; ++c)
+        retenues[c] = a.drapeaux[c] == "O";
+    EcritVariable(prefixe, "IFCINDLG3", PhraseIndemnitesCalculeesIFC(retenues));
 
     // Rows of each category in array order, then sorted by name with the
     // later of equal names first.

@@ -123,6 +123,14 @@ private:
     int valorisations_ = 0;
 };
 
+// The sentence of the IFC prints that says whom they value: « Indemnités
+// calculées pour tout le personnel. », or for the categories ticked in
+// `retenues` ([1] executives, [2] article 36 staff, [3] non-executives), then
+// the persons of those categories of the open company's staff at the working
+// date that the valuation leaves out (the directors of category "1"), each
+// named, and why. The CLISOC buffer is given back.
+std::string PhraseIndemnitesCalculeesIFC(const std::array<bool, 4>& retenues);
+
 // Sorts entries 1 to NbSalariesIFC: by AnneeDepart when AffichageSyntheseIFC
 // is set, else by Nom, compared by their Windows-1252 character codes, equal
 // keys in the valuation's order (Rang), whatever order they are in.

@@ -270,6 +270,42 @@ TEST_F(ValorisationIFCTest, ExclusionsAndPersonsAlreadyGone)
     verifie(3, {20348, 348, 80000, 16809, 15758, " ", ""});
 }
 
+// The sentence saying whom the IFC prints value names the staff of the
+// categories printed that the valuation leaves out: the directors of
+// category 1 present at the working date; not the non-salaried managers
+// (category 0), nor a director hired later, nor a director of another
+// category, who is valued.
+TEST_F(ValorisationIFCTest, TheSentenceOfWhomTheValuationValuesNamesTheDirectors)
+{
+    societe(0.04f);
+    personneB();
+    ajoutePersonne({.code = "D", .nom = "GERANT", .categorie = "0", .volontaire = 64});
+    ajoutePersonne({.code = "E", .nom = "DIRECTEUR", .prenom = "Eve", .categorie = "1", .qualification = "1", .dirigeant = "1", .volontaire = 64});
+    ajoutePersonne({.code = "L", .nom = "TARDIF", .categorie = "1", .qualification = "1", .entree = "20250102", .dirigeant = "1", .volontaire = 64});
+    ajoutePersonne({.code = "M", .nom = "MAITRISE", .categorie = "2", .qualification = "3", .dirigeant = "1", .volontaire = 64});
+    const std::string tous = "Indemnités calculées pour tout le personnel";
+    const std::string sauf = ", sauf le dirigeant DIRECTEUR Eve, qui n'est pas évalué.";
+    struct Cas {
+        std::array<bool, 4> retenues;
+        std::string phrase;
+    };
+    const Cas cas[] = {
+        {{false, true, true, true}, tous + sauf},
+        {{false, true, false, true}, "Indemnités calculées pour les cadres, et les non cadres" + sauf},
+        {{false, false, true, true}, "Indemnités calculées pour les articles 36, et les non cadres."},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(PhraseIndemnitesCalculeesIFC(c.retenues), c.phrase);
+    ajoutePersonne({.code = "F", .nom = "ADJOINT", .prenom = "Luc", .categorie = "1", .qualification = "1", .dirigeant = "1", .volontaire = 64});
+    EXPECT_EQ(PhraseIndemnitesCalculeesIFC({false, true, true, true}),
+              tous + ", sauf les dirigeants DIRECTEUR Eve et ADJOINT Luc, qui ne sont pas évalués.");
+    // Alone, nobody left out.
+    DataFolder propre;
+    societe(0.04f);
+    personneB();
+    EXPECT_EQ(PhraseIndemnitesCalculeesIFC({false, true, true, true}), tous + ".");
+}
+
 // A person whose departure date is already past at the working date, in
 // its year, is valued as leaving at that date: the months and seniority of
 // that date, a prorata of 1, the liability its present value. Before his
