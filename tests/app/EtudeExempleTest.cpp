@@ -1103,6 +1103,10 @@ TEST(EtudeExemple, TheRulesEnteredWhereTheNoticeSendsApplyAndTravel)
     // « TOUTES LES CATÉGORIES » only on the legal minimum's own page.
     for (const char* bareme : {"EMPLOYES Identique Cadres supérieurs.", "OUVRIERS Voir Minimum légal."})
         EXPECT_NE(texte.find(bareme), std::string::npos) << bareme;
+    // The workers' two lines fit under the others' on the same page.
+    const size_t employes = t.out.find("EMPLOYES"), ouvriers = t.out.find("OUVRIERS");
+    ASSERT_LT(employes, ouvriers);
+    EXPECT_EQ(t.out.find('\f', employes), t.out.find('\f', ouvriers));
     size_t toutes = 0;
     for (size_t p = texte.find("TOUTES LES CATÉGORIES"); p != std::string::npos; p = texte.find("TOUTES LES CATÉGORIES", p + 1))
         ++toutes;

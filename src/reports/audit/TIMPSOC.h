@@ -70,6 +70,7 @@ private:
 
     bool pleinAudit_ = false;
     std::vector<RegleConvention> regles_;
-    std::array<bool, 6> avecMois_{}; // by qualification 1 to 5 (ConventionAccordeMois)
+    std::array<bool, 6> avecMois_{};
+    bool blocCourt_ = false; // printing a category's block of a title and one line // by qualification 1 to 5 (ConventionAccordeMois)
     std::array<std::vector<std::string>, 6> listes_; // 1 to 5
 };

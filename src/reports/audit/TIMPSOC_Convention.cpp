@@ -25,6 +25,10 @@ namespace {
 // A block (agreement remarks, a category's scale) starting lower than this
 // (mm) starts a new page.
 constexpr float kDebutBlocMaxMm = 200;
+// A block of a title and one line (a category identical to another, or left
+// to the legal minimum) starts a new page only lower than this (mm): it fits
+// above the footer, rather than alone on a page.
+constexpr float kDebutBlocCourtMaxMm = 250;
 
 constexpr const char* kTitresCategories[6]
     = {"", "CADRES SUPERIEURS", "CADRES", "AGENTS DE MAITRISE", "EMPLOYES", "OUVRIERS"};
@@ -303,7 +307,7 @@ void TIMPSOC::ImprimeDispositionsConvention(Tsimpression& impression)
 
 void TIMPSOC::pageBasse(Tsimpression& impression)
 {
-    if (PositionY() <= kDebutBlocMaxMm)
+    if (PositionY() <= (blocCourt_ ? kDebutBlocCourtMaxMm : kDebutBlocMaxMm))
         return;
     impression.SautAvantSuite(Orientation);
     impression.AppliqueStyle("TEXTE4");
@@ -378,6 +382,7 @@ void TIMPSOC::ImprimeBaremes(Tsimpression& impression)
         const auto& liste = listes_[static_cast<size_t>(c)];
         if (liste.size() <= 2)
             continue;
+        blocCourt_ = identique[c] || contient(liste[3], "Voir Minimum légal");
         pageBasse(impression);
         if (const int j = identique[c]) {
             LigneSuivante();
@@ -396,6 +401,7 @@ void TIMPSOC::ImprimeBaremes(Tsimpression& impression)
                 typesManquants(impression, liste, 0);
             }
         }
+        blocCourt_ = false;
     }
 }
 

@@ -569,9 +569,10 @@ TEST_F(TIMPSOCTest, CompanyReportAsPdf)
         ecritSociete(b);
         b.ecrit({{"MEDMOISOR", "2"}, {"MEDANNEEOR", "35"}});
         b.imprime<TIMPSOC>(kCode, "");
-        // The agreement chapter runs onto a second page (and a third in the
-        // 2015 set's taller lines).
-        EXPECT_EQ(b.nombrePages(), jeu2015 ? 6u : 5u);
+        // The agreement chapter runs onto a second page; a category of a
+        // title and one line fits at the foot of a page rather than open a
+        // third one in the 2015 set's taller lines.
+        EXPECT_EQ(b.nombrePages(), 5u);
         TempDir dir;
         const std::string texte = texteDuPdf(b.pages(), dir.path() / "societe.pdf");
         if (texte.empty() && !outilsPdfRequis())
