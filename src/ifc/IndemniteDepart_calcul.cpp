@@ -252,9 +252,9 @@ TResultatIndemnite IndemniteIFC(const SalarieIFC& s, int16_t d, const ReglesConv
     const std::string debutAnneeEntree = Gauche(entree, 4) + "0101";
     const std::string finAnneeDepart = calcul.anneeDepart + "1231";
     // The seniority today and at the departure age, and the salary at
-    // departure: the same in both columns and passes.
-    // A departure date already past is the working date: the person is
-    // valued as leaving now, never on more years than he has.
+    // departure: the same in both columns and passes. A departure date
+    // already past is the working date: the person is valued as leaving now,
+    // never on more years than he has.
     const double actuelleEntiere = std::max(0.0, annees(entree, aujourdhui));
     const std::string dateDepart = std::max(calcul.anniversaire(d), aujourdhui);
     const double departEntiere = annees(entree, dateDepart);
