@@ -219,7 +219,9 @@ struct BaseIndemniteIFC {
     std::function<long double(double salaire)> chargesPatronales;
 };
 
-// The indemnity of the prepared person `s` leaving at `age` under `regles`.
+// The indemnity of the prepared person `s` leaving at `age` under `regles`;
+// when that birthday is already past at the working date, leaving at the
+// working date (its seniority, both at present and at departure).
 // `indexees`: the rows are looked up by kind and qualification (false: every
 // row scanned, in the same order, to the same result).
 TResultatIndemnite IndemniteIFC(const SalarieIFC& s, int16_t age, const ReglesConventionIFC& regles,
