@@ -348,13 +348,13 @@ TEST_F(TIMPSOCTest, RemarksFollowTheRulesAndTheAgreementRecord)
                               "IFC de 2 salariés, le minimum légal pour les 3 autres.";
     const std::string debutMixte = mixte.substr(0, mixte.find(", le minimum")); // the page breaks the line after it
     const std::vector<Case> cases = {
-        {"no rule", "03000", {}, {}, {absence}, {nonTraitee, "TOUTES LES CATÉGORIES", "Voir"}},
-        {"rules without months", "03000", {sansMois}, {}, {absence}, {"TOUTES LES CATÉGORIES"}},
-        {"not handled", "03000", {}, {1}, {nonTraitee, "Le minimum légal est appliqué pour le calcul des IFC."}, {absence, "TOUTES LES CATÉGORIES"}},
-        {"a last rule without months after one with months", "03000", {avecMois, sansMois}, {}, {"CADRES SUPERIEURS", "     Mise à la retraite à partir de 65 ans", "OUVRIERS"}, {absence, "TOUTES LES CATÉGORIES"}},
-        {"every flag, agreement 467", "00467", {avecMois}, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, toutes, {absence, "Les techniciens"}},
-        {"agreement 272", "00272", {avecMois}, {}, {"Les résultats ne tiennent pas compte de l'indémnité en cas de départ anticipé."}, {"Les secrétaires", "Ancienneté acquise"}},
-        {"agreement 270", "00270", {avecMois}, {}, {"Les techniciens sont à saisir dans la catégorie des ouvriers."}, {"Les résultats"}},
+        {"no rule", "03000", {}, {}, {absence}, {nonTraitee, "TOUTES LES CATÉGORIES", "Voir"}, {}},
+        {"rules without months", "03000", {sansMois}, {}, {absence}, {"TOUTES LES CATÉGORIES"}, {}},
+        {"not handled", "03000", {}, {1}, {nonTraitee, "Le minimum légal est appliqué pour le calcul des IFC."}, {absence, "TOUTES LES CATÉGORIES"}, {}},
+        {"a last rule without months after one with months", "03000", {avecMois, sansMois}, {}, {"CADRES SUPERIEURS", "     Mise à la retraite à partir de 65 ans", "OUVRIERS"}, {absence, "TOUTES LES CATÉGORIES"}, {}},
+        {"every flag, agreement 467", "00467", {avecMois}, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, toutes, {absence, "Les techniciens"}, {}},
+        {"agreement 272", "00272", {avecMois}, {}, {"Les résultats ne tiennent pas compte de l'indémnité en cas de départ anticipé."}, {"Les secrétaires", "Ancienneté acquise"}, {}},
+        {"agreement 270", "00270", {avecMois}, {}, {"Les techniciens sont à saisir dans la catégorie des ouvriers."}, {"Les résultats"}, {}},
         // Persons under another agreement: said in place of the legal minimum alone.
         {"not handled, persons under rules", "03000", {}, {1}, {nonTraitee, debutMixte}, {"Le minimum légal est appliqué"}, mixte},
         {"no rule, persons under rules", "03000", {}, {}, {absence, debutMixte}, {nonTraitee}, mixte},
