@@ -650,8 +650,12 @@ void ImpRecapIFCMedailles(std::span<const EntreeIFC> entrees, std::span<const R_
                          "O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,");
     const std::vector<R_PassifSocial> liste = ListePassifSocial(entrees, medailles);
     regleDrapeaux(a);
-    for (int c = 1; c <= 3; ++c)
-        EcritVariable(prefixe, "EMEDRECAPIFCQUALITE" + std::to_string(c), a.drapeaux[static_cast<size_t>(c)]);
+    std::array<bool, 4> retenues{};
+    for (size_t c = 1; c <= 3; ++c) {
+        EcritVariable(prefixe, "EMEDRECAPIFCQUALITE" + std::to_string(c), a.drapeaux[c]);
+        retenues[c] = a.drapeaux[c] == "O";
+    }
+    EcritVariable(prefixe, "EMEDRECAPIFCQUALITEEXCLUS", ExclusValorisationIFC(retenues));
     EcritVariable(prefixe, "EMEDRECAPIFCDATESIMULE", DateDuJour(0));
     EcritVariableEntier(prefixe, "EMEDRECAPIFCI_Passif", static_cast<int32_t>(liste.size()));
 

@@ -949,8 +949,9 @@ TEST(EtudeExemple, TheWorkforcePageCountsThePersonsListedAtEveryStudyDate)
 // The example with two executives more, typed on their cards: a director
 // (« Dirigeant » Oui), whom no valuation values, and a person born on
 // 01-01-1958, entered in 2005, retired by the employer at 67 on 01-01-2025.
-// Printed at three study dates, in both print styles: the valuation page
-// names the director where it says whom it values, and the person is valued
+// Printed at three study dates, in both print styles: the valuation page and
+// the recapitulations name the director where they say whom they value, and
+// the person is valued
 // at his departure, then, that date past, as leaving at the study date: a
 // seniority prorata of 1 at most, equal to 1 once the date is past, his
 // liability his present value.
@@ -1008,6 +1009,16 @@ TEST(EtudeExemple, ADirectorIsNamedAndAPersonPastHisDepartureLeavesAtTheStudyDat
                   std::string::npos)
             << texte;
         EXPECT_EQ(texte.find("Indemnités calculées pour tout le personnel."), std::string::npos);
+        // So do the recapitulations of the medals and of both liabilities.
+        const std::string d = e.date;
+        const std::string date = d.substr(6, 2) + "-" + d.substr(4, 2) + "-" + d.substr(0, 4);
+        for (const char* recapitulatif : {"Récapitulatif du passif des médailles du travail calculé au ",
+                                          "Récapitulatif du passif (IFC + Médailles) au "})
+            EXPECT_NE(texte.find(std::string(recapitulatif) + date
+                                 + " concernant les cadres, les articles 36 et les non cadres, sauf le dirigeant "
+                                   "DURAND Paul, qui n'est pas évalué."),
+                      std::string::npos)
+                << recapitulatif;
 
         int vues = 0;
         for (const std::string& l : lignes(t.out)) {
