@@ -8,6 +8,7 @@
 #include "services/FormatFrancais.h"
 #include "services/ParamDTA.h"
 #include "services/RowNumber.h"
+#include "services/dossier/Conventions.h"
 #include "services/dossier/PyramideAges.h"
 #include "services/dossier/Rubriques.h"
 #include "services/dossier/SalaireExact.h"
@@ -154,9 +155,8 @@ void PrepareCapitalSocial(const std::string& argument)
     // the legal minimum beside it.
     const std::vector<uint8_t> ccn = CCN.save();
     const ReglesAppliqueesIFC regles = ReglesAppliqueesIFC::salariesSociete();
-    ReglesAppliqueesIFC reglesSociete;
-    reglesSociete.ajoute(convention, {});
-    if (regles.parMinimumLegal() > 0 || reglesSociete.parConvention() == 0)
+    const std::array<bool, 6> avecMois = QualificationsAvecMois(convention);
+    if (regles.parMinimumLegal() > 0 || std::none_of(avecMois.begin(), avecMois.end(), [](bool m) { return m; }))
         EcritVariable(prefixe, "REGLESIFC", regles.phraseChapitre());
     CCN.restore(ccn);
 

@@ -123,13 +123,16 @@ void ImpRecapMedailles(std::span<const R_SALMed> lignes, const std::string& text
     if (!p[4].empty())
         AjouteImpression("IWIMPRECMED", prefixe, kSelection);
 
+    std::array<bool, 4> retenues{};
     for (int n = 1; n <= 3; ++n) {
         std::string drapeau = p[static_cast<size_t>(n)];
         if (drapeau.empty())
             RecupereChamp("PASSIFQUALITE2," + std::to_string(n), 0, drapeau);
         QualitesRetenues[static_cast<size_t>(n)] = drapeau;
         EcritVariable(prefixe, "MEDQUALITE" + std::to_string(n), drapeau);
+        retenues[static_cast<size_t>(n)] = drapeau == "O";
     }
+    EcritVariable(prefixe, "MEDQUALITEEXCLUS", ExclusValorisationIFC(retenues));
     EcritVariable(prefixe, "MEDDATESIMULE", DateDuJour(0));
     EcritVariableEntier(prefixe, "MEDNbCliMed", static_cast<int32_t>(lignes.size()));
 

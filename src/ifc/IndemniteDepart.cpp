@@ -94,6 +94,15 @@ bool prepareSalarie(bool dejaLu, std::vector<std::string>* avertissements)
 
 } // namespace
 
+std::string QualificationIFC(const std::string& qualification, const std::string& categorie)
+{
+    if (ChaineEnEntier(qualification) != 0)
+        return qualification;
+    return categorie == "1" ? "2" : categorie == "2" ? "3"
+        : categorie == "3"                           ? "4"
+                                                     : qualification;
+}
+
 void PrepareSalarieIFC(SalarieIFC& s, const std::string& personne, std::vector<std::string>* avertissements)
 {
     PrepareSalarieIFC(s, personne, rubrique82001(personne), avertissements);
@@ -116,12 +125,10 @@ void PrepareSalarieIFC(SalarieIFC& s, const std::string& personne, double rubriq
         s.convention = SOCIETE.text(societe::CODCCN);
         s.modifie = true;
     }
-    if (trouve && ChaineEnEntier(s.qualification) == 0) {
-        const char* qualification = s.categorie == "1" ? "2" : s.categorie == "2" ? "3"
-            : s.categorie == "3"                                                  ? "4"
-                                                                                  : nullptr;
-        if (qualification) {
-            s.qualification = qualification;
+    if (trouve) {
+        std::string qualification = QualificationIFC(s.qualification, s.categorie);
+        if (qualification != s.qualification) {
+            s.qualification = std::move(qualification);
             s.modifie = true;
         }
     }

@@ -71,6 +71,11 @@ std::vector<int> RubriquesCopieSalarieIFC();
 // fields set (numbers, as in Champs.h).
 std::vector<int> CopieSalarieIFC(const SalarieIFC& s);
 
+// The qualification a person is valued under: `qualification` (CLISOC
+// Qualification), or when it reads as 0 the one of his category `categorie`:
+// "1" gives "2", "2" "3", "3" "4" (another category keeps it).
+std::string QualificationIFC(const std::string& qualification, const std::string& categorie);
+
 // The preparation of a person read already, whose rubrics and periods are
 // those of the code `personne` in CodeSocieteCourante: the amount of rubric
 // 82001, the missing agreement code, qualification or departure ages filled
@@ -214,7 +219,9 @@ struct BaseIndemniteIFC {
     std::function<long double(double salaire)> chargesPatronales;
 };
 
-// The indemnity of the prepared person `s` leaving at `age` under `regles`.
+// The indemnity of the prepared person `s` leaving at `age` under `regles`;
+// when that birthday is already past at the working date, leaving at the
+// working date (its seniority, both at present and at departure).
 // `indexees`: the rows are looked up by kind and qualification (false: every
 // row scanned, in the same order, to the same result).
 TResultatIndemnite IndemniteIFC(const SalarieIFC& s, int16_t age, const ReglesConventionIFC& regles,

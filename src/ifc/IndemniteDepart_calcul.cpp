@@ -252,9 +252,12 @@ TResultatIndemnite IndemniteIFC(const SalarieIFC& s, int16_t d, const ReglesConv
     const std::string debutAnneeEntree = Gauche(entree, 4) + "0101";
     const std::string finAnneeDepart = calcul.anneeDepart + "1231";
     // The seniority today and at the departure age, and the salary at
-    // departure: the same in both columns and passes.
+    // departure: the same in both columns and passes. A departure date
+    // already past is the working date: the person is valued as leaving now,
+    // never on more years than he has.
     const double actuelleEntiere = std::max(0.0, annees(entree, aujourdhui));
-    const double departEntiere = annees(entree, calcul.anniversaire(d));
+    const std::string dateDepart = std::max(calcul.anniversaire(d), aujourdhui);
+    const double departEntiere = annees(entree, dateDepart);
     const long double salaireAuDepart = salaireDepart(calcul, s, ChaineEnEntier(Gauche(aujourdhui, 4)));
 
     // Column [1], voluntary departure.
@@ -298,6 +301,8 @@ TResultatIndemnite IndemniteIFC(const SalarieIFC& s, int16_t d, const ReglesConv
     long double assiette = W;
     double mois = 0;
     std::string marqueMinimum;
+    // The mark "*" tells that the legal minimum gives strictly more: equal
+    // amounts are the legal minimum's, unmarked.
     if (option(OptionConvention::SurPlafondSecu)) {
         if (A * P / 12 > L * W / 12) {
             assiette = P;
@@ -305,14 +310,14 @@ TResultatIndemnite IndemniteIFC(const SalarieIFC& s, int16_t d, const ReglesConv
             marqueMinimum = " ";
         } else {
             mois = L;
-            marqueMinimum = "*";
+            marqueMinimum = A * P / 12 < L * W / 12 ? "*" : " ";
         }
     } else if (A > L) {
         mois = A;
         marqueMinimum = " ";
     } else {
         mois = L;
-        marqueMinimum = "*";
+        marqueMinimum = A < L ? "*" : " ";
     }
     const long double C = base.chargesPatronales(static_cast<double>(assiette));
     ColonneIndemnite& volontaire = res.Colonne[1];
@@ -376,7 +381,7 @@ TResultatIndemnite IndemniteIFC(const SalarieIFC& s, int16_t d, const ReglesConv
         assiette = W;
         mois = L;
         montant = L * W / 12;
-        retraite.MarqueMinimum = "*";
+        retraite.MarqueMinimum = (surPlafond ? A * P / 12 < L * W / 12 : A < L) ? "*" : " ";
         res.MarqueLicenciement = marqueLegale;
     }
     long double charges = 0;

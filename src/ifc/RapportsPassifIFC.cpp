@@ -17,6 +17,7 @@
 #include "services/Dates.h"
 #include "services/DictionnaireImpression.h"
 #include "services/FormatFrancais.h"
+#include "services/dossier/Conventions.h"
 #include "services/RowNumber.h"
 #include "services/tables/Champs.h"
 #include "services/tables/ChampsIFC.h"
@@ -224,24 +225,10 @@ void PrepareIFCIndemnites(std::span<const EntreeIFC> entrees, const std::string&
     EcritVariable(prefixe, "NOMSOCIETE", NettoieChaine(SOCIETE.text(societe::NOMSOCIETE), 2));
     regleDrapeaux(a);
 
-    int k = 0;
-    for (int c = 1; c <= 3; ++c)
-        k += a.drapeaux[static_cast<size_t>(c)] == "O" ? 1 : 0;
-    std::string phrase = "Indemnités calculées pour";
-    if (k == 3) {
-        phrase += " tout le personnel";
-    } else {
-        static const std::array<const char*, 4> libelles = {"", " les cadres", " les articles 36", " les non cadres"};
-        for (int c = 1; c <= 3; ++c) {
-            if (a.drapeaux[static_cast<size_t>(c)] != "O")
-                continue;
-            phrase += libelles[static_cast<size_t>(c)];
-            --k;
-            if (c < 3 && k > 0)
-                phrase += ", et";
-        }
-    }
-    EcritVariable(prefixe, "IFCINDLG3", phrase + ".");
+    std::array<bool, 4> retenues{};
+    for (size_t c = 1; c <= 3; ++c)
+        retenues[c] = a.drapeaux[c] == "O";
+    EcritVariable(prefixe, "IFCINDLG3", PhraseIndemnitesCalculeesIFC(retenues));
 
     // Rows of each category in array order, then sorted by name with the
     // later of equal names first.
@@ -365,8 +352,9 @@ ReglesAppliqueesIFC reglesDesLignes(const Argument& a, const std::vector<std::st
             continue;
         const std::string cle = CompleteChaine(Gauche(p[1], 9), 9) + entreprise;
         HLitRecherche("CLISOC", "CODCLISOC", cle);
-        regles.ajoute(!HEnDehors() && CLISOC.keyText(1) == cle ? CLISOC.text(clisoc::CodeConvention) : std::string(),
-                      convention);
+        if (HEnDehors() || CLISOC.keyText(1) != cle)
+            CLISOC.clear();
+        regles.ajouteSalarie(convention);
     }
     CLISOC.restore(garde);
     return regles;
@@ -380,8 +368,12 @@ void ecritTableEngagements(const std::string& prefixe, const Argument& a, const 
         lignes.push_back(INTERFA.longText());
     std::string regle = reglesDesLignes(a, lignes).sujet();
     if (regle.empty()) {
+        // Nobody listed: the rules of the company's agreement, if it has any.
+        const std::string code = SOCIETE.text(societe::CODCCN);
+        const std::array<bool, 6> avecMois = QualificationsAvecMois(code);
+        const auto q = std::find(avecMois.begin(), avecMois.end(), true);
         ReglesAppliqueesIFC convention;
-        convention.ajoute(SOCIETE.text(societe::CODCCN), {});
+        convention.ajoute(code, {}, q == avecMois.end() ? std::string() : std::to_string(q - avecMois.begin()));
         regle = convention.sujet();
     }
     if (regle.empty())
@@ -658,8 +650,12 @@ void ImpRecapIFCMedailles(std::span<const EntreeIFC> entrees, std::span<const R_
                          "O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,");
     const std::vector<R_PassifSocial> liste = ListePassifSocial(entrees, medailles);
     regleDrapeaux(a);
-    for (int c = 1; c <= 3; ++c)
-        EcritVariable(prefixe, "EMEDRECAPIFCQUALITE" + std::to_string(c), a.drapeaux[static_cast<size_t>(c)]);
+    std::array<bool, 4> retenues{};
+    for (size_t c = 1; c <= 3; ++c) {
+        EcritVariable(prefixe, "EMEDRECAPIFCQUALITE" + std::to_string(c), a.drapeaux[c]);
+        retenues[c] = a.drapeaux[c] == "O";
+    }
+    EcritVariable(prefixe, "EMEDRECAPIFCQUALITEEXCLUS", ExclusValorisationIFC(retenues));
     EcritVariable(prefixe, "EMEDRECAPIFCDATESIMULE", DateDuJour(0));
     EcritVariableEntier(prefixe, "EMEDRECAPIFCI_Passif", static_cast<int32_t>(liste.size()));
 

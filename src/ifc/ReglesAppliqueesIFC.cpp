@@ -5,12 +5,14 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
+#include "services/dossier/Conventions.h"
 #include "services/dossier/Salaries.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -30,22 +32,43 @@ ReglesAppliqueesIFC ReglesAppliqueesIFC::salariesSociete()
     const std::string convention = SOCIETE.text(societe::CODCCN);
     const std::string aujourdhui = DateDuJour(0);
     const std::vector<uint8_t> garde = CLISOC.save();
-    std::vector<std::string> codes;
+    struct Personne {
+        std::string convention, qualification;
+    };
+    std::vector<Personne> personnes;
     for (HLitRecherche("CLISOC", "CODSOCCLI", entreprise); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == entreprise;
          HLitSuivant("CLISOC", "CODSOCCLI")) {
         const std::string categorie = CLISOC.text(clisoc::CATEGORIE);
         if (categorie == "0" || (categorie == "1" && CLISOC.text(clisoc::Dirigeant) == "1")
             || !PresentALaDate(CLISOC.text(clisoc::DateEntreprise), aujourdhui))
             continue;
-        codes.push_back(CLISOC.text(clisoc::CodeConvention));
+        personnes.push_back({CLISOC.text(clisoc::CodeConvention),
+                             QualificationIFC(CLISOC.text(clisoc::Qualification), categorie)});
     }
     CLISOC.restore(garde);
-    for (const std::string& code : codes)
-        r.ajoute(code, convention);
+    for (const Personne& p : personnes)
+        r.ajoute(p.convention, convention, p.qualification);
     return r;
 }
 
-void ReglesAppliqueesIFC::ajoute(const std::string& convention, const std::string& entreprise)
+void ReglesAppliqueesIFC::ajouteSalarie(const std::string& societe)
+{
+    ajoute(CLISOC.text(clisoc::CodeConvention), societe,
+           QualificationIFC(CLISOC.text(clisoc::Qualification), CLISOC.text(clisoc::CATEGORIE)));
+}
+
+bool ReglesAppliqueesIFC::Convention::saisies() const
+{
+    return std::any_of(avecMois.begin(), avecMois.end(), [](bool m) { return m; });
+}
+
+int32_t ReglesAppliqueesIFC::Convention::minimum() const
+{
+    return std::accumulate(parMinimum.begin(), parMinimum.end(), 0);
+}
+
+void ReglesAppliqueesIFC::ajoute(const std::string& convention, const std::string& entreprise,
+                                 const std::string& qualification)
 {
     std::string code = NettoieChaine(convention, 3);
     if (code.empty())
@@ -56,13 +79,8 @@ void ReglesAppliqueesIFC::ajoute(const std::string& convention, const std::strin
         Convention nouvelle;
         nouvelle.code = code;
         if (!code.empty() && code != kConventionLegale) {
-            const ReglesConventionIFC regles = LitReglesConventionIFC(code);
-            nouvelle.libelle = NettoieChaine(regles.libelle(), 2);
-            for (size_t i = 0; i < regles.lignes().size() && !nouvelle.saisies; ++i) {
-                const RegleIFC& l = regles.lignes()[i];
-                nouvelle.saisies
-                    = regles.convention(static_cast<int32_t>(i)) != kConventionLegale && l.NBMOISA + l.NBMOISB != 0;
-            }
+            nouvelle.libelle = NettoieChaine(LitReglesConventionIFC(code).libelle(), 2);
+            nouvelle.avecMois = QualificationsAvecMois(code);
         }
         // Two agreements of one name (a shipped one and its user copy) are
         // told apart by their codes.
@@ -74,14 +92,19 @@ void ReglesAppliqueesIFC::ajoute(const std::string& convention, const std::strin
         conventions_.push_back(std::move(nouvelle));
         c = conventions_.end() - 1;
     }
-    ++c->salaries;
+    const std::string q = NettoieChaine(qualification, 3);
+    const size_t rang = q.size() == 1 && q >= "1" && q <= "5" ? static_cast<size_t>(q[0] - '0') : 0;
+    if (rang > 0 && c->avecMois[rang])
+        ++c->parRegles;
+    else
+        ++c->parMinimum[rang];
 }
 
 int32_t ReglesAppliqueesIFC::parConvention() const
 {
     int32_t n = 0;
     for (const Convention& c : conventions_)
-        n += c.saisies ? c.salaries : 0;
+        n += c.parRegles;
     return n;
 }
 
@@ -89,7 +112,7 @@ int32_t ReglesAppliqueesIFC::parMinimumLegal() const
 {
     int32_t n = 0;
     for (const Convention& c : conventions_)
-        n += c.saisies ? 0 : c.salaries;
+        n += c.minimum();
     return n;
 }
 
@@ -109,12 +132,25 @@ std::string liste(const std::vector<std::string>& noms, const char* singulier, c
 
 std::string ReglesAppliqueesIFC::sujet() const
 {
+    static const char* const kQualifications[6]
+        = {"", "cadres supérieurs", "cadres", "agents de maîtrise", "employés", "ouvriers"};
     std::vector<std::string> avecRegles, sansRegles;
-    for (const Convention& c : conventions_)
-        if (c.saisies)
+    for (const Convention& c : conventions_) {
+        if (c.parRegles > 0)
             avecRegles.push_back(c.libelle);
-        else if (!c.libelle.empty())
-            sansRegles.push_back(c.libelle);
+        if (c.minimum() == 0 || c.libelle.empty())
+            continue;
+        // Rules entered for other qualifications: those left without are named.
+        std::vector<std::string> qualifications;
+        if (c.saisies())
+            for (size_t q = 1; q < c.parMinimum.size(); ++q)
+                if (c.parMinimum[q] > 0)
+                    qualifications.push_back(std::string("les ") + kQualifications[q]);
+        std::string nom = c.libelle;
+        if (!qualifications.empty())
+            nom += liste(qualifications, " pour", " pour");
+        sansRegles.push_back(std::move(nom));
+    }
     const int32_t convention = parConvention(), legal = parMinimumLegal();
     if (convention + legal == 0)
         return {};
@@ -135,7 +171,7 @@ std::string ReglesAppliqueesIFC::phraseChapitre() const
 {
     std::vector<std::string> avecRegles;
     for (const Convention& c : conventions_)
-        if (c.saisies)
+        if (c.parRegles > 0)
             avecRegles.push_back(c.libelle);
     const int32_t convention = parConvention(), legal = parMinimumLegal();
     if (convention == 0)

@@ -3,6 +3,7 @@
 #include "ifc/ApercuIFC.h"
 #include "ifc/FacteursIFC.h"
 #include "ifc/TableauxIFC.h"
+#include "ifc/ValorisationIFC.h"
 #include "print/TFORM_imp.h"
 #include "print/TFenAttente.h"
 #include "services/ChampsFenetre.h"
@@ -206,31 +207,13 @@ void ImpIFCPersonnel(const std::string&)
     EcritVariable(prefixe, "IFCPLG2",
                   "Passif de l'entreprise au " + DateImprimee(DateDuJour(0), false));
 
-    bool cochees[4] = {false, false, false, false};
-    int nombre = 0;
-    for (int c = 1; c <= 3; ++c) {
+    std::array<bool, 4> cochees{};
+    for (size_t c = 1; c <= 3; ++c) {
         std::string valeur;
         RecupereChamp("QUALITE," + std::to_string(c), -1, valeur);
         cochees[c] = coche(valeur);
-        nombre += cochees[c] ? 1 : 0;
     }
-    std::string categories = "Indemnités calculées pour";
-    if (nombre == 3) {
-        categories += " tout le personnel";
-    } else {
-        const char* libelles[4] = {"", " les cadres", " les articles 36", " les non cadres"};
-        for (int c = 1; c <= 3; ++c) {
-            if (!cochees[c])
-                continue;
-            categories += libelles[c];
-            if (c < 3) {
-                --nombre;
-                if (nombre > 0)
-                    categories += ", et";
-            }
-        }
-    }
-    EcritVariable(prefixe, "IFCPLG3", categories + ".");
+    EcritVariable(prefixe, "IFCPLG3", PhraseIndemnitesCalculeesIFC(cochees));
 
     ExecuteWinDev("Table,Occurrence,TABLE1");
     const int32_t lignes = ValeurRetourWinDev;

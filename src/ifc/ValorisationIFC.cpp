@@ -618,6 +618,50 @@ std::optional<bool> DirigeantsParCle::dirigeant(uint32_t premiere, const std::st
     return cle == p.orthographe() && p.dirigeant;
 }
 
+std::string ExclusValorisationIFC(const std::array<bool, 4>& retenues)
+{
+    // The staff at the working date that the valuation leaves out, as it
+    // tells them (SalarieIFC::exclu): category "0" is no staff.
+    std::vector<std::string> exclus;
+    const std::string societe = CompleteChaine(CodeSocieteCourante, 8);
+    const std::string aujourdhui = DateDuJour(0);
+    const std::vector<uint8_t> garde = CLISOC.save();
+    for (HLitRecherche("CLISOC", "CODSOCCLI", societe); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == societe;
+         HLitSuivant("CLISOC", "CODSOCCLI")) {
+        const SalarieIFC s = SalarieIFCDuTampon(true);
+        if (s.exclu() && s.categorie == "1" && retenues[1] && PresentALaDate(s.entree, aujourdhui))
+            exclus.push_back(NettoieChaine(s.nom, 2) + " " + NettoieChaine(s.prenom, 2));
+    }
+    CLISOC.restore(garde);
+    if (exclus.empty())
+        return {};
+    std::string texte = exclus.size() == 1 ? ", sauf le dirigeant" : ", sauf les dirigeants";
+    for (size_t i = 0; i < exclus.size(); ++i)
+        texte += (i == 0 ? " " : i + 1 == exclus.size() ? " et "
+                                                        : ", ")
+            + exclus[i];
+    return texte + (exclus.size() == 1 ? ", qui n'est pas évalué" : ", qui ne sont pas évalués");
+}
+
+std::string PhraseIndemnitesCalculeesIFC(const std::array<bool, 4>& retenues)
+{
+    int nombre = static_cast<int>(std::count(retenues.begin() + 1, retenues.end(), true));
+    std::string phrase = "Indemnités calculées pour";
+    if (nombre == 3) {
+        phrase += " tout le personnel";
+    } else {
+        static const char* const libelles[4] = {"", " les cadres", " les articles 36", " les non cadres"};
+        for (size_t c = 1; c <= 3; ++c) {
+            if (!retenues[c])
+                continue;
+            phrase += libelles[c];
+            if (c < 3 && --nombre > 0)
+                phrase += ", et";
+        }
+    }
+    return phrase + ExclusValorisationIFC(retenues) + ".";
+}
+
 std::vector<int32_t> OrdreSalariesIFC(std::span<const EntreeIFC> entrees)
 {
     const size_t n = entrees.size();

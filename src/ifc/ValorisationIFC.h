@@ -123,6 +123,18 @@ private:
     int valorisations_ = 0;
 };
 
+// The persons of the categories ticked in `retenues` ([1] executives, [2]
+// article 36 staff, [3] non-executives) of the open company's staff at the
+// working date that the IFC and medal valuations leave out (the directors of
+// category "1"), each named, and why: « , sauf le dirigeant DURAND Paul, qui
+// n'est pas évalué », to end a sentence saying whom a print values; empty
+// when nobody is left out. The CLISOC buffer is given back.
+std::string ExclusValorisationIFC(const std::array<bool, 4>& retenues);
+// The sentence of the IFC prints that says whom they value: « Indemnités
+// calculées pour tout le personnel. », or for the categories ticked, then
+// ExclusValorisationIFC.
+std::string PhraseIndemnitesCalculeesIFC(const std::array<bool, 4>& retenues);
+
 // Sorts entries 1 to NbSalariesIFC: by AnneeDepart when AffichageSyntheseIFC
 // is set, else by Nom, compared by their Windows-1252 character codes, equal
 // keys in the valuation's order (Rang), whatever order they are in.

@@ -1140,10 +1140,105 @@ TEST(EtudeExemple, TheWorkforcePageCountsThePersonsListedAtEveryStudyDate)
     }
 }
 
+// The example with two executives more, typed on their cards: a director
+// (« Dirigeant » Oui), whom no valuation values, and a person born on
+// 01-01-1958, entered in 2005, retired by the employer at 67 on 01-01-2025.
+// Printed at three study dates, in both print styles: the valuation page and
+// the recapitulations name the director where they say whom they value, and
+// the person is valued
+// at his departure, then, that date past, as leaving at the study date: a
+// seniority prorata of 1 at most, equal to 1 once the date is past, his
+// liability his present value.
+TEST(EtudeExemple, ADirectorIsNamedAndAPersonPastHisDepartureLeavesAtTheStudyDate)
+{
+    IFC_REQUIRE_TOOL("pdftotext");
+    TempDir dir;
+    for (const char* f : {"etude-ifc.txt", "salaries-dadsu.txt"})
+        fs::copy_file(kExemples / f, dir.path() / f);
+    const fs::path racine = dir.path() / "racine";
+    Sortie r = joue(dir.path(), racine, "exemple", readBytes(dir.path() / "etude-ifc.txt"));
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    const auto cadre = [](const std::string& nom, const std::string& prenom, const std::string& champs) {
+        return "expect window MENUPI\nanswer HO2\nexpect window LSTSAL_IFC\nanswer NEW\nexpect window "
+               "IFC_SALARIE_IFC\nset Nom="
+            + nom + "\nset PreNom=" + prenom + "\n" + champs
+            + "set SalBrut=50000\nanswer TF0\nexpect window LSTSAL_IFC\nanswer ESC\n";
+    };
+    std::string script = cadre("DURAND", "Paul", "set Sexe=1\nset naiss=19650404\nset DteEnt=20100101\nset Dirigeant=1\n")
+        + cadre("AUBERT", "Paule", "set Sexe=2\nset naiss=19580101\nset DteEnt=20050101\n");
+    const std::string quitte = "expect window MENUPI\nanswer ESC\nyes\n";
+    struct Etude {
+        const char* date;
+        bool ancien; // the older print style
+        fs::path pdf;
+    };
+    std::vector<Etude> etudes = {{"20241231", false, {}}, {"20250630", true, {}}, {"20251231", false, {}}};
+    for (Etude& e : etudes) {
+        e.pdf = dir.path() / (std::string(e.date) + ".pdf");
+        std::string impression = scriptImpression("preview pdf " + e.pdf.string() + "\npreview close\n");
+        impression.resize(impression.size() - quitte.size());
+        if (e.ancien) {
+            const std::string fenetre = "expect window PAGEIMPRESSIONIFC\n";
+            impression.insert(impression.find(fenetre) + fenetre.size(), "set NVIMP=0\n");
+        }
+        script += std::string("expect window MENUPI\nset DATEETUDE=") + e.date + "\nanswer DAT\n" + impression;
+    }
+    r = joue(dir.path(), racine, "cadres", script + quitte);
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    // The valuation table's line of a person: present value, prorata, liability.
+    const std::regex ligne("^ +AUBERT Paule .* {2,}([0-9]{1,3}(?: [0-9]{3})*) +([0-9]+),([0-9]{2})/([0-9]+),([0-9]{2}) +"
+                           "([0-9]{1,3}(?: [0-9]{3})*) *$");
+    for (const Etude& e : etudes) {
+        SCOPED_TRACE(e.date);
+        const Sortie t = execute("pdftotext", {"-layout", q(e.pdf), "-"}, 60000);
+        ASSERT_EQ(t.status, 0) << t.err;
+        std::string texte;
+        for (const char c : t.out)
+            if (!std::isspace(static_cast<unsigned char>(c)) || (!texte.empty() && texte.back() != ' '))
+                texte += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
+        EXPECT_NE(texte.find("Indemnités calculées pour tout le personnel, sauf le dirigeant DURAND Paul, qui n'est "
+                             "pas évalué."),
+                  std::string::npos)
+            << texte;
+        EXPECT_EQ(texte.find("Indemnités calculées pour tout le personnel."), std::string::npos);
+        // So do the recapitulations of the medals and of both liabilities.
+        const std::string d = e.date;
+        const std::string date = d.substr(6, 2) + "-" + d.substr(4, 2) + "-" + d.substr(0, 4);
+        for (const char* recapitulatif : {"Récapitulatif du passif des médailles du travail calculé au ",
+                                          "Récapitulatif du passif (IFC + Médailles) au "})
+            EXPECT_NE(texte.find(std::string(recapitulatif) + date
+                                 + " concernant les cadres, les articles 36 et les non cadres, sauf le dirigeant "
+                                   "DURAND Paul, qui n'est pas évalué."),
+                      std::string::npos)
+                << recapitulatif;
+
+        int vues = 0;
+        for (const std::string& l : lignes(t.out)) {
+            std::smatch m;
+            if (!std::regex_search(l, m, ligne))
+                continue;
+            ++vues;
+            const int actuelle = std::stoi(m[2].str() + m[3].str()), depart = std::stoi(m[4].str() + m[5].str());
+            EXPECT_LE(actuelle, depart) << l;
+            if (std::string(e.date) >= "20250101") {
+                EXPECT_EQ(actuelle, depart) << l;
+                EXPECT_EQ(m[1].str(), m[6].str()) << l;
+            }
+        }
+        EXPECT_EQ(vues, 1) << t.out;
+    }
+}
+
 // The job a first-time user does after the calculation's notice: the menu it
-// names, « Modifier » on the company's agreement, the rules typed, one
-// question, yes. The company and its persons are then valued by those rules,
-// the study says so, and the dossier exported and imported into an empty
+// names, « Modifier » on the company's agreement, the rules typed for four
+// qualifications, the fifth (« OUVRIERS ») left empty, one question, yes.
+// The company and its persons are then valued by those rules, but for the 9
+// workers, valued by the legal minimum: the agreement's page prints the
+// scales of each qualification and the legal minimum for the workers, the
+// IFC chapter counts the persons valued by each, the mark « * » stands on the
+// workers' lines alone; and the dossier exported and imported into an empty
 // root gives the same liability.
 TEST(EtudeExemple, TheRulesEnteredWhereTheNoticeSendsApplyAndTravel)
 {
@@ -1199,12 +1294,48 @@ TEST(EtudeExemple, TheRulesEnteredWhereTheNoticeSendsApplyAndTravel)
     for (const char c : t.out)
         if (!std::isspace(static_cast<unsigned char>(c)) || (!texte.empty() && texte.back() != ' '))
             texte += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
-    EXPECT_NE(texte.find("L'application de la convention collective Bâtiment ouvriers jusqu'à 10 Salariés permet "
-                         "l'évaluation"),
+    // This sentence said « L'application de la convention collective … permet
+    // l'évaluation » before, as if the workers were valued by its rules.
+    const std::string convention = "la convention collective Bâtiment ouvriers jusqu'à 10 Salariés";
+    EXPECT_NE(texte.find("L'application de " + convention + " à 10 salariés et du minimum légal aux 9 autres (les "
+                                                            "règles de "
+                         + convention + " pour les ouvriers n'étant pas saisies) permet l'évaluation"),
+              std::string::npos)
+        << texte;
+    EXPECT_NE(texte.find("Les règles saisies de " + convention + " sont appliquées pour le calcul des IFC de 10 "
+                                                                 "salariés, le minimum légal pour les 9 autres."),
               std::string::npos);
+    // The scales: four qualifications alike, the workers' the legal minimum;
+    // « TOUTES LES CATÉGORIES » only on the legal minimum's own page.
+    for (const char* bareme : {"EMPLOYES Identique Cadres supérieurs.", "OUVRIERS Voir Minimum légal."})
+        EXPECT_NE(texte.find(bareme), std::string::npos) << bareme;
+    // The workers' two lines fit under the others' on the same page.
+    const size_t employes = t.out.find("EMPLOYES"), ouvriers = t.out.find("OUVRIERS");
+    ASSERT_LT(employes, ouvriers);
+    EXPECT_EQ(t.out.find('\f', employes), t.out.find('\f', ouvriers));
+    size_t toutes = 0;
+    for (size_t p = texte.find("TOUTES LES CATÉGORIES"); p != std::string::npos; p = texte.find("TOUTES LES CATÉGORIES", p + 1))
+        ++toutes;
+    EXPECT_EQ(toutes, 1u);
     for (const char* faux : {"L'application du minimum légal", "Le minimum légal est appliqué pour le calcul",
                              "n'est pas traitée par le logiciel"})
         EXPECT_EQ(texte.find(faux), std::string::npos) << faux;
+    // The months of each line of the valuation table and of the commitment
+    // table: 15 unmarked, or the legal minimum's, fewer, marked.
+    // A person's line: his name, then the figures.
+    const std::regex marquee("^ +[A-Z]+ [A-Z][a-z]+ .*\\* *([0-9]+,[0-9]{2}) {2,}[0-9]");
+    const std::regex quinzeMois("^ +[A-Z]+ [A-Z][a-z]+ .* {2,}15 {2,}[0-9]");
+    int marquees = 0, quinze = 0;
+    for (const std::string& l : lignes(t.out)) {
+        std::smatch m;
+        if (std::regex_search(l, m, marquee)) {
+            ++marquees;
+            EXPECT_LT(std::stod(std::regex_replace(m[1].str(), std::regex(","), ".")), 15) << l;
+        }
+        quinze += std::regex_search(l, quinzeMois) ? 1 : 0;
+    }
+    EXPECT_EQ(marquees, 2 * 9);
+    EXPECT_EQ(quinze, 2 * 10);
     EXPECT_TRUE(imprime(t.out, passifApres)) << passifApres;
 
     // The archive into an empty root: the same liability, nothing said

@@ -420,4 +420,31 @@ TEST_F(DonneesSocieteIFCTest, TheAgreementChapterSaysWhoIsValuedByWhichRules)
                                    "pour le calcul des IFC de 1 salarié, le minimum légal pour l'autre.");
 }
 
+// The rules of an agreement value the persons of the qualifications they
+// grant months to: a qualification without rules is valued by the legal
+// minimum, counted apart; a person whose qualification reads 0 is of the one
+// of his category, as the valuation takes it.
+TEST_F(DonneesSocieteIFCTest, TheAgreementChapterCountsThePersonsByTheirQualification)
+{
+    CCN.clear();
+    CCN.setText(ccn::CCN, "10000");
+    CCN.setText(ccn::LIBLONG, "SAISIE");
+    ajoute("CCN");
+    HFerme("IFC");
+    HSubstNom("IFC", "IFC_U");
+    regleStockee("10000", "001", "4", "1", 0, 3);
+    // A row of no months grants nothing.
+    regleStockee("10000", "002", "5", "1", 0, 0);
+    HFerme("IFC");
+    HSubstNom("IFC", "IFC");
+    ajouteSociete("10000");
+    ajoutePersonne({.code = "P1", .convention = "10000"});
+    ajoutePersonne({.code = "P2", .categorie = "3", .qualification = "0", .convention = ""});
+    ajoutePersonne({.code = "P3", .qualification = "5", .convention = "10000"});
+    InitVariables();
+    PrepareCapitalSocial("P");
+    EXPECT_EQ(valeur("REGLESIFC"), "Les règles saisies de la convention collective SAISIE sont appliquées pour le "
+                                   "calcul des IFC de 2 salariés, le minimum légal pour l'autre.");
+}
+
 } // namespace

@@ -159,7 +159,8 @@ TEST_F(IndemniteDepartTest, EdgeCases)
         {"no agreement rows: the legal months", quatorze, {r("00000", "1", 1), r("00000", "2", 1.5f)}, 2, {1, 1500, 12000, 500, "*"}},
         // Employer total of the statement on 80,000: 1393.37.
         {"no agreement rows, voluntary column", {.code = "V", .naissance = "19700101", .entree = "20221021", .miseRetraite = 67, .salaire = 80000}, {r("00000", "1", 1), r("00000", "2", 1.5f)}, 1, {1.5, 10174.17125, 80000, 174.17125, "*"}},
-        {"equal totals: the legal minimum", quatorze, {r("01234", "1", 2), r("00000", "1", 2)}, 2, {2, 3000, 12000, 1000, "*"}},
+        // The mark tells a legal minimum strictly more favourable.
+        {"equal totals: the legal minimum, unmarked", quatorze, {r("01234", "1", 2), r("00000", "1", 2)}, 2, {2, 3000, 12000, 1000, " "}},
         // 2 months x (1 + 0.2 x (67 - 62)) against 3.
         {"agreement 00047 five years before the full-rate age",
          {.code = "K", .naissance = "19700101", .entree = "20050101", .convention = "00047", .miseRetraite = 62, .salaire = 12000},

@@ -471,14 +471,18 @@ TEST_F(PassifTest, CommitmentTableOfTheRetainedCategories)
 
 // The chapter's first sentence names the rules that valued the persons
 // listed: each person's agreement (the company's for a person without one)
-// once rows of its own grant months, else the legal minimum; persons under
-// both are counted.
+// once rows of its own grant months to his qualification, else the legal
+// minimum; persons under both are counted, and the qualifications an
+// agreement's rules leave out are named.
 TEST_F(PassifTest, TheFirstSentenceNamesTheRuleApplied)
 {
     const std::string suite = " permet l'évaluation des indemnités de fin de carrière du personnel de la société "
                               "SOCIETE TEST, comme suit :";
     const std::string minimum = "L'application du minimum légal";
     const std::string nonSaisie = " (les règles de la convention collective CONVENTION DU TEST n'étant pas saisies)";
+    const std::string saisieSaufC1 = "L'application de la convention collective CONVENTION SAISIE à 2 salariés et du "
+                                     "minimum légal à l'autre (les règles de la convention collective CONVENTION "
+                                     "SAISIE pour les cadres supérieurs n'étant pas saisies)";
     lignesEchange();
     CCN.clear();
     CCN.setText(ccn::CCN, "10000");
@@ -501,8 +505,10 @@ TEST_F(PassifTest, TheFirstSentenceNamesTheRuleApplied)
         {"01234", {"", "", ""}, minimum + nonSaisie},
         // The persons' agreement, whatever the company's.
         {"     ", {"01234", "01234", "01234"}, minimum + nonSaisie},
-        {"01234", {"10000", "10000", "10000"}, "L'application de la convention collective CONVENTION SAISIE"},
-        {"10000", {"", "", ""}, "L'application de la convention collective CONVENTION SAISIE"},
+        // C1 is of qualification 1, which the rules of CONVENTION SAISIE
+        // leave out: the legal minimum values him.
+        {"01234", {"10000", "10000", "10000"}, saisieSaufC1},
+        {"10000", {"", "", ""}, saisieSaufC1},
         {"01234", {"10000", "", ""}, "L'application de la convention collective CONVENTION SAISIE à 1 salarié et du minimum légal aux 2 autres" + nonSaisie},
         {"10000", {"", "", "01234"}, "L'application de la convention collective CONVENTION SAISIE à 2 salariés et du minimum légal à l'autre" + nonSaisie},
     };
@@ -524,8 +530,16 @@ TEST_F(PassifTest, TheFirstSentenceNamesTheRuleApplied)
         ++prefixe;
     }
 
-    // Both agreements with rules of their own.
+    // Both agreements with rules of their own: C1's agreement for
+    // qualification 4 only, then for his qualification too.
     regleStockee("01234", "002", "4", "2", 0, 3);
+    PrepareIFCPassif("Y,O,O,O");
+    EXPECT_EQ(valeur("Y", "IFCLIGNE1"),
+              "L'application de la convention collective CONVENTION SAISIE à 2 salariés et du minimum légal à "
+              "l'autre (les règles de la convention collective CONVENTION DU TEST pour les cadres supérieurs "
+              "n'étant pas saisies)"
+                  + suite);
+    regleStockee("01234", "003", "1", "2", 0, 3);
     PrepareIFCPassif("Z,O,O,O");
     EXPECT_EQ(valeur("Z", "IFCLIGNE1"),
               "L'application des conventions collectives CONVENTION SAISIE et CONVENTION DU TEST" + suite);

@@ -260,12 +260,92 @@ TEST_F(ValorisationIFCTest, ExclusionsAndPersonsAlreadyGone)
     for (int32_t i = 1; i <= NbSalariesIFC; ++i)
         codes.push_back(TableauxIFC[i].Code);
     EXPECT_EQ(codes, (std::vector<std::string>{"F", "G", "B"}));
-    // Retired by the employer before the full-rate age: both marks kept.
-    verifie(1, {0, 0, 0, 0, 0, "*", "O"});
+    // Retired by the employer before the full-rate age: the dismissal mark
+    // kept; no dismissal row grants him months, so the legal minimum gives no
+    // more than the agreement: no mark of it.
+    verifie(1, {0, 0, 0, 0, 0, " ", "O"});
     EXPECT_EQ(TableauxIFC[1].AnneeDepart, "2024");
     EXPECT_EQ(TableauxIFC[1].NbMois, 0);
     EXPECT_EQ(TableauxIFC[2].Categorie, "5");
     verifie(3, {20348, 348, 80000, 16809, 15758, " ", ""});
+}
+
+// The sentence saying whom the IFC prints value names the staff of the
+// categories printed that the valuation leaves out: the directors of
+// category 1 present at the working date; not the non-salaried managers
+// (category 0), nor a director hired later, nor a director of another
+// category, who is valued.
+TEST_F(ValorisationIFCTest, TheSentenceOfWhomTheValuationValuesNamesTheDirectors)
+{
+    societe(0.04f);
+    personneB();
+    ajoutePersonne({.code = "D", .nom = "GERANT", .categorie = "0", .volontaire = 64});
+    ajoutePersonne({.code = "E", .nom = "DIRECTEUR", .prenom = "Eve", .categorie = "1", .qualification = "1", .dirigeant = "1", .volontaire = 64});
+    ajoutePersonne({.code = "L", .nom = "TARDIF", .categorie = "1", .qualification = "1", .entree = "20250102", .dirigeant = "1", .volontaire = 64});
+    ajoutePersonne({.code = "M", .nom = "MAITRISE", .categorie = "2", .qualification = "3", .dirigeant = "1", .volontaire = 64});
+    const std::string tous = "Indemnités calculées pour tout le personnel";
+    const std::string sauf = ", sauf le dirigeant DIRECTEUR Eve, qui n'est pas évalué.";
+    struct Cas {
+        std::array<bool, 4> retenues;
+        std::string phrase;
+    };
+    const Cas cas[] = {
+        {{false, true, true, true}, tous + sauf},
+        {{false, true, false, true}, "Indemnités calculées pour les cadres, et les non cadres" + sauf},
+        {{false, false, true, true}, "Indemnités calculées pour les articles 36, et les non cadres."},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(PhraseIndemnitesCalculeesIFC(c.retenues), c.phrase);
+    ajoutePersonne({.code = "F", .nom = "ADJOINT", .prenom = "Luc", .categorie = "1", .qualification = "1", .dirigeant = "1", .volontaire = 64});
+    EXPECT_EQ(PhraseIndemnitesCalculeesIFC({false, true, true, true}),
+              tous + ", sauf les dirigeants DIRECTEUR Eve et ADJOINT Luc, qui ne sont pas évalués.");
+    // Alone, nobody left out.
+    DataFolder propre;
+    societe(0.04f);
+    personneB();
+    EXPECT_EQ(PhraseIndemnitesCalculeesIFC({false, true, true, true}), tous + ".");
+}
+
+// A person whose departure date is already past at the working date, in
+// its year, is valued as leaving at that date: the months and seniority of
+// that date, a prorata of 1, the liability its present value. Before his
+// departure date the prorata stays below 1.
+TEST_F(ValorisationIFCTest, APersonPastHisDepartureDateLeavesAtTheWorkingDate)
+{
+    societe(0);
+    // Retired by the employer at 67, on 1 January 2025; a quarter of a month
+    // a year of seniority, from the first year.
+    ajoutePersonne({.code = "P", .naissance = "19580101", .entree = "20050101", .miseRetraite = 67, .salaire = 36000});
+    regleStockee("00000", "001", "4", "1", 0, 0, 0.25f, 1);
+    ajouteMortalite("M", 66, 80000);
+    ajouteMortalite("M", 67, 79000);
+    struct Cas {
+        const char* date;
+        double actuelle; // years of seniority at the date (days on the 365-day calendar)
+        double depart; // at the departure valued
+    };
+    const Cas cas[] = {
+        {"20241231", 7300.0 / 365, 7301.0 / 365},
+        {"20250630", 7481.0 / 365, 7481.0 / 365},
+        {"20251231", 7665.0 / 365, 7665.0 / 365},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.date);
+        DateTravail = c.date;
+        AlloueTableauxIFC();
+        CalculeIFCSalaries();
+        ASSERT_EQ(NbSalariesIFC, 1);
+        const EntreeIFC& e = TableauxIFC[1];
+        EXPECT_EQ(e.AnneeDepart, "2025");
+        EXPECT_NEAR(e.AncienneteActuelle, c.actuelle, 1e-5);
+        EXPECT_NEAR(e.AncienneteDepart, c.depart, 1e-5);
+        EXPECT_LE(ProrataAnciennete(1), 1.0f);
+        EXPECT_NEAR(e.NbMois, c.depart / 4, 1e-3);
+        if (c.actuelle == c.depart)
+            EXPECT_EQ(e.Passif, e.ValeurActuelle);
+        else
+            EXPECT_LT(e.Passif, e.ValeurActuelle);
+    }
 }
 
 // A person is staff of the working date (20250101) from the day of its

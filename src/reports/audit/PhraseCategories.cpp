@@ -17,5 +17,5 @@ std::string PhraseCategories(const std::string& debut, const std::string& cleDat
         phrase += (i == 0 ? " concernant " : i + 1 == retenues.size() ? " et "
                                                                       : ", ")
             + retenues[i];
-    return phrase + ".";
+    return phrase + LitVariable(cleQualite + "EXCLUS") + ".";
 }

@@ -51,12 +51,14 @@ public:
     // "#TABCOL1", "#TABCOL2", "#FINTAB"; plain text otherwise).
     void ImprimeTexteBalise(Tsimpression& impression, const std::string& ligne);
 
-    // The tagged text of category c (1 to 5) for the loaded rules.
+    // The tagged text of category c (1 to 5) for the loaded rules; empty
+    // when they grant that qualification no months (its persons are valued
+    // by the legal minimum).
     std::vector<std::string> texteCategorie(int c) const;
 
     const std::vector<RegleConvention>& Regles() const { return regles_; }
     bool AncienneteProfession = false; // a loaded rule uses the profession seniority band
-    bool SansDisposition = false; // no loaded rule carries months, agreement handled
+    bool SansDisposition = false; // the rules grant no qualification months, agreement handled
 
 protected:
     Settings settings() override;
@@ -68,5 +70,7 @@ private:
 
     bool pleinAudit_ = false;
     std::vector<RegleConvention> regles_;
+    std::array<bool, 6> avecMois_{};
+    bool blocCourt_ = false; // printing a category's block of a title and one line // by qualification 1 to 5 (ConventionAccordeMois)
     std::array<std::vector<std::string>, 6> listes_; // 1 to 5
 };

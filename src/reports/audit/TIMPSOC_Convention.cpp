@@ -9,10 +9,12 @@
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
 #include "services/FormatFrancais.h"
+#include "services/dossier/Conventions.h"
 #include "services/tables/ChampsIFC.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -23,6 +25,10 @@ namespace {
 // A block (agreement remarks, a category's scale) starting lower than this
 // (mm) starts a new page.
 constexpr float kDebutBlocMaxMm = 200;
+// A block of a title and one line (a category identical to another, or left
+// to the legal minimum) starts a new page only lower than this (mm): it fits
+// above the footer, rather than alone on a page.
+constexpr float kDebutBlocCourtMaxMm = 250;
 
 constexpr const char* kTitresCategories[6]
     = {"", "CADRES SUPERIEURS", "CADRES", "AGENTS DE MAITRISE", "EMPLOYES", "OUVRIERS"};
@@ -72,7 +78,7 @@ void TIMPSOC::ChargeConventionIFC(const std::string& codeDemande)
     regles_.clear();
     AncienneteProfession = false;
     SansDisposition = false;
-    bool avecMois = false;
+    avecMois_ = QualificationsAvecMois(code);
 
     HFerme("IFC");
     HSubstNom("IFC", !code.empty() && code[0] == '1' ? "IFC_U" : "IFC");
@@ -99,14 +105,13 @@ void TIMPSOC::ChargeConventionIFC(const std::string& codeDemande)
         r.moisParAnnee = IFC.real(ifc::NBMOIS, ifc::NBMOISB);
         r.premiereAnnee = IFC.real(ifc::ANDEB);
         r.maximum = IFC.real(ifc::MAX);
-        if (r.moisFixes + r.moisParAnnee != 0)
-            avecMois = true;
         regles_.push_back(std::move(r));
     }
     // Later reads of IFC (the valuation) expect the standard rules.
     HFerme("IFC");
     HSubstNom("IFC", "IFC");
-    SansDisposition = !avecMois && !optionActive(CCN, OptionConvention::NonTraitee);
+    SansDisposition = std::none_of(avecMois_.begin(), avecMois_.end(), [](bool m) { return m; })
+        && !optionActive(CCN, OptionConvention::NonTraitee);
 
     for (size_t i = 0; i + 1 < regles_.size(); ++i)
         for (size_t j = i + 1; j < regles_.size(); ++j)
@@ -118,6 +123,8 @@ std::vector<std::string> TIMPSOC::texteCategorie(int c) const
 {
     const std::string categorie = std::to_string(c);
     std::vector<std::string> t;
+    if (c < 1 || c > 5 || !avecMois_[static_cast<size_t>(c)])
+        return t;
     bool titre = false, tableOuverte = false;
     bool vu[4] = {};
     int ageDe = 0, ageA = 0;
@@ -300,7 +307,7 @@ void TIMPSOC::ImprimeDispositionsConvention(Tsimpression& impression)
 
 void TIMPSOC::pageBasse(Tsimpression& impression)
 {
-    if (PositionY() <= kDebutBlocMaxMm)
+    if (PositionY() <= (blocCourt_ ? kDebutBlocCourtMaxMm : kDebutBlocMaxMm))
         return;
     impression.SautAvantSuite(Orientation);
     impression.AppliqueStyle("TEXTE4");
@@ -344,12 +351,16 @@ void TIMPSOC::ImprimeBaremes(Tsimpression& impression)
             r.erase(r.begin() + 1);
         return r;
     };
+    // A category is identical to an earlier one with the same scales, or,
+    // without any (the legal minimum), to an earlier one without any.
     int identique[6] = {};
     for (int c = 2; c <= 5; ++c) {
         const auto& liste = listes_[static_cast<size_t>(c)];
-        for (int j = 1; j < c && !identique[c]; ++j)
-            if (liste.empty() || sansTitre(liste) == sansTitre(listes_[static_cast<size_t>(j)]))
+        for (int j = 1; j < c && !identique[c]; ++j) {
+            const auto& autre = listes_[static_cast<size_t>(j)];
+            if (liste.empty() ? autre.empty() : !autre.empty() && sansTitre(liste) == sansTitre(autre))
                 identique[c] = j;
+        }
     }
     for (int c = 1; c <= 5; ++c)
         if (listes_[static_cast<size_t>(c)].empty())
@@ -371,6 +382,7 @@ void TIMPSOC::ImprimeBaremes(Tsimpression& impression)
         const auto& liste = listes_[static_cast<size_t>(c)];
         if (liste.size() <= 2)
             continue;
+        blocCourt_ = identique[c] || contient(liste[3], "Voir Minimum légal");
         pageBasse(impression);
         if (const int j = identique[c]) {
             LigneSuivante();
@@ -389,6 +401,7 @@ void TIMPSOC::ImprimeBaremes(Tsimpression& impression)
                 typesManquants(impression, liste, 0);
             }
         }
+        blocCourt_ = false;
     }
 }
 

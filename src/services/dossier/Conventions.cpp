@@ -151,6 +151,37 @@ std::string CodeConventionUtilisateurLibre()
     return {};
 }
 
+std::array<bool, 6> QualificationsAvecMois(const std::string& code)
+{
+    std::array<bool, 6> avecMois{};
+    const std::string c = NettoieChaine(code, 3);
+    if (c.empty())
+        return avecMois;
+    const std::vector<uint8_t> tampon = IFC.save();
+    HFerme("IFC");
+    HSubstNom("IFC", EstConventionUtilisateur(c) ? "IFC_U" : "IFC");
+    for (HLitRecherche("IFC", "CLEIFC", c); !HEnDehors() && NettoieChaine(IFC.text(ifc::CODE), 3) == c;
+         HLitSuivant("IFC", "CLEIFC")) {
+        const std::string qualification = IFC.text(ifc::Qualification);
+        const std::string type = IFC.text(ifc::TypeDepart);
+        if (qualification.size() != 1 || qualification < "1" || qualification > "5" || type.size() != 1
+            || type < "1" || type > "3")
+            continue;
+        if (IFC.real(ifc::NBMOIS, ifc::NBMOISA) + IFC.real(ifc::NBMOIS, ifc::NBMOISB) != 0)
+            avecMois[static_cast<size_t>(qualification[0] - '0')] = true;
+    }
+    HFerme("IFC");
+    HSubstNom("IFC", "IFC");
+    IFC.restore(tampon);
+    return avecMois;
+}
+
+bool ConventionAccordeMois(const std::string& code, const std::string& qualification)
+{
+    const std::string q = NettoieChaine(qualification, 3);
+    return q.size() == 1 && q >= "1" && q <= "5" && QualificationsAvecMois(code)[static_cast<size_t>(q[0] - '0')];
+}
+
 void ChargeConventions()
 {
     pointeSurFichierStandard();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 // Collective agreements: the user's agreements merged into the standard file
@@ -24,6 +25,21 @@ bool EstConventionUtilisateur(const std::string& code);
 // while a later one is free; past "19999", the lowest free one. Empty when
 // all are taken. Leaves CCN on its standard file.
 std::string CodeConventionUtilisateurLibre();
+
+// Whether the rules of agreement `code` grant months to qualification
+// `qualification` ("1" to "5"): one of its rule rows of that qualification,
+// for a retirement by the employer, a voluntary departure or a dismissal
+// ("1" to "3"), gives fixed months or months per year. A person whose
+// qualification they grant none is valued by the legal minimum alone. An
+// empty code or another qualification: false; the legal minimum ("00000")
+// answers for its own rows.
+// Reads the rows from the user's rule file for a user code, else from the
+// standard one; the IFC buffer is given back and the table left on its
+// standard file.
+bool ConventionAccordeMois(const std::string& code, const std::string& qualification);
+// The same for the five qualifications in one read: [q] for qualification
+// q, [0] false.
+std::array<bool, 6> QualificationsAvecMois(const std::string& code);
 
 // Start-up merge: deletes the user's agreements from the standard file, then,
 // unless CorrigeIFC, copies every row of "CCN_U" into it through the transfer

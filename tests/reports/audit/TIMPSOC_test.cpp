@@ -285,19 +285,35 @@ TEST_F(TIMPSOCTest, CategoriesPrintTheirScalesOrSayWhatTheyRepeat)
     EXPECT_EQ(page.find("Absence"), std::string::npos);
 }
 
-TEST_F(TIMPSOCTest, RulesOfOneCategoryOnlyCoverEveryCategory)
+// Rules of one category only: the others are valued by the legal minimum,
+// and the page says so under each of their titles, never « TOUTES LES
+// CATÉGORIES » over the one category's scales. A category whose rows grant
+// no months is one without rules.
+TEST_F(TIMPSOCTest, RulesOfOneCategoryOnlyLeaveTheOthersToTheLegalMinimum)
 {
-    ecritRegles("IFC", "02000", {{"1", "1", 65, 99, 1, 99, 2, 0, 0, 999}});
-    convention("02000");
-    ReportBench b;
-    imprimeConvention(b, "02000");
-    const std::string page = b.toutLeTexte();
-    EXPECT_EQ(occurrences(page, "TOUTES LES CATÉGORIES"), 1u);
-    EXPECT_EQ(page.find("CADRES SUPERIEURS"), std::string::npos);
-    EXPECT_EQ(page.find("Identique"), std::string::npos);
-    EXPECT_NE(page.find("     Mise à la retraite à partir de 65 ans\n"), std::string::npos) << page;
-    EXPECT_NE(page.find("     Départ volontaire, Licenciement\n          Voir le minimum légal.\n"), std::string::npos)
-        << page;
+    for (const bool sansMois : {false, true}) {
+        SCOPED_TRACE(sansMois ? "category 2 with a row of no months" : "categories 2 to 5 without rows");
+        DataFolder propre;
+        std::vector<Regle> regles = {{"1", "1", 65, 99, 1, 99, 2, 0, 0, 999}};
+        if (sansMois)
+            regles.push_back({"2", "1", 65, 99, 1, 99, 0, 0, 0, 999});
+        ecritRegles("IFC", "02000", regles);
+        convention("02000");
+        ReportBench b;
+        imprimeConvention(b, "02000");
+        const std::string page = b.toutLeTexte();
+        EXPECT_EQ(page.find("TOUTES LES CATÉGORIES"), std::string::npos) << page;
+        EXPECT_EQ(page.find("Identique Cadres supérieurs"), std::string::npos) << page;
+        EXPECT_EQ(page.find("Absence"), std::string::npos) << page;
+        EXPECT_NE(page.find("CADRES SUPERIEURS\n     Mise à la retraite à partir de 65 ans\n"), std::string::npos) << page;
+        EXPECT_NE(page.find("     Départ volontaire, Licenciement\n          Voir le minimum légal.\n"), std::string::npos)
+            << page;
+        EXPECT_EQ(occurrences(page, "2 mois"), 1u) << page;
+        // Category 2 without rules, the next ones as it.
+        EXPECT_NE(page.find("\nCADRES\n     Voir Minimum légal.\n"), std::string::npos) << page;
+        for (const char* titre : {"AGENTS DE MAITRISE", "EMPLOYES", "OUVRIERS"})
+            EXPECT_NE(page.find(std::string("\n") + titre + "\n     Voir Minimum légal.\n"), std::string::npos) << titre;
+    }
 }
 
 TEST_F(TIMPSOCTest, RemarksFollowTheRulesAndTheAgreementRecord)
@@ -335,14 +351,14 @@ TEST_F(TIMPSOCTest, RemarksFollowTheRulesAndTheAgreementRecord)
         {"no rule", "03000", {}, {}, {absence}, {nonTraitee, "TOUTES LES CATÉGORIES", "Voir"}, {}},
         {"rules without months", "03000", {sansMois}, {}, {absence}, {"TOUTES LES CATÉGORIES"}, {}},
         {"not handled", "03000", {}, {1}, {nonTraitee, "Le minimum légal est appliqué pour le calcul des IFC."}, {absence, "TOUTES LES CATÉGORIES"}, {}},
-        {"a last rule without months after one with months", "03000", {avecMois, sansMois}, {}, {"TOUTES LES CATÉGORIES", "     Mise à la retraite à partir de 65 ans"}, {absence}, {}},
+        {"a last rule without months after one with months", "03000", {avecMois, sansMois}, {}, {"CADRES SUPERIEURS", "     Mise à la retraite à partir de 65 ans", "OUVRIERS"}, {absence, "TOUTES LES CATÉGORIES"}, {}},
         {"every flag, agreement 467", "00467", {avecMois}, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, toutes, {absence, "Les techniciens"}, {}},
         {"agreement 272", "00272", {avecMois}, {}, {"Les résultats ne tiennent pas compte de l'indemnité en cas de départ anticipé."}, {"Les secrétaires", "Ancienneté acquise"}, {}},
         {"agreement 270", "00270", {avecMois}, {}, {"Les techniciens sont à saisir dans la catégorie des ouvriers."}, {"Les résultats"}, {}},
         // Persons under another agreement: said in place of the legal minimum alone.
         {"not handled, persons under rules", "03000", {}, {1}, {nonTraitee, debutMixte}, {"Le minimum légal est appliqué"}, mixte},
         {"no rule, persons under rules", "03000", {}, {}, {absence, debutMixte}, {nonTraitee}, mixte},
-        {"rules, persons under the legal minimum", "03000", {avecMois}, {}, {debutMixte, "TOUTES LES CATÉGORIES"}, {absence}, mixte},
+        {"rules, persons under the legal minimum", "03000", {avecMois}, {}, {debutMixte, "CADRES SUPERIEURS"}, {absence, "TOUTES LES CATÉGORIES"}, mixte},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -553,9 +569,10 @@ TEST_F(TIMPSOCTest, CompanyReportAsPdf)
         ecritSociete(b);
         b.ecrit({{"MEDMOISOR", "2"}, {"MEDANNEEOR", "35"}});
         b.imprime<TIMPSOC>(kCode, "");
-        // The agreement chapter runs onto a second page (and a third in the
-        // 2015 set's taller lines).
-        EXPECT_EQ(b.nombrePages(), jeu2015 ? 6u : 5u);
+        // The agreement chapter runs onto a second page; a category of a
+        // title and one line fits at the foot of a page rather than open a
+        // third one in the 2015 set's taller lines.
+        EXPECT_EQ(b.nombrePages(), 5u);
         TempDir dir;
         const std::string texte = texteDuPdf(b.pages(), dir.path() / "societe.pdf");
         if (texte.empty() && !outilsPdfRequis())
