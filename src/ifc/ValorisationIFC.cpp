@@ -65,7 +65,7 @@ struct PersonneSociete {
     uint32_t premiere = DirigeantsParCle::kAucune; // the first row of its folded key
     SalarieIFC salarie;
     // Its valuation in a category pass: the pass, its entry's index in
-    // valuation order + 1 (0: departed before the working year, listed later,
+    // valuation order + 1 (0: no departure age or birth year, listed later,
     // or not hired yet, not listed), its warnings [debut, fin) in the passes'
     // list, its agreement.
     int categorie = 0;
@@ -171,7 +171,7 @@ void remplitMontants(const FacteursSociete& facteurs, const SalarieIFC& s, const
     const long double indemnite = e.Indemnite;
     const std::string lettre = LettreSexeIFC(e.Sexe);
     const long double actualisation = FacteurActualisationIFC(facteurs.actu, e.Age, e.AgeDepart);
-    const long double survie = ProbaSurvieIFC(facteurs.survivants.lx(lettre, e.Age), facteurs.survivants.lx(lettre, e.AgeDepart));
+    const long double survie = facteurs.survivants.survie(lettre, e.Age, e.AgeDepart);
     const long double turnover = ProbaTurnoverIFC(facteurs.turnover, ChaineEnEntier(e.Categorie), e.Age, e.AgeDepart);
     const long double prorata = ProrataIFC(e.AncienneteActuelle, e.AncienneteDepart);
     e.ValeurActuelle = arrondi(actualisation * (survie * (turnover * indemnite)));
