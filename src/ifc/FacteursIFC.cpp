@@ -73,13 +73,13 @@ float survie(int32_t lxAge, int32_t lxFin)
 float survie(const SurvivantsIFC& s, const std::string& sexe, int age, int fin)
 {
     const std::string lettre = LettreSexeIFC(sexe);
-    return survie(s.lx(lettre, age), s.lx(lettre, fin));
+    return survie(s.lx(lettre, age), s.lx(lettre, std::max(age, fin)));
 }
 
 float survieLue(const std::string& sexe, int age, int fin)
 {
     const std::string lettre = LettreSexeIFC(sexe);
-    return survie(lxLu(lettre, age), lxLu(lettre, fin));
+    return survie(lxLu(lettre, age), lxLu(lettre, std::max(age, fin)));
 }
 
 float prorata(float actuelle, float denominateur)
@@ -114,6 +114,11 @@ int32_t SurvivantsIFC::lx(const std::string& lettre, int age) const
         return parAge_[static_cast<size_t>((lettre == "M" ? 0 : kAges) + age)];
     const auto trouve = parCle_.find(cleMortalite(lettre, age));
     return trouve == parCle_.end() ? 0 : trouve->second;
+}
+
+float SurvivantsIFC::survie(const std::string& lettre, int age, int fin) const
+{
+    return ProbaSurvieIFC(lx(lettre, age), lx(lettre, std::max(age, fin)));
 }
 
 SurvivantsIFC SurvivantsIFC::lus()

@@ -36,6 +36,9 @@ public:
     // The row of key "TD1416" + letter + age on three digits.
     void fixe(const std::string& lettre, int age, int32_t survivants);
     int32_t lx(const std::string& lettre, int age) const;
+    // The survival from `age` to a departure at `fin` (ProbaSurvieIFC); a
+    // departure at or before `age` has nothing left to survive: 1.
+    float survie(const std::string& lettre, int age, int fin) const;
 
 private:
     static constexpr int kAges = 150;
@@ -61,7 +64,9 @@ float FacteurActualisationIFC(float taux, int age, int fin);
 // the band of each age. Ages of 70 and more take the last band; a category
 // outside 1 to 3 has no rates and gives 1.
 float ProbaTurnoverIFC(const TauxTurnoverIFC& taux, int categorie, int age, int fin);
-// lx(fin) / lx(age); 1 when lx(age) is not above 0.
+// lx(fin) / lx(age); 1 when lx(age) is not above 0. The ages' forms take
+// lx(age) for a departure at or before the age (fin <= age), as the discount
+// and turnover give 1 there.
 float ProbaSurvieIFC(int32_t lxAge, int32_t lxFin);
 // actuelle / denominateur; 1 when the denominator rounds to 0.
 float ProrataIFC(float actuelle, float denominateur);

@@ -221,7 +221,8 @@ struct BaseIndemniteIFC {
 
 // The indemnity of the prepared person `s` leaving at `age` under `regles`;
 // when that birthday is already past at the working date, leaving at the
-// working date (its seniority, both at present and at departure).
+// working date (its seniority, both at present and at departure), in its
+// year, at the age of his last birthday, on the rows of `age`.
 // `indexees`: the rows are looked up by kind and qualification (false: every
 // row scanned, in the same order, to the same result).
 TResultatIndemnite IndemniteIFC(const SalarieIFC& s, int16_t age, const ReglesConventionIFC& regles,

@@ -235,13 +235,24 @@ TResultatIndemnite IndemniteIFC(const SalarieIFC& s, int16_t d, const ReglesConv
     const std::string& naissance = s.naissance;
     calcul.anneeNaissance = ChaineEnEntier(Gauche(naissance, 4));
     calcul.moisJourNaissance = Milieu(naissance, 5, 4);
-    calcul.anneeDepart = EntierEnChaine(calcul.anneeNaissance + d, 4);
     calcul.qualification = s.qualification;
     calcul.categorie = categorie >= 1 && categorie <= 3 ? categorie : 0;
     const int16_t T = calcul.tauxPlein;
 
+    // A departure date already past is the working date: the person is
+    // valued as leaving now, in the working year, at the age of his last
+    // birthday, never on more years than he has. The rows are those of his
+    // departure age. Without a departure age or a birth year there is no
+    // departure to move.
+    const std::string dateDepart = std::max(calcul.anniversaire(d), aujourdhui);
+    const bool partantMaintenant = d > 0 && calcul.anneeNaissance > 0 && calcul.anniversaire(d) <= aujourdhui;
+    int16_t ageDepart = d;
+    while (partantMaintenant && calcul.anniversaire(ageDepart + 1) <= aujourdhui)
+        ++ageDepart;
+    calcul.anneeDepart = partantMaintenant ? Gauche(aujourdhui, 4) : EntierEnChaine(calcul.anneeNaissance + d, 4);
+
     TResultatIndemnite res;
-    res.AgeDepart = d;
+    res.AgeDepart = ageDepart;
     res.AnneeDepart = calcul.anneeDepart;
     const double P = base.plafondEtude;
 
@@ -251,12 +262,9 @@ TResultatIndemnite IndemniteIFC(const SalarieIFC& s, int16_t d, const ReglesConv
     };
     const std::string debutAnneeEntree = Gauche(entree, 4) + "0101";
     const std::string finAnneeDepart = calcul.anneeDepart + "1231";
-    // The seniority today and at the departure age, and the salary at
-    // departure: the same in both columns and passes. A departure date
-    // already past is the working date: the person is valued as leaving now,
-    // never on more years than he has.
+    // The seniority today and at departure, and the salary at departure: the
+    // same in both columns and passes.
     const double actuelleEntiere = std::max(0.0, annees(entree, aujourdhui));
-    const std::string dateDepart = std::max(calcul.anniversaire(d), aujourdhui);
     const double departEntiere = annees(entree, dateDepart);
     const long double salaireAuDepart = salaireDepart(calcul, s, ChaineEnEntier(Gauche(aujourdhui, 4)));
 

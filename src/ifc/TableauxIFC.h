@@ -26,8 +26,8 @@ struct EntreeIFC {
     std::string Categorie; // "1", "2", "3" (or the stored value of a listed person)
     int16_t Age = 0; // whole years at the working date
     std::string Sexe; // "1" man
-    int16_t AgeDepart = 0; // departure age used
-    std::string AnneeDepart; // birth year + departure age, 4 digits
+    int16_t AgeDepart = 0; // departure age used (his last birthday's for a departure date already past)
+    std::string AnneeDepart; // birth year + departure age, 4 digits (the working year for a departure date already past)
     float NbMois = 0; // months of salary of the indemnity
     float Indemnite = 0; // indemnity including employer charges, whole amount
     float Passif = 0; // liability, whole amount
@@ -156,8 +156,11 @@ struct ColonneIndemnite {
 // ResultatIndemnite holds the single-person path's last one
 // (CalculeIndemniteDepart).
 struct TResultatIndemnite {
+    // The departure: at the age given, or for a birthday already past at the
+    // working date, in its year at the age of his last birthday
+    // (IndemniteIFC).
     int16_t AgeDepart = 0;
-    std::string AnneeDepart; // birth year + departure age (4)
+    std::string AnneeDepart; // (4)
     // Seniority at departure by category 1 to 3 (slot 0 unused): only the
     // person's slot is non-zero; readers add the three. A person of another
     // category leaves all three at 0.

@@ -65,7 +65,7 @@ struct PersonneSociete {
     uint32_t premiere = DirigeantsParCle::kAucune; // the first row of its folded key
     SalarieIFC salarie;
     // Its valuation in a category pass: the pass, its entry's index in
-    // valuation order + 1 (0: departed before the working year, listed later,
+    // valuation order + 1 (0: no departure age or birth year, listed later,
     // or not hired yet, not listed), its warnings [debut, fin) in the passes'
     // list, its agreement.
     int categorie = 0;
@@ -171,7 +171,7 @@ void remplitMontants(const FacteursSociete& facteurs, const SalarieIFC& s, const
     const long double indemnite = e.Indemnite;
     const std::string lettre = LettreSexeIFC(e.Sexe);
     const long double actualisation = FacteurActualisationIFC(facteurs.actu, e.Age, e.AgeDepart);
-    const long double survie = ProbaSurvieIFC(facteurs.survivants.lx(lettre, e.Age), facteurs.survivants.lx(lettre, e.AgeDepart));
+    const long double survie = facteurs.survivants.survie(lettre, e.Age, e.AgeDepart);
     const long double turnover = ProbaTurnoverIFC(facteurs.turnover, ChaineEnEntier(e.Categorie), e.Age, e.AgeDepart);
     const long double prorata = ProrataIFC(e.AncienneteActuelle, e.AncienneteDepart);
     e.ValeurActuelle = arrondi(actualisation * (survie * (turnover * indemnite)));
@@ -274,6 +274,8 @@ ResultatValorisationIFC ValoriseIFC(const PersonnelALaDate& personnel)
         valorisees.push_back(uint64_t(p.categorie) << 32 | static_cast<uint32_t>(rang));
         p.regles = i->regles;
         tauxCharges[p.categorie] = true;
+        // A departure already past falls in the working year (IndemniteIFC):
+        // only a person without departure age or birth year is left before it.
         if (i->resultat.AnneeDepart >= anneeTravail && PresentALaDate(p.salarie.entree, aujourdhui)) {
             valuees.push_back(nouvelleEntree(p.salarie, i->resultat, aujourdhui));
             remplitMontants(run.facteurs(), p.salarie, i->resultat, valuees.back());
@@ -334,8 +336,9 @@ ResultatValorisationIFC ValoriseIFC(const PersonnelALaDate& personnel)
     // A person never moves, and a listed one is not valued again: the views
     // hold.
     std::sort(listes.begin(), listes.end());
-    // Then the persons not listed yet, with zero amounts; a person hired
-    // after the working date is no staff of that date: not listed.
+    // Then the persons not listed yet (another category, no departure), with
+    // zero amounts; a person hired after the working date is no staff of
+    // that date: not listed.
     for (size_t rang = 0; reussi && rang < personnes.size(); ++rang) {
         PersonneSociete& p = personnes[rang];
         if (p.salarie.exclu() || p.entree > 0 || !PresentALaDate(p.salarie.entree, aujourdhui)

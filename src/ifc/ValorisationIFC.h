@@ -27,8 +27,10 @@ struct ResultatValorisationIFC {
     // engine has said why) and it gives no entry and no warning.
     bool reussi = false;
     // Executives first, then article-36 staff, then non-executives, then,
-    // with zero amounts, the persons not yet listed (departure year already
-    // past, other category); each entry's Rang is its place in that order.
+    // with zero amounts, the persons not yet listed (other category, no
+    // departure age); each entry's Rang is its place in that order. A
+    // person past his departure age is valued as leaving at the working
+    // date (IndemniteIFC).
     // A person hired after the working date has no entry (PresentALaDate).
     EntreesIFC entrees;
     // The warnings of the run, each naming a person, in the same order.

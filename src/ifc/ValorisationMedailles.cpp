@@ -171,7 +171,7 @@ std::optional<R_SALMed> medailles(const SalarieIFC& s, const std::array<Parametr
         const std::string lettre = LettreSexeIFC(r.Sexe);
         const long double prorata = ProrataIFC(r.AncienneteActuelle, r.SeuilMedaille[k]);
         const long double turnover = ProbaTurnoverIFC(facteurs.turnover, ChaineEnEntier(r.Categorie), r.Age, fin);
-        const long double survie = ProbaSurvieIFC(facteurs.survivants.lx(lettre, r.Age), facteurs.survivants.lx(lettre, fin));
+        const long double survie = facteurs.survivants.survie(lettre, r.Age, fin);
         const long double actualisation = FacteurActualisationIFC(facteurs.actu, r.Age, fin);
         r.PassifMedaille[k] = static_cast<float>(brut * prorata * turnover * survie * actualisation);
     }

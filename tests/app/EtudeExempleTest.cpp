@@ -1143,12 +1143,15 @@ TEST(EtudeExemple, TheWorkforcePageCountsThePersonsListedAtEveryStudyDate)
 // The example with two executives more, typed on their cards: a director
 // (« Dirigeant » Oui), whom no valuation values, and a person born on
 // 01-01-1958, entered in 2005, retired by the employer at 67 on 01-01-2025.
-// Printed at three study dates, in both print styles: the valuation page and
+// Printed at five study dates, in both print styles: the valuation page and
 // the recapitulations name the director where they say whom they value, and
 // the person is valued
 // at his departure, then, that date past, as leaving at the study date: a
 // seniority prorata of 1 at most, equal to 1 once the date is past, his
-// liability his present value.
+// liability his present value; in a later year, his indemnity is owed in the
+// study's year, at his age of that year, word for word on the commitment
+// table, the detailed valuation, the financing plan and the recapitulations.
+// Every detailed table's totals add up its lines.
 TEST(EtudeExemple, ADirectorIsNamedAndAPersonPastHisDepartureLeavesAtTheStudyDate)
 {
     IFC_REQUIRE_TOOL("pdftotext");
@@ -1173,7 +1176,11 @@ TEST(EtudeExemple, ADirectorIsNamedAndAPersonPastHisDepartureLeavesAtTheStudyDat
         bool ancien; // the older print style
         fs::path pdf;
     };
-    std::vector<Etude> etudes = {{"20241231", false, {}}, {"20250630", true, {}}, {"20251231", false, {}}};
+    std::vector<Etude> etudes = {{"20241231", false, {}},
+                                 {"20250630", true, {}},
+                                 {"20251231", false, {}},
+                                 {"20260630", false, {}},
+                                 {"20261231", true, {}}};
     for (Etude& e : etudes) {
         e.pdf = dir.path() / (std::string(e.date) + ".pdf");
         std::string impression = scriptImpression("preview pdf " + e.pdf.string() + "\npreview close\n");
@@ -1228,6 +1235,56 @@ TEST(EtudeExemple, ADirectorIsNamedAndAPersonPastHisDepartureLeavesAtTheStudyDat
             }
         }
         EXPECT_EQ(vues, 1) << t.out;
+
+        // The lines of the detailed valuation (salary, indemnity, charges,
+        // present value, liability) summed until each table's totals; whole
+        // months may read glued to their mark (« *6 »): the text's columns
+        // are read from the glyphs' places.
+        const std::string n = "([0-9]{1,3}(?: [0-9]{3})*)";
+        const std::regex detail("^ +[A-Z][^ ]*(?: [^ ]+)* {2,}(?:\\* ?)?[0-9]+(?:,[0-9]+)? {2,}" + n + " {2,}" + n + " {2,}" + n
+                                + " {2,}[0-9]+/[0-9]+ {2,}[0-9],[0-9]{6} {2,}[0-9],[0-9]{6} {2,}" + n
+                                + " {2,}[0-9]+,[0-9]{2}/[0-9]+,[0-9]{2} {2,}" + n + " *$");
+        const std::regex totaux("^ +" + n + " {2,}" + n + " {2,}" + n + " {2,}" + n + " {2,}" + n + " *$");
+        const auto nombre = [](const std::string& chiffres) {
+            std::string c;
+            for (const char ch : chiffres)
+                if (ch != ' ')
+                    c += ch;
+            return std::stoll(c);
+        };
+        std::array<long long, 5> sommes{};
+        int lignesTable = 0, tables = 0;
+        for (const std::string& l : lignes(t.out)) {
+            std::smatch m;
+            if (std::regex_search(l, m, detail)) {
+                for (size_t k = 0; k < 5; ++k)
+                    sommes[k] += nombre(m[k + 1].str());
+                ++lignesTable;
+            } else if (lignesTable > 0 && std::regex_search(l, m, totaux)) {
+                ++tables;
+                for (size_t k = 0; k < 5; ++k)
+                    EXPECT_EQ(nombre(m[k + 1].str()), sommes[k]) << l;
+                sommes = {};
+                lignesTable = 0;
+            }
+        }
+        EXPECT_EQ(tables, 3);
+        EXPECT_EQ(lignesTable, 0);
+
+        if (d < "20260101")
+            continue;
+        // A later year: 68 in 2026, the legal months of his seniority at the
+        // study date, 50 % of contribution, nothing weighed.
+        const bool juin = d == "20260630";
+        const std::string mois = juin ? "* 6,33" : "* 6,5", indemnite = juin ? "26 383" : "27 083";
+        const std::string charges = juin ? "13 192" : "13 542", total = juin ? "39 575" : "40 625";
+        const std::string anciennete = juin ? "21,50/21,50" : "22,00/22,00";
+        for (const std::string& attendue :
+             {"AUBERT Paule 68 2026 " + mois + " " + indemnite + " " + charges + " " + total,
+              "AUBERT Paule " + mois + " 50 000 " + indemnite + " " + charges + " 90566/90566 1,000000 1,000000 " + total
+                  + " " + anciennete + " " + total,
+              "AUBERT Paule " + total + " " + total, " 2026 " + total + " "})
+            EXPECT_NE(texte.find(attendue), std::string::npos) << attendue;
     }
 }
 

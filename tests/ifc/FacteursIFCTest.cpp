@@ -74,6 +74,8 @@ TEST_F(FacteursIFCTest, FactorsAndTextsOfOneEntry)
         {.nom = "ACTU 0", .actu = 0, .actualisation = 1, .texteActualisation = "1.000000"},
         {.nom = "rate 1 in a crossed band", .turnover = {0, 0, 0, 0, 0, 0, 1, 0}, .turn = 0, .texteTurnover = "0.000000"},
         {.nom = "lx missing at the present age", .age = 54, .depart = 67, .survie = 1, .texteSurvie = ""},
+        // Leaving now at a departure age already past: never more than 1.
+        {.nom = "departure below the present age: nothing left to survive", .age = 68, .depart = 67, .survie = 1, .texteSurvie = "70000/70000"},
         {.nom = "lx missing at the departure age only", .sexe = "2", .age = 60, .depart = 62, .survie = 0, .texteSurvie = "00000/96000"},
         {.nom = "seniority at departure below one half year", .actuelle = 0.2f, .depart_ = 0.49f, .prorata = 1, .texteProrata = ""},
         {.nom = "category 2 from 68 to 70, band 7 at 0.05", .categorie = "2", .age = 68, .depart = 70, .turnover = {0, 0, 0, 0, 0, 0, 0, 0.05f}, .turn = 0.9025, .texteTurnover = "0.902500"},
@@ -161,6 +163,12 @@ TEST(FacteursIFC, PureFactorsOfTheirArguments)
     EXPECT_EQ(TexteSurvieIFC(90000, 81000), "81000/90000");
     EXPECT_EQ(TexteSurvieIFC(90000, 0), "00000/90000");
     EXPECT_EQ(TexteSurvieIFC(0, 81000), "");
+    SurvivantsIFC survivants;
+    survivants.fixe("M", 67, 81000);
+    survivants.fixe("M", 68, 72900);
+    EXPECT_FLOAT_EQ(survivants.survie("M", 67, 68), 0.9f);
+    EXPECT_EQ(survivants.survie("M", 68, 68), 1.0f);
+    EXPECT_EQ(survivants.survie("M", 68, 67), 1.0f); // a departure already past
 
     EXPECT_FLOAT_EQ(ProrataIFC(12.35f, 30.1f), 12.35f / 30.1f);
     EXPECT_EQ(ProrataIFC(0.2f, 0.49f), 1.0f); // rounds to 0

@@ -134,6 +134,7 @@ TEST_F(IndemniteDepartTest, EdgeCases)
         std::vector<RegleIFC> regles;
         int colonne;
         Colonne attendu;
+        const char* date = "20250101"; // the working date
     };
     const auto r = [](const char* code, const char* type, float a, float b = 0, float anDeb = 0, float max = 999) {
         RegleIFC x;
@@ -167,12 +168,17 @@ TEST_F(IndemniteDepartTest, EdgeCases)
          {r("00047", "3", 2), r("00000", "3", 3)},
          2,
          {4, 6000, 12000, 2000, " "}},
-        {"departure in 2006: no contribution", {.code = "F", .naissance = "19410101", .entree = "19900101", .miseRetraite = 65, .salaire = 12000}, {r("00000", "1", 2)}, 2, {2, 2000, 12000, 0, "*"}},
-        {"departure in 2007: 25 %", {.code = "G", .naissance = "19420101", .entree = "19900101", .miseRetraite = 65, .salaire = 12000}, {r("00000", "1", 2)}, 2, {2, 2500, 12000, 500, "*"}},
-        {"departure in 2009: 50 %", {.code = "H", .naissance = "19440101", .entree = "19900101", .miseRetraite = 65, .salaire = 12000}, {r("00000", "1", 2)}, 2, {2, 3000, 12000, 1000, "*"}},
+        // The contribution of the departure year, valued in 2005.
+        {"departure in 2006: no contribution", {.code = "F", .naissance = "19410101", .entree = "19900101", .miseRetraite = 65, .salaire = 12000}, {r("00000", "1", 2)}, 2, {2, 2000, 12000, 0, "*"}, "20050101"},
+        {"departure in 2007: 25 %", {.code = "G", .naissance = "19420101", .entree = "19900101", .miseRetraite = 65, .salaire = 12000}, {r("00000", "1", 2)}, 2, {2, 2500, 12000, 500, "*"}, "20050101"},
+        {"departure in 2009: 50 %", {.code = "H", .naissance = "19440101", .entree = "19900101", .miseRetraite = 65, .salaire = 12000}, {r("00000", "1", 2)}, 2, {2, 3000, 12000, 1000, "*"}, "20050101"},
+        // A departure date already past leaves at the working date: the
+        // contribution of 2025.
+        {"departure in 2006 valued in 2025: 50 %", {.code = "F", .naissance = "19410101", .entree = "19900101", .miseRetraite = 65, .salaire = 12000}, {r("00000", "1", 2)}, 2, {2, 3000, 12000, 1000, "*"}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
+        DateTravail = c.date;
         ajoutePersonne(c.p);
         NbReglesIFC = 0;
         for (const RegleIFC& x : c.regles)

@@ -634,16 +634,24 @@ TEST_F(PassifTest, FinancingZerosAndExhaustedFunds)
         EXPECT_EQ(valeur("P", nom), attendu) << nom;
 }
 
-TEST_F(PassifTest, EveryDepartureBeforeTheWorkingYear)
+// Every departure date already past: each person leaves at the working
+// date, the whole commitment falls in the working year, unweighted.
+TEST_F(PassifTest, EveryDepartureBeforeTheWorkingYearFallsInIt)
 {
     lignesEchange();
     DateTravail = "20400101";
+    const std::map<int, std::pair<double, double>> sommes = sommesParAnnee();
+    ASSERT_EQ(sommes.size(), 1u);
+    ASSERT_EQ(sommes.begin()->first, 2040);
+    const auto [engagement, corrige] = sommes.at(2040);
+    EXPECT_GT(engagement, 0);
+    EXPECT_EQ(corrige, engagement);
     PrepareIFCPassif("P,O,O,O");
     EXPECT_EQ(valeur("P", "BORNEMIN"), "2040");
-    EXPECT_EQ(valeur("P", "BORNEMAX"), "2039");
-    EXPECT_EQ(valeur("P", "VALEURS#12040"), "");
-    EXPECT_EQ(valeur("P", "PFNBANNEE"), "0");
-    EXPECT_EQ(valeur("P", "PFVALEURS#1" + rowNumber(1, 4)), "");
+    EXPECT_EQ(valeur("P", "BORNEMAX"), "2040");
+    EXPECT_EQ(valeur("P", "VALEURS#12040"), "#VALEURS=#1 " + whole(engagement));
+    EXPECT_EQ(valeur("P", "PFNBANNEE"), "1");
+    EXPECT_EQ(valeur("P", "PFVALEURS#1" + rowNumber(1, 4)), "#VALEURS=#1 " + whole(corrige));
     EXPECT_EQ(valeur("P", "PFIFCLIGNE2").empty(), false);
 }
 

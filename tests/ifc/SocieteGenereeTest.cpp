@@ -117,9 +117,17 @@ TEST_F(SocieteGenereeTest, IFCRunMatchesThePersonByPersonPath)
         CalculeIndemniteDepart(AgeDepartSalarie());
         const int colonne = CLISOC.integer(clisoc::AgeMiseRetraite) > 0 ? 2 : 1;
         const ColonneIndemnite& c = ResultatIndemnite.Colonne[static_cast<size_t>(colonne)];
-        EXPECT_EQ(e.AgeDepart, AgeDepartSalarie());
+        // A departure age already past leaves at the working date, at the
+        // age of the last birthday, which the whole years on the 365-day
+        // calendar (Age) reach: nothing discounted nor weighted before it.
+        EXPECT_EQ(e.AgeDepart, ResultatIndemnite.AgeDepart);
+        EXPECT_EQ(e.AnneeDepart, ResultatIndemnite.AnneeDepart);
+        EXPECT_GE(e.AgeDepart, AgeDepartSalarie());
+        EXPECT_LE(e.AgeDepart, std::max(AgeDepartSalarie(), e.Age));
+        EXPECT_GE(e.AnneeDepart, Gauche(DateDuJour(0), 4));
+        EXPECT_LE(ProbaSurvie(i), 1.0f);
         if (e.Indemnite == 0 && e.NbMois == 0)
-            continue; // listed: departure before the working year
+            continue; // listed: another category
         ++valorises;
         EXPECT_EQ(e.Indemnite, static_cast<float>(std::nearbyint(c.Montant.valeur())));
         EXPECT_EQ(e.Charges, static_cast<float>(std::nearbyint(c.Charges.valeur())));

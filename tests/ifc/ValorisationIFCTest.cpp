@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <optional>
@@ -247,26 +248,35 @@ TEST_F(ValorisationIFCTest, ExclusionsAndPersonsAlreadyGone)
     personneB();
     ajoutePersonne({.code = "D", .nom = "GERANT", .categorie = "0", .volontaire = 64});
     ajoutePersonne({.code = "E", .nom = "DIRECTEUR", .categorie = "1", .qualification = "1", .dirigeant = "1", .volontaire = 64});
-    // Left in 2024 (born 1959, retired by the employer at 65); and a person
-    // of another category.
+    // Still in the company past his departure in 2024 (born 1959, retired
+    // by the employer at 65); and a person of another category.
     ajoutePersonne({.code = "F", .nom = "ANCIEN", .naissance = "19590101", .entree = "19900101", .miseRetraite = 65});
     ajoutePersonne({.code = "G", .nom = "AUTRE", .categorie = "5", .miseRetraite = 67});
     regleStockee("00000", "002", "4", "1", 0, 1.5f);
+    regleStockee("00000", "003", "4", "3", 0, 0.25f);
     AlloueTableauxIFC();
     CalculeIFCSalaries();
     ASSERT_EQ(NbSalariesIFC, 3);
-    // By name; B valued, the two others listed once with zero amounts.
+    // By name; B and F valued, G listed once with zero amounts and the marks
+    // of its column.
     std::vector<std::string> codes;
-    for (int32_t i = 1; i <= NbSalariesIFC; ++i)
+    std::vector<int32_t> rangs;
+    for (int32_t i = 1; i <= NbSalariesIFC; ++i) {
         codes.push_back(TableauxIFC[i].Code);
+        rangs.push_back(TableauxIFC[i].Rang);
+    }
     EXPECT_EQ(codes, (std::vector<std::string>{"F", "G", "B"}));
-    // Retired by the employer before the full-rate age: the dismissal mark
-    // kept; no dismissal row grants him months, so the legal minimum gives no
-    // more than the agreement: no mark of it.
-    verifie(1, {0, 0, 0, 0, 0, " ", "O"});
-    EXPECT_EQ(TableauxIFC[1].AnneeDepart, "2024");
-    EXPECT_EQ(TableauxIFC[1].NbMois, 0);
+    EXPECT_EQ(rangs, (std::vector<int32_t>{2, 3, 1}));
+    // F leaves at the working date, 66 in 2025: retired by the employer
+    // before the full-rate age, on the legal dismissal row (a quarter of a
+    // month, 50 % of contribution, each rounded half to even), with nothing
+    // left to weigh or discount.
+    verifie(1, {938, 312, 30000, 938, 938, "*", "O"});
+    EXPECT_EQ(TableauxIFC[1].AnneeDepart, "2025");
+    EXPECT_EQ(TableauxIFC[1].AgeDepart, 66);
+    EXPECT_FLOAT_EQ(TableauxIFC[1].NbMois, 0.25f);
     EXPECT_EQ(TableauxIFC[2].Categorie, "5");
+    verifie(2, {0, 0, 0, 0, 0, "*", ""});
     verifie(3, {20348, 348, 80000, 16809, 15758, " ", ""});
 }
 
@@ -345,6 +355,71 @@ TEST_F(ValorisationIFCTest, APersonPastHisDepartureDateLeavesAtTheWorkingDate)
             EXPECT_EQ(e.Passif, e.ValeurActuelle);
         else
             EXPECT_LT(e.Passif, e.ValeurActuelle);
+    }
+}
+
+// A person retired by the employer at 67 on 1 July 2025 and still in the
+// company, at the study dates of his departure year and of the next one.
+// Before his birthday he is valued as usual; from it on he leaves at the
+// study date, in its year, at the age of his last birthday: the months of
+// his seniority of that date, and discount, turnover, survival and prorata
+// all 1, so that the liability is the indemnity itself, the line and its
+// factors' texts saying the same.
+TEST_F(ValorisationIFCTest, APersonPastHisDepartureAgeLeavesAtTheStudyDateInItsYear)
+{
+    societe(0.03f, 3, 7, 0.02f);
+    ajoutePersonne({.code = "P", .nom = "BERTHIER", .naissance = "19580701", .entree = "20050701", .miseRetraite = 67, .salaire = 36000});
+    regleStockee("00000", "001", "4", "1", 0, 0, 0.25f, 1);
+    ajouteMortalite("M", 66, 80000);
+    ajouteMortalite("M", 67, 79000);
+    ajouteMortalite("M", 68, 78000);
+    struct Cas {
+        const char* date;
+        const char* annee;
+        int16_t age, ageDepart;
+        int actuelle, depart; // days of seniority, on the 365-day calendar
+        const char* survie;
+    };
+    const Cas cas[] = {
+        {"20250331", "2025", 66, 67, 7209, 7301, "79000/80000"},
+        {"20251231", "2025", 67, 67, 7484, 7484, "79000/79000"},
+        {"20260630", "2026", 67, 67, 7665, 7665, "79000/79000"},
+        {"20261231", "2026", 68, 68, 7849, 7849, "78000/78000"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.date);
+        DateTravail = c.date;
+        AlloueTableauxIFC();
+        CalculeIFCSalaries();
+        ASSERT_EQ(NbSalariesIFC, 1);
+        const EntreeIFC& e = TableauxIFC[1];
+        EXPECT_EQ(e.AnneeDepart, c.annee);
+        EXPECT_EQ(e.Age, c.age);
+        EXPECT_EQ(e.AgeDepart, c.ageDepart);
+        EXPECT_NEAR(e.AncienneteActuelle, c.actuelle / 365.0, 1e-5);
+        EXPECT_NEAR(e.AncienneteDepart, c.depart / 365.0, 1e-5);
+        // A quarter of a month a year, on 36,000, with 50 % of contribution.
+        EXPECT_NEAR(e.NbMois, c.depart / 365.0 / 4, 1e-3);
+        EXPECT_EQ(e.Indemnite, std::nearbyint(e.NbMois * 3000 * 1.5f));
+        EXPECT_EQ(e.MarqueMinimum, "*");
+        std::string texte;
+        TexteSurvie(1, texte);
+        EXPECT_EQ(texte, c.survie);
+        if (c.actuelle < c.depart) {
+            EXPECT_NEAR(FacteurActualisation(1), 1 / 1.03, 1e-6);
+            EXPECT_NEAR(ProbaTurnover(1), 0.98, 1e-6);
+            EXPECT_NEAR(ProrataAnciennete(1), double(c.actuelle) / c.depart, 1e-6);
+            EXPECT_LT(e.Passif, e.ValeurActuelle);
+            EXPECT_LT(e.ValeurActuelle, e.Indemnite);
+            continue;
+        }
+        EXPECT_EQ(FacteurActualisation(1), 1.0f);
+        EXPECT_EQ(ProbaTurnover(1), 1.0f);
+        EXPECT_EQ(ProbaSurvie(1), 1.0f);
+        EXPECT_EQ(ProrataAnciennete(1), 1.0f);
+        EXPECT_GT(e.Indemnite, 0);
+        EXPECT_EQ(e.ValeurActuelle, e.Indemnite);
+        EXPECT_EQ(e.Passif, e.Indemnite);
     }
 }
 

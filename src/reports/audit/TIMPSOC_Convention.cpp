@@ -81,7 +81,7 @@ void TIMPSOC::ChargeConventionIFC(const std::string& codeDemande)
     avecMois_ = QualificationsAvecMois(code);
 
     HFerme("IFC");
-    HSubstNom("IFC", !code.empty() && code[0] == '1' ? "IFC_U" : "IFC");
+    HSubstNom("IFC", EstConventionUtilisateur(code) ? "IFC_U" : "IFC");
     for (HLitRecherche("IFC", "CLEIFC", code); !HEnDehors() && IFC.text(ifc::CODE) == code;
          HLitSuivant("IFC", "CLEIFC")) {
         if (IFC.text(ifc::TypeDepart) == "A")

@@ -434,6 +434,14 @@ TEST_F(TIMPSOCTest, UserAgreementsComeFromTheirOwnFileAndLeaveTheStandardOneMapp
     doc.ChargeConventionIFC("01486");
     ASSERT_EQ(doc.Regles().size(), 1u);
     EXPECT_EQ(doc.Regles()[0].moisFixes, 6);
+
+    // A code beginning with 1 below 10000 is a standard agreement's, as
+    // every window reads it.
+    ecritRegles("IFC", "1486", {{"1", "1", 65, 99, 1, 99, 5, 0, 0, 999}});
+    ecritRegles("IFC_U", "1486", {{"1", "1", 65, 99, 1, 99, 9, 0, 0, 999}});
+    doc.ChargeConventionIFC("1486");
+    ASSERT_EQ(doc.Regles().size(), 1u);
+    EXPECT_EQ(doc.Regles()[0].moisFixes, 5);
 }
 
 // What the company preparers write.
