@@ -289,6 +289,15 @@ Sortie joue(const fs::path& dossier, const fs::path& racine, const std::string& 
                    180000);
 }
 
+// The example played on the root `racine` from a copy of its files in
+// `dossier`.
+Sortie joueExemple(const fs::path& dossier, const fs::path& racine)
+{
+    for (const char* f : {"etude-ifc.txt", "salaries-dadsu.txt"})
+        fs::copy_file(kExemples / f, dossier / f);
+    return joue(dossier, racine, "exemple", readBytes(dossier / "etude-ifc.txt"));
+}
+
 // The print of the example's study as the example runs it, from the menu:
 // the tools menu's "Impressions", every section ticked, then `fin`.
 std::string scriptImpression(const std::string& fin)
@@ -546,10 +555,8 @@ TEST(EtudeExemple, APrintWhoseFolderFillsStopsAndTheNextOnePrintsWhole)
 TEST(EtudeExemple, AStudyWhoseValuationGaveNoFigureIsNotPrinted)
 {
     TempDir dir;
-    for (const char* f : {"etude-ifc.txt", "salaries-dadsu.txt"})
-        fs::copy_file(kExemples / f, dir.path() / f);
     const fs::path racine = dir.path() / "racine";
-    Sortie r = joue(dir.path(), racine, "exemple", readBytes(dir.path() / "etude-ifc.txt"));
+    Sortie r = joueExemple(dir.path(), racine);
     ASSERT_EQ(r.status, 0) << r.err;
     const auto taux = [](const char* coeff, bool question) {
         return std::string("expect window MENUPI\nanswer HO3\nexpect window LSTSAL_IFC\nselect LSTSAL=~MOREAU\n"
@@ -589,10 +596,8 @@ TEST(EtudeExemple, AStudyWhoseValuationGaveNoFigureIsNotPrinted)
 TEST(EtudeExemple, AStudyDateTypedOnAReadOnlyCompanyIsSaidAndTheValuationIsAtTheDateShown)
 {
     TempDir dir;
-    for (const char* f : {"etude-ifc.txt", "salaries-dadsu.txt"})
-        fs::copy_file(kExemples / f, dir.path() / f);
     const fs::path racine = dir.path() / "racine";
-    Sortie r = joue(dir.path(), racine, "exemple", readBytes(dir.path() / "etude-ifc.txt"));
+    Sortie r = joueExemple(dir.path(), racine);
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string script = "expect window MENUPI\nset DATEETUDE=20260630\nanswer S11\nexpect window IFC2_IFC\n"
                                "answer ESC\nexpect window MENUPI\nanswer ESC\nyes\n";
@@ -743,10 +748,8 @@ TEST(EtudeExemple, TheStudyWithItsChargesAndPayStatementsCountsOnlyItsStaff)
 {
     IFC_REQUIRE_TOOL("pdftotext");
     TempDir dir;
-    for (const char* f : {"etude-ifc.txt", "salaries-dadsu.txt"})
-        fs::copy_file(kExemples / f, dir.path() / f);
     const fs::path racine = dir.path() / "racine";
-    Sortie r = joue(dir.path(), racine, "exemple", readBytes(dir.path() / "etude-ifc.txt"));
+    Sortie r = joueExemple(dir.path(), racine);
     ASSERT_EQ(r.status, 0) << r.err;
 
     const fs::path pdf = dir.path() / "etude.pdf";
@@ -986,10 +989,8 @@ TEST(EtudeExemple, ADocumentNoProgramOpensIsStillThereAfterQuitting)
 {
     IFC_REQUIRE_TOOL("pdfinfo");
     TempDir dir;
-    for (const char* f : {"etude-ifc.txt", "salaries-dadsu.txt"})
-        fs::copy_file(kExemples / f, dir.path() / f);
     const fs::path racine = dir.path() / "racine";
-    Sortie r = joue(dir.path(), racine, "exemple", readBytes(dir.path() / "etude-ifc.txt"));
+    Sortie r = joueExemple(dir.path(), racine);
     ASSERT_EQ(r.status, 0) << r.err;
 
     TempDir maison;
@@ -1077,10 +1078,8 @@ TEST(EtudeExemple, TheWorkforcePageCountsThePersonsListedAtEveryStudyDate)
 {
     IFC_REQUIRE_TOOL("pdftotext");
     TempDir dir;
-    for (const char* f : {"etude-ifc.txt", "salaries-dadsu.txt"})
-        fs::copy_file(kExemples / f, dir.path() / f);
     const fs::path racine = dir.path() / "racine";
-    Sortie r = joue(dir.path(), racine, "exemple", readBytes(dir.path() / "etude-ifc.txt"));
+    Sortie r = joueExemple(dir.path(), racine);
     ASSERT_EQ(r.status, 0) << r.err;
 
     struct Embauche {
@@ -1156,10 +1155,8 @@ TEST(EtudeExemple, ADirectorIsNamedAndAPersonPastHisDepartureLeavesAtTheStudyDat
 {
     IFC_REQUIRE_TOOL("pdftotext");
     TempDir dir;
-    for (const char* f : {"etude-ifc.txt", "salaries-dadsu.txt"})
-        fs::copy_file(kExemples / f, dir.path() / f);
     const fs::path racine = dir.path() / "racine";
-    Sortie r = joue(dir.path(), racine, "exemple", readBytes(dir.path() / "etude-ifc.txt"));
+    Sortie r = joueExemple(dir.path(), racine);
     ASSERT_EQ(r.status, 0) << r.err;
 
     const auto cadre = [](const std::string& nom, const std::string& prenom, const std::string& champs) {
