@@ -873,7 +873,17 @@ void minimiseEtRevient(const QWidget& fenetre, const std::vector<const QWidget*>
                            [](unsigned long id) { return !minimiseeX(id) && !cadreX(id).isEmpty(); })
             && !pileX().empty() && pileX().back() == haut.winId() && estActive();
     };
-    EXPECT_TRUE(attendsStableX(revenues)) << "the desktop did not bring them back";
+    if (!attendsStableX(revenues)) {
+        std::string etat;
+        for (const unsigned long id : ids)
+            etat += " " + nomFenetreX(id) + (minimiseeX(id) ? " minimised" : cadreX(id).isEmpty() ? " without its frame"
+                                                                                                  : " shown");
+        const std::vector<unsigned long> pile = pileX();
+        captureX(quoi + "-non-revenue");
+        ADD_FAILURE() << "the desktop did not bring them back:" << etat << "; the top window is "
+                      << nomFenetreX(pile.empty() ? 0 : pile.back()) << ", not " << nomFenetreX(haut.winId())
+                      << "; the active one " << nomFenetreX(fenetreActiveX());
+    }
     captureX(quoi + "-revenue");
 }
 
