@@ -6,10 +6,12 @@
 #include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
+#include "services/Dates.h"
 #include "services/ParamDTA.h"
 #include "services/WinDev.h"
 #include "services/dossier/RoutinesFenetres.h"
 #include "services/dossier/SalaireExact.h"
+#include "services/dossier/Salaries.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -82,10 +84,11 @@ struct Categorie {
     const char* numero;
 };
 
-// The label pair of a person by its category and agreement category.
-// Directors are reported as managing executives and article-36 staff as
-// executives, the status they are assimilated to.
-Categorie categorie(const std::string& cat, const std::string& qualification)
+// The label pair of a person by its category, agreement category and
+// director flag. Directors, those of category "1" included, are reported as
+// managing executives and article-36 staff as executives, the status they
+// are assimilated to.
+Categorie categorie(const std::string& cat, const std::string& qualification, const std::string& dirigeant)
 {
     if (cat == "3") {
         if (qualification == "4")
@@ -97,7 +100,7 @@ Categorie categorie(const std::string& cat, const std::string& qualification)
         return {"Non Cadre", "1"};
     }
     if (cat == "1")
-        return qualification == "1" ? Categorie{"Cadre Dirigeant", "3"} : Categorie{"Cadre", "4"};
+        return qualification == "1" || dirigeant == "1" ? Categorie{"Cadre Dirigeant", "3"} : Categorie{"Cadre", "4"};
     if (cat == "0")
         return {"Cadre Dirigeant", "3"};
     return {"Cadre", "4"}; // "2"
@@ -120,7 +123,7 @@ std::string adresseService()
 void personne(Lignes& l)
 {
     using namespace clisoc;
-    const Categorie c = categorie(CLISOC.text(CATEGORIE), CLISOC.text(Qualification));
+    const Categorie c = categorie(CLISOC.text(CATEGORIE), CLISOC.text(Qualification), CLISOC.text(Dirigeant));
     const std::string entree = CLISOC.text(DateEntreprise);
     l.brute("{");
     l.texte("Civilite", CLISOC.text(Sexe));
@@ -193,8 +196,11 @@ bool construit(Lignes& l)
     bool premiere = true;
     for (HLitRecherche("CLISOC", "CODSOC", CodeSocieteCourante);
          !HEnDehors() && CLISOC.text(clisoc::CODSOC) == CodeSocieteCourante; HLitSuivant("CLISOC", "CODSOC")) {
+        // The persons of the study's headcount: those in the company at the
+        // working date.
         const std::string cat = CLISOC.text(clisoc::CATEGORIE);
-        if (cat.empty() || cat < "0" || cat > "3")
+        if (cat.empty() || cat < "0" || cat > "3"
+            || !PresentALaDate(CLISOC.text(clisoc::DateEntreprise), DateDuJour(0)))
             continue;
         if (!premiere)
             l.brute("},");

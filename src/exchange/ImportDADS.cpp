@@ -45,60 +45,6 @@ std::string codeDuBuffer()
     return SOCIETE.text(societe::NUMCOMMER) + SOCIETE.text(societe::NUMSOC);
 }
 
-// Changes the company row the SOCIETE table stands on.
-bool modifieSocieteLue()
-{
-    HModifie("SOCIETE");
-    return ecritureFaite();
-}
-
-// Changes the company of the SOCIETE buffer, positioned again on its row.
-bool modifieSociete()
-{
-    const std::vector<uint8_t> garde = SOCIETE.save();
-    HLitRecherche("SOCIETE", "CODSOC", CodeSocieteCourante);
-    if (HEnDehors() || SOCIETE.keyText(1) != CodeSocieteCourante)
-        return false;
-    SOCIETE.restore(garde);
-    return modifieSocieteLue();
-}
-
-} // namespace
-
-void RetientEffectifsSaisis(Contexte& c)
-{
-    const std::string code = CompleteChaine(CodeSocieteCourante, 8);
-    if (EstVide(code) || c.saisis.count(code))
-        return;
-    if (SOCIETE.keyText(1) == code) {
-        c.saisis[code] = EffectifsSaisis();
-        return;
-    }
-    const KeptRecord garde(SOCIETE, "CODSOC");
-    HLitRecherche("SOCIETE", "CODSOC", code);
-    c.saisis[code] = !HEnDehors() && SOCIETE.keyText(1) == code ? EffectifsSaisis() : TableauEffectifs{};
-}
-
-bool RecompteEffectifs(Contexte& c)
-{
-    const std::string dernier = CodeSocieteCourante;
-    for (const std::string& code : c.societes) {
-        CodeSocieteCourante = code;
-        const auto saisis = c.saisis.find(CompleteChaine(code, 8));
-        // The recount stands on the row it read: no need to seek it again.
-        const bool lue = LitEffectifs(saisis == c.saisis.end() ? TableauEffectifs{} : saisis->second)
-            && SOCIETE.keyText(1) == code;
-        if (codeDuBuffer() != code || !(lue ? modifieSocieteLue() : modifieSociete())) {
-            CodeSocieteCourante = dernier;
-            return false;
-        }
-    }
-    CodeSocieteCourante = dernier;
-    return true;
-}
-
-namespace {
-
 // The whole file, or false after "ERREUR,Impossible d'ouvrir le fichier".
 bool litFichier(const std::string& nom, std::string& octets)
 {
@@ -273,7 +219,8 @@ std::string MessageFinImport(const Contexte& c)
         + " mis à jour, " + compte(laisses.size(), "non importé", "non importés");
     for (size_t i = 0; i < laisses.size(); ++i)
         t += (i ? ", " : " (") + laisses[i] + (i + 1 == laisses.size() ? ")" : "");
-    return t + ".";
+    const std::string places = PhrasePlacesOccupees(c.effectifs.occupees);
+    return t + "." + (places.empty() ? "" : " " + places);
 }
 
 bool AJOUTE_SOCIETE(Contexte& c)
@@ -281,8 +228,7 @@ bool AJOUTE_SOCIETE(Contexte& c)
     SOCIETE.setText(societe::ETATFICHE, c.monnaie);
     // Its headcounts from its persons and the part typed by hand, written
     // with it: the company is read and written once.
-    const auto saisis = c.saisis.find(CompleteChaine(CodeSocieteCourante, 8));
-    CompteEffectifs(saisis == c.saisis.end() ? TableauEffectifs{} : saisis->second);
+    CompteEffectifs(c.effectifs);
     if (c.nouvelleSociete) {
         if (SupprimeEspaces(SOCIETE.text(societe::CLESIMUL)).empty())
             SOCIETE.setText(societe::CLESIMUL, CleSimulation());
@@ -291,7 +237,7 @@ bool AJOUTE_SOCIETE(Contexte& c)
         if (!ecritureFaite())
             return false;
         c.nouvelleSociete = false;
-    } else if (codeDuBuffer() != CodeSocieteCourante || CodeSocieteCourante.empty() || !modifieSociete()) {
+    } else if (codeDuBuffer() != CodeSocieteCourante || CodeSocieteCourante.empty() || !ModifieSocieteOuverte()) {
         if (hfLastWriteStatus() != HFWriteStatus::Failed)
             ExecuteWinDev("ERREUR,Fichier SOCIETE corrompu, modification abandonnée : AJOUTE_SOCIETE");
         CodeSocieteCourante.clear();
@@ -362,7 +308,7 @@ void TraiteEtablissement(Contexte& c, const dads::Enregistrement& e)
     if (!code.empty()) {
         HLitRecherche("SOCIETE", "CODSOC", code);
         CodeSocieteCourante = code;
-        RetientEffectifsSaisis(c);
+        RetientEffectifsSaisis(c.effectifs);
         SOCIETE.setText(societe::NOMSOCIETE, nom);
         c.nouvelleSociete = false;
     } else if (!NouvelleSociete(c, nom)) {

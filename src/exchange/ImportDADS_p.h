@@ -3,7 +3,7 @@
 // Not API: the steps of the DADS and list imports shared by their sources.
 
 #include "exchange/LectureDADS.h"
-#include "services/dossier/PyramideAges.h"
+#include "services/dossier/EffectifsEcrits.h"
 #include "services/tables/Enregistrement.h"
 
 #include <cstdint>
@@ -52,10 +52,9 @@ struct Contexte {
     bool societeEnCours = false; // the SOCIETE buffer holds a company still to write
     bool ignoreSalaries = false; // the establishment was skipped: so are its employees
     std::string nomSociete; // of the last "010" record
-    std::set<std::string> societes; // companies whose headcounts RecompteEffectifs counts again
     // The part of each company's headcounts typed by hand, read before its
     // persons were written (RetientEffectifsSaisis): every count keeps it.
-    std::map<std::string, TableauEffectifs> saisis;
+    EffectifsEcrits effectifs;
     // List file.
     bool colonneSalaire = false, colonneCotisation = false, colonneCategorie = false;
     std::vector<std::string> datesRefusees; // persons whose date was not read
@@ -91,15 +90,8 @@ std::string MessageRefuses(const std::vector<std::string>& refuses);
 // found again, and every person left out, named.
 std::string MessageFinImport(const Contexte& c);
 
-// Keeps in `c` the part typed by hand of the open company's headcounts, read
-// from its stored row and its persons, unless `c` kept it already: called
-// before the unit writes its first person of that company. The SOCIETE buffer
-// and the tables' positions are left as they were; a company with no row has
-// no part.
-void RetientEffectifsSaisis(Contexte& c);
-
 // Writes the company of the SOCIETE buffer, its headcounts counted from its
-// persons and the part typed by hand kept in `c` (CompteEffectifs). False (after
+// persons and the part typed by hand kept in `c.effectifs` (CompteEffectifs). False (after
 // "ERREUR,Fichier SOCIETE corrompu...") when an existing company's record is
 // not the one of CodeSocieteCourante, or when the write fails.
 bool AJOUTE_SOCIETE(Contexte& c);
@@ -115,11 +107,6 @@ void TauxComplementaires();
 std::string SocieteDuSiret(const std::string& siret);
 // A new company in the SOCIETE buffer, with a new code made current.
 bool NouvelleSociete(Contexte& c, const std::string& nom);
-
-// The headcounts of every company written, counted again from its persons
-// plus the part typed by hand kept in `c`, and written; CodeSocieteCourante
-// is kept.
-bool RecompteEffectifs(Contexte& c);
 
 void TraiteEtablissement(Contexte& c, const dads::Enregistrement& e);
 void TraiteSalarie(Contexte& c, const dads::Enregistrement& e);

@@ -365,7 +365,7 @@ bool ImporteListe(Contexte& c)
     if (!code.empty()) {
         HLitRecherche("SOCIETE", "CODSOC", code);
         CodeSocieteCourante = code;
-        RetientEffectifsSaisis(c);
+        RetientEffectifsSaisis(c.effectifs);
         SOCIETE.setText(societe::NOMSOCIETE, nom);
         c.nouvelleSociete = false;
     } else if (NouvelleSociete(c, nom)) {

@@ -547,9 +547,9 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule, BilanDADSU* bilanDemande)
         d.FixeErreur();
         return;
     }
-    // The headcounts typed by hand stay beside the persons written.
+    // The headcounts typed by hand: the persons written take their places.
     Contexte c;
-    RetientEffectifsSaisis(c);
+    RetientEffectifsSaisis(c.effectifs);
     // Employees whose data cannot be right are left out, and named.
     std::vector<std::string> refuses;
     for (const XSalarie& x : s->salaries)
@@ -617,11 +617,12 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule, BilanDADSU* bilanDemande)
         if (d.EnErreur())
             return;
     }
-    c.societes.insert(CodeSocieteCourante);
-    if (!RecompteEffectifs(c)) {
+    c.effectifs.societes.insert(CodeSocieteCourante);
+    if (!RecompteEffectifs(c.effectifs)) {
         d.FixeErreur();
         CodeSocieteCourante.clear();
     }
+    bilan.placesOccupees = c.effectifs.occupees;
 }
 
 void ImporteDADSU(bool societeSeule)
@@ -789,6 +790,8 @@ std::string MessageFinDADSU(const BilanDADSU& bilan, bool societeSeule)
         if (bilan.supprimes > 0)
             t += ", " + compte(bilan.supprimes, "supprimé", "supprimés");
         t += ".";
+        if (const std::string places = PhrasePlacesOccupees(bilan.placesOccupees); !places.empty())
+            t += " " + places;
     }
     const std::string verifier = aVerifier();
     return verifier.empty() ? t : t + " " + verifier;

@@ -16,6 +16,7 @@ struct BilanDADSU {
     std::string societe; // the company's name
     size_t importes = 0, misAJour = 0, nonImportes = 0, supprimes = 0;
     std::vector<std::string> nonImportesNommes; // who was left out, as the closing message names them
+    int placesOccupees = 0; // persons who took a place typed in the age pyramid (PhrasePlacesOccupees)
 };
 
 // Loads and analyses the file of the reader and chooses its company

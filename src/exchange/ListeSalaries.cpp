@@ -13,6 +13,7 @@
 #include "services/ChampsFenetre.h"
 #include "services/WinDev.h"
 #include "services/dossier/ControlesSalarie.h"
+#include "services/dossier/EffectifsEcrits.h"
 #include "services/dossier/EnregistrementFiche.h"
 #include "services/dossier/RoutinesFenetres.h"
 #include "services/dossier/Rubriques.h"
@@ -396,8 +397,8 @@ auto enregistreListe(Enregistre enregistre)
         HLitRecherche("SOCIETE", "CODSOC", societe);
         // A changed category or birth date moves the person in the headcounts,
         // beside the part typed by hand, read before any person is written.
-        import_dads::Contexte recompte;
-        import_dads::RetientEffectifsSaisis(recompte);
+        EffectifsEcrits recompte;
+        RetientEffectifsSaisis(recompte);
         bool ecrit = true;
         bool modifie = false;
         for (int32_t ligne = 1; ligne <= lignes && ecrit; ++ligne) {
@@ -450,7 +451,7 @@ auto enregistreListe(Enregistre enregistre)
         }
         recompte.societes.insert(societe);
         if (ecrit && modifie && !LectureSeule)
-            ecrit = import_dads::RecompteEffectifs(recompte);
+            ecrit = RecompteEffectifs(recompte);
         // A failed write is said by the save; anything else here.
         if (!ecrit && hfLastWriteStatus() != HFWriteStatus::Failed)
             ExecuteWinDev("ERREUR,La liste des salariés n'a pas pu être enregistrée : aucun salarié n'a été modifié.");

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -221,35 +222,22 @@ void impHommes(const std::string& argument, const PersonnelALaDate* personnel)
     std::string nomSociete;
     // The headcounts of the study date, those of the persons listed below.
     TableauEffectifs effectifs{};
+    std::optional<PersonnelALaDate> compte;
     if (litSocieteOuverte()) {
         nomSociete = sansBlancsFinaux(SOCIETE.text(NOMSOCIETE));
         EcritVariable(prefixe, "NOMSOCIETE", nomSociete);
-        effectifs = personnel ? personnel->effectifs() : EffectifsALaDate(DateDuJour(0));
+        if (!personnel)
+            personnel = &compte.emplace(DateDuJour(0));
+        effectifs = personnel->effectifs();
     } else {
+        personnel = nullptr;
         SOCIETE.clear();
     }
 
-    // The salaried staff, as the table's total and every threshold read it;
-    // the average age class from the bands entered, weighted 1 to 6.
+    // The salaried staff, as the table's total and every threshold read it.
     const float effectif = effectifs[5][0];
-    float dansLesBandes = 0;
-    float moyenne = 0;
-    for (int bande = 2; bande <= 7; ++bande) {
-        const float n = effectifs[5][static_cast<size_t>(bande - 1)];
-        dansLesBandes += n;
-        moyenne += static_cast<float>(bande - 1) * n;
-    }
-    if (dansLesBandes > 0)
-        moyenne /= dansLesBandes;
-    const char* age = moyenne > 6 ? "supérieure à 60 ans."
-        : moyenne > 5             ? "comprise entre 50 et 60 ans."
-        : moyenne > 4             ? "comprise entre 40 et 50 ans."
-        : moyenne > 3             ? "comprise entre 30 et 40 ans."
-        : moyenne > 2             ? "comprise entre 20 et 30 ans."
-                                  : "inférieure à 20 ans.";
-    EcritVariable(prefixe, "LIGNE1",
-                  "L'effectif de la société " + nomSociete + " est de " + NombreImprime(effectif, 0)
-                      + (effectif > 1 ? " salariés." : " salarié.") + " La moyenne d'âge est " + age);
+    std::string phrase = "L'effectif de la société " + nomSociete + " est de " + NombreImprime(effectif, 0)
+        + (effectif > 1 ? " salariés." : " salarié.");
 
     static const std::array<const char*, 6> lignes = {"Dirigeants non salariés", "Cadres", "Articles 36",
                                                       "Non cadres", "Autres", "Total effectif salarié"};
@@ -274,13 +262,34 @@ void impHommes(const std::string& argument, const PersonnelALaDate* personnel)
     };
     std::vector<Lu> personnes;
     const std::string aujourdhui = DateDuJour(0);
+    // The mean age of the staff whose age is known: the persons entered with
+    // a birth date, at the working date, and those typed by hand in an age
+    // band, each at the middle of his band (18 under 20, 63 from 60). No
+    // age known (totals typed alone), no age said.
+    double ages = 0;
+    int32_t avecAge = 0;
+    static constexpr std::array<double, 6> milieux = {18, 25, 35, 45, 55, 63};
+    if (personnel)
+        for (size_t bande = 1; bande < 7; ++bande) {
+            int32_t saisis = personnel->saisis()[5][bande];
+            for (size_t ligne = 1; ligne <= 4; ++ligne)
+                saisis += personnel->saisis()[ligne][bande];
+            ages += saisis * milieux[bande - 1];
+            avecAge += saisis;
+        }
     for (HLitRecherche("CLISOC", "CODSOC", CodeSocieteCourante); personneDeLaSociete();
          HLitSuivant("CLISOC", "CODSOC")) {
         if (!PresentALaDate(CLISOC.text(clisoc::DateEntreprise), aujourdhui))
             continue;
-        int categorie = ChaineEnEntier(sansBlancsFinaux(CLISOC.text(clisoc::CATEGORIE)));
-        if (categorie < 0 || categorie > 3)
-            categorie = 0;
+        // A director of category "1" is listed with the directors, as the
+        // headcounts count him.
+        const int ligne = LigneEffectifs(sansBlancsFinaux(CLISOC.text(clisoc::CATEGORIE)), CLISOC.text(clisoc::Dirigeant));
+        const int categorie = std::max(ligne, 0);
+        const std::string naissance = CLISOC.text(clisoc::DateNaiss);
+        if (categorie > 0 && !EstVide(naissance)) {
+            ages += DureeEnAnnees(naissance, aujourdhui, 0);
+            ++avecAge;
+        }
         personnes.push_back({CLISOC.text(clisoc::CODCLI),
                              sansBlancsFinaux(CLISOC.text(clisoc::NOM)) + " "
                                  + sansBlancsFinaux(CLISOC.text(clisoc::PRENOM)),
@@ -288,6 +297,18 @@ void impHommes(const std::string& argument, const PersonnelALaDate* personnel)
                              CLISOC.real(clisoc::TauxProgression),
                              CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbCotisee)});
     }
+
+    if (avecAge > 0) {
+        const double moyenne = ages / avecAge;
+        phrase += std::string(" La moyenne d'âge est ")
+            + (moyenne >= 60       ? "supérieure à 60 ans."
+                   : moyenne >= 50 ? "comprise entre 50 et 60 ans."
+                   : moyenne >= 40 ? "comprise entre 40 et 50 ans."
+                   : moyenne >= 30 ? "comprise entre 30 et 40 ans."
+                   : moyenne >= 20 ? "comprise entre 20 et 30 ans."
+                                   : "inférieure à 20 ans.");
+    }
+    EcritVariable(prefixe, "LIGNE1", phrase);
 
     std::array<std::vector<Salarie>, 4> listes;
     for (const Lu& p : personnes) {

@@ -338,14 +338,19 @@ void Saisie_Salarie(std::string& reponse)
                         if (hfLastWriteStatus() != HFWriteStatus::Done)
                             return false;
                         const std::vector<uint8_t> personne = CLISOC.save();
-                        AjusteEffectifs(1, CategorieCourante, CLISOC.text(clisoc::DateNaiss), "Saisie_Salarie");
+                        AjusteEffectifs(1, CLISOC, "Saisie_Salarie");
                         CLISOC.restore(personne);
                     } else {
                         // A failed attempt rolled back has left no current
-                        // row: the row again, under the card as typed.
+                        // row: the row again, under the card as typed. A
+                        // birth date corrected moves the person's band.
                         const std::vector<uint8_t> fiche = CLISOC.save();
-                        litPersonne(clePersonne(CodePersonneCourante, CodeSocieteCourante));
+                        const bool lue = litPersonne(clePersonne(CodePersonneCourante, CodeSocieteCourante));
+                        const std::string naissance = CLISOC.text(clisoc::DateNaiss);
                         CLISOC.restore(fiche);
+                        if (lue)
+                            ChangeNaissanceEffectifs(CategorieCourante, naissance, CLISOC.text(clisoc::DateNaiss),
+                                                     "Saisie_Salarie");
                     }
                     HModifie("CLISOC");
                     return true;

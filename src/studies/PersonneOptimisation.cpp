@@ -293,12 +293,16 @@ IssueEnregistrement EnregistrePersonneOptimisation(EtatPersonneOptimisation& eta
     HLitRecherche("CLISOC", "CODSOCCLI", cle);
     const bool nouvelle = HEnDehors() || !memeCle(CLISOC.keyText(kCleCODSOCCLI), cle);
     const std::string categorie = p.text(clisoc::CATEGORIE);
+    const std::string naissanceLue = nouvelle ? std::string() : CLISOC.text(clisoc::DateNaiss);
     const IssueEnregistrement issue = EnregistreFiche([&] {
         CLISOC.restore(p.save());
         if (!ecritLigne("CLISOC", "CODSOCCLI", cle, kCleCODSOCCLI))
             return false;
         if (nouvelle)
-            salaries::AjusteEffectifs(1, categorie, p.text(clisoc::DateNaiss), "EnregistrePersonneOptimisation");
+            salaries::AjusteEffectifs(1, p, "EnregistrePersonneOptimisation");
+        else
+            salaries::ChangeNaissanceEffectifs(categorie, naissanceLue, p.text(clisoc::DateNaiss),
+                                               "EnregistrePersonneOptimisation");
         if (!CarriereExiste(cleClientSociete(p)))
             CreeCarriereParDefaut(p);
         return true;

@@ -214,6 +214,12 @@ TEST(EtudeExemple, TheExampleStudyPrintsWhatTheScreensShowed)
             entreprise += std::isspace(static_cast<unsigned char>(texte[i])) ? ' ' : texte[i];
     EXPECT_NE(entreprise.find("Code NAF (2008) : 4332A "), std::string::npos) << entreprise;
     EXPECT_EQ(texte.find("NAF (2003)"), std::string::npos);
+    // The workforce page's age class is that of the staff's mean age, 51,2.
+    std::string suivi;
+    for (const char c : texte)
+        if (!std::isspace(static_cast<unsigned char>(c)) || (!suivi.empty() && suivi.back() != ' '))
+            suivi += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
+    EXPECT_NE(suivi.find("salariés. La moyenne d'âge est comprise entre 50 et 60 ans."), std::string::npos);
     // The file is dated by the run's day, not the system's.
     IFC_REQUIRE_TOOL("pdfinfo");
     const Sortie info = execute("pdfinfo", {"-isodates", q(pdf)}, 60000, environnement);

@@ -100,6 +100,34 @@ TEST_F(ExporteSocieteJSONTest, TheFileIsJsonWithCorrectedOptionsAndCategories)
     EXPECT_EQ(e[2].at("LibelleCategorie"), "Cadre");
 }
 
+// The persons exported are the study's: those in the company at the working
+// date, a later hire left out; a cadre who is the company's director
+// (« Dirigeant » Oui) goes as a director.
+TEST_F(ExporteSocieteJSONTest, ThePersonsAreTheStudysStaffAndItsDirector)
+{
+    DateTravail = "20251231";
+    entreprise("ACME", "3", 60, 62, 0.01);
+    personne("010000011", "PRESENT", "3", "4", 1000);
+    personne("010000021", "EMBAUCHE", "3", "4", 1000);
+    CLISOC.setText(clisoc::DateEntreprise, "20260101");
+    HModifie("CLISOC");
+    personne("010000031", "JOUR", "3", "4", 1000);
+    CLISOC.setText(clisoc::DateEntreprise, "20251231");
+    HModifie("CLISOC");
+    personne("010000041", "GERANT", "1", "2", 1000);
+    CLISOC.setText(clisoc::Dirigeant, "1");
+    HModifie("CLISOC");
+    const std::string octets = exporte("staff.IFC");
+    ASSERT_FALSE(octets.empty());
+    const nlohmann::json j = nlohmann::json::parse(Cp1252VersUtf8(octets));
+    const auto& e = j.at("Societe").at("Effectif");
+    std::vector<std::string> noms;
+    for (const auto& p : e)
+        noms.push_back(p.at("Nom").get<std::string>() + " " + p.at("LibelleCategorie").get<std::string>());
+    EXPECT_EQ(noms, (std::vector<std::string>{"PRESENT Employe", "JOUR Employe", "GERANT Cadre Dirigeant"}));
+    DateTravail.clear();
+}
+
 TEST_F(ExporteSocieteJSONTest, AgeOptionAndPersonsLayout)
 {
     struct Cas {

@@ -326,8 +326,11 @@ TEST_F(ImportDADSTest, EstablishmentsOfOneSiretMergeAndAReimportCountsNobodyTwic
     CLISOC.setText(clisoc::CATEGORIE, "3");
     CLISOC.setReal(clisoc::Salaire, 41000);
     HModifie("CLISOC");
-    salaries::AjusteEffectifs(-1, "1", "19650412", "test");
-    salaries::AjusteEffectifs(1, "3", "19650412", "test");
+    RecordBuffer avant{"CLISOC", CLISOC.size()};
+    avant.restore(CLISOC.save());
+    avant.setText(clisoc::CATEGORIE, "1");
+    salaries::AjusteEffectifs(-1, avant, "test");
+    salaries::AjusteEffectifs(1, CLISOC, "test");
     const fs::path g = ecrit("dads2.txt", fichierDeuxEtablissements("\r\n", "8 AVENUE FOCH"));
     ScriptedRuntime& r2 = importe(g, 2);
     EXPECT_NO_THROW(r2.finish());
@@ -355,8 +358,12 @@ TEST_F(ImportDADSTest, EstablishmentsOfOneSiretMergeAndAReimportCountsNobodyTwic
     EXPECT_EQ(personnes(code).size(), 3u);
     EXPECT_EQ(effectifs(code, societe::NBNCAD), nonCadresTapes);
     EXPECT_EQ(effectifs(code, societe::TOTEFF)[0], 4);
+    // The staff: the two non cadres and the one typed; PETIT, a director,
+    // is counted apart.
     HLitRecherche("SOCIETE", "CODSOC", code);
-    EXPECT_EQ(PersonnelALaDate(DateDuJour(0)).effectifSalarie(), 4);
+    const PersonnelALaDate personnel(DateDuJour(0));
+    EXPECT_EQ(personnel.effectifSalarie(), 3);
+    EXPECT_EQ(personnel.effectif(0), 1);
 }
 
 TEST_F(ImportDADSTest, TheRecountWritesEachCompanysCountsOnItsOwnRow)
@@ -399,9 +406,9 @@ TEST_F(ImportDADSTest, TheRecountWritesEachCompanysCountsOnItsOwnRow)
 
     // The table standing on another company, its buffer holding that one.
     CodeSocieteCourante = c;
-    import_dads::Contexte recompte;
+    EffectifsEcrits recompte;
     recompte.societes = {a, b};
-    EXPECT_TRUE(import_dads::RecompteEffectifs(recompte));
+    EXPECT_TRUE(RecompteEffectifs(recompte));
     EXPECT_EQ(CodeSocieteCourante, c);
     for (const std::string& code : {a, b, c}) {
         HLitRecherche("SOCIETE", "CODSOC", code);
@@ -410,7 +417,7 @@ TEST_F(ImportDADSTest, TheRecountWritesEachCompanysCountsOnItsOwnRow)
 
     // A company without a row stops the recount.
     recompte.societes = {a, "01999999"};
-    EXPECT_FALSE(import_dads::RecompteEffectifs(recompte));
+    EXPECT_FALSE(RecompteEffectifs(recompte));
 }
 
 TEST_F(ImportDADSTest, EmployeesWithoutAnAcceptedEstablishmentAreLeftOut)

@@ -14,13 +14,14 @@ TEST_F(DonneesSocieteIFCTest, HeadcountSentenceAndWorkforceTable)
         const char* fin;
     };
     const Cas cas[] = {
-        {{0, 0, 0, 0, 0, 0}, "est de 0 salarié. La moyenne d'âge est inférieure à 20 ans."},
+        {{0, 0, 0, 0, 0, 0}, "est de 0 salarié."},
         {{1, 0, 0, 0, 0, 0}, "est de 1 salarié. La moyenne d'âge est inférieure à 20 ans."},
-        {{0, 1, 1, 0, 0, 0}, "est de 2 salariés. La moyenne d'âge est comprise entre 20 et 30 ans."},
-        {{0, 0, 1, 0, 0, 0}, "est de 1 salarié. La moyenne d'âge est comprise entre 20 et 30 ans."},
+        {{0, 1, 1, 0, 0, 0}, "est de 2 salariés. La moyenne d'âge est comprise entre 30 et 40 ans."},
+        {{0, 0, 1, 0, 0, 0}, "est de 1 salarié. La moyenne d'âge est comprise entre 30 et 40 ans."},
         {{0, 0, 0, 3, 1, 0}, "est de 4 salariés. La moyenne d'âge est comprise entre 40 et 50 ans."},
         {{0, 0, 0, 0, 1, 1}, "est de 2 salariés. La moyenne d'âge est comprise entre 50 et 60 ans."},
-        {{0, 0, 0, 0, 0, 12}, "est de 12 salariés. La moyenne d'âge est comprise entre 50 et 60 ans."},
+        {{0, 0, 0, 0, 0, 12}, "est de 12 salariés. La moyenne d'âge est supérieure à 60 ans."},
+        {{0, 0, 0, 48, 0, 0}, "est de 48 salariés. La moyenne d'âge est comprise entre 40 et 50 ans."},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.fin);
@@ -76,6 +77,65 @@ TEST_F(DonneesSocieteIFCTest, TheSentenceSaysTheTotalTheThresholdsRead)
               "L'effectif de la société SOCIETE TEST est de 50 salariés. La moyenne d'âge est comprise entre 30 et 40 ans.");
     EXPECT_EQ(valeur("LG6" + rowNumber(1)), " 50");
 }
+// The age class is that of the staff's mean age: persons entered (aged on
+// 15-06-2025), beside persons typed in a band at its middle; a director is
+// in no staff, neither counted nor aged, and is listed with the directors.
+TEST_F(DonneesSocieteIFCTest, TheAgeClassIsThatOfTheStaffsMeanAge)
+{
+    struct Entre {
+        const char* categorie;
+        const char* naissance;
+        const char* dirigeant;
+    };
+    struct Cas {
+        std::vector<Entre> entres;
+        std::array<int16_t, 6> total; // the stored total by band: the persons entered and those typed
+        const char* fin;
+    };
+    const Cas cas[] = {
+        // 49, 50 and 55: 51,3.
+        {{{"3", "19760101", "2"}, {"3", "19750101", "2"}, {"1", "19700101", "2"}},
+         {},
+         "est de 3 salariés. La moyenne d'âge est comprise entre 50 et 60 ans."},
+        // 41 and 49, beside a director of 70.
+        {{{"3", "19840101", "2"}, {"1", "19760101", "2"}, {"1", "19550101", "1"}},
+         {},
+         "est de 2 salariés. La moyenne d'âge est comprise entre 40 et 50 ans."},
+        // 59 and two typed in 60 and over (63 each): 61,7.
+        {{{"3", "19660101", "2"}}, {0, 0, 0, 0, 1, 2}, "est de 3 salariés. La moyenne d'âge est supérieure à 60 ans."},
+        // 19.
+        {{{"2", "20060101", "2"}}, {}, "est de 1 salarié. La moyenne d'âge est inférieure à 20 ans."},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.fin);
+        for (HLitPremier("CLISOC", "CODCLISOC"); !HEnDehors(); HLitPremier("CLISOC", "CODCLISOC"))
+            HSupprime("CLISOC");
+        for (HLitPremier("SOCIETE", "CODSOC"); !HEnDehors(); HLitPremier("SOCIETE", "CODSOC"))
+            HSupprime("SOCIETE");
+        ajouteSociete();
+        effectifs(c.total);
+        int n = 0;
+        for (const Entre& e : c.entres) {
+            Personne p;
+            p.code = "A" + std::to_string(++n);
+            p.nom = "NOM" + std::to_string(n);
+            p.categorie = e.categorie;
+            p.naissance = e.naissance;
+            p.dirigeant = e.dirigeant;
+            ajoutePersonne(p);
+        }
+        ImpHommes("P");
+        EXPECT_EQ(valeur("LIGNE1"), std::string("L'effectif de la société SOCIETE TEST ") + c.fin);
+        if (c.entres.size() == 3 && std::string(c.entres[2].dirigeant) == "1") {
+            EXPECT_EQ(valeur("LG1" + rowNumber(1)), "  1");
+            EXPECT_EQ(valeur("LG2" + rowNumber(1)), "  1");
+            EXPECT_EQ(valeur("HOMqualites0"), "2");
+            EXPECT_EQ(valeur("HOMqualites1"), "2");
+            EXPECT_EQ(valeur("HOMCOL10" + rowNumber(1)), "NOM3 Jean");
+        }
+    }
+}
+
 TEST_F(DonneesSocieteIFCTest, EmployeeListsBySortedCategory)
 {
     ajouteSociete();

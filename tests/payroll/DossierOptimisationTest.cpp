@@ -315,7 +315,7 @@ TEST_F(DossierOptimisationTest, TheHeadcountIsTheStaffAtTheDateAndNeverBelowItsC
         CLISOC.setText(clisoc::DateNaiss, "19800101");
         CLISOC.setText(clisoc::DateEntreprise, "20100101");
         HAjoute("CLISOC");
-        salaries::AjusteEffectifs(1, "3", "19800101", "Saisie_Salarie");
+        salaries::AjusteEffectifs(1, CLISOC, "Saisie_Salarie");
     }
     dossier("UPD", "expect field TOTEFF=2\n"
                    "set TOTEFF=1\n"

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -160,20 +162,24 @@ TEST_F(PersonnesTest, HeadcountsMoveWithEachPersonAddedOrDeleted)
         int16_t avant;
         int sens;
         const char* naissance;
+        const char* entree;
         int16_t apres;
         int element; // band element that moved with it (0: none)
         bool total;
     };
+    // No person is listed: the counts held are typed by hand.
     const Case cases[] = {
-        {"held 4: counted", "1", 4, 1, "19910101", 5, 4, true},
-        {"held 6, two typed by hand: counted beside them", "1", 6, 1, "19910101", 7, 4, true},
-        {"deleting with held 4", "1", 4, -1, "19910101", 3, 4, true},
-        {"deleting with held 6, two typed by hand", "1", 6, -1, "19910101", 5, 4, true},
-        {"aged 72 counts in the last band", "3", 0, 1, "19530101", 1, 7, true},
-        {"aged 15 counts in the first band", "2", 0, 1, "20100101", 1, 2, true},
-        {"no birth date counts in the first band", "2", 0, 1, "", 1, 2, true},
-        {"a director counts in his array only", "0", 0, 1, "19910101", 1, 4, false},
+        {"held 4 typed: a person present takes a typed place", "1", 4, 1, "19910101", "", 4, 0, true},
+        {"held 6 typed: a person present takes a typed place", "1", 6, 1, "19910101", "20100101", 6, 0, true},
+        {"held 4 typed: a later hire comes beside them", "1", 4, 1, "19910101", "20990101", 5, 4, true},
+        {"deleting with held 4", "1", 4, -1, "19910101", "", 3, 4, true},
+        {"deleting with held 6, two typed by hand", "1", 6, -1, "19910101", "", 5, 4, true},
+        {"aged 72 counts in the last band", "3", 0, 1, "19530101", "", 1, 7, true},
+        {"aged 15 counts in the first band", "2", 0, 1, "20100101", "", 1, 2, true},
+        {"no birth date counts in the first band", "2", 0, 1, "", "", 1, 2, true},
+        {"a director counts in his array only", "0", 0, 1, "19910101", "", 1, 4, false},
     };
+    RecordBuffer personne{"CLISOC", CLISOC.size()};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int champ = kDirigeants + (c.categorie[0] - '0');
@@ -191,8 +197,13 @@ TEST_F(PersonnesTest, HeadcountsMoveWithEachPersonAddedOrDeleted)
         }
         HModifie("SOCIETE");
 
+        personne.clear();
+        personne.setText(clisoc::CODCLI, "NOUVEAU");
+        personne.setText(clisoc::CATEGORIE, c.categorie);
+        personne.setText(clisoc::DateNaiss, c.naissance);
+        personne.setText(clisoc::DateEntreprise, c.entree);
         GatewayRecorder gateway;
-        salaries::AjusteEffectifs(c.sens, c.categorie, c.naissance, "Saisie_Salarie");
+        salaries::AjusteEffectifs(c.sens, personne, "Saisie_Salarie");
         EXPECT_TRUE(gateway.log().empty());
 
         EXPECT_EQ(effectif(champ, 1), c.apres);
@@ -203,6 +214,103 @@ TEST_F(PersonnesTest, HeadcountsMoveWithEachPersonAddedOrDeleted)
             EXPECT_EQ(effectif(kTotal, e), c.total ? attendu : 0) << "total element " << e;
         }
     }
+}
+
+// A headcount typed by hand counts persons not yet entered: a person entered
+// on the card who is in the company at the headcount's date takes a typed
+// place of his category while one is left; a later hire comes beside them;
+// a director (« Dirigeant » Oui) is counted with the directors, in no staff.
+TEST_F(PersonnesTest, APersonEnteredOnTheCardTakesATypedPlaceUnlessHeJoinsLater)
+{
+    struct Cas {
+        const char* nom;
+        const char* liste;
+        const char* categorie;
+        int16_t saisis; // typed by hand in the category, 30-39 band
+        const char* entree;
+        bool dirigeant;
+        int16_t stocke; // the category's stored count after the save
+        std::array<int, 3> aLaDate; // directors, the category, the staff at the working date
+    };
+    const Cas cas[] = {
+        {"two cadres typed, a present cadre: still two", "HC", "1", 2, "20150901", false, 2, {0, 2, 2}},
+        {"three non cadres typed, a present one: still three", "HNC", "3", 3, "20150901", false, 3, {0, 3, 3}},
+        {"three non cadres typed, one hired on the working date", "HNC", "3", 3, "20250615", false, 3, {0, 3, 3}},
+        {"three non cadres typed, a later hire beside them", "HNC", "3", 3, "20250701", false, 4, {0, 3, 3}},
+        {"none typed: the person counts", "HNC", "3", 0, "20150901", false, 1, {0, 1, 1}},
+        {"a director beside two cadres typed", "HC", "1", 2, "20150901", true, 3, {1, 2, 2}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const int champ = kDirigeants + (c.categorie[0] - '0');
+        HLitRecherche("SOCIETE", "CODSOC", kSociete);
+        for (int f = kDirigeants; f <= kTotal; ++f)
+            for (int e = 1; e <= 7; ++e)
+                SOCIETE.setInteger(f, 0, e);
+        for (int f : {champ, kTotal}) {
+            SOCIETE.setInteger(f, c.saisis, 1);
+            SOCIETE.setInteger(f, c.saisis, 4);
+        }
+        HModifie("SOCIETE");
+
+        ScriptedRuntime& r = run(std::string("expect window LSTSAL_IFC\n"
+                                             "answer NEW\n"
+                                             "expect window IFC_SALARIE_IFC\n"
+                                             "set Nom=DURAND\n"
+                                             "set PreNom=Paul\n"
+                                             "set Sexe=1\n"
+                                             "set naiss=19910101\n"
+                                             "set DteEnt=")
+                                 + c.entree + "\n" + (c.dirigeant ? "set Dirigeant=1\n" : "")
+                                 + "set SalBrut=40000\n"
+                                   "answer TF0\n"
+                                   "expect window LSTSAL_IFC\n"
+                                   "answer ESC\n");
+        ListeSalaries(c.liste, c.categorie);
+        r.finish();
+
+        ASSERT_EQ(personnesDeLaSociete(), 1);
+        EXPECT_EQ(effectif(champ, 1), c.stocke);
+        HLitRecherche("SOCIETE", "CODSOC", kSociete);
+        const PersonnelALaDate personnel(DateDuJour(0));
+        EXPECT_EQ(personnel.effectif(0), c.aLaDate[0]);
+        EXPECT_EQ(personnel.effectif(champ - kDirigeants), c.aLaDate[1]);
+        EXPECT_EQ(personnel.effectifSalarie(), c.aLaDate[2]);
+        // A year on, the later hire is staff too.
+        EXPECT_EQ(PersonnelALaDate("20260615").effectifSalarie(), c.aLaDate[2] + (std::string(c.entree) > DateDuJour(0)));
+
+        for (HLitRecherche("CLISOC", "CODSOC", kSociete); !HEnDehors(); HLitRecherche("CLISOC", "CODSOC", kSociete))
+            HSupprime("CLISOC");
+    }
+}
+
+// A birth date corrected on the card moves that person to his new band,
+// alone: the persons typed by hand stay in theirs.
+TEST_F(PersonnesTest, ABirthDateCorrectedOnTheCardMovesThatPersonOnly)
+{
+    ajoutePersonne("010000011", kSociete, "3", "MARTIN", "19900101");
+    // Six non cadres typed, one of 30-39 and five of 40-49, and MARTIN (30-39).
+    HLitRecherche("SOCIETE", "CODSOC", kSociete);
+    for (int f : {26, kTotal}) {
+        const std::array<int16_t, 7> stocke = {7, 0, 0, 2, 5, 0, 0};
+        for (int e = 1; e <= 7; ++e)
+            SOCIETE.setInteger(f, stocke[static_cast<size_t>(e - 1)], e);
+    }
+    HModifie("SOCIETE");
+
+    ScriptedRuntime& r = run("select LSTSAL=~MARTIN\n"
+                             "answer UPD\n"
+                             "expect field Nom=MARTIN\n"
+                             "set naiss=19800101\n"
+                             "answer TF0\n"
+                             "answer ESC\n");
+    ListeSalaries("HNC", "3");
+    r.finish();
+
+    HLitRecherche("SOCIETE", "CODSOC", kSociete);
+    const TableauEffectifs e = EffectifsALaDate(DateDuJour(0));
+    EXPECT_EQ(std::vector<int>(e[3].begin(), e[3].end()), (std::vector<int>{7, 0, 0, 1, 6, 0, 0}));
+    EXPECT_EQ(std::vector<int>(e[5].begin(), e[5].end()), (std::vector<int>{7, 0, 0, 1, 6, 0, 0}));
 }
 
 TEST_F(PersonnesTest, ChangingAPersonKeepsTheHeadcounts)

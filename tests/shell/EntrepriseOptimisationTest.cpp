@@ -350,7 +350,7 @@ TEST_F(EntrepriseOptimisation, TheHeadcountIsTheStaffAtTheDateAndNeverBelowItsCa
         CLISOC.setText(clisoc::DateNaiss, "19800101");
         CLISOC.setText(clisoc::DateEntreprise, entree);
         HModifie("CLISOC");
-        salaries::AjusteEffectifs(1, "3", "19800101", "Saisie_Salarie");
+        salaries::AjusteEffectifs(1, CLISOC, "Saisie_Salarie");
     }
     const auto personnel = [&](const std::string& date) {
         EXPECT_TRUE(lue(code));

@@ -1,6 +1,8 @@
 #include "shell/FenetrePyramide.h"
 
+#include "ifc/DonneesSocieteIFC.h"
 #include "payroll/EtatSalarie.h"
+#include "services/DictionnaireImpression.h"
 #include "payroll/TableSalariesEtat.h"
 #include "platform/windows/ScriptedRuntime.h"
 #include "services/Dates.h"
@@ -67,7 +69,7 @@ protected:
             CLISOC.setText(clisoc::DateEntreprise, i > presents ? "20260101" : "20100101");
             HModifie("CLISOC");
             if (entree == Entree::Fiche) // the card, saved: one more listed
-                salaries::AjusteEffectifs(1, "3", "19800101", "Saisie_Salarie");
+                salaries::AjusteEffectifs(1, CLISOC, "Saisie_Salarie");
         }
         HLitRecherche("SOCIETE", "CODSOC", code);
         switch (entree) {
@@ -157,6 +159,70 @@ TEST_F(PersonnelALaDateTest, ALaterHireChangesNoFigureWhateverWayThePersonsCameI
     EXPECT_EQ(parTaille[5], parTaille[6]); // 50, 51
 }
 
+// A headcount typed in the pyramid, then its persons entered one by one on
+// their cards: each present one takes a typed place, so the staff stays the
+// figure typed; a later hire comes beside it from his day only, and a
+// director (« Dirigeant » Oui) never: the thresholds of 11 and 50 read the
+// staff, the workforce page says it.
+TEST_F(PersonnelALaDateTest, TypedPlacesAreTakenByThePersonsPresentNeverByALaterHireOrADirector)
+{
+    int numero = 900;
+    for (const int n : {10, 49}) {
+        SCOPED_TRACE(n);
+        char code[16];
+        std::snprintf(code, sizeof code, "01%06d", ++numero);
+        societe(code, n, false, Entree::Fiche);
+        const std::vector<std::string> reference = etat(ContexteEtats::lu());
+        std::snprintf(code, sizeof code, "01%06d", ++numero);
+        societe(code, n + 1, false, Entree::Fiche);
+        const std::vector<std::string> auDessus = etat(ContexteEtats::lu());
+        ASSERT_NE(reference, auDessus);
+
+        std::snprintf(code, sizeof code, "01%06d", ++numero);
+        ajouteSociete(code);
+        CodeSocieteCourante = code;
+        ScriptedRuntime& r = installeScript("set NBNCAD,1=" + std::to_string(n) + "\nset NBNCAD,5=" + std::to_string(n)
+                                                + "\nanswer TF0\n",
+                                            dir.path(), fs::path(IFC_SOURCE_DIR) / "resources" / "windows");
+        AffichePyramide("HP");
+        EXPECT_NO_THROW(r.finish());
+        struct Entre {
+            const char* categorie;
+            const char* entree;
+            const char* dirigeant;
+        };
+        std::vector<Entre> entres(static_cast<size_t>(n), Entre{"3", "20100101", "2"});
+        entres.push_back({"3", "20260101", "2"}); // a later hire
+        entres.push_back({"1", "20100101", "1"}); // a director
+        int i = 0;
+        for (const Entre& e : entres) {
+            char cle[16];
+            std::snprintf(cle, sizeof cle, "Q%08d", ++i);
+            ajoutePersonne(cle, code, e.categorie, std::string("NOM") + cle, "PRENOM");
+            CLISOC.setText(clisoc::DateNaiss, "19800101");
+            CLISOC.setText(clisoc::DateEntreprise, e.entree);
+            CLISOC.setText(clisoc::Dirigeant, e.dirigeant);
+            HModifie("CLISOC");
+            salaries::AjusteEffectifs(1, CLISOC, "Saisie_Salarie");
+        }
+        HLitRecherche("SOCIETE", "CODSOC", code);
+        const PersonnelALaDate personnel(DateDuJour(0));
+        EXPECT_EQ(personnel.effectifSalarie(), n);
+        EXPECT_EQ(personnel.effectif(3), n);
+        EXPECT_EQ(personnel.effectif(1), 0);
+        EXPECT_EQ(personnel.effectif(0), 1);
+        EXPECT_EQ(etat(ContexteEtats::lu(personnel)), reference);
+        ImpHommes("P", personnel);
+        TrieVariables();
+        EXPECT_NE(LitVariableCode("P", "LIGNE1").find("est de " + std::to_string(n) + " salariés."), std::string::npos)
+            << LitVariableCode("P", "LIGNE1");
+        DateTravail = "20261231";
+        EXPECT_EQ(ContexteEtats::lu().effectif, n + 1);
+        EXPECT_EQ(etat(ContexteEtats::lu()), auDessus);
+        DateTravail = "20251231";
+    }
+}
+
 // A category whose only person joins after the study date has no staff: its
 // rates are not asked for until he is staff.
 TEST_F(PersonnelALaDateTest, TheRatesOfACategoryAreAskedForOnlyWhenItHasStaffAtTheDate)
@@ -166,7 +232,7 @@ TEST_F(PersonnelALaDateTest, TheRatesOfACategoryAreAskedForOnlyWhenItHasStaffAtT
     CLISOC.setText(clisoc::DateNaiss, "19800101");
     CLISOC.setText(clisoc::DateEntreprise, "20260101");
     HModifie("CLISOC");
-    salaries::AjusteEffectifs(1, "2", "19800101", "Saisie_Salarie");
+    salaries::AjusteEffectifs(1, CLISOC, "Saisie_Salarie");
     HLitRecherche("SOCIETE", "CODSOC", "01000001");
     ASSERT_EQ(SOCIETE.integer(societe::NBART36, 1), 1); // stored: every person entered
 

@@ -775,14 +775,14 @@ TEST_F(PyramideTest, ThePartTypedByHandKeepsItsBandsWhenTheDateMoves)
         EXPECT_EQ(Effectifs(e[5].begin(), e[5].end()), c.total);
     }
 
-    // Another save at another date, and a person entered on the card then:
-    // the part typed stays where it was typed.
+    // Another save at another date, and a person hired after it entered on
+    // the card: the part typed stays where it was typed.
     DateTravail = "20260630";
     ScriptedRuntime& s = session("expect field NBCAD,7=   2\nexpect field NBNCAD,5=   1\nanswer TF0\n");
     AffichePyramide("HP");
     EXPECT_NO_THROW(s.finish());
-    personne("N2", code, "3", "19900101", "20260101");
-    salaries::AjusteEffectifs(1, "3", "19900101", "Saisie_Salarie");
+    personne("N2", code, "3", "19900101", "20260701");
+    salaries::AjusteEffectifs(1, CLISOC, "Saisie_Salarie");
     HLitRecherche("SOCIETE", "CODSOC", code);
     const TableauEffectifs e = EffectifsALaDate("20251231");
     EXPECT_EQ(Effectifs(e[1].begin(), e[1].end()), (Effectifs{2, 0, 0, 0, 0, 1, 1}));

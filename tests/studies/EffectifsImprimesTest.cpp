@@ -29,7 +29,7 @@ TEST_F(EffectifsImprimes, WorkforceReportPrintsThePreparedValues)
     ImpHommes(kPrefixeBanc);
     b.imprime<TIMPHOM>("IWPIMPHOM", "");
     const std::string texte = b.toutLeTexte();
-    for (const char* attendu : {"SOCIETE TEST", "est de 2 salariés. La moyenne d'âge est comprise entre 20 et 30 ans.",
+    for (const char* attendu : {"SOCIETE TEST", "est de 2 salariés. La moyenne d'âge est comprise entre 30 et 40 ans.",
                                 "Total effectif salarié", "DUPONT Jean", "DURAND Jean", "01-01-2005", "30 000", "Les cadres",
                                 "Les non cadres"})
         EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n"

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -71,47 +72,84 @@ constexpr int kLigneTotal = 5;
 
 using Tableau7 = std::array<int32_t, kElements>;
 
-// The persons of the open company by row (directors and the three
-// categories): all those entered, banded at `dateTranches`, and those present
-// at `date`, banded at `date`. One walk.
+// The persons of a company by row (directors and the three categories):
+// all those entered, by category, banded at `dateTranches`; those present at
+// `date`, banded at `date`, by the row that counts them then (a director of
+// category "1" among the directors); those `avant` did not know who are
+// present at its date, banded then, by that row too. One walk.
 struct Personnes {
     std::array<Tableau7, 4> entrees{};
     std::array<Tableau7, 4> presentes{};
+    std::array<Tableau7, 4> nouvelles{};
 };
 
-Personnes personnes(const std::string& code, const std::string& date, const std::string& dateTranches,
-                    bool positionne)
+struct Marche {
+    const std::string& code;
+    const std::string& date;
+    const std::string& dateTranches;
+    bool positionne = false;
+    // The part read before the writes: whom it knew, and its date.
+    const std::unordered_set<std::string>* connues = nullptr;
+    const std::string* dateConnues = nullptr;
+    // Gathers the codes of the persons counted; `sauf` is not counted.
+    std::unordered_set<std::string>* codes = nullptr;
+    const std::string* sauf = nullptr;
+};
+
+Personnes personnes(const Marche& m)
 {
     Personnes p;
-    const std::string societe = NettoieChaine(code, 2);
+    const std::string societe = NettoieChaine(m.code, 2);
     const auto lis = [&](int32_t) {
         if (NettoieChaine(CLISOC.text(clisoc::CODSOC), 2) != societe)
             return false;
-        const int champ = ChampEffectifs(CLISOC.text(clisoc::CATEGORIE));
+        const std::string categorie = CLISOC.text(clisoc::CATEGORIE);
+        const int champ = ChampEffectifs(categorie);
         if (champ == 0)
             return true;
+        if (m.codes || m.connues || m.sauf) {
+            const std::string personne = CLISOC.text(clisoc::CODCLI);
+            if (m.sauf && personne == *m.sauf)
+                return true;
+            if (m.codes)
+                m.codes->insert(personne);
+            if (m.connues && !m.connues->count(personne)
+                && PresentALaDate(CLISOC.text(clisoc::DateEntreprise), *m.dateConnues)) {
+                Tableau7& n = p.nouvelles[static_cast<size_t>(
+                    LigneEffectifs(categorie, CLISOC.text(clisoc::Dirigeant)))];
+                ++n[0];
+                ++n[static_cast<size_t>(ElementTrancheAge(CLISOC.text(clisoc::DateNaiss), *m.dateConnues) - 1)];
+            }
+        }
         const auto ligne = static_cast<size_t>(champ - societe::NBDIR);
         const std::string naissance = CLISOC.text(clisoc::DateNaiss);
-        const auto bande = static_cast<size_t>(ElementTrancheAge(naissance, dateTranches) - 1);
+        const auto bande = static_cast<size_t>(ElementTrancheAge(naissance, m.dateTranches) - 1);
         ++p.entrees[ligne][0];
         ++p.entrees[ligne][bande];
-        if (PresentALaDate(CLISOC.text(clisoc::DateEntreprise), date)) {
+        if (PresentALaDate(CLISOC.text(clisoc::DateEntreprise), m.date)) {
             const auto bandeALaDate
-                = dateTranches == date ? bande : static_cast<size_t>(ElementTrancheAge(naissance, date) - 1);
-            ++p.presentes[ligne][0];
-            ++p.presentes[ligne][bandeALaDate];
+                = m.dateTranches == m.date ? bande : static_cast<size_t>(ElementTrancheAge(naissance, m.date) - 1);
+            const auto ligneALaDate = static_cast<size_t>(LigneEffectifs(categorie, CLISOC.text(clisoc::Dirigeant)));
+            ++p.presentes[ligneALaDate][0];
+            ++p.presentes[ligneALaDate][bandeALaDate];
         }
         return true;
     };
-    const std::vector<int> rubriques = {clisoc::CODSOC, clisoc::CATEGORIE, clisoc::DateNaiss, clisoc::DateEntreprise};
-    if (positionne) {
-        HParcourtRubriquesPuisPositionne("CLISOC", "CODSOC", CompleteChaine(code, 8), rubriques, lis);
+    const std::vector<int> rubriques = {clisoc::CODSOC, clisoc::CATEGORIE, clisoc::DateNaiss,
+                                        clisoc::Dirigeant, clisoc::DateEntreprise, clisoc::CODCLI};
+    if (m.positionne) {
+        HParcourtRubriquesPuisPositionne("CLISOC", "CODSOC", CompleteChaine(m.code, 8), rubriques, lis);
     } else {
         const std::vector<uint8_t> garde = CLISOC.save();
-        HParcourtRubriques("CLISOC", "CODSOC", CompleteChaine(code, 8), rubriques, lis);
+        HParcourtRubriques("CLISOC", "CODSOC", CompleteChaine(m.code, 8), rubriques, lis);
         CLISOC.restore(garde);
     }
     return p;
+}
+
+Personnes personnes(const std::string& code, const std::string& date, const std::string& dateTranches)
+{
+    return personnes(Marche{code, date, dateTranches});
 }
 
 // The part of a stored row typed by hand: what it counts beyond its persons
@@ -191,13 +229,11 @@ std::string codeSociete(const RecordBuffer& societe)
     return societe.text(societe::NUMCOMMER) + societe.text(societe::NUMSOC);
 }
 
-// The arrays of the SOCIETE buffer counted again from the persons entered,
-// banded at the working date, which DateEffectifs keeps, plus `saisis` (the
-// part typed by hand kept; none dropped it). NBAUT is left as it is.
-void compte(bool positionne, const TableauEffectifs* saisis)
+// The arrays of the SOCIETE buffer counted again from the persons entered
+// `p` (banded at the working date, which DateEffectifs keeps), plus `saisis`
+// (the part typed by hand kept; none dropped it). NBAUT is left as it is.
+void ecritComptes(const Personnes& p, const TableauEffectifs* saisis)
 {
-    const std::string aujourdhui = DateDuJour(0);
-    const Personnes p = personnes(CodeSocieteCourante, aujourdhui, aujourdhui, positionne);
     for (size_t l = 0; l < p.entrees.size(); ++l)
         for (size_t e = 0; e < kElements; ++e)
             SOCIETE.setInteger(kLignes[l], borne(p.entrees[l][e] + (saisis ? (*saisis)[l][e] : 0)),
@@ -206,7 +242,31 @@ void compte(bool positionne, const TableauEffectifs* saisis)
     if (saisis)
         for (size_t e = 0; e < kElements; ++e)
             ajoute(societe::TOTEFF, static_cast<int>(e) + 1, (*saisis)[kLigneTotal][e]);
-    SOCIETE.setText(kChampDateEffectifs, aujourdhui);
+    SOCIETE.setText(kChampDateEffectifs, DateDuJour(0));
+}
+
+// Takes `n` places from the typed row `ligne`: element 1, and bands first
+// where `preferees` has persons, then the fullest bands. Bands left empty
+// (a total typed alone) stay so.
+void retire(std::array<int16_t, kElements>& ligne, const Tableau7& preferees, int32_t n)
+{
+    ligne[0] = borne(ligne[0] - n);
+    for (size_t e = 1; e < kElements && n > 0; ++e) {
+        const int32_t k = std::min({n, preferees[e], static_cast<int32_t>(ligne[e])});
+        if (k > 0) {
+            ligne[e] = borne(ligne[e] - k);
+            n -= k;
+        }
+    }
+    for (; n > 0; --n) {
+        size_t plein = 1;
+        for (size_t e = 2; e < kElements; ++e)
+            if (ligne[e] > ligne[plein])
+                plein = e;
+        if (ligne[plein] <= 0)
+            return;
+        --ligne[plein];
+    }
 }
 
 } // namespace
@@ -225,7 +285,7 @@ PersonnelALaDate::PersonnelALaDate(const std::string& date, const RecordBuffer& 
     : date_(date)
 {
     const Tableaux lus = stockes(societe);
-    const Personnes p = personnes(code, date, DateTranchesEffectifs(societe, date), false);
+    const Personnes p = personnes(code, date, DateTranchesEffectifs(societe, date));
     const Tableaux part = parts(lus, p);
 
     Tableaux effectifs{};
@@ -254,7 +314,9 @@ TableauEffectifs EffectifsALaDate(const std::string& date)
 
 namespace {
 
-bool litEffectifs(const TableauEffectifs* saisis)
+// The open company's row read into the SOCIETE buffer, the table standing on
+// it; false, the buffer left as it was, when the company has no row.
+bool litSocieteOuverte()
 {
     if (!companyIsOpen())
         return false;
@@ -265,7 +327,6 @@ bool litEffectifs(const TableauEffectifs* saisis)
         SOCIETE.restore(avant);
         return false;
     }
-    compte(true, saisis);
     return true;
 }
 
@@ -273,12 +334,20 @@ bool litEffectifs(const TableauEffectifs* saisis)
 
 bool LitEffectifs()
 {
-    return litEffectifs(nullptr);
+    if (!litSocieteOuverte())
+        return false;
+    const std::string aujourdhui = DateDuJour(0);
+    ecritComptes(personnes(Marche{CodeSocieteCourante, aujourdhui, aujourdhui, true}), nullptr);
+    return true;
 }
 
-bool LitEffectifs(const TableauEffectifs& saisis)
+bool LitEffectifs(const PartSaisie& avant, int& occupees)
 {
-    return litEffectifs(&saisis);
+    occupees = 0;
+    if (!litSocieteOuverte())
+        return false;
+    occupees = avant.compte(true);
+    return true;
 }
 
 TableauEffectifs EffectifsSaisis()
@@ -286,9 +355,111 @@ TableauEffectifs EffectifsSaisis()
     return PersonnelALaDate(DateDuJour(0)).saisis();
 }
 
-void CompteEffectifs(const TableauEffectifs& saisis)
+PartSaisie PartSaisie::lue(const std::string& sauf)
 {
-    compte(false, &saisis);
+    PartSaisie part;
+    const std::string aujourdhui = DateDuJour(0);
+    part.date_ = DateTranchesEffectifs(SOCIETE, aujourdhui);
+    Marche m{CodeSocieteCourante, aujourdhui, part.date_};
+    m.codes = &part.connues_;
+    if (!sauf.empty())
+        m.sauf = &sauf;
+    const Tableaux t = parts(stockes(SOCIETE), personnes(m));
+    for (size_t l = 0; l < t.size(); ++l)
+        for (size_t e = 0; e < kElements; ++e)
+            part.saisis_[l][e] = borne(t[l][e]);
+    return part;
+}
+
+TableauEffectifs PartSaisie::apres(const std::array<Tableau7, 4>& nouvelles, int& occupees) const
+{
+    TableauEffectifs saisis = saisis_;
+    occupees = 0;
+    // The salaried persons beyond their rows' places, for a total typed alone.
+    Tableau7 auDela{};
+    for (size_t l = 0; l < nouvelles.size(); ++l) {
+        const int32_t n = std::min<int32_t>(nouvelles[l][0], std::max<int32_t>(0, saisis[l][0]));
+        retire(saisis[l], nouvelles[l], n);
+        occupees += n;
+        if (l == 0 || nouvelles[l][0] == n)
+            continue;
+        auDela[0] += nouvelles[l][0] - n;
+        for (size_t e = 1; e < kElements; ++e)
+            auDela[e] += nouvelles[l][e];
+    }
+    const int32_t n = std::min<int32_t>(auDela[0], std::max<int32_t>(0, saisis[kLigneTotal][0]));
+    retire(saisis[kLigneTotal], auDela, n);
+    occupees += n;
+    return saisis;
+}
+
+int PartSaisie::compte(bool positionne) const
+{
+    const std::string aujourdhui = DateDuJour(0);
+    Marche m{CodeSocieteCourante, aujourdhui, aujourdhui, positionne};
+    m.connues = &connues_;
+    m.dateConnues = &date_;
+    const Personnes p = personnes(m);
+    int occupees = 0;
+    const TableauEffectifs saisis = apres(p.nouvelles, occupees);
+    ecritComptes(p, &saisis);
+    return occupees;
+}
+
+int CompteEffectifs(const PartSaisie& avant)
+{
+    return avant.compte(false);
+}
+
+bool OccupePlaceSaisie(const RecordBuffer& personne)
+{
+    const std::string date = DateTranchesEffectifs(SOCIETE, DateDuJour(0));
+    const int ligne = LigneEffectifs(personne.text(clisoc::CATEGORIE), personne.text(clisoc::Dirigeant));
+    if (ligne < 0 || !PresentALaDate(personne.text(clisoc::DateEntreprise), date))
+        return false;
+    const PartSaisie avant = PartSaisie::lue(personne.text(clisoc::CODCLI));
+    std::array<Tableau7, 4> nouvelle{};
+    ++nouvelle[static_cast<size_t>(ligne)][0];
+    ++nouvelle[static_cast<size_t>(ligne)][static_cast<size_t>(
+        ElementTrancheAge(personne.text(clisoc::DateNaiss), date) - 1)];
+    int occupees = 0;
+    const TableauEffectifs saisis = avant.apres(nouvelle, occupees);
+    if (occupees == 0)
+        return false;
+    // The places taken leave the arrays; a salaried row's leave the total too.
+    for (size_t e = 0; e < kElements; ++e) {
+        int32_t total = 0;
+        for (size_t l = 0; l < kLigneTotal; ++l) {
+            const int32_t pris = avant.saisis()[l][e] - saisis[l][e];
+            ajoute(kLignes[l], static_cast<int>(e) + 1, -pris);
+            if (l > 0)
+                total += pris;
+        }
+        total += avant.saisis()[kLigneTotal][e] - saisis[kLigneTotal][e];
+        ajoute(societe::TOTEFF, static_cast<int>(e) + 1, -total);
+    }
+    return true;
+}
+
+int LigneEffectifs(std::string_view categorie, std::string_view dirigeant)
+{
+    const int champ = ChampEffectifs(categorie);
+    if (champ == 0)
+        return -1;
+    // The optimisation edition keeps in that field whether an employee is an
+    // associate (its "QUALITE"): staff all the same.
+    const bool mandataire = categorie == "1" && dirigeant == "1" && CodeLogiciel != "CALVENTO";
+    return mandataire ? 0 : champ - societe::NBDIR;
+}
+
+std::string PhrasePlacesOccupees(int occupees)
+{
+    if (occupees <= 0)
+        return {};
+    if (occupees == 1)
+        return "1 salarié importé prend la place d'un salarié saisi par son seul effectif dans la pyramide des âges.";
+    return std::to_string(occupees)
+        + " salariés importés prennent la place de salariés saisis par leur seul effectif dans la pyramide des âges.";
 }
 
 std::string FixeEffectifSalarie(RecordBuffer& societe, int effectif, const std::string& date)
@@ -305,7 +476,7 @@ std::string FixeEffectifSalarie(RecordBuffer& societe, int effectif, const std::
     // The stored total that PersonnelALaDate reads back as `effectif`: its
     // stored rows, the persons entered beyond them, and the rest typed alone.
     const Tableaux lus = stockes(societe);
-    const Personnes p = personnes(codeSociete(societe), date, DateTranchesEffectifs(societe, date), false);
+    const Personnes p = personnes(codeSociete(societe), date, DateTranchesEffectifs(societe, date));
     int32_t total = effectif - personnel.effectifDesLignes();
     for (size_t l = 1; l <= kLigneAutres; ++l) {
         total += lus[l][0];
@@ -344,7 +515,7 @@ bool Ecrit_Pyramide()
     }
     // The window shows the staff of the working date: the persons entered
     // who join later stay in the arrays, every person banded at that date.
-    const Personnes p = personnes(CodeSocieteCourante, aujourdhui, aujourdhui, false);
+    const Personnes p = personnes(CodeSocieteCourante, aujourdhui, aujourdhui);
     for (size_t l = 0; l < p.entrees.size(); ++l)
         for (size_t e = 0; e < kElements; ++e)
             ajoute(kLignes[l], static_cast<int>(e) + 1, p.entrees[l][e] - p.presentes[l][e]);

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 
 class RecordBuffer;
 
@@ -19,9 +21,12 @@ class RecordBuffer;
 // element 1 and in the band of his age at DateEffectifs (SOCIETE field 89;
 // a row without it bands them at the date it is read at), plus the part
 // typed by hand: what the arrays count beyond those persons. "Autres"
-// (NBAUT) is typed by hand only. Every write keeps that part (a person added
-// or deleted moves the arrays by one, an import or the staff list counts the
-// persons plus the part read before they wrote); « Recompter » alone drops it.
+// (NBAUT) is typed by hand only. Every write keeps that part, less the places
+// that new persons present at DateEffectifs fill (PartSaisie): a person added
+// or deleted moves the arrays by one at most, an import or the staff list
+// counts the persons plus the part read before they wrote; « Recompter »
+// alone drops it. A director of category "1" is counted in NBCAD and TOTEFF
+// here, as entered; the headcounts at a date count him among the directors.
 
 // SOCIETE field 89 (t9, DateEffectifs): YYYYMMDD.
 constexpr int kChampDateEffectifs = 89;
@@ -39,18 +44,67 @@ bool LitEffectifs();
 using TableauEffectifs = std::array<std::array<int16_t, 7>, 6>;
 
 // The part typed by hand of the company in the SOCIETE buffer
-// (PersonnelALaDate::saisis()). A unit of work that writes persons reads it
-// before its first write and counts the arrays again with it (CompteEffectifs,
-// LitEffectifs), so that no person written takes the place of one typed.
+// (PersonnelALaDate::saisis()).
 TableauEffectifs EffectifsSaisis();
 
-// LitEffectifs, the arrays being the persons entered plus `saisis`.
-bool LitEffectifs(const TableauEffectifs& saisis);
+// The part typed by hand of a company's headcounts as a unit of work that
+// writes its persons finds it before its first write, with the persons
+// entered then. The count after the writes (CompteEffectifs, LitEffectifs)
+// keeps it, less the places the persons new to the company fill: a new person
+// present at the headcount's date (DateEffectifs) fills a typed place of his
+// row (a director one of the directors), then one of a salaried total typed
+// alone, while one is left. A later hire fills none, nor does a person
+// already entered, however he changed.
+class PartSaisie {
+public:
+    PartSaisie() = default; // a company without a row: nothing typed
+    // The part of the company in the SOCIETE buffer (CodeSocieteCourante),
+    // as if the person of code `sauf` (a CODCLI) were not entered. The
+    // buffers and the tables' positions are left as they were.
+    static PartSaisie lue(const std::string& sauf = {});
+
+    const TableauEffectifs& saisis() const { return saisis_; }
+    // The part once `nouvelles` (rows NBDIR to NBNCAD as PersonnelALaDate
+    // counts them, elements 1 to 7) have filled their places: `occupees`
+    // tells how many did.
+    TableauEffectifs apres(const std::array<std::array<int32_t, 7>, 4>& nouvelles, int& occupees) const;
+
+private:
+    friend int CompteEffectifs(const PartSaisie& avant);
+    friend bool LitEffectifs(const PartSaisie& avant, int& occupees);
+    // The SOCIETE buffer's arrays counted again (compte), this part kept
+    // after the new persons filled their places: how many did.
+    int compte(bool positionne) const;
+
+    TableauEffectifs saisis_{};
+    std::string date_; // DateEffectifs then
+    std::unordered_set<std::string> connues_; // person codes entered then
+};
+
+// LitEffectifs, the arrays being the persons entered plus what `avant` keeps
+// after the persons new since filled their places (`occupees`).
+bool LitEffectifs(const PartSaisie& avant, int& occupees);
 
 // The same count into the company already in the SOCIETE buffer (that of
 // CodeSocieteCourante, not read again): for a company about to be written
-// with its persons' counts. The tables' positions are left alone.
-void CompteEffectifs(const TableauEffectifs& saisis);
+// with its persons' counts. The tables' positions are left alone. The number
+// of new persons who filled a typed place.
+int CompteEffectifs(const PartSaisie& avant);
+
+// Lowers the SOCIETE buffer's arrays by the typed place the person of
+// `personne` (a CLISOC row just written, about to be counted) fills, when he
+// fills one (PartSaisie). True when he did.
+bool OccupePlaceSaisie(const RecordBuffer& personne);
+
+// The row of TableauEffectifs that counts a person at a date: his
+// category's, NBDIR for a director of category "1" (field Dirigeant "1"; not
+// in the optimisation edition, where that field tells an associate), who is
+// no staff; -1 for none.
+int LigneEffectifs(std::string_view categorie, std::string_view dirigeant);
+
+// The closing messages' sentence on the persons imported who filled typed
+// places; "" for none.
+std::string PhrasePlacesOccupees(int occupees);
 
 // One staff at a date: the open company (SOCIETE buffer, CodeSocieteCourante)
 // at `date` (YYYYMMDD), from one walk of its persons. Reads only: the CLISOC
@@ -60,7 +114,8 @@ void CompteEffectifs(const TableauEffectifs& saisis);
 //
 // The headcounts combine, row by row (directors and the three categories):
 // - the persons of the row present at `date` (PresentALaDate), banded by
-//   their age at `date`;
+//   their age at `date`; a director of category "1" (« Dirigeant » Oui) in
+//   the directors' row, in no staff;
 // - the part typed by hand: what the stored row exceeds the row's persons
 //   entered (all of them, banded at DateEffectifs), never below 0; its bands
 //   brought back to its total (in proportion) when the stored bands add up

@@ -88,15 +88,22 @@ void AfficheFicheSalarie();
 void RecupereFicheSalarie();
 void RecupereRemunerationSalarie();
 
-// Adds `sens` (1 or -1) to the headcounts of `categorie` for a person born on
-// `naissance` (in the band of his age at the arrays' DateEffectifs), and
-// writes SOCIETE behind the company-code check; on a failed check shows the
-// error naming `routine` with the category's point (1 to 4) and writes
-// nothing. The arrays count every person entered, whatever his entry date
-// (the headcounts at a date leave out those who join later:
-// EffectifsALaDate), beside the part typed by hand, which a person added or
-// deleted leaves as it is.
-void AjusteEffectifs(int sens, const std::string& categorie, const std::string& naissance,
-                     const std::string& routine);
+// Adds `sens` (1 or -1) to the headcounts of the category of `personne` (a
+// CLISOC row) for a person of his birth date (in the band of his age at the
+// arrays' DateEffectifs), and writes SOCIETE behind the company-code check;
+// on a failed check shows the error naming `routine` with the category's
+// point (1 to 4) and writes nothing. The arrays count every person entered,
+// whatever his entry date (the headcounts at a date leave out those who join
+// later: EffectifsALaDate), beside the part typed by hand: a person added who
+// is present at DateEffectifs takes a typed place while one is left
+// (OccupePlaceSaisie), then the arrays do not grow; a person deleted leaves
+// that part as it is.
+void AjusteEffectifs(int sens, const RecordBuffer& personne, const std::string& routine);
+// A person of `categorie` whose birth date went from `avant` to `apres`
+// moves from the band of the one to the band of the other, alone (the part
+// typed by hand stays in its bands); SOCIETE written as AjusteEffectifs
+// writes it, when the band changed.
+void ChangeNaissanceEffectifs(const std::string& categorie, const std::string& avant, const std::string& apres,
+                              const std::string& routine);
 
 } // namespace salaries

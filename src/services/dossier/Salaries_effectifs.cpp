@@ -73,32 +73,66 @@ std::string DateTranchesEffectifs(const RecordBuffer& societe, const std::string
 
 namespace salaries {
 
-void AjusteEffectifs(int sens, const std::string& categorie, const std::string& naissance, const std::string& routine)
+namespace {
+
+// The open company read again for a write, rather than trusting the buffer:
+// another company may have been read since, and the write goes to the row
+// read last. False after the error naming `routine` and the point of
+// `champ`'s category.
+bool societeRelue(int champ, const std::string& routine)
 {
-    const int champ = ChampEffectifs(categorie);
-    if (champ == 0)
-        return;
-    // Read again rather than trusting the buffer: another company may have
-    // been read since, and the write goes to the row read last.
     HLitRecherche("SOCIETE", "CODSOC", CompleteChaine(CodeSocieteCourante, 8));
-    if (HEnDehors() || !codeSocieteVerifie(CodeSocieteCourante)) {
-        ExecuteWinDev("ERREUR,Fichier SOCIETE corrompu, modification abandonnée : " + routine + " ("
-                      + std::to_string(champ - societe::NBDIR + 1) + ")");
+    if (!HEnDehors() && codeSocieteVerifie(CodeSocieteCourante))
+        return true;
+    ExecuteWinDev("ERREUR,Fichier SOCIETE corrompu, modification abandonnée : " + routine + " ("
+                  + std::to_string(champ - societe::NBDIR + 1) + ")");
+    return false;
+}
+
+void ajouteEnTranche(int champ, bool salarie, int element, int sens)
+{
+    ajoute(champ, element, sens);
+    if (salarie)
+        ajoute(societe::TOTEFF, element, sens);
+}
+
+} // namespace
+
+void AjusteEffectifs(int sens, const RecordBuffer& personne, const std::string& routine)
+{
+    const std::string categorie = personne.text(clisoc::CATEGORIE);
+    const int champ = ChampEffectifs(categorie);
+    if (champ == 0 || !societeRelue(champ, routine))
         return;
-    }
-    // The person is added to, or taken from, what the arrays count: the part
-    // typed by hand beside the persons entered stays as typed.
     // Banded as the arrays' other persons are; a row without that date takes
     // the working date's.
     const std::string date = DateTranchesEffectifs(DateDuJour(0));
     SOCIETE.setText(kChampDateEffectifs, date);
-    const int element = ElementTrancheAge(naissance, date);
-    ajoute(champ, 1, sens);
-    ajoute(champ, element, sens);
-    if (categorie != "0") {
-        ajoute(societe::TOTEFF, 1, sens);
-        ajoute(societe::TOTEFF, element, sens);
-    }
+    // A person added takes the place of one typed by hand when he can; the
+    // rest of that part stays as typed.
+    if (sens > 0)
+        OccupePlaceSaisie(personne);
+    const int element = ElementTrancheAge(personne.text(clisoc::DateNaiss), date);
+    ajouteEnTranche(champ, categorie != "0", 1, sens);
+    ajouteEnTranche(champ, categorie != "0", element, sens);
+    SOCIETE.setText(societe::ETATFICHE, "E");
+    HModifie("SOCIETE");
+}
+
+void ChangeNaissanceEffectifs(const std::string& categorie, const std::string& avant, const std::string& apres,
+                              const std::string& routine)
+{
+    const int champ = ChampEffectifs(categorie);
+    if (champ == 0 || avant == apres || !societeRelue(champ, routine))
+        return;
+    const std::string date = DateTranchesEffectifs(DateDuJour(0));
+    const int ancien = ElementTrancheAge(avant, date);
+    const int nouveau = ElementTrancheAge(apres, date);
+    if (ancien == nouveau)
+        return;
+    SOCIETE.setText(kChampDateEffectifs, date);
+    ajouteEnTranche(champ, categorie != "0", ancien, -1);
+    ajouteEnTranche(champ, categorie != "0", nouveau, 1);
     SOCIETE.setText(societe::ETATFICHE, "E");
     HModifie("SOCIETE");
 }

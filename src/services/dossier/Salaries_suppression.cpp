@@ -84,7 +84,7 @@ bool SupprimeSalarie(const std::string& code, const std::string& codeSociete)
         return false;
     // The headcount and the person's rows change together.
     TransactionHF unite;
-    AjusteEffectifs(-1, CLISOC.text(clisoc::CATEGORIE), CLISOC.text(clisoc::DateNaiss), "Annule_Salarie");
+    AjusteEffectifs(-1, CLISOC, "Annule_Salarie");
     for (const TablePersonne& t : kTablesPersonne)
         supprimeLignes(t, code, codeSociete);
     supprimeRevenus(code, codeSociete);
