@@ -1212,6 +1212,14 @@ TEST(EtudeExemple, ADirectorIsNamedAndAPersonPastHisDepartureLeavesAtTheStudyDat
                              "pas évalué."),
                   std::string::npos)
             << texte;
+        // The workforce page counts him apart, among the directors, in no
+        // staff, and lists him with no category.
+        const EffectifsImprimes effectifs = effectifsImprimes(t.out);
+        ASSERT_EQ(effectifs.tableau.size(), 6u) << t.out;
+        EXPECT_EQ(effectifs.tableau.at("Dirigeants non salariés"), 1);
+        EXPECT_EQ(effectifs.tableau.at("Cadres"), effectifs.listes.at("Les cadres"));
+        EXPECT_EQ(effectifs.phrase, effectifs.tableau.at("Total effectif salarié"));
+        EXPECT_EQ(effectifs.noms.find("DURAND Paul"), std::string::npos) << effectifs.noms;
         EXPECT_EQ(texte.find("Indemnités calculées pour tout le personnel."), std::string::npos);
         // So do the recapitulations of the medals and of both liabilities.
         const std::string d = e.date;
