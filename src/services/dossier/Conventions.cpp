@@ -151,6 +151,11 @@ std::string CodeConventionUtilisateurLibre()
     return {};
 }
 
+bool RegleIndemniteLegale(const std::string& code, const std::string& typeDepart)
+{
+    return NettoieChaine(code, 3) == "00000" && (typeDepart == "1" || typeDepart == "3");
+}
+
 std::array<bool, 6> QualificationsAvecMois(const std::string& code)
 {
     std::array<bool, 6> avecMois{};

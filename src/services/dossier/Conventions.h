@@ -26,6 +26,14 @@ bool EstConventionUtilisateur(const std::string& code);
 // all are taken. Leaves CCN on its standard file.
 std::string CodeConventionUtilisateurLibre();
 
+// The legal severance indemnity, which a retirement by the employer takes,
+// is due from this many months of uninterrupted seniority (Code du travail
+// L1234-9, since 2017). Its rows, those of kinds "1" (retirement by the
+// employer) and "3" (dismissal basis) of the legal minimum "00000", count
+// seniority in whole years: their first rows start at 0.
+constexpr int kMoisAncienneteIndemniteLegale = 8;
+bool RegleIndemniteLegale(const std::string& code, const std::string& typeDepart);
+
 // Whether the rules of agreement `code` grant months to qualification
 // `qualification` ("1" to "5"): one of its rule rows of that qualification,
 // for a retirement by the employer, a voluntary departure or a dismissal
