@@ -790,6 +790,24 @@ void sansConventionUtilisateur()
     HSubstNom("IFC", "IFC");
 }
 
+// Another client's company whose agreement `societe` was deleted here, with
+// a person who names `personne`.
+void autreClientNomme(const std::string& societe, const std::string& personne)
+{
+    SOCIETE.clear();
+    SOCIETE.setText(societe::NUMCOMMER, "09");
+    SOCIETE.setText(societe::NUMSOC, "000009");
+    SOCIETE.setText(societe::NOMSOCIETE, "AUTRE CLIENT");
+    SOCIETE.setText(societe::CODCCN, societe);
+    HAjoute("SOCIETE");
+    CLISOC.clear();
+    CLISOC.setText(clisoc::CODCLI, "090000091");
+    CLISOC.setText(clisoc::CODSOC, "09000009");
+    CLISOC.setText(clisoc::NOM, "ZELLER");
+    CLISOC.setText(clisoc::CodeConvention, personne);
+    HAjoute("CLISOC");
+}
+
 struct PersonneConvention {
     const char* code;
     const char* nom;
@@ -845,8 +863,9 @@ std::vector<double> moisUtilisateur(const std::string& code)
 
 // The user agreement the company and a person use travels with the dossier:
 // the import takes the same agreement where this installation has it, else
-// gives it a free user code with its rules, and the company and person take
-// that code; a person of a standard agreement keeps it. The archive's other
+// gives it a user code with its rules that no agreement holds and no company
+// or person names, and the company and person take that code; a person of a
+// standard agreement keeps it. The archive's other
 // members are those an older reader knows, plus two it passes over.
 TEST_F(ImporteSocieteTest, AUserAgreementTravelsWithTheDossier)
 {
@@ -867,6 +886,9 @@ TEST_F(ImporteSocieteTest, AUserAgreementTravelsWithTheDossier)
         {"the same here", [] { sansConventionUtilisateur(); conventionUtilisateur("10000", "METALLURGIE", 3); }, "10000"},
         {"another under its code",
          [] { sansConventionUtilisateur(); conventionUtilisateur("10000", "METALLURGIE", 4); }, "10001"},
+        // Deleted here, the codes another client's company and person name
+        // stay theirs.
+        {"codes named by another client", [] { sansConventionUtilisateur(); autreClientNomme("10000", "10002"); }, "10003"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.cas);
@@ -1059,9 +1081,14 @@ TEST_F(ImporteSocieteTest, AnArchivesRulesComeInWholeOrTheArchiveIsRefused)
         const fs::path archive = sorties.path() / (std::string("abimee-") + std::to_string(&c - cas.data()) + ".CXT");
         ASSERT_NO_FATAL_FAILURE(archiveBrute(archive, membres));
 
-        // An installation with the shipped agreements only.
+        // An installation with the shipped agreements only, and no company
+        // or person that names a user agreement (the code an earlier case's
+        // import gave stays theirs).
         nouveauDossier();
         sansConventionUtilisateur();
+        for (const char* table : {"SOCIETE", "CLISOC"})
+            for (HLitPremier(table, "CODSOC"); !HEnDehors(); HLitPremier(table, "CODSOC"))
+                HSupprime(table);
         for (const char* code : {"00001", "09972"}) {
             CCN.clear();
             CCN.setText(ccn::CCN, code);
