@@ -1015,11 +1015,12 @@ std::vector<std::string> conventionsEtRegles()
 
 // An archive's user agreements and rules come in whole or not at all: rules
 // of an agreement the archive does not carry (they were dropped), a rule or
-// an agreement given twice (rules given twice added up in the indemnity,
-// 20 000 of them to a billion) refuse the archive with a word, before
-// anything is written; rules that differ all come in. A user agreement new
-// to an installation that has only the shipped ones takes "10000" (it took
-// "19973" after the shipped "09972").
+// an agreement given twice, a rule under its sequence or another one (rules
+// given twice added up in the indemnity, 20 000 of them to a billion) refuse
+// the archive with a word naming the agreement, before anything is
+// written; rules that differ all come in. A user agreement new to an
+// installation that has only the shipped ones takes "10000" (it took "19973"
+// after the shipped "09972").
 TEST_F(ImporteSocieteTest, AnArchivesRulesComeInWholeOrTheArchiveIsRefused)
 {
     remplitDossier();
@@ -1061,10 +1062,18 @@ TEST_F(ImporteSocieteTest, AnArchivesRulesComeInWholeOrTheArchiveIsRefused)
                                                                                       "ne contient pas : ces règles seraient perdues, import annulé.",
          {}},
         {"each rule twice", [&](auto& m) { m["IFC_U.EXT"] = fichierEXT(ifc, {regle, regle}); }, doubles + "1 règle(s) d'indemnité de fin de carrière en double, dont la règle 001 de la convention collective "
-                                                                                                          "10000 : chacune compterait plusieurs fois dans l'indemnité, import annulé.",
+                                                                                                          "10000 « METALLURGIE » : chacune compterait plusieurs fois dans l'indemnité, import annulé.",
          {}},
         {"20 000 rows", [&](auto& m) { m["IFC_U.EXT"] = fichierEXT(ifc, vingtMille); }, doubles + "19999 règle(s) d'indemnité de fin de carrière en double, dont la règle 001 de la convention "
-                                                                                                  "collective 10000 : chacune compterait plusieurs fois dans l'indemnité, import annulé.",
+                                                                                                  "collective 10000 « METALLURGIE » : chacune compterait plusieurs fois dans l'indemnité, import annulé.",
+         {}},
+        // The same rows under other sequence numbers added up as well.
+        {"a rule repeated under other sequences",
+         [&](auto& m) {
+             m["IFC_U.EXT"] = fichierEXT(ifc, {regle, regleModifiee(regle, "10000", "901", 5), regleModifiee(regle, "10000", "902"), regleModifiee(regle, "10000", "903", 5)});
+         },
+         doubles + "2 règle(s) d'indemnité de fin de carrière en double, dont la règle 902, identique à la règle 001, de la "
+                   "convention collective 10000 « METALLURGIE » : chacune compterait plusieurs fois dans l'indemnité, import annulé.",
          {}},
         {"the agreement twice",
          [&](auto& m) { m["CCN_U.EXT"] = fichierEXT(ccn, {conventionsArchive[0], conventionsArchive[0]}); },
