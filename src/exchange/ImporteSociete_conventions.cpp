@@ -10,6 +10,7 @@
 #include "services/tables/HF.h"
 
 #include <cstring>
+#include <map>
 #include <set>
 
 namespace import_societe {
@@ -99,11 +100,15 @@ bool ConventionsArchiveValides(const LectureArchive& lecture)
         return false;
     }
     // Every rule belongs to one of them, once: a rule of no agreement carried
-    // would be lost, a rule given twice would count twice in the indemnity.
+    // would be lost, a rule given twice, under its sequence or another one,
+    // would count twice in the indemnity.
     std::set<std::string> sansConvention;
     std::set<std::pair<std::string, std::string>> vues; // code, sequence
+    std::map<std::pair<std::string, std::string>, std::string> contenus; // code, rule's content: sequence
     size_t doubles = 0;
-    std::pair<std::string, std::string> premierDouble;
+    struct Double {
+        std::string code, sequence, premiere; // `premiere`: the sequence the rule repeats, if another
+    } premierDouble;
     lecture.parcourt(kTableReglesArchive, [&](std::vector<uint8_t>& rec) {
         charge(IFC, rec);
         const std::string code = NettoieChaine(IFC.text(ifc::CODE), 3);
@@ -111,9 +116,12 @@ bool ConventionsArchiveValides(const LectureArchive& lecture)
             sansConvention.insert(code);
             return true;
         }
-        std::pair<std::string, std::string> cle{code, NettoieChaine(IFC.text(ifc::SEQUENCE), 3)};
-        if (!vues.insert(cle).second && doubles++ == 0)
-            premierDouble = std::move(cle);
+        const std::string sequence = NettoieChaine(IFC.text(ifc::SEQUENCE), 3);
+        const auto [contenu, nouveau] = contenus.emplace(std::pair{code, signatureRegle()}, sequence);
+        if (!vues.insert({code, sequence}).second || !nouveau) {
+            if (doubles++ == 0)
+                premierDouble = {code, sequence, nouveau || contenu->second == sequence ? "" : contenu->second};
+        }
         return true;
     });
     if (!sansConvention.empty()) {
@@ -126,10 +134,21 @@ bool ConventionsArchiveValides(const LectureArchive& lecture)
         return false;
     }
     if (doubles > 0) {
+        const auto numero = [](const std::string& sequence) { return sequence.empty() ? "sans numéro" : sequence; };
+        std::string nom;
+        lecture.parcourt(kTableConventionsArchive, [&](std::vector<uint8_t>& rec) {
+            charge(CCN, rec);
+            if (NettoieChaine(CCN.text(ccn::CCN), 3) != premierDouble.code)
+                return true;
+            nom = NettoieChaine(CCN.text(ccn::LIBLONG), 3);
+            return false;
+        });
         ExecuteWinDev("ERREUR,L'archive contient " + std::to_string(doubles)
                       + " règle(s) d'indemnité de fin de carrière en double, dont la règle "
-                      + (premierDouble.second.empty() ? "sans numéro" : premierDouble.second)
-                      + " de la convention collective " + premierDouble.first
+                      + numero(premierDouble.sequence)
+                      + (premierDouble.premiere.empty() ? std::string()
+                                                        : ", identique à la règle " + premierDouble.premiere + ",")
+                      + " de la convention collective " + premierDouble.code + (nom.empty() ? "" : " « " + nom + " »")
                       + " : chacune compterait plusieurs fois dans l'indemnité, import annulé.");
         return false;
     }

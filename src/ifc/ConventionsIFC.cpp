@@ -148,6 +148,46 @@ ReglesConventionIFC litConvention(const std::string& code)
     return ReglesConventionIFC(code, std::move(lignes), CCN, std::move(libelle), etendues);
 }
 
+// "A", "A et B", "A, B, C, D, E et 3 autres": at most five names.
+std::string enumeration(const std::vector<std::string>& noms)
+{
+    constexpr size_t kNomsCites = 5;
+    const size_t cites = std::min(noms.size(), kNomsCites);
+    std::string texte;
+    for (size_t i = 0; i < cites; ++i)
+        texte += (i == 0 ? "" : i + 1 == noms.size() ? " et "
+                                                     : ", ")
+            + noms[i];
+    if (noms.size() > cites)
+        texte += " et " + std::to_string(noms.size() - cites) + (noms.size() - cites > 1 ? " autres" : " autre");
+    return texte;
+}
+
+// The deletion's question: who still names the agreement, when anybody
+// does, and what becomes of them.
+std::string questionSuppression(const std::string& code)
+{
+    const std::string confirmation = "Confirmez-vous la suppression ?";
+    const UtilisateursConvention u = LitUtilisateursConvention(code);
+    if (u.societes.empty() && u.salaries.empty())
+        return confirmation;
+    std::vector<std::string> qui;
+    if (!u.societes.empty())
+        qui.push_back((u.societes.size() > 1 ? "des entreprises " : "de l'entreprise ") + enumeration(u.societes));
+    if (u.salaries.size() == 1)
+        qui.push_back("du salarié " + u.salaries.front());
+    else if (!u.salaries.empty())
+        qui.push_back("de " + std::to_string(u.salaries.size()) + " salariés (" + enumeration(u.salaries) + ")");
+    std::string nom;
+    HLitRecherche("CCN", "CCN", code);
+    if (!HEnDehors() && CCN.text(ccn::CCN) == code)
+        nom = " « " + NettoieChaine(CCN.text(ccn::LIBLONG), 3) + " »";
+    return "La convention collective " + code + nom + " est celle " + enumeration(qui)
+        + ". Supprimée, elle ne s'appliquerait plus : leurs indemnités de fin de carrière seraient calculées selon le "
+          "minimum légal, et son code ne serait donné à aucune autre convention. "
+        + confirmation;
+}
+
 } // namespace
 
 ReglesConventionIFC LitReglesConventionIFC(const std::string& code)
@@ -223,7 +263,7 @@ void SupprimeConventionIFC(const std::string& code)
                       + " est une convention standard : elle ne peut être supprimée qu'en mode de correction des conventions (CORRIGEIFC).");
         return;
     }
-    ExecuteWinDev("OuiNon,Confirmez-vous la suppression ?");
+    ExecuteWinDev("OuiNon," + questionSuppression(code));
     if (ValeurRetourWinDev != 1)
         return;
 

@@ -7,6 +7,7 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
+#include "services/dossier/Conventions.h"
 #include "services/dossier/Cotisations.h"
 #include "services/dossier/EtudeSociete.h"
 #include "services/dossier/TablesLegales.h"
@@ -15,6 +16,7 @@
 #include "services/tables/Real48.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -57,6 +59,8 @@ struct Calcul {
     double anciennete = 0; // S, seniority at departure of the current pass
     double totalConvention = 0; // A
     double totalLegal = 0; // L
+    // The seniority at departure reaches the legal severance indemnity's.
+    bool ancienneteLegale = true;
 
     // The person's birthday at age x: birth year + x, then the birth month
     // and day.
@@ -85,6 +89,34 @@ bool regleApplicable(const Calcul& calcul, const RegleIFC& r, const std::string&
     return r.AGEDEB <= calcul.depart && calcul.depart < r.AGEFIN && r.ANCDEB <= calcul.anciennete
         && calcul.anciennete < r.ANCFIN && r.TypeDepart == type && r.Qualification == calcul.qualification
         && (convention ? *convention == code : NettoieChaine(r.CodeConvention, 3) == code);
+}
+
+// Whether `mois` whole months run from `entree` to `depart`, both days
+// counted: the day after the departure reaches the entry's day `mois` months
+// later, or that month's last day when it has no such day. Dates that cannot
+// be read give the months of the seniority `anciennete` (years).
+bool moisRevolus(const std::string& entree, const std::string& depart, int mois, double anciennete)
+{
+    using namespace std::chrono;
+    const auto date = [](const std::string& texte) {
+        return year_month_day{year{ChaineEnEntier(Gauche(texte, 4))},
+                              month{static_cast<unsigned>(ChaineEnEntier(Milieu(texte, 5, 2)))},
+                              day{static_cast<unsigned>(ChaineEnEntier(Milieu(texte, 7, 2)))}};
+    };
+    const year_month_day debut = date(entree);
+    const year_month_day fin = date(depart);
+    if (!debut.ok() || !fin.ok())
+        return anciennete * 12 >= mois;
+    const year_month_day_last finDuMois = debut.year() / debut.month() / last + months{mois};
+    const year_month_day anniversaire = finDuMois.year() / finDuMois.month() / std::min(debut.day(), finDuMois.day());
+    return sys_days{fin} + days{1} >= sys_days{anniversaire};
+}
+
+// The first year a row's months per year count from: "À partir de" left blank
+// or 0 is the first year, as the agreement's page prints it.
+double premiereAnnee(const RegleIFC& r)
+{
+    return std::max(1.0f, r.ANDEB);
 }
 
 // Months rounded to three decimals, an exact half to the even neighbour.
@@ -172,9 +204,14 @@ void cumuleMois(Calcul& calcul, const ReglesConventionIFC& regles, bool indexees
     parcourt(*sorte, [&](const RegleIFC& r, const std::string* convention) {
         if (!regleApplicable(calcul, r, code, *sorte, convention))
             return true;
+        if (!calcul.ancienneteLegale && RegleIndemniteLegale(code, *sorte))
+            return true;
+        // The months per year count from the start of the row's first year,
+        // the year begun pro rata.
         long double mois = r.NBMOISA;
-        if (calcul.anciennete > r.ANDEB)
-            mois = (calcul.anciennete - r.ANDEB + 1) * static_cast<long double>(r.NBMOISB) + r.NBMOISA;
+        const double annee = premiereAnnee(r);
+        if (calcul.anciennete > annee - 1)
+            mois = (calcul.anciennete - annee + 1) * static_cast<long double>(r.NBMOISB) + r.NBMOISA;
         double m = troisDecimales(mois);
         if (m > r.MAX)
             m = r.MAX;
@@ -367,6 +404,7 @@ TResultatIndemnite IndemniteIFC(const SalarieIFC& s, int16_t d, const ReglesConv
                 cumule(convention, "3", marqueConvention);
             }
         } else {
+            calcul.ancienneteLegale = moisRevolus(entree, dateDepart, kMoisAncienneteIndemniteLegale, depart);
             cumule(kConventionLegale, "1", marqueLegale);
         }
     }

@@ -790,6 +790,24 @@ void sansConventionUtilisateur()
     HSubstNom("IFC", "IFC");
 }
 
+// Another client's company whose agreement `societe` was deleted here, with
+// a person who names `personne`.
+void autreClientNomme(const std::string& societe, const std::string& personne)
+{
+    SOCIETE.clear();
+    SOCIETE.setText(societe::NUMCOMMER, "09");
+    SOCIETE.setText(societe::NUMSOC, "000009");
+    SOCIETE.setText(societe::NOMSOCIETE, "AUTRE CLIENT");
+    SOCIETE.setText(societe::CODCCN, societe);
+    HAjoute("SOCIETE");
+    CLISOC.clear();
+    CLISOC.setText(clisoc::CODCLI, "090000091");
+    CLISOC.setText(clisoc::CODSOC, "09000009");
+    CLISOC.setText(clisoc::NOM, "ZELLER");
+    CLISOC.setText(clisoc::CodeConvention, personne);
+    HAjoute("CLISOC");
+}
+
 struct PersonneConvention {
     const char* code;
     const char* nom;
@@ -845,8 +863,9 @@ std::vector<double> moisUtilisateur(const std::string& code)
 
 // The user agreement the company and a person use travels with the dossier:
 // the import takes the same agreement where this installation has it, else
-// gives it a free user code with its rules, and the company and person take
-// that code; a person of a standard agreement keeps it. The archive's other
+// gives it a user code with its rules that no agreement holds and no company
+// or person names, and the company and person take that code; a person of a
+// standard agreement keeps it. The archive's other
 // members are those an older reader knows, plus two it passes over.
 TEST_F(ImporteSocieteTest, AUserAgreementTravelsWithTheDossier)
 {
@@ -867,6 +886,9 @@ TEST_F(ImporteSocieteTest, AUserAgreementTravelsWithTheDossier)
         {"the same here", [] { sansConventionUtilisateur(); conventionUtilisateur("10000", "METALLURGIE", 3); }, "10000"},
         {"another under its code",
          [] { sansConventionUtilisateur(); conventionUtilisateur("10000", "METALLURGIE", 4); }, "10001"},
+        // Deleted here, the codes another client's company and person name
+        // stay theirs.
+        {"codes named by another client", [] { sansConventionUtilisateur(); autreClientNomme("10000", "10002"); }, "10003"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.cas);
@@ -993,11 +1015,12 @@ std::vector<std::string> conventionsEtRegles()
 
 // An archive's user agreements and rules come in whole or not at all: rules
 // of an agreement the archive does not carry (they were dropped), a rule or
-// an agreement given twice (rules given twice added up in the indemnity,
-// 20 000 of them to a billion) refuse the archive with a word, before
-// anything is written; rules that differ all come in. A user agreement new
-// to an installation that has only the shipped ones takes "10000" (it took
-// "19973" after the shipped "09972").
+// an agreement given twice, a rule under its sequence or another one (rules
+// given twice added up in the indemnity, 20 000 of them to a billion) refuse
+// the archive with a word naming the agreement, before anything is
+// written; rules that differ all come in. A user agreement new to an
+// installation that has only the shipped ones takes "10000" (it took "19973"
+// after the shipped "09972").
 TEST_F(ImporteSocieteTest, AnArchivesRulesComeInWholeOrTheArchiveIsRefused)
 {
     remplitDossier();
@@ -1039,10 +1062,18 @@ TEST_F(ImporteSocieteTest, AnArchivesRulesComeInWholeOrTheArchiveIsRefused)
                                                                                       "ne contient pas : ces règles seraient perdues, import annulé.",
          {}},
         {"each rule twice", [&](auto& m) { m["IFC_U.EXT"] = fichierEXT(ifc, {regle, regle}); }, doubles + "1 règle(s) d'indemnité de fin de carrière en double, dont la règle 001 de la convention collective "
-                                                                                                          "10000 : chacune compterait plusieurs fois dans l'indemnité, import annulé.",
+                                                                                                          "10000 « METALLURGIE » : chacune compterait plusieurs fois dans l'indemnité, import annulé.",
          {}},
         {"20 000 rows", [&](auto& m) { m["IFC_U.EXT"] = fichierEXT(ifc, vingtMille); }, doubles + "19999 règle(s) d'indemnité de fin de carrière en double, dont la règle 001 de la convention "
-                                                                                                  "collective 10000 : chacune compterait plusieurs fois dans l'indemnité, import annulé.",
+                                                                                                  "collective 10000 « METALLURGIE » : chacune compterait plusieurs fois dans l'indemnité, import annulé.",
+         {}},
+        // The same rows under other sequence numbers added up as well.
+        {"a rule repeated under other sequences",
+         [&](auto& m) {
+             m["IFC_U.EXT"] = fichierEXT(ifc, {regle, regleModifiee(regle, "10000", "901", 5), regleModifiee(regle, "10000", "902"), regleModifiee(regle, "10000", "903", 5)});
+         },
+         doubles + "2 règle(s) d'indemnité de fin de carrière en double, dont la règle 902, identique à la règle 001, de la "
+                   "convention collective 10000 « METALLURGIE » : chacune compterait plusieurs fois dans l'indemnité, import annulé.",
          {}},
         {"the agreement twice",
          [&](auto& m) { m["CCN_U.EXT"] = fichierEXT(ccn, {conventionsArchive[0], conventionsArchive[0]}); },
@@ -1059,9 +1090,14 @@ TEST_F(ImporteSocieteTest, AnArchivesRulesComeInWholeOrTheArchiveIsRefused)
         const fs::path archive = sorties.path() / (std::string("abimee-") + std::to_string(&c - cas.data()) + ".CXT");
         ASSERT_NO_FATAL_FAILURE(archiveBrute(archive, membres));
 
-        // An installation with the shipped agreements only.
+        // An installation with the shipped agreements only, and no company
+        // or person that names a user agreement (the code an earlier case's
+        // import gave stays theirs).
         nouveauDossier();
         sansConventionUtilisateur();
+        for (const char* table : {"SOCIETE", "CLISOC"})
+            for (HLitPremier(table, "CODSOC"); !HEnDehors(); HLitPremier(table, "CODSOC"))
+                HSupprime(table);
         for (const char* code : {"00001", "09972"}) {
             CCN.clear();
             CCN.setText(ccn::CCN, code);

@@ -472,6 +472,54 @@ TEST_F(ConventionsIFCTest, Deleting)
     }
 }
 
+// A user agreement that a company and its persons name: on the list, the
+// deletion's question names them and says what becomes of them; « Non »
+// keeps it, « Oui » deletes it and the next new agreement takes the code
+// after it, not the code they still name.
+TEST_F(ConventionsIFCTest, DeletingAnAgreementInUseNamesWhoUsesItAndItsCodeIsNotGivenAgain)
+{
+    ajouteSociete("10000");
+    ajoutePersonne({.code = "P1", .nom = "FAURE", .prenom = "Julien", .convention = "10000"});
+    ajoutePersonne({.code = "P2", .nom = "BERTHIER", .prenom = "Anne", .convention = "10000"});
+    ajoutePersonne({.code = "P3", .nom = "CARON", .convention = ""}); // follows the company
+    ajoutePersonne({.code = "P4", .nom = "GERANT", .categorie = "0", .convention = "10000"});
+    ajoutePersonne({.code = "P5", .nom = "ZELLER", .convention = "09999"});
+    const std::string question
+        = "OuiNon,La convention collective 10000 « MA CONVENTION » est celle de l'entreprise SOCIETE TEST et de 2 "
+          "salariés (Julien FAURE et Anne BERTHIER). Supprimée, elle ne s'appliquerait plus : leurs indemnités de fin "
+          "de carrière seraient calculées selon le minimum légal, et son code ne serait donné à aucune autre "
+          "convention. Confirmez-vous la suppression ?";
+    ListeFenetreFermee = true;
+    PileFermee = false;
+    ScriptedRuntime& r = joue("expect window LSTCCN2_IFC\n"
+                              "select CCN=~10000\tMA CONVENTION\n"
+                              "answer DLT\n"
+                              "no\n"
+                              "select CCN=~10000\tMA CONVENTION\n"
+                              "answer DLT\n"
+                              "yes\n"
+                              "answer NEW\n"
+                              "set LIBLONG=AUTRE ACCORD\n"
+                              "set TABLE1,1,NBMOISA1=1\n"
+                              "answer TF0\n"
+                              "expect line CCN,3=10001\tAUTRE ACCORD\n"
+                              "answer ESC\n",
+                              [] { EcranConventionsCollectives(); });
+    EXPECT_EQ(std::count(r.log().begin(), r.log().end(), question), 2);
+    EXPECT_EQ(conventions("CCN_U"), (std::vector<std::string>{"10001 AUTRE ACCORD E"}));
+    // The company and its persons still name the deleted code.
+    HLitRecherche("SOCIETE", "CODSOC", kSociete);
+    ASSERT_FALSE(HEnDehors());
+    EXPECT_EQ(SOCIETE.text(societe::CODCCN), "10000");
+    ASSERT_TRUE(relitPersonne("P1"));
+    EXPECT_EQ(CLISOC.text(clisoc::CodeConvention), "10000");
+
+    // An agreement nobody names: the plain question.
+    ScriptedRuntime& seule = joue("yes\n", [] { SupprimeConventionIFC("10001"); });
+    EXPECT_TRUE(journalContient(seule, "OuiNon,Confirmez-vous la suppression ?"));
+    EXPECT_TRUE(conventions("CCN_U").empty());
+}
+
 // A whole session on the agreement screens (the simulation menu opens them:
 // tests/shell/MenusSecondairesTest.cpp).
 TEST_F(ConventionsIFCTest, SessionOnTheAgreementScreens)

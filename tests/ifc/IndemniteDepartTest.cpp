@@ -3,6 +3,7 @@
 #include "ifc/ContexteValorisationIFC.h"
 #include "ifc/IndemniteDepart.h"
 #include "payroll/MargesLegales.h"
+#include "services/DonneesReference.h"
 #include "services/dossier/Cotisations.h"
 #include "services/tables/Champs.h"
 
@@ -121,8 +122,9 @@ TEST_F(IndemniteDepartTest, RetirementBeforeTheFullRateAgeFallsOnTheDismissalRow
     regle("00000", "4", "3", 0, 99, 0, 99, 0, 0.25f, 0);
     calcule("C");
     EXPECT_EQ(AgeRetraiteSalarie, 67);
-    // 4.751 + min(6.501, 5) against 4.751.
-    verifie(2, {9.751, 24377.50 + 12188.75, 30000, 12188.75, " "});
+    // 18.0027 years: a quarter of a month a year from the first year (the
+    // blank « À partir de ») gives 4.501; 4.501 + min(6.501, 5) against 4.501.
+    verifie(2, {9.501, 23752.50 + 11876.25, 30000, 11876.25, " "});
     EXPECT_EQ(ResultatIndemnite.MarqueLicenciement, "O");
 }
 
@@ -188,6 +190,103 @@ TEST_F(IndemniteDepartTest, EdgeCases)
         HLitRecherche("CLISOC", "CODCLISOC", std::string(c.p.code) + "        " + kSociete);
         HSupprime("CLISOC");
     }
+}
+
+// « À partir de » (ANDEB) is the first year a row's months per year count
+// from, as the agreement's page prints it: blank (0) and 1 the first year
+// (« 0,3 mois par année » « dès la 1ère année »), 3 the third (« à partir de
+// la 3e année »); the year begun counts pro rata. A row of 0.3 month a year,
+// a retirement by the employer at 67 on 1 January 2037 (an entry after the
+// working date: only the seniority at departure counts).
+TEST_F(IndemniteDepartTest, MonthsPerYearCountFromTheYearThePagePrints)
+{
+    struct Cas {
+        const char* nom;
+        const char* entree;
+        float anDeb;
+        double mois;
+    };
+    const Cas cas[] = {
+        {"27 years, blank", "20100102", 0, 8.1},
+        {"27 years from the first year", "20100102", 1, 8.1},
+        {"27 years, the 25 from the third", "20100102", 3, 7.5},
+        {"half a year, blank", "20360703", 0, 0.15},
+        {"half a year from the first year", "20360703", 1, 0.15},
+        {"half a year, before the third year", "20360703", 3, 0},
+        {"half of the third year", "20340703", 3, 0.15},
+    };
+    int n = 0;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const std::string code = "P" + std::to_string(++n);
+        ajoutePersonne({.code = code, .naissance = "19700101", .entree = c.entree, .miseRetraite = 67, .salaire = 12000});
+        NbReglesIFC = 0;
+        regle("01234", "4", "1", 0, 99, 0, 99, 0, 0.3f, c.anDeb);
+        calcule(code);
+        EXPECT_NEAR(ResultatIndemnite.Colonne[2].NbMois.valeur(), c.mois, 1e-9);
+    }
+}
+
+// The legal severance indemnity, which a retirement by the employer takes,
+// is due from 8 whole months of seniority (entry and departure days
+// counted), a quarter of a month a year, the first year pro rata: the
+// shipped legal rows, at the full-rate age (their retirement rows) and
+// before it (the dismissal rows). The rows carry no date: a departure in
+// 2016, valued in 2015, follows the same rule.
+TEST_F(IndemniteDepartTest, TheLegalSeveranceIndemnityIsDueFromEightMonths)
+{
+    std::vector<LigneReference> lignes;
+    std::string erreur;
+    ASSERT_TRUE(LitTableDonnees(DossierDonneesReference() / "tables" / "IFC.csv", "IFC", lignes, erreur)) << erreur;
+    NbReglesIFC = 0;
+    for (const LigneReference& l : lignes) {
+        const auto entier = [&](int indice, int champ) { return static_cast<int16_t>(l.nombre(champ, indice)); };
+        regle(l.texte(1), l.texte(3), l.texte(4), entier(1, 5), entier(2, 5), entier(1, 6), entier(2, 6),
+              static_cast<float>(l.nombre(8, 1)), static_cast<float>(l.nombre(8, 2)), static_cast<float>(l.nombre(9)),
+              static_cast<float>(l.nombre(10)));
+    }
+    struct Cas {
+        const char* nom;
+        const char* entree;
+        double mois;
+    };
+    // Leaving on 1 January 2037.
+    const Cas cas[] = {
+        {"7 months", "20360602", 0},
+        {"8 months less a day", "20360503", 0},
+        {"8 months", "20360502", 0.168}, // 245 days: 0.671 year
+        {"9 months", "20360402", 0.188}, // 275 days: 0.753 year
+        {"one year", "20360102", 0.25},
+        {"5 years", "20320102", 1.25},
+    };
+    struct Depart {
+        const char* nom;
+        const char* naissance;
+        int16_t age;
+        const char* marque;
+    };
+    const Depart departs[] = {{"at the full-rate age", "19700101", 67, ""}, {"before the full-rate age", "19750101", 62, "O"}};
+    int n = 0;
+    for (const Depart& d : departs)
+        for (const Cas& c : cas) {
+            SCOPED_TRACE(std::string(d.nom) + ", " + c.nom);
+            const std::string code = "L" + std::to_string(++n);
+            ajoutePersonne({.code = code, .naissance = d.naissance, .entree = c.entree, .miseRetraite = d.age, .salaire = 12000});
+            calcule(code);
+            EXPECT_EQ(ResultatIndemnite.AnneeDepart, "2037");
+            EXPECT_NEAR(ResultatIndemnite.Colonne[2].NbMois.valeur(), c.mois, 1e-9);
+            EXPECT_EQ(ResultatIndemnite.MarqueLicenciement, d.marque);
+        }
+
+    // 7 and 9 months before a departure on 1 January 2016, valued in 2015.
+    DateTravail = "20150101";
+    ajoutePersonne({.code = "M7", .naissance = "19490101", .entree = "20150602", .miseRetraite = 67, .salaire = 12000});
+    calcule("M7");
+    EXPECT_EQ(ResultatIndemnite.AnneeDepart, "2016");
+    EXPECT_NEAR(ResultatIndemnite.Colonne[2].NbMois.valeur(), 0, 1e-9);
+    ajoutePersonne({.code = "M9", .naissance = "19490101", .entree = "20150402", .miseRetraite = 67, .salaire = 12000});
+    calcule("M9");
+    EXPECT_NEAR(ResultatIndemnite.Colonne[2].NbMois.valeur(), 0.188, 1e-9);
 }
 
 TEST_F(IndemniteDepartTest, DecisionsOnOnePersonEach)

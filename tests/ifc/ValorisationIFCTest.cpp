@@ -239,7 +239,8 @@ TEST_F(ValorisationIFCTest, RetirementValuedOnTheDismissalBasis)
     AlloueTableauxIFC();
     CalculeIFCSalaries();
     ASSERT_EQ(NbSalariesIFC, 1);
-    verifie(1, {36566, 12189, 30000, 22242, 18536, " ", "O"});
+    // 9.501 months: the blank « À partir de » counts from the first year.
+    verifie(1, {35629, 11876, 30000, 21672, 18061, " ", "O"});
 }
 
 TEST_F(ValorisationIFCTest, ExclusionsAndPersonsAlreadyGone)

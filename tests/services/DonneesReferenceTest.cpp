@@ -1,6 +1,7 @@
 #include "platform/text/Encodage.h"
 #include "services/Conversions.h"
 #include "services/DonneesReference.h"
+#include "services/dossier/Conventions.h"
 #include "services/tables/CatalogueTables.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
@@ -58,7 +59,9 @@ Regle regle(const LigneReference& r)
 // Months granted by rule rows, read as the valuation does: rows of the
 // qualification and departure kind whose age and seniority bands hold the
 // departure; each gives (S - ANDEB + 1) x NBMOISB + NBMOISA when S is above
-// ANDEB, else NBMOISA, rounded to three decimals and capped by MAX.
+// ANDEB - 1 (ANDEB 0 reads 1), else NBMOISA, rounded to three decimals and
+// capped by MAX. The severance rows (kinds 1 and 3) give nothing before 8
+// months of seniority (the valuation counts them on the dates).
 double mois(const std::vector<Regle>& regles, const std::string& qualification, const std::string& type, int age,
             double anciennete)
 {
@@ -68,7 +71,10 @@ double mois(const std::vector<Regle>& regles, const std::string& qualification, 
             continue;
         if (!(r.ageDe <= age && age < r.ageA) || !(r.ancDe <= anciennete && anciennete < r.ancA))
             continue;
-        double m = anciennete > r.anDeb ? (anciennete - r.anDeb + 1) * r.nbMoisB + r.nbMoisA : r.nbMoisA;
+        if (type != "2" && anciennete * 12 < kMoisAncienneteIndemniteLegale)
+            continue;
+        const double annee = std::max(1.0f, r.anDeb);
+        double m = anciennete > annee - 1 ? (anciennete - annee + 1) * r.nbMoisB + r.nbMoisA : r.nbMoisA;
         m = std::nearbyint(m * 1000) / 1000;
         total += std::min<double>(m, r.max);
     }
@@ -85,7 +91,10 @@ struct CasMois {
 const CasMois kCasMois[] = {
     {"3", 60, 5, 1.25}, // a quarter of a month per year
     {"3", 60, 14, 3.833}, // 10 x 1/4, then 1/3 a year from the 11th year
-    {"3", 60, 0.5, 0}, // less than a year
+    {"3", 60, 0.5, 0}, // less than 8 months
+    {"3", 60, 0.75, 0.188}, // 9 months
+    {"3", 60, 1, 0.25},
+    {"1", 67, 0.75, 0.188},
     {"3", 60, 10, 2.5},
     {"3", 60, 10.5, 2.667}, // the eleventh year counts as it runs
     {"3", 60, 11, 2.833},
@@ -275,9 +284,11 @@ TEST(DonneesReference, LegalRowsPrintAsTheLegalMinimumChapter)
             imprime.push_back(titre);
         }
         const int de = static_cast<int>(r.nombre(6, 1)), a = static_cast<int>(r.nombre(6, 2));
-        std::string anc = a != 99 ? "de " + std::to_string(de) + " à " + std::to_string(a) + " ans"
-            : de > 0              ? "au delà de " + std::to_string(de) + " ans"
-                                  : "dès la 1ère année";
+        // The severance rows start at 0 year: due from 8 months.
+        std::string anc = a != 99 && de == 0 && type != "2" ? "de 8 mois à " + std::to_string(a) + " ans"
+            : a != 99                                       ? "de " + std::to_string(de) + " à " + std::to_string(a) + " ans"
+            : de > 0                                        ? "au delà de " + std::to_string(de) + " ans"
+                                                            : "dès la 1ère année";
         // A first counted year before the band: the months at the band's
         // start, then a year from its next year.
         double m = r.nombre(8, 1), annee = r.nombre(9);
@@ -301,7 +312,7 @@ TEST(DonneesReference, LegalRowsPrintAsTheLegalMinimumChapter)
     }
     EXPECT_EQ(imprime, (std::vector<std::string>{
                            "Mise à la retraite à partir de 65 ans",
-                           "de 1 à 10 ans | 0.250 mois par année",
+                           "de 8 mois à 10 ans | 0.250 mois par année",
                            "au delà de 10 ans | 2.5 mois + 0.333 mois par année",
                            " | à partir de la 11e année.",
                            "Départ volontaire",
@@ -310,7 +321,7 @@ TEST(DonneesReference, LegalRowsPrintAsTheLegalMinimumChapter)
                            "de 20 à 30 ans | 1.5 mois",
                            "au delà de 30 ans | 2 mois",
                            "Licenciement",
-                           "de 1 à 10 ans | 0.250 mois par année",
+                           "de 8 mois à 10 ans | 0.250 mois par année",
                            "au delà de 10 ans | 2.5 mois + 0.333 mois par année",
                            " | à partir de la 11e année.",
                        }));

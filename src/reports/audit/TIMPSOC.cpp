@@ -214,7 +214,7 @@ void TIMPSOC::ChapitreMinimumLegal()
     impression.EcritTexte("      Mise à la retraite à partir de 65 ans");
     LigneSuivante();
     baremeLegal(impression, styles,
-                {{"de 1 à 10 ans", "0,25 mois par année"}, {"au-delà de 10 ans", "2,5 mois + 0,333 mois par année"}, {"", "à partir de la 11e année."}});
+                {{"de 8 mois à 10 ans", "0,25 mois par année"}, {"au-delà de 10 ans", "2,5 mois + 0,333 mois par année"}, {"", "à partir de la 11e année."}});
     impression.AppliqueStyle("TEXTE4");
     LigneSuivante();
 
@@ -227,7 +227,7 @@ void TIMPSOC::ChapitreMinimumLegal()
 
     impression.EcritTexte("      Licenciement");
     baremeLegal(impression, styles,
-                {{"de 1 à 10 ans", "0,25 mois par année"}, {"au-delà de 10 ans", "2,5 mois + 0,333 mois par année"}, {"", "à partir de la 11e année."}});
+                {{"de 8 mois à 10 ans", "0,25 mois par année"}, {"au-delà de 10 ans", "2,5 mois + 0,333 mois par année"}, {"", "à partir de la 11e année."}});
     impression.AppliqueStyle("TEXTE2");
     LigneSuivante();
     newPageFlag = true;

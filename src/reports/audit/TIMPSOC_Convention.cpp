@@ -167,7 +167,12 @@ std::vector<std::string> TIMPSOC::texteCategorie(int c) const
 
         std::string anciennete;
         const std::string marge(10, ' ');
-        if (r.ancA != 99 && r.ancDe != 0)
+        // The legal severance indemnity's first rows start at 0 year: it is
+        // due from its months of seniority.
+        const std::string debutLegal = std::to_string(kMoisAncienneteIndemniteLegale) + " mois";
+        if (r.ancDe == 0 && RegleIndemniteLegale(r.code, r.typeDepart))
+            anciennete = marge + (r.ancA != 99 ? "de " + debutLegal + " à " + entier(r.ancA) + " ans" : "dès " + debutLegal);
+        else if (r.ancA != 99 && r.ancDe != 0)
             anciennete = marge + "de " + entier(r.ancDe) + " à " + entier(r.ancA) + " ans";
         else if (r.ancA != 99)
             anciennete = marge + "jusqu'à " + entier(r.ancA) + " ans";

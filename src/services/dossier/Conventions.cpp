@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 std::string ModeListeConventions;
@@ -111,6 +112,27 @@ std::optional<RefusFusion> fusionne(TransactionHF& unite)
     return std::nullopt;
 }
 
+// Calls `vu(code, societe)` with the agreement code, cleaned, that each
+// company (`societe` true) then each person names, the fields read (SOCIETE:
+// name, agreement; CLISOC: category, names, agreement) in the table's
+// buffer. The buffers are given back.
+void parcourtConventionsNommees(const std::function<void(const std::string& code, bool societe)>& vu)
+{
+    const std::vector<uint8_t> societe = SOCIETE.save();
+    const std::vector<uint8_t> clisoc = CLISOC.save();
+    HParcourtRubriques("SOCIETE", "CODSOC", "", {societe::NOMSOCIETE, societe::CODCCN}, [&](int32_t) {
+        vu(NettoieChaine(SOCIETE.text(societe::CODCCN), 3), true);
+        return true;
+    });
+    HParcourtRubriques("CLISOC", "CODSOC", "", {clisoc::CATEGORIE, clisoc::NOM, clisoc::PRENOM, clisoc::CodeConvention},
+                       [&](int32_t) {
+                           vu(NettoieChaine(CLISOC.text(clisoc::CodeConvention), 3), false);
+                           return true;
+                       });
+    SOCIETE.restore(societe);
+    CLISOC.restore(clisoc);
+}
+
 } // namespace
 
 bool EstConventionUtilisateur(const std::string& code)
@@ -143,12 +165,42 @@ std::string CodeConventionUtilisateurLibre()
         }
     }
     pointeSurFichierStandard();
+    parcourtConventionsNommees([&](const std::string& code, bool) {
+        const int32_t n = ChaineEnEntier(code);
+        if (!EstConventionUtilisateur(code) || n > kDernier)
+            return;
+        pris[static_cast<size_t>(n - kPremier)] = true;
+        plusHaut = std::max(plusHaut, n);
+    });
     if (plusHaut < kDernier)
         return EntierEnChaine(plusHaut + 1, 5);
     for (int32_t n = kPremier; n <= kDernier; ++n)
         if (!pris[static_cast<size_t>(n - kPremier)])
             return EntierEnChaine(n, 5);
     return {};
+}
+
+UtilisateursConvention LitUtilisateursConvention(const std::string& code)
+{
+    const std::string voulu = NettoieChaine(code, 3);
+    UtilisateursConvention u;
+    if (voulu.empty())
+        return u;
+    parcourtConventionsNommees([&](const std::string& c, bool societe) {
+        if (c != voulu)
+            return;
+        if (societe)
+            u.societes.push_back(NettoieChaine(SOCIETE.text(societe::NOMSOCIETE), 3));
+        else if (CLISOC.text(clisoc::CATEGORIE) != "0")
+            u.salaries.push_back(NettoieChaine(
+                NettoieChaine(CLISOC.text(clisoc::PRENOM), 3) + " " + NettoieChaine(CLISOC.text(clisoc::NOM), 3), 3));
+    });
+    return u;
+}
+
+bool RegleIndemniteLegale(const std::string& code, const std::string& typeDepart)
+{
+    return NettoieChaine(code, 3) == "00000" && (typeDepart == "1" || typeDepart == "3");
 }
 
 std::array<bool, 6> QualificationsAvecMois(const std::string& code)

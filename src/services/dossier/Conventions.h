@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 // Collective agreements: the user's agreements merged into the standard file
 // at start-up, and the agreement list "CCN" of the company and employee
@@ -20,11 +21,31 @@ extern std::string ModeListeConventions;
 bool EstConventionUtilisateur(const std::string& code);
 
 // The user code a new user agreement takes: the one after the highest user
-// code of either agreement file ("10000" when there is none), so that a
-// deleted agreement's code, which persons may still name, is not given again
-// while a later one is free; past "19999", the lowest free one. Empty when
-// all are taken. Leaves CCN on its standard file.
+// code of either agreement file or that a company (SOCIETE) or a person
+// (CLISOC) names ("10000" when there is none), so that a deleted agreement's
+// code is not given again while a later one is free; past "19999", the
+// lowest code no file holds and nobody names. Empty when all are taken.
+// Leaves CCN on its standard file, the SOCIETE and CLISOC buffers as they
+// were.
 std::string CodeConventionUtilisateurLibre();
+
+// Who names agreement `code`: the companies whose agreement it is and the
+// persons other than directors who carry it, by name ("MENUISERIE DES
+// CANUTS", "Julien FAURE"), in the tables' order. The SOCIETE and CLISOC
+// buffers are given back.
+struct UtilisateursConvention {
+    std::vector<std::string> societes;
+    std::vector<std::string> salaries;
+};
+UtilisateursConvention LitUtilisateursConvention(const std::string& code);
+
+// The legal severance indemnity, which a retirement by the employer takes,
+// is due from this many months of uninterrupted seniority (Code du travail
+// L1234-9, since 2017). Its rows, those of kinds "1" (retirement by the
+// employer) and "3" (dismissal basis) of the legal minimum "00000", count
+// seniority in whole years: their first rows start at 0.
+constexpr int kMoisAncienneteIndemniteLegale = 8;
+bool RegleIndemniteLegale(const std::string& code, const std::string& typeDepart);
 
 // Whether the rules of agreement `code` grant months to qualification
 // `qualification` ("1" to "5"): one of its rule rows of that qualification,

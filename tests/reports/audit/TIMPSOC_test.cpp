@@ -261,6 +261,31 @@ TEST_F(TIMPSOCTest, RulesBecomeOneTaggedTextPerCategory)
     EXPECT_TRUE(doc.texteCategorie(5).empty());
 }
 
+// « À partir de » left blank (0) prints as 1, the first year, as the
+// valuation reads both (0,3 month a year: 8,1 months for 27 years); 3
+// prints its year, from which the valuation counts (7,5 months).
+TEST_F(TIMPSOCTest, TheFirstCountedYearPrintsAsTheValuationReadsIt)
+{
+    ecritRegles("IFC", "01486",
+                {{"1", "1", 0, 99, 0, 99, 0, 0.3f, 0, 999}, {"2", "1", 0, 99, 0, 99, 0, 0.3f, 1, 999}, {"3", "1", 0, 99, 0, 99, 0, 0.3f, 3, 999}});
+    convention("01486");
+    ReportBench b;
+    TIMPSOC& doc = b.imprime<TIMPSOC>(kCode, "N,N,N");
+    doc.ChargeConventionIFC("01486");
+    const std::vector<std::string> premiere = {"#LIGNE", "#TABCOL1          dès la 1ère année", "#TABCOL20,3 mois par année"};
+    const auto corps = [&](int c) {
+        const std::vector<std::string> t = doc.texteCategorie(c);
+        return std::vector<std::string>(t.begin() + 9, t.end());
+    };
+    std::vector<std::string> attendu = premiere;
+    attendu.push_back("#FINTAB");
+    EXPECT_EQ(corps(1), attendu);
+    EXPECT_EQ(corps(2), attendu);
+    attendu = premiere;
+    attendu.insert(attendu.end(), {"#LIGNE", "#TABCOL1", "#TABCOL2à partir de la 3e année.", "#FINTAB"});
+    EXPECT_EQ(corps(3), attendu);
+}
+
 TEST_F(TIMPSOCTest, CategoriesPrintTheirScalesOrSayWhatTheyRepeat)
 {
     ecritRegles("IFC", "01486", reglesMelangees());

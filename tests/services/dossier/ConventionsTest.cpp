@@ -3,6 +3,7 @@
 #include "DossierTest.h"
 #include "services/WinDev.h"
 #include "platform/windows/MessageBox.h"
+#include "services/Conversions.h"
 #include "services/tables/Champs.h"
 
 #include <sqlite3.h>
@@ -433,11 +434,17 @@ TEST_F(Conventions, TheNextFreeUserCode)
 {
     struct Cas {
         const char* nom;
-        std::vector<std::pair<const char*, const char*>> codes; // file, code
+        std::vector<std::pair<const char*, const char*>> codes; // file (or a company, a person), code
         const char* attendu;
     };
     const std::vector<Cas> cas = {
         {"new installation", {{"CCN", "00001"}, {"CCN", "09972"}}, "10000"},
+        // A deleted agreement's code that a company or a person still names
+        // is not given to another agreement.
+        {"a company names a deleted code", {{"CCN", "10000"}, {"SOCIETE", "10003"}}, "10004"},
+        {"a person names a deleted code", {{"CCN", "10000"}, {"SOCIETE", "10001"}, {"CLISOC", "10005"}}, "10006"},
+        {"a standard code named", {{"CCN", "10000"}, {"CLISOC", "09999"}, {"SOCIETE", "01486"}}, "10001"},
+        {"past 19999, a gap a person names", {{"CCN", "10000"}, {"CLISOC", "10001"}, {"CCN", "19999"}}, "10002"},
         {"user file only", {{"CCN", "09972"}, {"CCN_U", "10000"}}, "10001"},
         {"standard file only", {{"CCN", "10003"}}, "10004"},
         {"a gap stays free", {{"CCN", "10000"}, {"CCN_U", "10000"}, {"CCN", "10005"}, {"CCN_U", "10005"}}, "10006"},
@@ -455,10 +462,32 @@ TEST_F(Conventions, TheNextFreeUserCode)
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         const auto dossier = nouveauDossier();
-        for (const auto& [fichier, code] : c.codes)
-            convention(fichier, code, std::string("CONVENTION ") + code);
+        int n = 0;
+        for (const auto& [fichier, code] : c.codes) {
+            ++n;
+            if (std::string(fichier) == "SOCIETE") {
+                SOCIETE.clear();
+                SOCIETE.setText(societe::NUMCOMMER, "01");
+                SOCIETE.setText(societe::NUMSOC, EntierEnChaine(n, 6));
+                SOCIETE.setText(societe::CODCCN, code);
+                HAjoute("SOCIETE");
+            } else if (std::string(fichier) == "CLISOC") {
+                CLISOC.clear();
+                CLISOC.setText(clisoc::CODCLI, "P" + std::to_string(n));
+                CLISOC.setText(clisoc::CODSOC, "01000001");
+                CLISOC.setText(clisoc::CodeConvention, code);
+                HAjoute("CLISOC");
+            } else {
+                convention(fichier, code, std::string("CONVENTION ") + code);
+            }
+        }
+        SOCIETE.setText(societe::NOMSOCIETE, "OUVERTE");
+        CLISOC.setText(clisoc::NOM, "OUVERT");
         convention("CCN", "00100", "STANDARD");
         EXPECT_EQ(CodeConventionUtilisateurLibre(), c.attendu);
+        // The open company's and person's buffers are as they were.
+        EXPECT_EQ(SOCIETE.text(societe::NOMSOCIETE), "OUVERTE");
+        EXPECT_EQ(CLISOC.text(clisoc::NOM), "OUVERT");
         // CCN is back on its standard file.
         HLitRecherche("CCN", "CCN", "00100");
         EXPECT_TRUE(!HEnDehors() && CCN.text(ccn::CCN) == "00100");
