@@ -187,7 +187,7 @@ TEST_F(ImporteSocieteTest, ALocalCompanyOfTheSameNameIsReplacedOnlyWhenTheUserSa
     EXPECT_FALSE(ImporteSociete(-1, ""));
     ScriptedRuntime& r3 = script("set directori2=" + (sorties.path() / "dossier.txt").string() + "\nanswer TF0\n");
     EXPECT_FALSE(ImporteSociete(-1, ""));
-    EXPECT_TRUE(envoye(r3.log(), "INFO,Choisissez une archive .ZIP : aucun dossier n'a été importé."));
+    EXPECT_TRUE(envoye(r3.log(), "ERREUR,Choisissez une archive .ZIP : aucun dossier n'a été importé."));
     EXPECT_EQ(instantane(), avant);
 }
 
