@@ -72,3 +72,8 @@ bool memeCodeArchive(std::span<const uint8_t> donnees, int offset, std::string_v
 
 // The name of a table's file ("SOCIETE.EXT").
 std::string fichierTable(std::string_view table);
+
+// The status text shown while an archive's table is imported or exported
+// (`operation` "Import" or "Export"): what the table holds, in a person's
+// words ("Import : les salaires annuels"), and the row's rank when not 0.
+std::string EtapeArchive(std::string_view operation, std::string_view table, int rang = 0);

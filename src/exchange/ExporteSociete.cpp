@@ -86,13 +86,6 @@ bool extensionZip(const std::string& chemin)
     return MajusculeSansAccent(fs::path(chemin).extension().string()) == ".ZIP";
 }
 
-std::string numero5(int n)
-{
-    char texte[16];
-    std::snprintf(texte, sizeof texte, "%05d", n);
-    return texte;
-}
-
 std::span<const uint8_t> donnees(const RecordBuffer& b, int32_t taille)
 {
     return {b.data(), static_cast<size_t>(taille)};
@@ -131,7 +124,7 @@ private:
 
     bool societe()
     {
-        ExecuteWinDev("Message,Fichier : SOCIETE");
+        ExecuteWinDev("Message," + EtapeArchive("Export", "SOCIETE"));
         EcrivainEXT e;
         int32_t taille = 0;
         if (!ouvre(e, "SOCIETE", taille))
@@ -145,7 +138,7 @@ private:
     bool tablesSociete()
     {
         for (const TableArchive& t : kTablesSocieteArchive) {
-            ExecuteWinDev(std::string("Message,Fichier : ") + t.table);
+            ExecuteWinDev("Message," + EtapeArchive("Export", t.table));
             const std::string nom = t.table;
             const bool compte = nom == "FINANCES" || nom == "PRODUITS" || nom == "RESULTAT";
             EcrivainEXT e;
@@ -158,7 +151,7 @@ private:
                  !HEnDehors() && memeCodeArchive(donnees(b, taille), t.offsetSociete, code_);
                  HLitSuivant(t.table, t.cle)) {
                 if (compte)
-                    ExecuteWinDev("Message,Fichier : " + nom + " " + numero5(++n));
+                    ExecuteWinDev("Message," + EtapeArchive("Export", nom, ++n));
                 e.ecrit(donnees(b, taille));
             }
             if (!e.ferme())
@@ -169,7 +162,7 @@ private:
 
     bool personnes()
     {
-        ExecuteWinDev("Message,Fichier : CLISOC");
+        ExecuteWinDev("Message," + EtapeArchive("Export", "CLISOC"));
         EcrivainEXT clisoc;
         int32_t tailleClisoc = 0;
         if (!ouvre(clisoc, "CLISOC", tailleClisoc))
@@ -190,7 +183,7 @@ private:
             const std::string societe = texteArchive(donnees(CLISOC, tailleClisoc), 10, kLongueurCodeSociete);
             for (size_t i = 0; i < std::size(kTablesPersonneArchive); ++i) {
                 const TableArchive& t = kTablesPersonneArchive[i];
-                ExecuteWinDev(std::string("Message,Fichier : ") + t.table);
+                ExecuteWinDev("Message," + EtapeArchive("Export", t.table));
                 if (!fichiers[i]) {
                     fichiers[i] = std::make_unique<EcrivainEXT>();
                     if (!ouvre(*fichiers[i], t.table, tailles[i]))
@@ -232,7 +225,7 @@ private:
     {
         if (conventions_.empty())
             return true;
-        ExecuteWinDev("Message,Fichier : CCN_U");
+        ExecuteWinDev("Message," + EtapeArchive("Export", kTableConventionsArchive));
         EcrivainEXT ccn, ifc;
         const int32_t tailleCcn = TailleEnreg("CCN");
         if (tailleCcn <= 0 || !ccn.ouvre(fs::path(dossier_) / fichierTable(kTableConventionsArchive), tailleCcn + 1, true))

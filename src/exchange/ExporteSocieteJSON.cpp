@@ -1,5 +1,6 @@
 #include "exchange/EchangeDossier.h"
 
+#include "exchange/ArchiveDossier.h"
 #include "platform/process/FichierRemplace.h"
 #include "platform/process/NativePath.h"
 #include "platform/text/Encodage.h"
@@ -244,7 +245,7 @@ void ExporteSocieteJSON()
     }
 
     const StatusTextScope etat;
-    ExecuteWinDev("Message,Fichier : SOCIETE");
+    ExecuteWinDev("Message," + EtapeArchive("Export", "SOCIETE"));
     Lignes lignes;
     if (!construit(lignes)) {
         ExecuteWinDev("ERREUR,L'entreprise " + NettoieChaine(CodeSocieteCourante, 3)

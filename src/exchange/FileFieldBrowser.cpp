@@ -97,7 +97,7 @@ bool fileWindowLoop(const FileField& f, const FileWindow& w)
         if (w.refusal) {
             const std::string refus = w.refusal(saisi);
             if (!refus.empty()) {
-                ExecuteWinDev("INFO," + refus);
+                ExecuteWinDev("ERREUR," + refus);
                 continue;
             }
         }

@@ -305,7 +305,7 @@ bool ChoisitSocieteListe(std::string& nom, std::string& siret, std::string& code
         siret = CoupeCaracteres(champ("SIRET"), 20);
         ExecuteWinDev("Ferme");
     } else if (const std::string refus = RefusSiretFiche(siret); !refus.empty()) {
-        ExecuteWinDev("INFO," + refus);
+        ExecuteWinDev("ERREUR," + refus);
         return false;
     }
     code = SocieteDuSiret(siret);

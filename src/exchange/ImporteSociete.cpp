@@ -11,9 +11,11 @@
 #include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
+#include "services/Dates.h"
 #include "services/WinDev.h"
 #include "services/dossier/DonneesSociete.h"
 #include "services/dossier/NouveauxCodes.h"
+#include "services/dossier/PyramideAges.h"
 #include "services/dossier/Reseau.h"
 #include "services/dossier/RoutinesFenetres.h"
 #include "services/dossier/Siret.h"
@@ -183,10 +185,25 @@ std::string messageFin(const std::string& code, const std::string& nom, bool rem
     for (HLitRecherche("CLISOC", "CODSOC", code);
          !HEnDehors() && NettoieChaine(CLISOC.text(clisoc::CODSOC), 2) == societe; HLitSuivant("CLISOC", "CODSOC"))
         ++(CLISOC.text(clisoc::CATEGORIE) == "0" ? dirigeants : salaries);
+    std::string avec
+        = compte(salaries, "salarié", "salariés") + " et " + compte(dirigeants, "dirigeant non salarié", "dirigeants non salariés");
+    // The staff typed in the age pyramid beyond those persons counts as well.
+    const std::vector<uint8_t> societeAvant = SOCIETE.save();
+    HLitRecherche("SOCIETE", "CODSOC", code);
+    const TableauEffectifs saisis = PersonnelALaDate(DateDuJour(0)).saisis();
+    SOCIETE.restore(societeAvant);
+    const int salariesSaisis = saisis[1][0] + saisis[2][0] + saisis[3][0] + saisis[4][0] + saisis[5][0];
+    const int dirigeantsSaisis = saisis[0][0];
+    if (salariesSaisis > 0 || dirigeantsSaisis > 0) {
+        std::string pyramide = salariesSaisis > 0 ? compte(static_cast<size_t>(salariesSaisis), "salarié", "salariés") : std::string();
+        if (dirigeantsSaisis > 0)
+            pyramide += (pyramide.empty() ? "" : " et ")
+                + compte(static_cast<size_t>(dirigeantsSaisis), "dirigeant non salarié", "dirigeants non salariés");
+        const bool unSeul = salariesSaisis + dirigeantsSaisis == 1;
+        avec += " saisis un à un, et " + pyramide + (unSeul ? " saisi" : " saisis") + " dans la pyramide des âges";
+    }
     return "Import du dossier terminé : l'entreprise « " + NettoieChaine(nom, 3) + " » "
-        + (remplace ? "remplace celle du même nom" : "est ajoutée") + ", avec "
-        + compte(salaries, "salarié", "salariés") + " et " + compte(dirigeants, "dirigeant non salarié", "dirigeants non salariés")
-        + ".";
+        + (remplace ? "remplace celle du même nom" : "est ajoutée") + ", avec " + avec + ".";
 }
 
 } // namespace

@@ -114,7 +114,7 @@ bool Import::personnesAnciennes()
 
 bool Import::participations()
 {
-    ExecuteWinDev("Message,Fichier : PARTICIP");
+    ExecuteWinDev("Message," + EtapeArchive("Import", "PARTICIP"));
     return lecture_.parcourt("PARTICIP", [&](std::vector<uint8_t>& rec) {
         const std::string societe = societeDe(litTexte(rec.data(), 92, kLongueurCodeSociete));
         const std::string personne = personneDe(litTexte(rec.data(), 0, kLongueurCodePersonne));
@@ -152,7 +152,7 @@ bool Import::participations()
 
 bool Import::revenus()
 {
-    ExecuteWinDev("Message,Fichier : REVENUS");
+    ExecuteWinDev("Message," + EtapeArchive("Import", "REVENUS"));
     std::string precedente;
     return lecture_.parcourt("REVENUS", [&](std::vector<uint8_t>& rec) {
         const std::string societe = societeDe(litTexte(rec.data(), 107, kLongueurCodeSociete));

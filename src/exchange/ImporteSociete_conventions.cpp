@@ -159,7 +159,7 @@ bool Import::conventions()
 {
     if (!lecture_.present(kTableConventionsArchive))
         return true;
-    ExecuteWinDev(std::string("Message,Fichier : ") + kTableConventionsArchive);
+    ExecuteWinDev("Message," + EtapeArchive("Import", kTableConventionsArchive));
     struct Archivee {
         std::vector<uint8_t> ligne;
         std::vector<std::vector<uint8_t>> regles;

@@ -50,13 +50,6 @@ const TableArchive& tableArchive(const char* nom)
     return kTablesPersonneArchive[0];
 }
 
-std::string numero5(int n)
-{
-    char texte[16];
-    std::snprintf(texte, sizeof texte, "%05d", n);
-    return texte;
-}
-
 void charge(RecordBuffer& b, const std::vector<uint8_t>& rec)
 {
     b.clear();
@@ -97,7 +90,7 @@ bool Import::modifie(const char* table)
 
 bool Import::societe(const std::string& nom, const std::string& siret)
 {
-    ExecuteWinDev("Message,Fichier : SOCIETE");
+    ExecuteWinDev("Message," + EtapeArchive("Import", "SOCIETE"));
     return lecture_.parcourt("SOCIETE", [&](std::vector<uint8_t>& rec) {
         charge(SOCIETE, rec);
         uint8_t* d = SOCIETE.data();
@@ -115,14 +108,9 @@ bool Import::societe(const std::string& nom, const std::string& siret)
 
 bool Import::personnes()
 {
-    ExecuteWinDev("Message,Fichier : CLISOC");
-    ExecuteWinDev("Message,Fichier : CLIENT");
-    if (ancien()) {
-        if (!personnesAnciennes())
-            return false;
-    } else {
-        ExecuteWinDev("Message,Fichier : CLIENT");
-    }
+    ExecuteWinDev("Message," + EtapeArchive("Import", "CLISOC"));
+    if (ancien() && !personnesAnciennes())
+        return false;
     return lecture_.parcourt("CLISOC", [&](std::vector<uint8_t>& rec) { return clisocArchive(rec); });
 }
 
@@ -184,7 +172,7 @@ bool Import::tablesSociete()
 {
     for (const TableArchive& t : kTablesSocieteArchive) {
         const std::string nom = t.table;
-        ExecuteWinDev("Message,Fichier : " + nom);
+        ExecuteWinDev("Message," + EtapeArchive("Import", nom));
         const bool compte = nom == "FINANCES" || nom == "PRODUITS" || nom == "RESULTAT";
         RecordBuffer& b = *recordBuffer(t.table);
         int n = 0;
@@ -207,7 +195,7 @@ bool Import::tablesSociete()
             if (t.offsetPersonne >= 0 && personne != " ")
                 ecritTexte(b.data(), t.offsetPersonne, kLongueurCodePersonne, personne);
             if (compte)
-                ExecuteWinDev("Message,Fichier : " + nom + " " + numero5(++n));
+                ExecuteWinDev("Message," + EtapeArchive("Import", nom, ++n));
             return ajoute(t.table);
         });
         if (!fait)
@@ -221,7 +209,7 @@ bool Import::tablesPersonne()
     // Supplementary-pension rubrics.
     {
         const TableArchive& t = tableArchive("RETSURCO");
-        ExecuteWinDev("Message,Fichier : RETSURCO");
+        ExecuteWinDev("Message," + EtapeArchive("Import", "RETSURCO"));
         const bool fait = lecture_.parcourt(t.table, [&](std::vector<uint8_t>& rec) {
             const std::string societe = societeDe(litTexte(rec.data(), t.offsetSociete, kLongueurCodeSociete));
             const std::string personne = personneDe(litTexte(rec.data(), t.offsetPersonne, kLongueurCodePersonne));
@@ -240,7 +228,7 @@ bool Import::tablesPersonne()
 
     for (const TableMarquee& m : kTablesMarquees) {
         const TableArchive& t = tableArchive(m.table);
-        ExecuteWinDev(std::string("Message,Fichier : ") + m.table);
+        ExecuteWinDev("Message," + EtapeArchive("Import", m.table));
         RecordBuffer& b = *recordBuffer(m.table);
         const std::string nom = m.table;
         // Older archives attach every row to the company, whose private rows

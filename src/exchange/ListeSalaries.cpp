@@ -506,8 +506,9 @@ void GereListeSalaries(const std::string& fenetre)
             }
         } else if (reponse == "SUP") {
             if (personneChoisie(cle)) {
-                ExecuteWinDev("OUINON,Voulez-vous vraiment supprimer," + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2)
-                              + " " + NettoieChaine(CLISOC.text(clisoc::NOM), 2) + " ?");
+                // First name and name, one blank between, none left where one is empty.
+                ExecuteWinDev("OUINON,Voulez-vous vraiment supprimer "
+                              + NettoieChaine(CLISOC.text(clisoc::PRENOM) + " " + CLISOC.text(clisoc::NOM), 3) + " ?");
                 if (ValeurRetourWinDev == 1) {
                     supprimeUn(CLISOC.text(clisoc::CODCLI), CLISOC.text(clisoc::CODSOC));
                     RemplitListeSalaries();

@@ -146,7 +146,7 @@ void Options_generales(std::string& reponse, SuiviOptionsIFC* suivi)
         if (LectureSeule && textes() == affiches)
             break;
         if (const std::string refus = RefusOptionsIFC(champ("SELECT1"), champ("AGEIFC1"), champ("AGEIFC2")); !refus.empty()) {
-            ExecuteWinDev("INFO," + refus);
+            ExecuteWinDev("ERREUR," + refus);
             continue;
         }
         const std::string choix = champ("SELECT1");

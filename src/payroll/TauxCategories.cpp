@@ -126,7 +126,7 @@ void etatsChamps(const Fenetre& f, bool extensionAgirc)
     } else {
         etats({"-,TRANCHEB", "i,CAISAGIRC", "i,LIB_AGIRC", "+,AGI_TB4", "+,AGI_TB2", "+,PRED_TB1", "+,PRED_TB2",
                "+,PREI_TB1", "+,PREI_TB2"});
-        AfficheChamp("LIBELLE13", "2 x plfd SS");
+        AfficheChamp("LIBELLE13", "de 1 à 8 PSS");
     }
 }
 

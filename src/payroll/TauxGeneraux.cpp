@@ -173,7 +173,8 @@ void Charges_communes()
     PositionneFenetre();
 
     // The fields the statements apply at the working date: their staff, and
-    // the housing aid on the whole salary from 50.
+    // from 50 the housing aid on the whole salary and the construction
+    // participation, which smaller companies do not owe.
     const int effectif = PersonnelALaDate(DateDuJour(0)).effectifSalarie();
     const bool onzeEtPlus = OnzeSalariesEtPlus(effectif);
     const bool cinquanteEtPlus = CinquanteSalariesEtPlus(effectif);
@@ -191,6 +192,11 @@ void Charges_communes()
                               "Ecran,Selection,+,Lib22", "Ecran,Selection,+,FNAL_TA1", "Ecran,Selection,-,FNAL_TA2"})
             ExecuteWinDev(c);
     }
+    if (!cinquanteEtPlus)
+        for (const char* c : {"Ecran,Selection,i,PC_ST1", "Ecran,Selection,i,PC_ST2"})
+            ExecuteWinDev(c);
+    // Not shown under 50: the rate typed earlier is kept.
+    const auto montre = [&](const Champs& c) { return cinquanteEtPlus || c.entree != Construction; };
 
     for (const Champs& c : kAvant)
         affiche(c);
@@ -203,7 +209,8 @@ void Charges_communes()
     }
     affiche(cinquanteEtPlus ? kLogementTotalite : kLogementTrancheA);
     for (const Champs& c : kApres)
-        affiche(c);
+        if (montre(c))
+            affiche(c);
     const bool majoree = formationMajoree();
     const int entreeFormation = majoree || !onzeEtPlus ? FormationMoinsDeOnze : FormationOnzeEtPlus;
     const double facteur = majoree ? CoefficientFormationAPE : 1.0;
@@ -222,7 +229,8 @@ void Charges_communes()
             if (cinquanteEtPlus)
                 relit(kLogementTotalite);
             for (const Champs& c : kApres)
-                relit(c);
+                if (montre(c))
+                    relit(c);
             for (int rang : {TripletTaux::Total, TripletTaux::Patronal})
                 SOCIETE.setReal(champTaux(entreeFormation), lit("FP_ST" + std::to_string(rang)) / facteur,
                                 rang);

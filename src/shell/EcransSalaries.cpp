@@ -3,7 +3,6 @@
 #include "services/dossier/Salaries.h"
 #include "services/tables/Champs.h"
 
-#include "services/BoiteMessage.h"
 #include "services/ChampsFenetre.h"
 #include "services/CleSimulation.h"
 #include "services/ContexteDossier.h"
@@ -189,9 +188,9 @@ bool tauxEvolutionConfirme()
 bool saisieRefusee()
 {
     if (const RefusSalarie refus = RefusFicheSalarie(saisieFiche()); refus.champ != ChampSalarie::Aucun)
-        ExecuteWinDev("INFO," + refus.message);
+        ExecuteWinDev("ERREUR," + refus.message);
     else if (CategorieCourante == "0" && lit("CCI", 2) == "-1")
-        MessageInformation("Le régime social est obligatoire.");
+        ExecuteWinDev("ERREUR,Le régime social est obligatoire.");
     else if (!tauxEvolutionConfirme())
         return true;
     else

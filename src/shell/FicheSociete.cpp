@@ -74,7 +74,7 @@ void attendSaisie(std::string& mode)
             // A company without a name, or with a SIRET that is none, is
             // refused; the window keeps what was typed.
             if (const std::string refus = RefusFicheSociete(champ("NOMSOCIETE"), champ("SIRET")); !refus.empty()) {
-                ExecuteWinDev("INFO," + refus);
+                ExecuteWinDev("ERREUR," + refus);
                 continue;
             }
             RecupereFicheSociete();

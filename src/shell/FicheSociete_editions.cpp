@@ -155,7 +155,7 @@ void SaisieSocieteEditions(std::string& mode)
             RemplitListeConventions(SOCIETE.text(CODCCN));
         } else if (reponse == "TF0") {
             if (const std::string refus = RefusFicheSociete(champ("NOMSOCIETE"), champ("SIRET")); !refus.empty()) {
-                ExecuteWinDev("INFO," + refus);
+                ExecuteWinDev("ERREUR," + refus);
                 continue;
             }
             RecupereFicheSociete();

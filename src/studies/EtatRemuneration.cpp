@@ -8,7 +8,6 @@
 #include "print/Numerotation.h"
 #include "print/TFORM_imp.h"
 #include "print/TFenAttente.h"
-#include "services/BoiteMessage.h"
 #include "services/ChampsFenetre.h"
 #include "services/CleSimulation.h"
 #include "services/ContexteDossier.h"
@@ -174,7 +173,7 @@ bool ChangeRegimeOuClasse(const std::string& reponse, bool personneLue)
     if (reponse == "REG") {
         // No regime chosen: refused as by the person window, nothing written.
         if (Gauche(lit("CCI"), 2) == "-1") {
-            MessageInformation("Le régime social est obligatoire.");
+            ExecuteWinDev("ERREUR,Le régime social est obligatoire.");
             AfficheChamp("CCI", CLISOC.text(clisoc::Regime));
             return true;
         }

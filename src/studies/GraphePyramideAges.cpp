@@ -45,8 +45,11 @@ bool GraphePyramideAges(const std::string& imprimeSansVoir, const std::string& s
     envoie("#PARAMETRES", "NOMGRAPHE=" + RepertoireTravail + "PYRAMIDE");
     envoie("#PARAMETRES", "TYPEGRAPHE=2");
     envoie("#PARAMETRES", "STYLEGRAPHE=" + style);
-    for (const char* parametre : {"EXTENSIONGRAPHE=WMF", "COLONNEGRILLE=1", "COLONNEGRADUATIONS=1",
-                                  "LIGNEGRADUATIONS=1", "NOMBRECOLONNESGRAPHE=9200", "NOMBRELIGNESGRAPHE=5500", "LEGENDE=0",
+    // Shown alone in its window, the chart carries the key to its five
+    // colours, under the bars.
+    const bool legende = imprimeSansVoir == "0";
+    for (const char* parametre : {"EXTENSIONGRAPHE=WMF", "COLONNEGRILLE=1", "COLONNEGRADUATIONS=1", "LIGNEGRADUATIONS=1",
+                                  "NOMBRECOLONNESGRAPHE=9200", "NOMBRELIGNESGRAPHE=5500", legende ? "LEGENDE=1" : "LEGENDE=0",
                                   "DEGRADE=0", "DIMENSION=4", "DIMENSIONXY=198+110+5"})
         envoie("#PARAMETRES", parametre);
     envoie("#POLICES", "TAILLEXY=13+13");

@@ -46,8 +46,8 @@ TEST_F(ExporteSocieteTest, WritesEveryTableOfTheCompanyPersonByPerson)
 
     const auto& log = passerelle.log();
     EXPECT_TRUE(envoye(log, "Ouvre,PE_ATTENTE1"));
-    EXPECT_TRUE(envoye(log, "Message,Fichier : FINANCES 00002"));
-    EXPECT_TRUE(envoye(log, "Message,Fichier : SALCLI"));
+    EXPECT_TRUE(envoye(log, "Message,Export : les données financières (ligne 2)"));
+    EXPECT_TRUE(envoye(log, "Message,Export : les salaires annuels"));
     EXPECT_FALSE(envoye(log, "Ouvre,EXPORT_IFC"));
 }
 
@@ -114,7 +114,7 @@ TEST_F(ExporteSocieteTest, TheWindowTakesAZipAFolderOrAnyName)
                                     + "\nanswer TF0\n");
         exporte(-1);
         EXPECT_NO_THROW(r.finish());
-        EXPECT_TRUE(contient(r.log(), "Message,Fichier : CLISOC"));
+        EXPECT_TRUE(contient(r.log(), "Message,Export : les salariés"));
         EXPECT_EQ(texteEtat(r.log()), "");
         ASSERT_TRUE(fs::exists(c.attendu));
         // One end message, naming the file written.

@@ -134,7 +134,7 @@ TEST_F(ImporteSocieteTest, AnotherAdvisersArchiveComesInUnderTheSignedInAdviser)
         SCOPED_TRACE(t.table);
         EXPECT_EQ(lignesDe(t, code), rekeye(t, attendus[kCode][t.table], code, "02", {}));
     }
-    EXPECT_TRUE(envoye(passerelle.log(), "Message,Fichier : PRODUITS 00001"));
+    EXPECT_TRUE(envoye(passerelle.log(), "Message,Import : les produits et paramètres du dossier (ligne 1)"));
 }
 
 TEST_F(ImporteSocieteTest, ALocalCompanyOfTheSameNameIsReplacedOnlyWhenTheUserSaysSo)
@@ -159,7 +159,12 @@ TEST_F(ImporteSocieteTest, ALocalCompanyOfTheSameNameIsReplacedOnlyWhenTheUserSa
                                 "nom, avec 2 salariés et 0 dirigeant non salarié."))
         << ::testing::PrintToString(r.log());
     // The status texts of the import (the tables, the currency check) end with it.
-    EXPECT_TRUE(envoye(r.log(), "Message,Fichier : SALCLI"));
+    EXPECT_TRUE(envoye(r.log(), "Message,Import : les salaires annuels"));
+    // They say what is done, never the name of a table.
+    for (const std::string& c : r.log())
+        if (c.rfind("Message,", 0) == 0)
+            for (const TableArchive& t : kTablesPersonneArchive)
+                EXPECT_EQ(c.find(t.table), std::string::npos) << c;
     EXPECT_EQ(texteEtat(r.log()), "");
     EXPECT_TRUE(envoye(r.log(), "OUINON,Une entreprise [ATELIERS DUPONT (N° Siret :12345678900011) ] est déjà présente "
                                 "en local. Voulez-vous la remplacer ?"));
@@ -187,8 +192,46 @@ TEST_F(ImporteSocieteTest, ALocalCompanyOfTheSameNameIsReplacedOnlyWhenTheUserSa
     EXPECT_FALSE(ImporteSociete(-1, ""));
     ScriptedRuntime& r3 = script("set directori2=" + (sorties.path() / "dossier.txt").string() + "\nanswer TF0\n");
     EXPECT_FALSE(ImporteSociete(-1, ""));
-    EXPECT_TRUE(envoye(r3.log(), "INFO,Choisissez une archive .ZIP : aucun dossier n'a été importé."));
+    EXPECT_TRUE(envoye(r3.log(), "ERREUR,Choisissez une archive .ZIP : aucun dossier n'a été importé."));
     EXPECT_EQ(instantane(), avant);
+}
+
+// A company whose staff is typed in its age pyramid, beyond the persons
+// entered one by one: the end names that staff too, in the right number.
+TEST_F(ImporteSocieteTest, TheEndNamesTheStaffTypedInTheAgePyramid)
+{
+    struct Cas {
+        const char* nom;
+        int16_t dirigeants, nonCadres, total;
+        const char* pyramide;
+    };
+    const Cas cas[] = {
+        {"one typed alone", 0, 0, 1, "1 salarié saisi"},
+        {"twelve in a row", 0, 12, 12, "12 salariés saisis"},
+        {"and a director", 1, 10, 12, "12 salariés et 1 dirigeant non salarié saisis"},
+    };
+    remplitDossier();
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        HLitRecherche("SOCIETE", "CODSOC", kCode);
+        ASSERT_FALSE(HEnDehors());
+        SOCIETE.setInteger(societe::NBDIR, c.dirigeants, 1);
+        SOCIETE.setInteger(societe::NBNCAD, c.nonCadres, 1);
+        SOCIETE.setInteger(societe::TOTEFF, c.total, 1);
+        HModifie("SOCIETE");
+        CodeSocieteCourante = kCode;
+        const fs::path archive = sorties.path() / "pyramide.zip";
+        fs::copy_file(exporte(3), archive, fs::copy_options::overwrite_existing);
+        CodeSocieteCourante = kAutre;
+        ScriptedRuntime& r = script("expect window IMPORT_IFC\nset directori2=" + archive.string()
+                                    + "\nanswer TF0\nexpect window DADSSOC\nanswer TF0\nno\n");
+        ASSERT_TRUE(ImporteSociete(-1, ""));
+        EXPECT_NO_THROW(r.finish());
+        EXPECT_TRUE(envoye(r.log(), "INFO,Import du dossier terminé : l'entreprise « ATELIERS DUPONT » est ajoutée, avec "
+                                    "2 salariés et 0 dirigeant non salarié saisis un à un, et "
+                               + std::string(c.pyramide) + " dans la pyramide des âges."))
+            << ::testing::PrintToString(r.log());
+    }
 }
 
 // The SIRET confirmed in the company window is checked as the card checks

@@ -389,8 +389,15 @@ TEST_F(ListeDADSTest, DeleteOneNamesThePersonAndDeletesOnYes)
     salarie({"000000002", "MARTIN", "Eve", "1", "2"});
     ScriptedRuntime& r = fenetre("select TABLE2=2\nanswer SUP\nno\nexpect lines TABLE2=2\nselect TABLE2=2\nanswer SUP\nyes\n"
                                  "expect lines TABLE2=1\nexpect line TABLE2,1=~DURAND Luc\nanswer ESC\n");
-    EXPECT_EQ(std::count(r.log().begin(), r.log().end(), "OUINON,Voulez-vous vraiment supprimer,Eve MARTIN ?"), 2);
+    EXPECT_EQ(std::count(r.log().begin(), r.log().end(), "OUINON,Voulez-vous vraiment supprimer Eve MARTIN ?"), 2);
     EXPECT_EQ(personnes(), (std::vector<std::string>{std::string("000000001/") + kCode}));
+}
+
+TEST_F(ListeDADSTest, DeleteOneWithoutFirstNameAsksWithTheNameAlone)
+{
+    salarie({"000000001", "DURAND", "", "3", "4"});
+    ScriptedRuntime& r = fenetre("select TABLE2=1\nanswer SUP\nno\nanswer ESC\n");
+    EXPECT_TRUE(envoye(r.log(), "OUINON,Voulez-vous vraiment supprimer DURAND ?"));
 }
 
 TEST_F(ListeDADSTest, ModifyOpensThePersonAndShowsItAgain)

@@ -194,7 +194,7 @@ TEST_F(OptionsIFCTest, AnAgeOutOfItsRangeIsRefusedAndTheWindowKeepsWhatWasTyped)
     Options_generales(reponse);
     EXPECT_NO_THROW(r.finish());
     EXPECT_EQ(reponse, "TF0");
-    EXPECT_EQ(std::count_if(r.log().begin(), r.log().end(), [](const std::string& l) { return l.rfind("INFO,", 0) == 0; }), 1);
+    EXPECT_EQ(erreurs(r).size(), 1u); // the refusal, as one
     societeStockee();
     EXPECT_EQ(SOCIETE.text(societe::ChoixDepartIFC), "2");
     EXPECT_EQ(SOCIETE.integer(societe::AGEIFC, societe::AGEIFC2), 64);
@@ -214,7 +214,7 @@ TEST_F(OptionsIFCTest, AReadOnlyCompanyKeepsItsOptionsAndSaysSo)
     const std::vector<uint8_t> stockee = SOCIETE.save();
     const std::string dit = std::string("INFO,") + MessageLectureSeule;
     const std::string refus
-        = "INFO,L'âge de mise à la retraite doit être un nombre entier d'années de 45 à 70 ans : « 30 » ne convient pas.";
+        = "ERREUR,L'âge de mise à la retraite doit être un nombre entier d'années de 45 à 70 ans : « 30 » ne convient pas.";
     struct Cas {
         const char* saisie;
         std::string info; // "" when nothing is said and the window closes
@@ -234,11 +234,10 @@ TEST_F(OptionsIFCTest, AReadOnlyCompanyKeepsItsOptionsAndSaysSo)
         Options_generales(reponse);
         EXPECT_NO_THROW(r.finish());
         EXPECT_EQ(reponse, c.info.empty() ? "TF0" : "ESC");
-        std::vector<std::string> infos;
-        std::copy_if(r.log().begin(), r.log().end(), std::back_inserter(infos),
-                     [](const std::string& l) { return l.rfind("INFO,", 0) == 0; });
-        EXPECT_EQ(infos, c.info.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.info});
-        EXPECT_TRUE(erreurs(r).empty());
+        std::vector<std::string> dits;
+        std::copy_if(r.log().begin(), r.log().end(), std::back_inserter(dits),
+                     [](const std::string& l) { return l.rfind("INFO,", 0) == 0 || l.rfind("ERREUR,", 0) == 0; });
+        EXPECT_EQ(dits, c.info.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.info});
         societeStockee();
         EXPECT_TRUE(SOCIETE.save() == stockee);
         EXPECT_EQ(ages("A"), (Ages{62, 0}));

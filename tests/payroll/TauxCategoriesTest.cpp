@@ -293,7 +293,7 @@ TEST_F(TauxCategories, RefusedDefaultsChangeNothing)
 TEST_F(TauxCategories, NonCadresWithoutSimulatedRowsChangeOnlyTheirExistingRow)
 {
     ScriptedRuntime& r = joue("3", "expect window CHARSOC2_IFC\n"
-                                   "expect field LIBELLE13=2 x plfd SS\n"
+                                   "expect field LIBELLE13=de 1 à 8 PSS\n"
                                    "set ARR_TA4=4.72\n"
                                    "set AGI_TB4=12.95\n"
                                    "answer TF0\n");

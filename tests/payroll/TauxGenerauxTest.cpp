@@ -111,6 +111,14 @@ protected:
         return static_cast<float>(SOCIETE.real(societe::ChoixDepartIFC + entree, k));
     }
 
+    // The stored company's headcount becomes `effectif`.
+    static void effectifStocke(int effectif)
+    {
+        HLitRecherche("SOCIETE", "CODSOC", "01000001");
+        SOCIETE.setInteger(societe::TOTEFF, static_cast<int16_t>(effectif), 1);
+        HModifie("SOCIETE");
+    }
+
     static bool charSoc(const std::string& cle)
     {
         HLitRecherche("CHARSOC", "CODCHAR", cle);
@@ -371,6 +379,9 @@ TEST_F(ChargesCommunes, TheFieldsAreThoseOfTheStaffAtTheWorkingDate)
             EXPECT_EQ(envoye(r, "Ecran,Selection,+,tran_st1"), onze);
             EXPECT_EQ(envoye(r, "Ecran,Selection,+,FNAL_st1"), cinquante);
             EXPECT_EQ(envoye(r, "Ecran,Selection,+,FNAL_TA1"), !cinquante);
+            // The construction participation is owed from 50 only.
+            EXPECT_EQ(envoye(r, "Ecran,Selection,i,PC_ST1"), !cinquante);
+            EXPECT_EQ(envoye(r, "AFFICHE,PC_ST1="), cinquante);
         }
 }
 
@@ -380,15 +391,29 @@ TEST_F(ChargesCommunes, ARateTheWindowHidesIsKept)
 {
     societe(11);
     joue("set TRAN_ST1=1.75\nset TRAN_ST2=1.7\nset CHAMPMODIF=O\nanswer TF0\n");
-    HLitRecherche("SOCIETE", "CODSOC", "01000001");
-    SOCIETE.setInteger(societe::TOTEFF, 10, 1);
-    HModifie("SOCIETE");
+    effectifStocke(10);
     joue("set MAL_ST2=7\nset CHAMPMODIF=O\nanswer TF0\n");
     for (const char* cle : {"01000001E1", "01000001E2", "01000001E3"}) {
         ASSERT_TRUE(charSoc(cle)) << cle;
         EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(charsoc::TRAN_ST, 1)), 0.0175f) << cle;
         EXPECT_FLOAT_EQ(static_cast<float>(CHARSOC.real(charsoc::TRAN_ST, 2)), 0.017f) << cle;
     }
+}
+
+// The construction rate typed while the company had 50 persons is kept, and
+// not shown, when it has 40; it shows again at 50.
+TEST_F(ChargesCommunes, AConstructionRateTheWindowHidesIsKept)
+{
+    societe(50);
+    joue("expect field PC_ST1= 1.300\nset PC_ST1=0,45\nset PC_ST2=0.45\nset CHAMPMODIF=O\nanswer TF0\n");
+    effectifStocke(40);
+    ScriptedRuntime& r = joue("expect field PC_ST1=\nset MAL_ST2=7\nset CHAMPMODIF=O\nanswer TF0\n");
+    EXPECT_FALSE(envoye(r, "AFFICHE,PC_ST"));
+    EXPECT_FLOAT_EQ(societeLue(BlocTauxGeneraux::Construction, 1), 0.0045f);
+    EXPECT_FLOAT_EQ(societeLue(BlocTauxGeneraux::Construction, 2), 0.0045f);
+    EXPECT_FLOAT_EQ(societeLue(BlocTauxGeneraux::Maladie, 2), 0.07f);
+    effectifStocke(50);
+    joue("expect field PC_ST1= 0.450\nanswer ESC\n");
 }
 
 // The general rates go by one name: the window's title is the entry of the

@@ -284,6 +284,21 @@ TEST_F(InteractiveSession, ARefusedValueIsNamedAndTheUserCorrectsItBeforeTheProg
     ExecuteWinDev("FERME");
 }
 
+// A refusal (ERREUR) is titled as one; what the program only tells (INFO)
+// is information.
+TEST_F(InteractiveSession, ARefusalsBoxIsTitledErreur)
+{
+    interactive();
+    std::vector<std::string> boites;
+    setMessageBoxResponder([&](const std::string& titre, const std::string& message, uint16_t) {
+        boites.push_back(titre + "|" + message);
+        return 1;
+    });
+    ExecuteWinDev("ERREUR,La raison sociale est obligatoire.");
+    ExecuteWinDev("INFO,Import du dossier terminé.");
+    EXPECT_EQ(boites, (std::vector<std::string>{"Erreur|La raison sociale est obligatoire.", "Information|Import du dossier terminé."}));
+}
+
 TEST_F(InteractiveSession, AWindowWithoutDescriptionListsTheFieldsShown)
 {
     InteractiveRuntime& ir = interactive(dir.path());

@@ -496,7 +496,8 @@ TEST_F(Assistance, DISABLED_InTheXServer)
 // « Fiche de l'entreprise », « Quitter » and the main window's own title
 // buttons; a main window maximised was narrowed again at its next wait. At
 // start the help took the keyboard from the main window, and the company
-// card opened with no field to type in.
+// card opened with no field to type in. A double click on the help's title
+// bar maximised it over the whole main window.
 TEST(AssistanceBureau, TheHelpFollowsTheMainWindowAndHidesNoneOfItsEntries)
 {
     IFC_REQUIRE_X_SERVER();
@@ -594,6 +595,12 @@ TEST_F(Assistance, DISABLED_FollowsTheMainWindow)
         })) << texteCadre(avant)
             << " -> " << texteCadre(cadreX(menu->winId()));
         neCouvreRien(*aide, *menu, "deplacee");
+
+        // Maximised by the person (a double click on its title bar), the
+        // help goes back beside the main window: it covers none of it.
+        maximiseX(aide->winId());
+        EXPECT_TRUE(attendsStableX([&] { return !aide->isMaximized(); })) << "the help stays maximised";
+        neCouvreRien(*aide, *menu, "aide-maximisee");
     });
     // A form opened over it and closed: its next wait leaves it as it is.
     ir.execute("OUVRE,MNUOUT_I");

@@ -496,7 +496,7 @@ TEST_F(PersonnesTest, ADirectorIsSavedOnlyWithAPensionRegime)
     r.finish();
 
     EXPECT_EQ(reponse, "TF0");
-    EXPECT_EQ(boites, std::vector<std::string>{"Le régime social est obligatoire."});
+    EXPECT_EQ(messages(r), std::vector<std::string>{"ERREUR,Le régime social est obligatoire."});
     ASSERT_EQ(personnesDeLaSociete(), 1);
     HLitRecherche("CLISOC", "CODSOC", kSociete);
     EXPECT_EQ(CLISOC.text(clisoc::Regime), "3");
@@ -666,7 +666,7 @@ TEST_F(PersonnesTest, ADirectorsRegimeAndClassExitsWriteNothingOfARefusedCard)
 {
     CategorieCourante = "0";
     const std::string cle = "010000011" + std::string(kSociete);
-    const std::string refusNom = "INFO,Le nom est obligatoire : saisissez le nom du dirigeant.";
+    const std::string refusNom = "ERREUR,Le nom est obligatoire : saisissez le nom du dirigeant.";
     struct Cas {
         const char* nom;
         std::string script;
@@ -691,7 +691,7 @@ TEST_F(PersonnesTest, ADirectorsRegimeAndClassExitsWriteNothingOfARefusedCard)
          "LEROY",
          2,
          60000},
-        {"no regime chosen", "set CCI=-1\nanswer REG\nanswer ESC\n", {}, {"Le régime social est obligatoire."}, "LEROY", 2, 60000},
+        {"no regime chosen", "set CCI=-1\nanswer REG\nanswer ESC\n", {"ERREUR,Le régime social est obligatoire."}, {}, "LEROY", 2, 60000},
         {"a whole card: the class alone, whatever else was typed",
          "set Remune=99000\nset COTPREV=4\nanswer REH\nset COTPREV=5\nanswer REH\nanswer ESC\n",
          {},

@@ -214,7 +214,8 @@ TEST_F(EtatRemunerationTest, NoRegimeChosenIsRefusedAndNothingIsWritten)
                              "answer ESC\n");
     EcranEtatRemuneration(0, 40000);
     r.finish();
-    EXPECT_EQ(boites, std::vector<std::string>{"Le régime social est obligatoire."});
+    EXPECT_TRUE(std::find(r.log().begin(), r.log().end(), "ERREUR,Le régime social est obligatoire.") != r.log().end());
+    EXPECT_TRUE(boites.empty());
     HLitRecherche("CLISOC", "CODCLISOC", kDirigeant + std::string(kSociete));
     EXPECT_TRUE(CLISOC.save() == avant);
 }

@@ -37,7 +37,13 @@ TEST_F(GraphePyramideAgesTest, ThroughTheExternalGrapher)
     EXPECT_EQ(lues[21], "'#VALEURS','#1 1'\r");
     EXPECT_EQ(lues[24], "'#VALEURS','#2 12'\r");
     EXPECT_EQ(lues.back(), "'#SERIES','#5 AUTRES'\r");
-    EXPECT_TRUE(MetafileWindows::valide(MetafileWindows::charge(dir.path() / "PYRAMIDE.WMF").octets()));
+    EXPECT_EQ(lues[10], "'#PARAMETRES','LEGENDE=1'\r");
+    const std::vector<uint8_t> graphe = MetafileWindows::charge(dir.path() / "PYRAMIDE.WMF").octets();
+    EXPECT_TRUE(MetafileWindows::valide(graphe));
+    // The key names the five groups by their colours.
+    const std::string octets(graphe.begin(), graphe.end());
+    for (const char* groupe : {"CADRES", "ARTICLES 36", "NON CADRES", "AUTRES"})
+        EXPECT_NE(octets.find(groupe), std::string::npos) << groupe;
 
     // Printing without showing: no title, no file flag, no series titles.
     EXPECT_TRUE(GraphePyramideAges("1", "0"));
@@ -45,6 +51,7 @@ TEST_F(GraphePyramideAgesTest, ThroughTheExternalGrapher)
     EXPECT_EQ(lignes(texte).size(), 58u);
     EXPECT_EQ(texte.find("TITREFENETRE"), std::string::npos);
     EXPECT_EQ(texte.find("#SERIES"), std::string::npos);
+    EXPECT_EQ(lignes(texte)[10], "'#PARAMETRES','LEGENDE=0'\r");
 }
 
 } // namespace

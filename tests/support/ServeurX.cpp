@@ -652,6 +652,25 @@ void minimiseX(unsigned long id)
     sortieOutil("xdotool", {"windowminimize", QString::number(id)});
 }
 
+void maximiseX(unsigned long id)
+{
+    const ConnexionX x;
+    if (!x.racine())
+        return;
+    xcb_client_message_event_t m{};
+    m.response_type = XCB_CLIENT_MESSAGE;
+    m.format = 32;
+    m.window = static_cast<xcb_window_t>(id);
+    m.type = x.atome("_NET_WM_STATE");
+    m.data.data32[0] = 1; // add
+    m.data.data32[1] = x.atome("_NET_WM_STATE_MAXIMIZED_VERT");
+    m.data.data32[2] = x.atome("_NET_WM_STATE_MAXIMIZED_HORZ");
+    m.data.data32[3] = 2; // asked by the person, through the desktop
+    xcb_send_event(x.c(), 0, x.racine(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&m));
+    xcb_flush(x.c());
+}
+
 void redimensionneX(unsigned long id, int largeur, int hauteur)
 {
     sortieOutil("xdotool", {"windowsize", QString::number(id), QString::number(largeur), QString::number(hauteur)});

@@ -131,6 +131,9 @@ bool cliqueX(unsigned long id, QPoint point, int ms = 5000);
 // Asks the window manager to minimise the window (xdotool windowminimize,
 // as its title bar's button or a key of the desktop would).
 void minimiseX(unsigned long id);
+// Asks the window manager to maximise the window, as a double click on its
+// title bar does on a stock desktop (_NET_WM_STATE, sent as a pager sends it).
+void maximiseX(unsigned long id);
 // Resizes the client of the window `id`, or moves its frame, through the
 // window manager, as a person dragging its edge or its title bar
 // (xdotool windowsize, windowmove).

@@ -230,6 +230,16 @@ protected:
     bool eventFilter(QObject* objet, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        // Maximised (a double click on its title bar), the help would cover
+        // the window it helps with: it goes back to its place beside it.
+        if (objet == &compagnon_ && type == QEvent::WindowStateChange
+            && (compagnon_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+            compagnon_.setProperty("placeAupresDe", QVariant());
+            QTimer::singleShot(0, this, [this] {
+                compagnon_.setWindowState(compagnon_.windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+            });
+            return false;
+        }
         if ((objet == principale_ || objet == &compagnon_)
             && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowStateChange) && !prevu_) {
             prevu_ = true;

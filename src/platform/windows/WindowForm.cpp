@@ -276,16 +276,23 @@ QSize WindowForm::contentSize() const
             body_->sizeHint().height() + sizeHint().height() - scroll_->sizeHint().height() + 8};
 }
 
-void WindowForm::widenToContent()
+void WindowForm::growToContent()
 {
     if (!isVisible() || (description_ && !description_->menu.empty()))
         return;
-    const int manque = body_->sizeHint().width() - scroll_->viewport()->width();
     const ZoneEcran zone = zoneEcran(this);
     const int largeurMax = zone.largeur * 9 / 10;
-    if (manque <= 0 || width() >= largeurMax)
+    const int hauteurMax = zone.hauteur * 9 / 10;
+    const int manque = body_->sizeHint().width() - scroll_->viewport()->width();
+    const int manqueHauteur = body_->minimumSizeHint().height() - scroll_->viewport()->height();
+    QSize voulue = size();
+    if (manque > 0 && width() < largeurMax)
+        voulue.setWidth(std::min(width() + manque, largeurMax));
+    if (manqueHauteur > 0 && height() < hauteurMax)
+        voulue.setHeight(std::min(height() + manqueHauteur, hauteurMax));
+    if (voulue == size())
         return;
-    resize(std::min(width() + manque, largeurMax), height());
+    resize(voulue);
     gardeDansZone(*this, zone);
 }
 
@@ -322,8 +329,17 @@ void WindowForm::sync(const OpenWindow& w)
         const auto actions = menu->actions();
         menu->menuAction()->setVisible(std::any_of(actions.begin(), actions.end(), [](QAction* a) { return a->isVisible(); }));
     }
-    for (auto& [a, bouton] : buttons_)
-        bouton->setVisible(controlShown(w, a.name, a.when));
+    bool boutonsChanges = false;
+    for (auto& [a, bouton] : buttons_) {
+        const bool montre = controlShown(w, a.name, a.when);
+        boutonsChanges = boutonsChanges || montre != bouton->isVisibleTo(this);
+        bouton->setVisible(montre);
+    }
+    // Buttons that came to show may take a row from the fields.
+    if (boutonsChanges && isVisible() && layout()) {
+        layout()->activate();
+        growToContent();
+    }
     enableActions(w);
     if (w.focus != focusShown_) {
         focusShown_ = w.focus;
@@ -518,7 +534,7 @@ bool WindowForm::eventFilter(QObject* objet, QEvent* event)
 {
     // The fields' sizes have changed: their new width is known here.
     if (objet == body_ && event->type() == QEvent::LayoutRequest)
-        widenToContent();
+        growToContent();
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         // Another window or a menu took the focus for a while: the field
         // was not left.
@@ -902,6 +918,12 @@ void WindowForm::buildFields(QVBoxLayout& disposition)
             // A caption that says how to use the table goes on several lines
             // rather than widening the window.
             titre->setWordWrap(true);
+            // Without a height for each width: a scroll area gives such a
+            // layout its preferred height, where the table then kept its
+            // whole height and pushed the fields under it out of view.
+            QSizePolicy politique = titre->sizePolicy();
+            politique.setHeightForWidth(false);
+            titre->setSizePolicy(politique);
             c.caption = titre;
             cible->addRow(titre);
             cible->addRow(c.editor);

@@ -88,8 +88,9 @@ protected:
 private:
     // A shown window whose fields grew wider than it (a text given once it
     // opened) widens with them, within the screen, rather than scroll them
-    // sideways.
-    void widenToContent();
+    // sideways; one whose fields no longer fit its height, its tables at
+    // their least (buttons that came to show took a row), grows taller.
+    void growToContent();
     // The size that shows the whole form and its buttons without scrolling.
     QSize contentSize() const;
     // Moves the window the least so that its frame, title bar included,

@@ -68,7 +68,7 @@ void SaisieSiretVerifie(const std::string& champ)
         const std::string refus = RefusSiretFiche(siret);
         if (refus.empty())
             return;
-        ExecuteWinDev("INFO," + refus);
+        ExecuteWinDev("ERREUR," + refus);
     }
 }
 
