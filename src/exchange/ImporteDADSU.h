@@ -16,6 +16,9 @@ struct BilanDADSU {
     std::string societe; // the company's name
     size_t importes = 0, misAJour = 0, nonImportes = 0, supprimes = 0;
     std::vector<std::string> nonImportesNommes; // who was left out, as the closing message names them
+    // Persons imported whom the file gives no salary (amounts of 0 or none):
+    // found, they keep the salary stored; new, they are paid 0.
+    std::vector<std::string> salairesGardes, salairesNuls;
 };
 
 // Loads and analyses the file of the reader and chooses its company
