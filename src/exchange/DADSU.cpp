@@ -368,7 +368,9 @@ public:
             && GuillemetDADSU(l[fin]) && GuillemetDADSU(l[virgule + 1]))
             l = l.substr(0, fin + 1);
         const std::string_view code = virgule == std::string_view::npos ? std::string_view() : l.substr(0, virgule);
-        const bool codeLu = virgule != std::string_view::npos && CodeRubriqueDADSU(code);
+        // A rubric the model takes is a rubric code, unchecked.
+        const Champ c = champDe(code);
+        const bool codeLu = virgule != std::string_view::npos && (c != Aucun || CodeRubriqueDADSU(code));
         const bool rubrique = codeLu && virgule + 1 < l.size() && GuillemetDADSU(l[virgule + 1]);
         const int enregistrement = ouvreBlocs(l, code);
         // The lines of an employee's block, as they stand, tell a block given
@@ -390,9 +392,8 @@ public:
             return;
         const std::string_view valeur
             = l.size() > virgule + 2 ? l.substr(virgule + 2, l.size() - virgule - 3) : std::string_view();
-        const Champ c = champDe(code);
         std::string pourquoi = defaut(l, virgule, codeLu, rubrique);
-        if (pourquoi.empty() && c != Aucun)
+        if (pourquoi.empty() && c != Aucun && valeur.size() > kLongueursMax[c])
             pourquoi = tropLongue(code, valeur, c);
         if (!pourquoi.empty())
             signale(pourquoi, code.substr(0, 4) == "S90.");
@@ -461,8 +462,6 @@ private:
     std::string tropLongue(std::string_view code, std::string_view valeur, Champ c) const
     {
         const size_t max = kLongueursMax[c];
-        if (valeur.size() <= max)
-            return {};
         const size_t debut = valeur.find_first_not_of(" \t");
         if (debut == std::string_view::npos)
             return {};
@@ -522,12 +521,9 @@ private:
     {
         fermeSociete();
         dansSociete_ = true;
-        if (!siren && d_.ligneCoupee.empty()) {
-            d_.ligneCoupee = "la ligne " + std::to_string(d_.lignesLues)
-                + " devrait ouvrir le bloc de l'entreprise par son SIREN (rubrique S20.G01.00.001)";
-            // The block's name and employees are added when it ends.
-            nommeSociete_ = true;
-        }
+        if (!siren)
+            signale("la ligne " + std::to_string(d_.lignesLues)
+                    + " devrait ouvrir le bloc de l'entreprise par son SIREN (rubrique S20.G01.00.001)");
     }
 
     void ouvreSalarie(bool nir)
@@ -542,7 +538,8 @@ private:
     }
 
     // A fault of a line: in an employee's block he is refused, elsewhere
-    // (or in the end record) the file.
+    // (or in the end record) the file; in a company's block, the file's
+    // refusal names the block and its employees when it ends.
     void signale(const std::string& pourquoi, bool fin = false)
     {
         if (dansSalarie_ && !fin) {
@@ -550,6 +547,7 @@ private:
                 salarie_.anomalie = pourquoi;
         } else if (d_.ligneCoupee.empty()) {
             d_.ligneCoupee = pourquoi;
+            nommeSociete_ = dansSociete_ && !fin;
         }
     }
 
@@ -796,8 +794,8 @@ private:
     // The employee's block: its first line and the fingerprint of its lines.
     size_t debutSalarie_ = 0;
     uint64_t empreinte_ = kEmpreinteVide;
-    // The company's block lacks its opening line: the file's refusal names
-    // it when it ends.
+    // The file is refused for a line of the company's block: its refusal
+    // names the block when it ends.
     bool nommeSociete_ = false;
     bool dansSociete_ = false, dansSalarie_ = false, dansPeriode_ = false;
     bool versionVue_ = false, natureVue_ = false;

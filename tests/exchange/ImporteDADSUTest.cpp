@@ -1061,11 +1061,13 @@ TEST_F(ImporteDADSUTest, ACarriageReturnInsideAValueIsAFaultOfItsLine)
     EXPECT_EQ(trouve(apres, "BERTHIER")->code, trouve(avant, "BERTHIER")->code);
     EXPECT_EQ(trouve(apres, "BER"), nullptr);
 
-    // The company's name cut: the whole file is refused, nothing written.
+    // The company's name cut: the whole file is refused, naming the block
+    // and its employees, nothing written.
     ScriptedRuntime& r2 = importe(ecrit("societe.txt", exempleAvec({{"'MENUISERIE DES CANUTS'", "'MENUISERIE\rDES CANUTS'"}})), "");
     EXPECT_NO_THROW(r2.finish());
-    EXPECT_TRUE(envoye(r2.log(), "INFO,Votre DADSU est invalide : la ligne 5 contient un retour chariot au milieu de sa valeur "
-                                 "(rubrique S20.G01.00.002)."))
+    EXPECT_TRUE(contient(r2.log(), "INFO,Votre DADSU est invalide : la ligne 5 contient un retour chariot au milieu de sa valeur "
+                                   "(rubrique S20.G01.00.002) ; ce bloc, « MENUISERIE?DES CANUTS », déclare 20 salariés, qui "
+                                   "ne sont pas importés : BERTHIER Anne (NIR 1700169100200), "))
         << ::testing::PrintToString(r2.log());
     EXPECT_EQ(societes().size(), 1u);
     EXPECT_EQ(personnes(code).size(), avant.size());
@@ -1152,7 +1154,7 @@ TEST_F(ImporteDADSUTest, ADamagedValueIsTheFaultOfItsLineAndChangesNoPerson)
          "la valeur de la ligne 22 (rubrique S30.G01.00.009) n'a pas d'apostrophe fermante"},
         {"company name cut", "\n", "S20.G01.00.002,'MENUISERIE DES CANUTS'", "S20.G01.00.002,'MENUISERIE\r\nDES CANUTS'",
          "INFO,Votre DADSU est invalide : la valeur de la ligne 5 (rubrique S20.G01.00.002) n'a pas d'apostrophe fermante : "
-         "elle est coupée ou incomplète.",
+         "elle est coupée ou incomplète ; ce bloc, « MENUISERI », déclare 20 salariés",
          true},
         // The file cut short in its end record: the file's fault, not its
         // last employee's.
@@ -1916,8 +1918,9 @@ TEST_F(ImporteDADSUTest, AValueLongerThanItsRubricAllowsIsRefusedByItsLine)
                                                        nom, [](const std::string&) { return "S20.G01.00.002,'" + std::string(1 << 20, 'M') + "'"; }, "\n")),
                                  "");
     EXPECT_NO_THROW(r.finish());
-    EXPECT_TRUE(envoye(r.log(), "INFO,Votre DADSU est invalide : la valeur de la ligne 5 (rubrique S20.G01.00.002) est trop "
-                                "longue : 1048576 caractères pour 80 au plus."))
+    EXPECT_TRUE(contient(r.log(), "INFO,Votre DADSU est invalide : la valeur de la ligne 5 (rubrique S20.G01.00.002) est trop "
+                                  "longue : 1048576 caractères pour 80 au plus ; ce bloc, « MMMMMMMMMMMMMMMMMMMMMMMMMMMMMM... », "
+                                  "déclare 20 salariés"))
         << ::testing::PrintToString(r.log());
     EXPECT_TRUE(societes().empty());
 }
