@@ -23,7 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const XSociete* s = d.SocieteParIndex(i);
         if (!s)
             continue;
-        d.SocieteParSIRET(s->siret);
         for (const XSalarie& x : s->salaries) {
             x.DebutPeriodes();
             x.FinPeriodes();

@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     AnalyseDADSU(d);
     if (d.EnErreur() || !RefusDADSU(d).empty())
         return 0;
-    d.siretChoisi = d.societes[size > 0 ? data[size - 1] % d.societes.size() : 0].siret;
+    d.societeChoisie = size > 0 ? static_cast<long>(data[size - 1] % d.societes.size()) : 0;
     ControleDADSU(d);
     HTransactionDebut();
     BilanDADSU bilan;

@@ -10,6 +10,7 @@
 #include "services/Conversions.h"
 #include "services/Dates.h"
 #include "services/WinDev.h"
+#include "services/dossier/ControlesSalarie.h"
 #include "services/dossier/TablesLegales.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
@@ -19,6 +20,7 @@
 #include <array>
 #include <bitset>
 #include <cmath>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
@@ -87,26 +89,6 @@ void categories(const std::string& statut, const std::string& conv, PeriodeDADSU
 std::string cite(const std::string& valeur)
 {
     return "« " + (valeur.size() > 24 ? CoupeCaracteres(valeur, 20) + "..." : valeur) + " »";
-}
-
-// A rubric code: the norm's letters (S, G, digits and dots), starting with
-// "S" and a digit.
-bool codeDeRubrique(std::string_view code)
-{
-    return code.size() >= 2 && code[0] == 'S' && code[1] >= '0' && code[1] <= '9'
-        && code.find_first_not_of("SG0123456789.") == std::string_view::npos;
-}
-
-bool guillemet(char c)
-{
-    return c == '\'' || c == '"';
-}
-
-// A line of the form CODE,'VALUE: a rubric code, a comma, an opening quote.
-bool estRubrique(std::string_view l, size_t virgule)
-{
-    return virgule != std::string_view::npos && codeDeRubrique(l.substr(0, virgule)) && virgule + 1 < l.size()
-        && guillemet(l[virgule + 1]);
 }
 
 // A DDMMYYYY date of the calendar, years 1800 to 2199.
@@ -206,41 +188,54 @@ enum Champ : uint8_t {
 struct Rubrique {
     std::string_view code;
     Champ champ;
+    // The longest value the norm allows, in characters, blanks around it
+    // apart (a SIREN, an amount and the activity code as they may be
+    // printed).
+    uint8_t longueur;
 };
 
 // Grouped by record, in the order of kEnregistrements.
 constexpr Rubrique kRubriques[] = {
-    {"S20.G01.00.001", Siren},
-    {"S20.G01.00.002", NomSociete},
-    {"S20.G01.00.008", Nic},
-    {"S20.G01.00.003.001", DebutDeclaration},
-    {"S20.G01.00.003.002", FinDeclaration},
-    {"S20.G01.00.009.001", AdresseSociete1},
-    {"S20.G01.00.009.006", AdresseSociete6},
-    {"S20.G01.00.009.010", CodePostalSociete},
-    {"S20.G01.00.009.012", VilleSociete},
-    {"S30.G01.00.001", Nir},
-    {"S30.G01.00.002", NomNaissance},
-    {"S30.G01.00.004", NomUsage},
-    {"S30.G01.00.003", Prenoms},
-    {"S30.G01.00.009", Naissance},
-    {"S30.G01.00.007", Sexe},
-    {"S30.G01.00.008.001", Adresse1},
-    {"S30.G01.00.008.006", Adresse6},
-    {"S30.G01.00.008.010", CodePostal},
-    {"S30.G01.00.008.012", Ville},
-    {"S40.G10.05.016", Idcc},
-    {"S40.G01.00.001", Debut},
-    {"S40.G01.00.003", Fin},
-    {"S40.G28.05.029.001", Montant1},
-    {"S40.G40.00.035.001", Montant2},
-    {"S40.G10.05.015.002", Statut},
-    {"S40.G10.05.015.001", CategorieConvention},
-    {"S45.G01.00.001.001", Entree},
-    {"S45.G05.15.001.001", Montant3},
-    {"S80.G01.00.001.002", Complement},
-    {"S80.G01.00.006", Ape},
+    {"S20.G01.00.001", Siren, 11},
+    {"S20.G01.00.002", NomSociete, 80},
+    {"S20.G01.00.008", Nic, 5},
+    {"S20.G01.00.003.001", DebutDeclaration, 8},
+    {"S20.G01.00.003.002", FinDeclaration, 8},
+    {"S20.G01.00.009.001", AdresseSociete1, 38},
+    {"S20.G01.00.009.006", AdresseSociete6, 38},
+    {"S20.G01.00.009.010", CodePostalSociete, 5},
+    {"S20.G01.00.009.012", VilleSociete, 32},
+    {"S30.G01.00.001", Nir, 13},
+    {"S30.G01.00.002", NomNaissance, 80},
+    {"S30.G01.00.004", NomUsage, 80},
+    {"S30.G01.00.003", Prenoms, 40},
+    {"S30.G01.00.009", Naissance, 8},
+    {"S30.G01.00.007", Sexe, 2},
+    {"S30.G01.00.008.001", Adresse1, 38},
+    {"S30.G01.00.008.006", Adresse6, 38},
+    {"S30.G01.00.008.010", CodePostal, 5},
+    {"S30.G01.00.008.012", Ville, 32},
+    {"S40.G10.05.016", Idcc, 4},
+    {"S40.G01.00.001", Debut, 8},
+    {"S40.G01.00.003", Fin, 8},
+    {"S40.G28.05.029.001", Montant1, 20},
+    {"S40.G40.00.035.001", Montant2, 20},
+    {"S40.G10.05.015.002", Statut, 2},
+    {"S40.G10.05.015.001", CategorieConvention, 2},
+    {"S45.G01.00.001.001", Entree, 8},
+    {"S45.G05.15.001.001", Montant3, 20},
+    {"S80.G01.00.001.002", Complement, 5},
+    {"S80.G01.00.006", Ape, 6},
 };
+
+constexpr std::array<uint8_t, NombreChamps> longueursMax()
+{
+    std::array<uint8_t, NombreChamps> a{};
+    for (const Rubrique& r : kRubriques)
+        a[r.champ] = r.longueur;
+    return a;
+}
+constexpr std::array<uint8_t, NombreChamps> kLongueursMax = longueursMax();
 
 // The rubrics of each record: its code ("S20"), then where they lie in kRubriques.
 struct Enregistrement {
@@ -295,6 +290,30 @@ Champ champDe(std::string_view code)
     return Aucun;
 }
 
+// The declaration's nature, a rubric of the file more than of a company.
+constexpr std::string_view kNature = "S20.G01.00.004.001";
+
+constexpr uint64_t kEmpreinteVide = 0x84222325CBF29CE4ULL;
+
+// The fingerprint `h` followed by the line `l`, read eight bytes at a time.
+uint64_t melange(uint64_t h, std::string_view l)
+{
+    constexpr uint64_t k = 0x9E3779B97F4A7C15ULL;
+    size_t i = 0;
+    for (; i + 8 <= l.size(); i += 8) {
+        uint64_t mot;
+        std::memcpy(&mot, l.data() + i, 8);
+        h = (h ^ mot) * k;
+        h ^= h >> 29;
+    }
+    uint64_t reste = 0;
+    for (size_t j = l.size(); j > i; --j)
+        reste = reste << 8 | static_cast<unsigned char>(l[j - 1]);
+    // The length closes the line: two lines are never read as one.
+    h = (h ^ reste ^ (static_cast<uint64_t>(l.size()) << 56)) * k;
+    return h ^ (h >> 29);
+}
+
 // The values of one block: the first line of each rubric gives it (a block
 // runs up to the next line that starts a block of its kind).
 struct Bloc {
@@ -346,9 +365,18 @@ public:
         // part of its value.
         if (const size_t fin = l.find_last_not_of(" \t");
             virgule != std::string_view::npos && fin != std::string_view::npos && fin + 1 < l.size() && fin > virgule + 1
-            && guillemet(l[fin]) && guillemet(l[virgule + 1]))
+            && GuillemetDADSU(l[fin]) && GuillemetDADSU(l[virgule + 1]))
             l = l.substr(0, fin + 1);
-        const bool rubrique = estRubrique(l, virgule);
+        const std::string_view code = virgule == std::string_view::npos ? std::string_view() : l.substr(0, virgule);
+        // A rubric the model takes is a rubric code, unchecked.
+        const Champ c = champDe(code);
+        const bool codeLu = virgule != std::string_view::npos && (c != Aucun || CodeRubriqueDADSU(code));
+        const bool rubrique = codeLu && virgule + 1 < l.size() && GuillemetDADSU(l[virgule + 1]);
+        const int enregistrement = ouvreBlocs(l, code);
+        // The lines of an employee's block, as they stand, tell a block given
+        // again line for line.
+        if (dansSalarie_ && (enregistrement < 0 || (enregistrement >= 30 && enregistrement <= 79)))
+            empreinte_ = melange(empreinte_, l);
         if (rubrique) {
             d_.rubriqueVue = true;
         } else if (l.find_first_not_of(" \t\r\f\v") != std::string_view::npos) {
@@ -357,33 +385,23 @@ public:
                 // Its start only: a message quotes a few characters of it.
                 d_.texteNonRubrique = std::string(l.substr(0, 256));
             }
-            if (virgule == std::string_view::npos || !codeDeRubrique(l.substr(0, virgule)))
-                horsRubrique(l);
+            if (!codeLu)
+                horsRubrique(l, enregistrement < 0);
         }
         if (virgule == std::string_view::npos)
             return;
-        const std::string_view code = l.substr(0, virgule);
         const std::string_view valeur
             = l.size() > virgule + 2 ? l.substr(virgule + 2, l.size() - virgule - 3) : std::string_view();
-        if (code == "S20.G01.00.001") {
-            fermeSociete();
-            dansSociete_ = true;
-        } else if (code == "S30.G01.00.001" && dansSociete_) {
-            fermeSalarie();
-            dansSalarie_ = true;
-        } else if (code == "S40.G01.00.001" && dansSalarie_) {
-            fermePeriode();
-            dansPeriode_ = true;
-            d_.periodesPresentes = true;
-        }
-        const std::string pourquoi = defaut(l, virgule, rubrique);
+        std::string pourquoi = defaut(l, virgule, codeLu, rubrique);
+        if (pourquoi.empty() && c != Aucun && valeur.size() > kLongueursMax[c])
+            pourquoi = tropLongue(code, valeur, c);
         if (!pourquoi.empty())
             signale(pourquoi, code.substr(0, 4) == "S90.");
         if (!versionVue_ && code == "S10.G01.00.011") {
             versionVue_ = true;
             d_.FixeVersion(SupprimeEspaces(std::string(valeur)));
         }
-        if (!natureVue_ && code == "S20.G01.00.004.001") {
+        if (!natureVue_ && code == kNature) {
             natureVue_ = true;
             d_.FixeNature(SupprimeEspaces(std::string(valeur)));
         }
@@ -393,7 +411,6 @@ public:
         else if (!code.empty() && code[0] == 'S')
             d_.finPresente = false;
 
-        const Champ c = champDe(code);
         Bloc* bloc = nullptr;
         if (dansSociete_ && c != Aucun && c <= VilleSociete)
             bloc = &societeLue_;
@@ -415,29 +432,114 @@ public:
 
 private:
     // Why a line of a comma is no whole rubric, in French: a carriage
-    // return in it; after a rubric code, no quoted value, or a value without
-    // its closing quote at the end of the line (cut by a line end, or
-    // incomplete). Empty when it is one.
-    std::string defaut(std::string_view l, size_t virgule, bool rubrique) const
+    // return in it; after a rubric code (`codeLu`), no quoted value, or a
+    // value without its closing quote at the end of the line (cut by a line
+    // end, or incomplete). Empty when it is one.
+    std::string defaut(std::string_view l, size_t virgule, bool codeLu, bool rubrique) const
     {
         const std::string_view code = l.substr(0, virgule);
         const auto ligne = [this] { return "la ligne " + std::to_string(d_.lignesLues); };
-        const auto rubriqueCitee
-            = [code] { return " (rubrique " + import_dads::TexteVisible(std::string(code.substr(0, 40))) + ")"; };
         if (const size_t retour = l.find('\r'); retour != std::string_view::npos)
             return ligne() + " contient un retour chariot " + (retour > virgule + 1 ? "au milieu de" : "avant")
-                + " sa valeur" + rubriqueCitee();
-        if (!codeDeRubrique(code))
+                + " sa valeur" + rubriqueCitee(code);
+        if (!codeLu)
             return {};
         if (!rubrique)
-            return ligne() + rubriqueCitee() + " n'a pas de valeur entre apostrophes";
-        if (l.size() == virgule + 2 || !guillemet(l.back()))
-            return "la valeur de " + ligne() + rubriqueCitee() + " n'a pas d'apostrophe fermante : elle est coupée ou incomplète";
+            return ligne() + rubriqueCitee(code) + " n'a pas de valeur entre apostrophes";
+        if (l.size() == virgule + 2 || !GuillemetDADSU(l.back()))
+            return "la valeur de " + ligne() + rubriqueCitee(code)
+                + " n'a pas d'apostrophe fermante : elle est coupée ou incomplète";
         return {};
     }
 
+    static std::string rubriqueCitee(std::string_view code)
+    {
+        return " (rubrique " + import_dads::TexteVisible(std::string(code.substr(0, 40))) + ")";
+    }
+
+    // Why a value is longer than its rubric allows, in French; empty when it
+    // is not.
+    std::string tropLongue(std::string_view code, std::string_view valeur, Champ c) const
+    {
+        const size_t max = kLongueursMax[c];
+        const size_t debut = valeur.find_first_not_of(" \t");
+        if (debut == std::string_view::npos)
+            return {};
+        valeur = valeur.substr(debut, valeur.find_last_not_of(" \t") + 1 - debut);
+        // Characters, not bytes: a UTF-8 letter is one.
+        const size_t caracteres = static_cast<size_t>(std::count_if(
+            valeur.begin(), valeur.end(), [](char o) { return (static_cast<unsigned char>(o) & 0xC0) != 0x80; }));
+        if (caracteres <= max)
+            return {};
+        return "la valeur de la ligne " + std::to_string(d_.lignesLues) + rubriqueCitee(code) + " est trop longue : "
+            + std::to_string(caracteres) + " caractères pour " + std::to_string(max) + " au plus";
+    }
+
+    // The record of a line: the two digits of its "Sdd." start, whatever
+    // follows; -1 when it has none (what is left of a line cut, or no
+    // rubric at all).
+    static int enregistrementDe(std::string_view l)
+    {
+        if (l.size() < 4 || l[0] != 'S' || l[1] < '0' || l[1] > '9' || l[2] < '0' || l[2] > '9' || l[3] != '.')
+            return -1;
+        return (l[1] - '0') * 10 + (l[2] - '0');
+    }
+
+    // Opens the blocks the line begins; its record. A block begins at its
+    // first line, whatever it is: a company's at a SIREN, at an "S20" line
+    // after lines of other records, or at any line of a company or an
+    // employee outside every company; an employee's at a NIR, at an "S30"
+    // line after lines of other records, or at a line of his records
+    // ("S31" to "S79") outside every employee. A block that does not begin
+    // with its opening rubric cannot be read: it is never merged into the
+    // one before.
+    int ouvreBlocs(std::string_view l, std::string_view code)
+    {
+        const int e = enregistrementDe(l);
+        // The declaration's nature may stand before the first SIREN: it opens
+        // nothing and leaves the block it stands in open.
+        if (e < 0 || (e == 20 && code == kNature))
+            return e;
+        const bool siren = e == 20 && code == "S20.G01.00.001";
+        if (siren || (e == 20 && (precedent_ < 20 || precedent_ > 29)) || (!dansSociete_ && e >= 20 && e <= 89))
+            ouvreSociete(siren);
+        if (dansSociete_) {
+            const bool nir = e == 30 && code == "S30.G01.00.001";
+            if (nir || (e == 30 && precedent_ != 30) || (!dansSalarie_ && e >= 31 && e <= 79))
+                ouvreSalarie(nir);
+            if (dansSalarie_ && e == 40 && code == "S40.G01.00.001") {
+                fermePeriode();
+                dansPeriode_ = true;
+                d_.periodesPresentes = true;
+            }
+        }
+        precedent_ = e;
+        return e;
+    }
+
+    void ouvreSociete(bool siren)
+    {
+        fermeSociete();
+        dansSociete_ = true;
+        if (!siren)
+            signale("la ligne " + std::to_string(d_.lignesLues)
+                    + " devrait ouvrir le bloc de l'entreprise par son SIREN (rubrique S20.G01.00.001)");
+    }
+
+    void ouvreSalarie(bool nir)
+    {
+        fermeSalarie();
+        dansSalarie_ = true;
+        debutSalarie_ = d_.lignesLues;
+        empreinte_ = kEmpreinteVide;
+        if (!nir)
+            salarie_.anomalie = "la ligne " + std::to_string(d_.lignesLues)
+                + " devrait ouvrir le bloc du salarié par son NIR (rubrique S30.G01.00.001)";
+    }
+
     // A fault of a line: in an employee's block he is refused, elsewhere
-    // (or in the end record) the file.
+    // (or in the end record) the file; in a company's block, the file's
+    // refusal names the block and its employees when it ends.
     void signale(const std::string& pourquoi, bool fin = false)
     {
         if (dansSalarie_ && !fin) {
@@ -445,19 +547,21 @@ private:
                 salarie_.anomalie = pourquoi;
         } else if (d_.ligneCoupee.empty()) {
             d_.ligneCoupee = pourquoi;
+            nommeSociete_ = dansSociete_ && !fin;
         }
     }
 
     // A line that is no rubric, in a company's block before the end record:
-    // what is left of a value cut by a line end, or damage. The value read
-    // from the rubric before it may be cut: not taken for right either.
-    void horsRubrique(std::string_view l)
+    // damage, or what is left of a value cut by a line end (`reste`: the
+    // line has no record of its own), when the value read from the rubric
+    // before it may be cut: not taken for right either.
+    void horsRubrique(std::string_view l, bool reste)
     {
         if (!dansSociete_ || d_.finPresente)
             return;
         signale("la ligne " + std::to_string(d_.lignesLues) + " n'est pas une rubrique DADS-U ("
                 + cite(import_dads::TexteVisible(std::string(l.substr(0, 40)))) + ")");
-        if (precedente_.bloc)
+        if (reste && precedente_.bloc)
             precedente_.bloc->abimees.set(precedente_.champ);
     }
 
@@ -551,6 +655,7 @@ private:
         x.ageTauxPlein = x.naissance.empty() || !x.anomalie.empty() ? 0 : AgeTauxPlein(x.naissance);
         if (NettoieChaine(x.nomNaissance, 3).empty() && NettoieChaine(x.nomUsage, 3).empty())
             faute("aucun nom", NomNaissance);
+        x.blocs.push_back({debutSalarie_, empreinte_});
         societe_.AjouteSalarie(std::move(x));
         salarie_ = XSalarie(&d_);
         salarieLu_.vide();
@@ -584,6 +689,52 @@ private:
         }
     }
 
+    // What the person card refuses of the employee as the file gives him,
+    // in French naming the rubric; empty when it takes him.
+    static std::string refusFiche(const XSalarie& x)
+    {
+        SaisieFicheSalarie f;
+        // A declared employee, never a director.
+        f.categorie = "3";
+        f.nom = x.nomUsage.empty() ? x.nomNaissance : x.nomUsage;
+        // A file without the sex rubric leaves the card's as it is.
+        if (!x.sexe.empty())
+            f.sexe = x.sexe;
+        f.naissance = x.naissance;
+        f.entree = x.EntreeDeclaree();
+        const int64_t centimes = std::llround(x.TotalMontants() * 100);
+        f.salaire = std::to_string(centimes / 100) + "." + std::to_string(centimes % 100 / 10) + std::to_string(centimes % 10);
+        const RefusSalarie r = RefusFicheSalarie(f);
+        const std::string entree = *f.entree == x.entree ? std::string(codeDe(Entree)) : std::string(codeDe(Debut));
+        switch (r.champ) {
+        case ChampSalarie::Aucun: return {};
+        case ChampSalarie::Sexe: return "sexe inconnu " + cite(import_dads::TexteVisible(x.sexe)) + " (" + std::string(codeDe(Sexe)) + ")";
+        case ChampSalarie::Entree:
+            if (f.entree->empty())
+                return "aucune date d'entrée (" + entree + ")";
+            return "date d'entrée le " + DateFormatee(*f.entree, false) + ", qui devrait suivre sa naissance le "
+                + DateFormatee(x.naissance, false) + " (" + entree + ")";
+        default: return r.message;
+        }
+    }
+
+    // A company's block and its employees, named for the file's refusal.
+    static std::string blocSociete(const XSociete& s)
+    {
+        const std::string nom = NettoieChaine(s.nom, 3);
+        std::string t = "ce bloc, « " + import_dads::TexteVisible(nom.size() > 40 ? CoupeCaracteres(nom, 30) + "..." : nom) + " », ";
+        if (s.salaries.empty())
+            return t + "ne déclare aucun salarié";
+        t += "déclare " + std::to_string(s.salaries.size())
+            + (s.salaries.size() > 1 ? " salariés, qui ne sont pas importés : " : " salarié, qui n'est pas importé : ");
+        constexpr size_t kNomsMax = 20;
+        for (size_t i = 0; i < s.salaries.size() && i < kNomsMax; ++i)
+            t += (i ? ", " : "") + s.salaries[i].Designation();
+        if (s.salaries.size() > kNomsMax)
+            t += " et " + std::to_string(s.salaries.size() - kNomsMax) + " autres";
+        return t;
+    }
+
     void fermeSociete()
     {
         if (!dansSociete_)
@@ -614,6 +765,12 @@ private:
             if (x.TotalMontants() > import_dads::kSalaireMax && x.anomalie.empty())
                 x.anomalie = "salaire de l'année impossible « " + std::to_string(static_cast<int64_t>(x.TotalMontants()))
                     + " » (" + std::string(codeDe(Montant1)) + ")";
+            if (x.anomalie.empty())
+                x.anomalie = refusFiche(x);
+        }
+        if (nommeSociete_) {
+            d_.ligneCoupee += " ; " + blocSociete(s);
+            nommeSociete_ = false;
         }
         d_.societes.push_back(std::move(s));
         societe_ = XSociete(&d_);
@@ -632,6 +789,14 @@ private:
         Champ champ = Aucun;
     };
     Precedente precedente_;
+    // The record of the last line that had one (the nature's apart).
+    int precedent_ = -1;
+    // The employee's block: its first line and the fingerprint of its lines.
+    size_t debutSalarie_ = 0;
+    uint64_t empreinte_ = kEmpreinteVide;
+    // The file is refused for a line of the company's block: its refusal
+    // names the block when it ends.
+    bool nommeSociete_ = false;
     bool dansSociete_ = false, dansSalarie_ = false, dansPeriode_ = false;
     bool versionVue_ = false, natureVue_ = false;
 };
@@ -761,7 +926,14 @@ std::string XSalarie::Designation() const
         return n.size() > 40 ? CoupeCaracteres(n, 30) + "..." : n;
     };
     const std::string designation = NettoieChaine(montre(nomUsage.empty() ? nomNaissance : nomUsage) + " " + montre(prenoms), 3);
-    return (designation.empty() ? std::string() : designation + " ") + "(NIR " + montre(nir) + ")";
+    const std::string numero = montre(nir);
+    return (designation.empty() ? std::string() : designation + " ") + (numero.empty() ? "(sans NIR)" : "(NIR " + numero + ")");
+}
+
+std::string XSalarie::EntreeDeclaree() const
+{
+    const std::string debut = DebutPeriodes();
+    return !EstVide(entree) && (debut.empty() || entree < debut) ? entree : debut;
 }
 
 std::string XSalarie::DebutPeriodes() const
@@ -812,7 +984,16 @@ std::string XSalarie::CategorieConventionPeriodes(const std::string& annee) cons
 
 void XSociete::AjouteSalarie(XSalarie x)
 {
-    if (XSalarie* deja = SalarieParNIR(x.nir)) {
+    // Blocks without a NIR are no one's: each stays on its own.
+    if (XSalarie* deja = x.nir.empty() ? nullptr : SalarieParNIR(x.nir)) {
+        for (const BlocSalarie& b : x.blocs) {
+            const auto meme = [&b](const BlocSalarie& autre) { return autre.empreinte == b.empreinte; };
+            if (std::any_of(deja->blocs.begin(), deja->blocs.end(), meme)) {
+                deja->repetitions.push_back(b.ligne);
+                return;
+            }
+        }
+        deja->blocs.insert(deja->blocs.end(), x.blocs.begin(), x.blocs.end());
         for (const PeriodeDADSU& p : x.periodes)
             deja->AjoutePeriode(p);
         if (deja->anomalie.empty())
@@ -953,14 +1134,6 @@ std::string TDADSU::ConventionIDCC(const std::string& idcc) const
     return code;
 }
 
-const XSociete* TDADSU::SocieteParSIRET(const std::string& siret) const
-{
-    for (const XSociete& s : societes)
-        if (s.siret.compare(0, siret.size(), siret) == 0)
-            return &s;
-    return nullptr;
-}
-
 const XSociete* TDADSU::SocieteParIndex(long i) const
 {
     const size_t n = static_cast<size_t>(std::max(i, 0L));
@@ -974,6 +1147,17 @@ std::string TexteDADSU(std::string octets)
     else if (!EstUtf8Valide(octets))
         octets = Cp1252VersUtf8(octets);
     return octets;
+}
+
+std::vector<std::string> LignesDADSU(const std::string& octets)
+{
+    std::vector<std::string> lignes;
+    const std::string texte = TexteDADSU(octets);
+    DecoupeDADSU decoupe(texte);
+    std::string_view ligne;
+    for (size_t debut = 0; decoupe.suivante(ligne, debut);)
+        lignes.emplace_back(ligne);
+    return lignes;
 }
 
 namespace {

@@ -80,6 +80,13 @@ struct PeriodeDADSU {
 
 class TDADSU;
 
+// One block of an employee in the file: its first line, and a fingerprint of
+// its lines as they stand.
+struct BlocSalarie {
+    size_t ligne = 0;
+    uint64_t empreinte = 0;
+};
+
 class XSalarie {
 public:
     explicit XSalarie(const TDADSU* dadsu)
@@ -87,6 +94,9 @@ public:
     {
     }
     void AjoutePeriode(const PeriodeDADSU& p) { periodes.push_back(p); }
+    // The entry into the company the file gives: the entry date when it is
+    // before every period, else the earliest period's start.
+    std::string EntreeDeclaree() const;
     std::string DebutPeriodes() const;
     std::string FinPeriodes() const;
     double TotalMontants() const;
@@ -114,6 +124,10 @@ public:
     std::string adresse1, adresse2, codePostal, ville, entree, convention;
     // The first fault found: the rubric and its value, in French.
     std::string anomalie;
+    // The blocks that declare him (periods of each added up), and where a
+    // block repeating one of them line for line begins (counted once).
+    std::vector<BlocSalarie> blocs;
+    std::vector<size_t> repetitions;
 
 private:
     const TDADSU* dadsu_;
@@ -126,7 +140,7 @@ public:
     {
     }
     // Adds the employee, or its periods (and faults) to the one of the same
-    // NIR declared before.
+    // NIR declared before, unless its block repeats one of his line for line.
     void AjouteSalarie(XSalarie x);
     bool ContientNIR(const std::string& nir) const { return SalarieParNIR(nir) != nullptr; }
     XSalarie* SalarieParNIR(const std::string& nir);
@@ -200,9 +214,10 @@ public:
     std::string texteNonRubrique;
     bool rubriqueVue = false;
     // The first line outside any employee's block that is no whole rubric
-    // (a carriage return inside it, its value cut or without its quotes; in
-    // a company's block, a line that is no rubric): why, with its number
-    // and rubric, in French.
+    // (a carriage return inside it, its value cut, too long or without its
+    // quotes; in a company's block, a line that is no rubric), or that
+    // begins a company's block without being its SIREN: why, with its
+    // number and rubric, in French.
     std::string ligneCoupee;
 
 private:
@@ -215,14 +230,12 @@ public:
     bool VersionAcceptee() const;
     bool ASocietes();
     bool PlusieursSocietes() const { return societes.size() > 1; }
-    const XSociete* SocieteParSIRET(const std::string& siret) const;
     const XSociete* SocieteParIndex(long i) const;
 
     std::vector<XSociete> societes;
-    std::string siretChoisi;
     // The company chosen, by its place in `societes` (two blocks may carry
-    // one SIRET); -1: the one of `siretChoisi`.
-    long societeChoisie = -1;
+    // one SIRET).
+    long societeChoisie = 0;
 
     // The agreement code of a collective agreement number (IDCC) from CCN;
     // empty when none. Read once per number.

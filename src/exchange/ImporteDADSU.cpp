@@ -45,9 +45,7 @@ const FileField kFichierDADSU{"directori2", "Choisir le fichier DADS-U", "Fichie
 
 const XSociete* societeDuFichier(const TDADSU& d)
 {
-    if (d.societeChoisie >= 0)
-        return d.SocieteParIndex(d.societeChoisie);
-    return d.siretChoisi.empty() ? d.SocieteParIndex(0) : d.SocieteParSIRET(d.siretChoisi);
+    return d.SocieteParIndex(d.societeChoisie);
 }
 
 // Why the file company cannot be imported: no SIRET, or one that is not 14
@@ -77,6 +75,67 @@ std::vector<const XSociete*> etablissementsDuSiren(const TDADSU& d, const XSocie
         if (&x != &s && !siren.empty() && SirenDuSiret(x.siret) == siren)
             v.push_back(&x);
     return v;
+}
+
+// The SIRET the open company's card holds.
+std::string siretDeLaFiche()
+{
+    const std::vector<uint8_t> garde = SOCIETE.save();
+    HLitRecherche("SOCIETE", "CODSOC", CodeSocieteCourante);
+    const std::string siret = !HEnDehors() && SOCIETE.text(societe::NUMCOMMER) + SOCIETE.text(societe::NUMSOC) == CodeSocieteCourante
+        ? SOCIETE.text(societe::SIRET)
+        : std::string();
+    SOCIETE.restore(garde);
+    return siret;
+}
+
+// The last day the file declares (YYYYMMDD): the end of the declaration's
+// period, else the latest end of a period of those establishments; "" when
+// none.
+std::string finDeclaree(const std::vector<const XSociete*>& etablissements)
+{
+    std::string fin;
+    for (const XSociete* e : etablissements) {
+        const std::string f = SupprimeEspaces(e->fin);
+        const std::string date = f.size() == 8 && f.find_first_not_of("0123456789") == std::string::npos ? InverseDate(f, 0) : "";
+        if (!date.empty() && date > fin)
+            fin = date;
+    }
+    if (!fin.empty())
+        return fin;
+    for (const XSociete* e : etablissements)
+        for (const XSalarie& x : e->salaries)
+            fin = std::max(fin, x.FinPeriodes());
+    return fin;
+}
+
+// The employees whose block the file gives again line for line, and where,
+// for the message saying each counts once; "" when none.
+std::string blocsRepetes(const XSociete& s)
+{
+    size_t n = 0;
+    std::vector<std::string> qui;
+    for (const XSalarie& x : s.salaries) {
+        if (x.repetitions.empty())
+            continue;
+        n += x.repetitions.size();
+        std::string lignes;
+        for (size_t i = 0; i < x.repetitions.size(); ++i) {
+            if (i > 0)
+                lignes += i + 1 == x.repetitions.size() ? " et " : ", ";
+            lignes += std::to_string(x.repetitions[i]);
+        }
+        qui.push_back(x.Designation() + (x.repetitions.size() > 1 ? ", lignes " : ", ligne ") + lignes);
+    }
+    if (n == 0)
+        return {};
+    std::string t = n > 1 ? std::to_string(n) + " blocs de salarié répètent ligne pour ligne un bloc déjà lu et ne sont pas comptés : "
+                          : "1 bloc de salarié répète ligne pour ligne un bloc déjà lu et n'est pas compté : ";
+    for (size_t i = 0; i < qui.size() && i < kNomsMax; ++i)
+        t += (i ? " ; " : "") + qui[i];
+    if (qui.size() > kNomsMax)
+        t += " et " + std::to_string(qui.size() - kNomsMax) + " autres";
+    return t + ".";
 }
 
 // A person as the closing message names him: his name, else what tells him
@@ -312,7 +371,6 @@ void ChoisitSocieteDADSU(TDADSU& d, std::string& reponse)
             ExecuteWinDev("INFO," + refus);
             return;
         }
-        d.siretChoisi = d.societes.front().siret;
         d.societeChoisie = 0;
         return;
     }
@@ -340,7 +398,6 @@ void ChoisitSocieteDADSU(TDADSU& d, std::string& reponse)
                 ExecuteWinDev("INFO," + refus);
                 continue;
             }
-            d.siretChoisi = choisie->siret;
             d.societeChoisie = ligne - 1;
             break;
         }
@@ -494,13 +551,12 @@ void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete&
     CLISOC.setText(clisoc::Adresse2, x.adresse2);
     CLISOC.setText(clisoc::CodePostal, x.codePostal);
     CLISOC.setText(clisoc::Ville, x.ville);
-    CLISOC.setText(clisoc::Sexe, x.sexe);
+    if (!x.sexe.empty())
+        CLISOC.setText(clisoc::Sexe, x.sexe);
     CLISOC.setText(clisoc::NomJeuneFille, CoupeCaracteres(x.nomNaissance, 20));
     if (!EstVide(x.convention))
         CLISOC.setText(clisoc::CodeConvention, x.convention);
-    std::string candidat = x.DebutPeriodes();
-    if (!EstVide(x.entree) && (candidat.empty() || x.entree < candidat))
-        candidat = x.entree;
+    const std::string candidat = x.EntreeDeclaree();
     const std::string stockee = SupprimeEspaces(CLISOC.text(clisoc::DateEntreprise));
     if (!candidat.empty() && (stockee.empty() || stockee > candidat))
         CLISOC.setText(clisoc::DateEntreprise, candidat);
@@ -511,6 +567,8 @@ void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete&
     const double total = x.TotalMontants();
     if (std::round(total) > 0)
         FixeSalaire(CLISOC, total);
+    else
+        (nouveau ? bilan.salairesNuls : bilan.salairesGardes).push_back(nomDuSalarie(x));
     if (SupprimeEspaces(CLISOC.text(clisoc::CleSimulation)).empty())
         CLISOC.setText(clisoc::CleSimulation, CleSimulation());
     if (nouveau) {
@@ -568,18 +626,30 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule, BilanDADSU* bilanDemande)
         ExecuteWinDev("INFO," + std::to_string(refuses.size()) + " salarié(s) non importé(s), leurs données sont impossibles : "
                       + detail + ".");
     }
+    if (const std::string repetes = blocsRepetes(*s); !repetes.empty())
+        ExecuteWinDev("INFO," + repetes);
     // Persons no longer declared in any establishment of the SIREN; directors
-    // are not declared in a DADS-U. The company's persons read with the
-    // fields used here only; the table is left as a walk of whole records
-    // leaves it.
+    // are not declared in a DADS-U. A person does not say which
+    // establishment he works in: only a file that declares the one the
+    // card names may find him absent, and never a person who entered after
+    // the period it declares. The company's persons read with the fields used
+    // here only; the table is left as a walk of whole records leaves it.
     const std::vector<const XSociete*> etablissements = etablissementsDuSiren(d, *s);
+    const std::string siretFiche = siretDeLaFiche();
+    const bool ficheDeclaree = std::any_of(etablissements.begin(), etablissements.end(),
+                                           [&siretFiche](const XSociete* e) { return MemeSiret(e->siret, siretFiche); });
+    const std::string fin = finDeclaree(etablissements);
     std::vector<std::pair<std::string, std::string>> absents;
     HParcourtRubriquesPuisPositionne(
         "CLISOC", "CODSOC", CodeSocieteCourante,
-        {clisoc::CODCLI, clisoc::CODSOC, clisoc::CATEGORIE, clisoc::NOM, clisoc::PRENOM, clisoc::DateNaiss}, [&](int32_t) {
-            if (NettoieChaine(CLISOC.text(clisoc::CODSOC), 2) != CodeSocieteCourante)
+        {clisoc::CODCLI, clisoc::CODSOC, clisoc::CATEGORIE, clisoc::NOM, clisoc::PRENOM, clisoc::DateNaiss,
+         clisoc::DateEntreprise},
+        [&](int32_t) {
+            if (NettoieChaine(CLISOC.text(clisoc::CODSOC), 2) != CodeSocieteCourante || !ficheDeclaree)
                 return false;
             if (CLISOC.text(clisoc::CATEGORIE) == "0")
+                return true;
+            if (!fin.empty() && SupprimeEspaces(CLISOC.text(clisoc::DateEntreprise)) > fin)
                 return true;
             // A refused employee who may be him does not make him absent.
             const std::string nom = CLISOC.text(clisoc::NOM), prenom = CLISOC.text(clisoc::PRENOM),
@@ -792,6 +862,14 @@ std::string MessageFinDADSU(const BilanDADSU& bilan, bool societeSeule)
         t += ".";
         if (const std::string places = PhrasePlacesOccupees(bilan.placesOccupees); !places.empty())
             t += " " + places;
+        if (!bilan.salairesGardes.empty() || !bilan.salairesNuls.empty()) {
+            t += " Salaire de l'année nul ou absent dans la DADS-U : ";
+            if (!bilan.salairesGardes.empty())
+                t += "le salaire déjà enregistré est conservé pour " + noms(bilan.salairesGardes);
+            if (!bilan.salairesNuls.empty())
+                t += std::string(bilan.salairesGardes.empty() ? "" : " ; ") + "le salaire est mis à 0 pour " + noms(bilan.salairesNuls);
+            t += ".";
+        }
     }
     const std::string verifier = aVerifier();
     return verifier.empty() ? t : t + " " + verifier;

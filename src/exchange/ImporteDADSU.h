@@ -17,6 +17,9 @@ struct BilanDADSU {
     size_t importes = 0, misAJour = 0, nonImportes = 0, supprimes = 0;
     std::vector<std::string> nonImportesNommes; // who was left out, as the closing message names them
     int placesOccupees = 0; // persons who took a place typed in the age pyramid (PhrasePlacesOccupees)
+    // Persons imported whom the file gives no salary (amounts of 0 or none):
+    // found, they keep the salary stored; new, they are paid 0.
+    std::vector<std::string> salairesGardes, salairesNuls;
 };
 
 // Loads and analyses the file of the reader and chooses its company

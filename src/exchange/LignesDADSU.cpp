@@ -1,6 +1,7 @@
 #include "exchange/LignesDADSU_p.h"
 
-#include "exchange/DADSU.h"
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -8,31 +9,68 @@ namespace {
 // characters): past it a line is no rubric, whatever follows.
 constexpr size_t kCodeMax = 32;
 
-bool quote(char c)
+bool chiffre(char c)
 {
-    return c == '\'' || c == '"';
+    return c >= '0' && c <= '9';
+}
+
+// The norm's letters of a code: S, G, digits and dots.
+constexpr std::array<bool, 256> lettresDeCode()
+{
+    std::array<bool, 256> a{};
+    for (const char c : std::string_view("SG.0123456789"))
+        a[static_cast<unsigned char>(c)] = true;
+    return a;
+}
+constexpr std::array<bool, 256> kLettresDeCode = lettresDeCode();
+
+// "S" and a digit: how every rubric code starts.
+bool debutDeCode(std::string_view t)
+{
+    return t.size() >= 2 && t[0] == 'S' && chiffre(t[1]);
+}
+
+// The code characters at the start of `t`, counted up to one past the
+// longest code.
+size_t longueurCode(std::string_view t)
+{
+    const size_t fin = std::min(t.size(), kCodeMax + 1);
+    size_t n = 0;
+    while (n < fin && kLettresDeCode[static_cast<unsigned char>(t[n])])
+        ++n;
+    return n;
 }
 
 } // namespace
+
+bool CodeRubriqueDADSU(std::string_view code)
+{
+    return debutDeCode(code) && code.size() <= kCodeMax && longueurCode(code) == code.size();
+}
+
+bool GuillemetDADSU(char c)
+{
+    return c == '\'' || c == '"';
+}
 
 bool RetourFinitLigneDADSU(std::string_view debut)
 {
     // A rubric starts with "S" and a digit, then code characters up to its
     // comma, then its opening quote.
-    if (debut.size() < 2 || debut[0] != 'S' || debut[1] < '0' || debut[1] > '9')
+    if (!debutDeCode(debut))
         return true;
-    const size_t virgule = debut.substr(0, kCodeMax + 1).find_first_not_of("SG0123456789.");
-    if (virgule == std::string_view::npos)
+    const size_t virgule = longueurCode(debut);
+    if (virgule == debut.size() || virgule > kCodeMax)
         return debut.size() > kCodeMax;
     if (debut[virgule] != ',')
         return true;
     if (virgule + 1 == debut.size())
         return false;
-    if (!quote(debut[virgule + 1]))
+    if (!GuillemetDADSU(debut[virgule + 1]))
         return true;
     // Opened: closed by a quote after the opening one, blanks after it apart.
     const size_t dernier = debut.find_last_not_of(" \t");
-    return dernier > virgule + 1 && quote(debut[dernier]);
+    return dernier > virgule + 1 && GuillemetDADSU(debut[dernier]);
 }
 
 LignesDuBlocDADSU::LignesDuBlocDADSU(std::string_view bloc, bool saut)
@@ -100,15 +138,4 @@ bool LignesFluxDADSU::suivante(std::string_view& ligne)
         premier_ = false;
         lignes_ = LignesDuBlocDADSU(bloc, !f_.eof());
     }
-}
-
-std::vector<std::string> LignesDADSU(const std::string& octets)
-{
-    std::vector<std::string> lignes;
-    const std::string texte = TexteDADSU(octets);
-    DecoupeDADSU decoupe(texte);
-    std::string_view ligne;
-    for (size_t debut = 0; decoupe.suivante(ligne, debut);)
-        lignes.emplace_back(ligne);
-    return lignes;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// Not API: where the lines of a DADS-U file end, for its reader.
+// Not API: where the lines of a DADS-U file end, and what a rubric is, for
+// its reader.
 //
 // A line feed ends a line, with the carriage return just before it. A
 // carriage return alone ends a line where it stands after the line's closing
@@ -13,6 +14,12 @@
 #include <istream>
 #include <string>
 #include <string_view>
+
+// A rubric code: "S" and a digit, then the norm's letters (S, G, digits and
+// dots), 32 characters at most.
+bool CodeRubriqueDADSU(std::string_view code);
+// A quote that opens or closes a value.
+bool GuillemetDADSU(char c);
 
 // True when a carriage return alone after `debut`, the start of a line,
 // ends that line.

@@ -19,6 +19,7 @@
 #include <iterator>
 #include <random>
 #include <set>
+#include <tuple>
 
 #include <QApplication>
 #include <QStatusBar>
@@ -465,7 +466,7 @@ TEST_F(ImporteDADSUTest, TheActivityCodeGoesWholeToItsNomenclature)
         d.lignes = LignesDADSU(t);
         AnalyseLignesDADSU(d);
         ASSERT_EQ(d.societes.size(), 2u);
-        d.siretChoisi = d.societes[1].siret;
+        d.societeChoisie = 1;
         ScriptedRuntime& r = script("");
         RechercheSociete(d);
         EXPECT_NO_THROW(r.finish());
@@ -785,8 +786,11 @@ TEST_F(ImporteDADSUTest, DatesReadAsInverseDateGivesThemAndJudgedByTheCalendar)
             std::chrono::year(nette.size() == 8 ? std::atoi(nette.substr(4).c_str()) : 0),
             std::chrono::month(nette.size() == 8 ? static_cast<unsigned>(std::atoi(nette.substr(2, 2).c_str())) : 0),
             std::chrono::day(nette.size() == 8 ? static_cast<unsigned>(std::atoi(nette.substr(0, 2).c_str())) : 0)};
+        // A period can only start after the birth (12 April 1965), as the
+        // person card takes an entry.
         const bool valide = nette.find_first_not_of("0123456789") == std::string::npos && jour.ok()
-            && jour.year() >= std::chrono::year(1800) && jour.year() <= std::chrono::year(2199);
+            && jour.year() >= std::chrono::year(1800) && jour.year() <= std::chrono::year(2199)
+            && InverseDate(nette, 0) > "19650412";
         EXPECT_EQ(lus[i].anomalie.empty(), valide) << lus[i].anomalie;
         ASSERT_EQ(lus[i].periodes.size(), 1u);
         EXPECT_EQ(lus[i].periodes[0].debut, InverseDate(nette, 0));
@@ -813,13 +817,15 @@ TEST_F(ImporteDADSUTest, AnEmployeeWithAnImpossibleValueIsNamedAndLeftOut)
         {"escape in the first names", "S30.G01.00.003", "Je\x1B[2Jan", "prénoms illisibles « Je?[2Jan » (S30.G01.00.003)",
          "FAUTIF Je?[2Jan"},
         {"a name of a megabyte", "S30.G01.00.002", std::string(1 << 20, 'A'),
-         "nom illisible « AAAAAAAAAAAAAAAAAAAA... » (S30.G01.00.002)", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA... Jean"},
+         "la valeur de la ligne 15 (rubrique S30.G01.00.002) est trop longue : 1048576 caractères pour 80 au plus",
+         "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA... Jean"},
         {"pay above the highest salary", "S40.G40.00.035.001", "200000000.00",
          "montant impossible « 200000000.00 » (S40.G40.00.035.001)"},
         {"one digit", "S30.G01.00.009", "1", "date impossible « 1 » (S30.G01.00.009)"},
         {"month 00", "S30.G01.00.009", "30000101", "date impossible « 30000101 » (S30.G01.00.009)"},
         {"31 February", "S40.G01.00.003", "31022025", "date impossible « 31022025 » (S40.G01.00.003)"},
-        {"400 digits", "S40.G28.05.029.001", std::string(400, '9'), "montant illisible « 99999999999999999999... » (S40.G28.05.029.001)"},
+        {"400 digits", "S40.G28.05.029.001", std::string(400, '9'),
+         "la valeur de la ligne 20 (rubrique S40.G28.05.029.001) est trop longue : 400 caractères pour 20 au plus"},
         {"exponent", "S40.G28.05.029.001", "1e308", "montant illisible « 1e308 » (S40.G28.05.029.001)"},
         {"not a number", "S40.G40.00.035.001", "nan", "montant illisible « nan » (S40.G40.00.035.001)"},
         {"negative pay", "S40.G28.05.029.001", "-1500.00", "montant négatif « -1500.00 » (S40.G28.05.029.001)"},
@@ -1055,11 +1061,13 @@ TEST_F(ImporteDADSUTest, ACarriageReturnInsideAValueIsAFaultOfItsLine)
     EXPECT_EQ(trouve(apres, "BERTHIER")->code, trouve(avant, "BERTHIER")->code);
     EXPECT_EQ(trouve(apres, "BER"), nullptr);
 
-    // The company's name cut: the whole file is refused, nothing written.
+    // The company's name cut: the whole file is refused, naming the block
+    // and its employees, nothing written.
     ScriptedRuntime& r2 = importe(ecrit("societe.txt", exempleAvec({{"'MENUISERIE DES CANUTS'", "'MENUISERIE\rDES CANUTS'"}})), "");
     EXPECT_NO_THROW(r2.finish());
-    EXPECT_TRUE(envoye(r2.log(), "INFO,Votre DADSU est invalide : la ligne 5 contient un retour chariot au milieu de sa valeur "
-                                 "(rubrique S20.G01.00.002)."))
+    EXPECT_TRUE(contient(r2.log(), "INFO,Votre DADSU est invalide : la ligne 5 contient un retour chariot au milieu de sa valeur "
+                                   "(rubrique S20.G01.00.002) ; ce bloc, « MENUISERIE?DES CANUTS », déclare 20 salariés, qui "
+                                   "ne sont pas importés : BERTHIER Anne (NIR 1700169100200), "))
         << ::testing::PrintToString(r2.log());
     EXPECT_EQ(societes().size(), 1u);
     EXPECT_EQ(personnes(code).size(), avant.size());
@@ -1146,7 +1154,7 @@ TEST_F(ImporteDADSUTest, ADamagedValueIsTheFaultOfItsLineAndChangesNoPerson)
          "la valeur de la ligne 22 (rubrique S30.G01.00.009) n'a pas d'apostrophe fermante"},
         {"company name cut", "\n", "S20.G01.00.002,'MENUISERIE DES CANUTS'", "S20.G01.00.002,'MENUISERIE\r\nDES CANUTS'",
          "INFO,Votre DADSU est invalide : la valeur de la ligne 5 (rubrique S20.G01.00.002) n'a pas d'apostrophe fermante : "
-         "elle est coupée ou incomplète.",
+         "elle est coupée ou incomplète ; ce bloc, « MENUISERI », déclare 20 salariés",
          true},
         // The file cut short in its end record: the file's fault, not its
         // last employee's.
@@ -1620,6 +1628,389 @@ TEST_F(ImporteDADSUTest, TheStatusLineIsClearedWhenTheAnalysisEnds)
     EXPECT_EQ(statut->currentMessage().toStdString(), "");
     ExecuteWinDev("Ferme");
     installWindowRuntime(nullptr);
+}
+
+// The example's lines with the first line equal to `ligne` changed by
+// `change` ("" drops it), each ended by `fin`.
+std::string exempleChange(const std::string& ligne, const std::function<std::string(const std::string&)>& change, const char* fin)
+{
+    std::string t;
+    bool fait = false;
+    for (const std::string& l : LignesDADSU(lit(kExemple))) {
+        std::string nouvelle = l;
+        if (!fait && l == ligne) {
+            fait = true;
+            nouvelle = change(l);
+            if (nouvelle.empty())
+                continue;
+        }
+        t += nouvelle + fin;
+    }
+    EXPECT_TRUE(fait) << ligne;
+    return t;
+}
+
+// A block whose first line is lost, mistyped or swallowed by the line
+// before (a value without its closing quote, in a file of carriage returns)
+// is refused by the names it has, never merged into the block before: an
+// employee's alone, a company's with the whole file, naming its employees.
+// Answered « Oui » then « Non » to every question, no person is merged,
+// moved or deleted but the leavers the answer refuses.
+TEST_F(ImporteDADSUTest, ABlockWithoutItsOpeningLineIsRefusedByItsNamesAndNeverMerged)
+{
+    const std::string code = exempleImporte();
+    ASSERT_FALSE(code.empty());
+    const std::string nirCaron = "S30.G01.00.001,'1710269101201'", montantBerthier = "S40.G28.05.029.001,'28000.00'";
+    const std::string siren2 = "S20.G01.00.001,'900000002'", montantDupuis = "S40.G28.05.029.001,'45100.00'";
+    const std::string siren1 = "S20.G01.00.001,'900000001'", nature = "S20.G01.00.004.001,'01'";
+    const auto perd = [](const std::string&) { return std::string(); };
+    const auto tape = [](const std::string& l) { return std::string(l).replace(11, 3, "0O1"); };
+    const auto sansFermante = [](const std::string& l) { return l.substr(0, l.size() - 1); };
+    const std::string caron = "CARON Marc (sans NIR) : la ligne 29 devrait ouvrir le bloc du salarié par son NIR (rubrique "
+                              "S30.G01.00.001)";
+    const std::string bellecour = "INFO,Votre DADSU est invalide : la ligne 314 devrait ouvrir le bloc de l'entreprise par "
+                                  "son SIREN (rubrique S20.G01.00.001) ; ce bloc, « ATELIER BELLECOUR », déclare 1 "
+                                  "salarié, qui n'est pas importé : ZELLER Yves (NIR 1800169999123).";
+    const std::string canuts = "INFO,Votre DADSU est invalide : la ligne 4 devrait ouvrir le bloc de l'entreprise par son "
+                               "SIREN (rubrique S20.G01.00.001) ; ce bloc, « MENUISERIE DES CANUTS », déclare 20 salariés, "
+                               "qui ne sont pas importés : BERTHIER Anne (NIR 1700169100200), CARON Marc (NIR ";
+    struct Cas {
+        const char* nom;
+        std::string ligne;
+        std::function<std::string(const std::string&)> change;
+        std::vector<const char*> fins; // the files' line ends
+        std::vector<std::string> messages; // each in the log, "" when the file is imported
+        std::vector<std::string> refuses; // the employees refused
+        bool fichierRefuse = false;
+    };
+    const std::vector<const char*> toutes = {"\n", "\r", "\r\n"};
+    const Cas cas[] = {
+        {"NIR lost", nirCaron, perd, toutes, {caron}, {"CARON"}},
+        {"NIR mistyped", nirCaron, tape, toutes, {caron}, {"CARON"}},
+        {"NIR swallowed", montantBerthier, sansFermante, {"\r"}, {"BERTHIER Anne (NIR 1700169100200) : la ligne 28 contient un retour chariot au milieu de sa valeur", caron}, {"BERTHIER", "CARON"}},
+        {"amount cut before the NIR", montantBerthier, sansFermante, {"\n", "\r\n"}, {"BERTHIER Anne (NIR 1700169100200) : la valeur de la ligne 28 (rubrique S40.G28.05.029.001) n'a pas d'apostrophe "
+                                                                                      "fermante"},
+         {"BERTHIER"}},
+        {"second SIREN lost", siren2, perd, toutes, {bellecour}, {}, true},
+        {"second SIREN mistyped", siren2, tape, toutes, {bellecour}, {}, true},
+        {"second SIREN swallowed", montantDupuis, sansFermante, {"\r"}, {bellecour}, {}, true},
+        {"amount cut before the second SIREN", montantDupuis, sansFermante, {"\n", "\r\n"}, {"DUPUIS Gabriel (NIR 1890269119219) : la valeur de la ligne 313"}, {"DUPUIS"}},
+        {"first SIREN lost", siren1, perd, toutes, {canuts}, {}, true},
+        {"first SIREN mistyped", siren1, tape, toutes, {canuts}, {}, true},
+        {"first SIREN swallowed", nature, sansFermante, {"\r"}, {"INFO,Votre DADSU est invalide : la ligne 3 contient un retour chariot au milieu de sa valeur"}, {}, true},
+        {"nature cut before the first SIREN", nature, sansFermante, {"\n", "\r\n"}, {"INFO,Votre DADSU est invalide : la valeur de la ligne 3 (rubrique S20.G01.00.004.001) n'a pas d'apostrophe fermante"}, {}, true},
+    };
+    const std::set<std::string> partis = {"HUET", "ROUX"};
+    for (const Cas& c : cas)
+        for (const char* fin : c.fins)
+            for (const bool oui : {true, false}) {
+                SCOPED_TRACE(std::string(c.nom) + (fin[0] == '\n' ? ", LF" : fin[1] ? ", CR LF"
+                                                                                    : ", CR")
+                             + (oui ? ", « Oui »" : ", « Non »"));
+                const auto avant = identites(personnes(code));
+                ASSERT_EQ(avant.size(), 20u);
+                const std::string texte = exempleChange(c.ligne, c.change, fin);
+                // Every question would find a box instruction where it asks yes or no.
+                boutonSansScript = oui ? 1 : 2;
+                ScriptedRuntime& r = importe(ecrit("bloc.txt", texte), c.fichierRefuse ? "" : std::string("select TABLE2=~CANUTS\nanswer TF0\nbox ") + (oui ? "3\n" : "4\n"));
+                EXPECT_NO_THROW(r.finish());
+                for (const std::string& m : c.messages)
+                    EXPECT_TRUE(contient(r.log(), m)) << m << "\n"
+                                                      << ::testing::PrintToString(r.log());
+                EXPECT_FALSE(contient(r.log(), "OUINON,")) << ::testing::PrintToString(r.log());
+                EXPECT_EQ(contient(r.log(), "Import de la DADS-U terminé"), !c.fichierRefuse);
+                if (!c.fichierRefuse) {
+                    EXPECT_TRUE(contient(r.log(), "INFO," + std::to_string(c.refuses.size()) + " salarié(s) non importé(s)"))
+                        << ::testing::PrintToString(r.log());
+                }
+                EXPECT_EQ(societes(), std::vector<std::string>{code});
+                // The persons as before, but the leavers « Non » refuses.
+                std::vector<std::string> attendus;
+                for (const std::string& p : avant) {
+                    const bool parti = std::any_of(partis.begin(), partis.end(), [&p](const std::string& n) { return p.find(" " + n + " ") != std::string::npos; });
+                    if (oui || c.fichierRefuse || !parti)
+                        attendus.push_back(p);
+                }
+                EXPECT_EQ(identites(personnes(code)), attendus);
+                // The leavers back for the next case.
+                if (!oui && !c.fichierRefuse) {
+                    ScriptedRuntime& r2 = importe(kExemple, "select TABLE2=~CANUTS\nanswer TF0\nbox 3\n");
+                    EXPECT_NO_THROW(r2.finish());
+                }
+            }
+}
+
+// CARON's salary as the dossier holds it.
+double salaireDe(const std::vector<Personne>& p, const std::string& nom)
+{
+    for (const Personne& x : p)
+        if (x.nom == nom)
+            return x.salaire;
+    return -1;
+}
+
+// An employee's block given again line for line counts once and is said, in
+// a file of any line ends; a second block of his that differs by one line
+// (another contract) still adds its periods.
+TEST_F(ImporteDADSUTest, AnEmployeesBlockGivenAgainLineForLineCountsOnce)
+{
+    const std::string code = exempleImporte();
+    ASSERT_FALSE(code.empty());
+    const std::vector<std::string> lignes = LignesDADSU(lit(kExemple));
+    // CARON's block: lines 29 to 43.
+    const std::vector<std::string> bloc(lignes.begin() + 28, lignes.begin() + 43);
+    ASSERT_EQ(bloc.front(), "S30.G01.00.001,'1710269101201'");
+    ASSERT_EQ(lignes[43].rfind("S30.G01.00.001,", 0), 0u);
+    std::vector<std::string> contrat = bloc;
+    contrat.push_back("S40.G10.00.040.001,'2'");
+    struct Cas {
+        const char* nom;
+        std::vector<std::string> ajout; // after DUPUIS, the company's last employee
+        const char* fin;
+        double salaire;
+        std::string message;
+    };
+    const Cas cas[] = {
+        {"the same block again, CR LF", bloc, "\r\n", 28900,
+         "INFO,1 bloc de salarié répète ligne pour ligne un bloc déjà lu et n'est pas compté : CARON Marc (NIR "
+         "1710269101201), ligne 299."},
+        {"the same block again, CR", bloc, "\r", 28900, "répète ligne pour ligne"},
+        {"the same block twice more, LF", [&] {
+             std::vector<std::string> v = bloc;
+             v.insert(v.end(), bloc.begin(), bloc.end());
+             return v;
+         }(),
+         "\n", 28900, "INFO,2 blocs de salarié répètent ligne pour ligne un bloc déjà lu et ne sont pas comptés : CARON Marc (NIR 1710269101201), lignes 299 et 314."},
+        {"another contract", contrat, "\n", 57800, ""},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        std::string t;
+        for (size_t i = 0; i < lignes.size(); ++i) {
+            // Before DUPUIS's block (line 299).
+            if (i == 298)
+                for (const std::string& l : c.ajout)
+                    t += l + c.fin;
+            t += lignes[i] + c.fin;
+        }
+        ScriptedRuntime& r = importe(ecrit("double.txt", t), "select TABLE2=~CANUTS\nanswer TF0\nbox 3\n");
+        EXPECT_NO_THROW(r.finish());
+        if (c.message.empty()) {
+            EXPECT_FALSE(contient(r.log(), "répète")) << ::testing::PrintToString(r.log());
+        } else {
+            EXPECT_TRUE(contient(r.log(), c.message)) << ::testing::PrintToString(r.log());
+        }
+        const auto p = personnes(code);
+        EXPECT_EQ(p.size(), 20u);
+        EXPECT_DOUBLE_EQ(salaireDe(p, "CARON"), c.salaire);
+        EXPECT_DOUBLE_EQ(salaireDe(p, "BERTHIER"), 28000);
+    }
+}
+
+// Each establishment of a SIREN sent in its own file, in either order: the
+// second joins the company of the first, and neither offers the persons of
+// the other for deletion. The yearly import of the card's establishment
+// offers a person no longer declared, never one who entered after the
+// period the file declares.
+TEST_F(ImporteDADSUTest, EachEstablishmentsOwnFileOffersNobodyOfTheOther)
+{
+    const std::vector<std::string> lignes = LignesDADSU(exempleAvecDepot());
+    ASSERT_EQ(lignes[313], "S20.G01.00.001,'900000001'");
+    std::string principal, depot;
+    for (size_t i = 0; i < lignes.size(); ++i) {
+        if (i < 313)
+            principal += lignes[i] + "\n";
+        if (i < 3 || i >= 313)
+            depot += lignes[i] + "\n";
+    }
+    principal += "S90.G01.00.001,'00000'\n";
+    const fs::path fp = ecrit("principal.txt", principal), fd = ecrit("depot-seul.txt", depot);
+    for (const bool principalDAbord : {true, false}) {
+        SCOPED_TRACE(principalDAbord ? "the first establishment first" : "the depot first");
+        videDossier();
+        const auto importeUn = [&](bool lePrincipal, bool second) {
+            ScriptedRuntime& r = importe(lePrincipal ? fp : fd, std::string(second ? "yes\n" : "") + (lePrincipal ? "box 3\n" : ""));
+            EXPECT_NO_THROW(r.finish());
+            EXPECT_FALSE(contient(r.log(), "absent(s)")) << ::testing::PrintToString(r.log());
+            EXPECT_TRUE(contient(r.log(), "Import de la DADS-U terminé")) << ::testing::PrintToString(r.log());
+        };
+        importeUn(principalDAbord, false);
+        importeUn(!principalDAbord, true);
+        ASSERT_EQ(societes().size(), 1u);
+        const auto p = personnes(societes()[0]);
+        EXPECT_EQ(p.size(), 21u);
+        EXPECT_TRUE(trouve(p, "ZELLER"));
+        EXPECT_TRUE(trouve(p, "BERTHIER"));
+    }
+
+    // The first establishment alone, then a person who left and one hired in
+    // 2030 typed on the card.
+    videDossier();
+    ScriptedRuntime& r1 = importe(fp, "box 3\n");
+    EXPECT_NO_THROW(r1.finish());
+    ASSERT_EQ(societes().size(), 1u);
+    const std::string code = societes()[0];
+    for (const auto& [cle, nom, entree] : {std::tuple<const char*, const char*, const char*>{"019999991", "PARTI", "20100101"},
+                                           {"019999992", "EMBAUCHE", "20300101"}}) {
+        CLISOC.clear();
+        CLISOC.setText(clisoc::CODCLI, cle);
+        CLISOC.setText(clisoc::CODSOC, code);
+        CLISOC.setText(clisoc::NOM, nom);
+        CLISOC.setText(clisoc::PRENOM, "Paul");
+        CLISOC.setText(clisoc::CATEGORIE, "3");
+        CLISOC.setText(clisoc::DateNaiss, "19700101");
+        CLISOC.setText(clisoc::DateEntreprise, entree);
+        HAjoute("CLISOC");
+    }
+    ScriptedRuntime& r2 = importe(fp, "yes\nbox 3\n");
+    EXPECT_NO_THROW(r2.finish());
+    EXPECT_TRUE(envoye(r2.log(), "OUINON,1 salarié(s) absent(s) de la DADS-U : PARTI Paul. Voulez-vous les supprimer ?"))
+        << ::testing::PrintToString(r2.log());
+    const auto p = personnes(code);
+    EXPECT_FALSE(trouve(p, "PARTI"));
+    EXPECT_TRUE(trouve(p, "EMBAUCHE"));
+}
+
+// A value longer than its rubric allows (in characters: an accented letter
+// is one) is the fault of its line: its employee is refused, or the file
+// when the line is a company's.
+TEST_F(ImporteDADSUTest, AValueLongerThanItsRubricAllowsIsRefusedByItsLine)
+{
+    struct Cas {
+        const char* nom;
+        std::string rubrique, valeur, anomalie;
+    };
+    std::string accents;
+    for (int i = 0; i < 80; ++i)
+        accents += "\xC3\x89";
+    const Cas cas[] = {
+        {"a name of 81 letters", "S30.G01.00.002", std::string(81, 'A'),
+         "la valeur de la ligne 7 (rubrique S30.G01.00.002) est trop longue : 81 caractères pour 80 au plus"},
+        {"a name of 80 accented letters", "S30.G01.00.002", accents, ""},
+        {"a name of 80 letters and blanks around", "S30.G01.00.002", "  " + std::string(80, 'A') + "   ", ""},
+        {"a NIR of 14", "S30.G01.00.001", "17102691012011",
+         "la valeur de la ligne 6 (rubrique S30.G01.00.001) est trop longue : 14 caractères pour 13 au plus"},
+        {"first names of a megabyte", "S30.G01.00.003", std::string(1 << 20, 'e'),
+         "la valeur de la ligne 8 (rubrique S30.G01.00.003) est trop longue : 1048576 caractères pour 40 au plus"},
+        {"an amount of 21", "S40.G28.05.029.001", "1" + std::string(17, '0') + ".00",
+         "la valeur de la ligne 12 (rubrique S40.G28.05.029.001) est trop longue : 21 caractères pour 20 au plus"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        std::vector<std::string> l = {"S10.G01.00.011,'V01X12'", "S20.G01.00.004.001,'01'", "S20.G01.00.001,'900000001'",
+                                      "S20.G01.00.002,'SOCIETE'", "S20.G01.00.008,'00017'", "S30.G01.00.001,'1'",
+                                      "S30.G01.00.002,'NOM'", "S30.G01.00.003,'Eve'", "S30.G01.00.009,'01021980'",
+                                      "S40.G01.00.001,'01012025'", "S40.G01.00.003,'31122025'",
+                                      "S40.G28.05.029.001,'1000.00'", "S90.G01.00.001,'1'"};
+        for (std::string& x : l)
+            if (x.rfind(c.rubrique + ",", 0) == 0)
+                x = c.rubrique + ",'" + c.valeur + "'";
+        TDADSU d;
+        d.lignes = l;
+        AnalyseLignesDADSU(d);
+        EXPECT_EQ(RefusDADSU(d), "");
+        EXPECT_EQ(d.societes.at(0).salaries.at(0).anomalie, c.anomalie);
+    }
+
+    // A company's name: the whole file, through the window.
+    const std::string nom = "S20.G01.00.002,'MENUISERIE DES CANUTS'";
+    ScriptedRuntime& r = importe(ecrit("long.txt", exempleChange(
+                                                       nom, [](const std::string&) { return "S20.G01.00.002,'" + std::string(1 << 20, 'M') + "'"; }, "\n")),
+                                 "");
+    EXPECT_NO_THROW(r.finish());
+    EXPECT_TRUE(contient(r.log(), "INFO,Votre DADSU est invalide : la valeur de la ligne 5 (rubrique S20.G01.00.002) est trop "
+                                  "longue : 1048576 caractères pour 80 au plus ; ce bloc, « MMMMMMMMMMMMMMMMMMMMMMMMMMMMMM... », "
+                                  "déclare 20 salariés"))
+        << ::testing::PrintToString(r.log());
+    EXPECT_TRUE(societes().empty());
+}
+
+// The import takes a person as his card would: an entry before the birth,
+// or a sex that is neither man nor woman, keeps the employee out, named; a
+// file without the sex rubric leaves a person's sex as it was.
+TEST_F(ImporteDADSUTest, AnEmployeeTheCardWouldRefuseIsNamedAndLeftOut)
+{
+    struct Cas {
+        const char* nom;
+        std::string ajout, message; // lines added to FAUTIF's block
+    };
+    const Cas cas[] = {
+        {"entered before his birth", ligneDADSU("S45.G01.00.001.001", "01011960"),
+         "date d'entrée le 01/01/1960, qui devrait suivre sa naissance le 12/04/1965 (S45.G01.00.001.001)"},
+        {"entered the day he was born", ligneDADSU("S45.G01.00.001.001", "12041965"),
+         "date d'entrée le 12/04/1965, qui devrait suivre sa naissance le 12/04/1965 (S45.G01.00.001.001)"},
+        {"a period before his birth", ligneDADSU("S40.G01.00.001", "01011964") + ligneDADSU("S40.G01.00.003", "31121964"),
+         "date d'entrée le 01/01/1964, qui devrait suivre sa naissance le 12/04/1965 (S40.G01.00.001)"},
+        {"sex 3", ligneDADSU("S30.G01.00.007", "03"), "sexe inconnu « 3 » (S30.G01.00.007)"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        videDossier();
+        std::string t = ligneDADSU("S10.G01.00.011", "V01X12") + ligneDADSU("S20.G01.00.004.001", "01")
+            + ligneDADSU("S20.G01.00.001", "933333333") + ligneDADSU("S20.G01.00.002", "SOCIETE") + ligneDADSU("S20.G01.00.008", "00010");
+        for (const char* nom : {"BON", "FAUTIF"})
+            t += ligneDADSU("S30.G01.00.001", nom[0] == 'B' ? "1" : "2") + ligneDADSU("S30.G01.00.002", nom)
+                + ligneDADSU("S30.G01.00.003", "Jean") + ligneDADSU("S30.G01.00.009", "12041965") + (nom[0] == 'F' ? c.ajout : "")
+                + ligneDADSU("S40.G01.00.001", "01012025") + ligneDADSU("S40.G01.00.003", "31122025")
+                + ligneDADSU("S40.G28.05.029.001", "20000.00");
+        t += ligneDADSU("S90.G01.00.001", "00000");
+        ScriptedRuntime& r = importe(ecrit("fiche.txt", t), "");
+        EXPECT_NO_THROW(r.finish());
+        EXPECT_TRUE(envoye(r.log(), "INFO,1 salarié(s) non importé(s), leurs données sont impossibles : FAUTIF Jean (NIR 2) : " + c.message + "."))
+            << ::testing::PrintToString(r.log());
+        ASSERT_EQ(societes().size(), 1u);
+        const auto p = personnes(societes()[0]);
+        ASSERT_EQ(p.size(), 1u);
+        EXPECT_EQ(p[0].nom, "BON");
+    }
+
+    // A person whose card says a woman, imported again from a file without
+    // the sex rubric.
+    HLitRecherche("CLISOC", "CODSOC", societes()[0]);
+    CLISOC.setText(clisoc::Sexe, "2");
+    HModifie("CLISOC");
+    std::string t = ligneDADSU("S10.G01.00.011", "V01X12") + ligneDADSU("S20.G01.00.004.001", "01")
+        + ligneDADSU("S20.G01.00.001", "933333333") + ligneDADSU("S20.G01.00.002", "SOCIETE") + ligneDADSU("S20.G01.00.008", "00010")
+        + ligneDADSU("S30.G01.00.001", "1") + ligneDADSU("S30.G01.00.002", "BON") + ligneDADSU("S30.G01.00.003", "Jean")
+        + ligneDADSU("S30.G01.00.009", "12041965") + ligneDADSU("S40.G01.00.001", "01012025")
+        + ligneDADSU("S40.G01.00.003", "31122025") + ligneDADSU("S40.G28.05.029.001", "21000.00") + ligneDADSU("S90.G01.00.001", "00000");
+    ScriptedRuntime& r = importe(ecrit("sans-sexe.txt", t), "");
+    EXPECT_NO_THROW(r.finish());
+    HLitRecherche("CLISOC", "CODSOC", societes()[0]);
+    EXPECT_EQ(CLISOC.text(clisoc::Sexe), "2");
+    EXPECT_DOUBLE_EQ(CLISOC.real(clisoc::Salaire), 21000);
+}
+
+// A year's salary of 0, below a euro, empty or not given at all leaves a
+// person's stored salary as it was, and the closing message says so; a new
+// person without one is paid 0, said too.
+TEST_F(ImporteDADSUTest, TheClosingMessageSaysWhoKeepsHisStoredSalary)
+{
+    ScriptedRuntime& r0 = importe(ecrit("nouveau.txt", exempleAvec({{"'28900.00'", "'0'"}})), "select TABLE2=~CANUTS\nanswer TF0\nbox 3\n");
+    EXPECT_NO_THROW(r0.finish());
+    EXPECT_TRUE(contient(r0.log(), " Salaire de l'année nul ou absent dans la DADS-U : le salaire est mis à 0 pour CARON Marc."))
+        << ::testing::PrintToString(r0.log());
+    ASSERT_EQ(societes().size(), 1u);
+    const std::string code = societes()[0];
+    ScriptedRuntime& r1 = importe(kExemple, "select TABLE2=~CANUTS\nanswer TF0\nbox 3\n");
+    EXPECT_NO_THROW(r1.finish());
+    EXPECT_FALSE(contient(r1.log(), "Salaire de l'année")) << ::testing::PrintToString(r1.log());
+    const auto avant = personnes(code);
+    ASSERT_DOUBLE_EQ(salaireDe(avant, "CARON"), 28900);
+
+    const std::string sansMontant = exempleAvec({{"'28900.00'", "'0'"}, {"'29800.00'", "'0.001'"}, {"'31600.00'", "''"}});
+    std::string t;
+    for (const std::string& l : LignesDADSU(sansMontant))
+        if (l != "S40.G28.05.029.001,'30700.00'")
+            t += l + "\r\n";
+    ScriptedRuntime& r2 = importe(ecrit("sans-montant.txt", t), "select TABLE2=~CANUTS\nanswer TF0\nbox 3\n");
+    EXPECT_NO_THROW(r2.finish());
+    EXPECT_TRUE(contient(r2.log(), " Salaire de l'année nul ou absent dans la DADS-U : le salaire déjà enregistré est conservé "
+                                   "pour CARON Marc, DELMAS Sophie, FAURE Julien, GIRAUD Lucie."))
+        << ::testing::PrintToString(r2.log());
+    const auto apres = personnes(code);
+    for (const char* nom : {"CARON", "DELMAS", "FAURE", "GIRAUD"})
+        EXPECT_DOUBLE_EQ(salaireDe(apres, nom), salaireDe(avant, nom)) << nom;
 }
 
 } // namespace

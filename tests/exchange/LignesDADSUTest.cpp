@@ -70,4 +70,27 @@ TEST(DADSULignes, EachLineEndsWhereItsEndStands)
     EXPECT_TRUE(lignes.bom());
 }
 
+// One rule of what a rubric code is, for the cutter and the reader alike: "S"
+// and a digit, then S, G, digits and dots, 32 characters at most. A carriage
+// return inside the value of a rubric begun stays in its line; after a line
+// that is no rubric it ends it.
+TEST(DADSULignes, TheCutterAndTheReaderTellARubricAlike)
+{
+    const std::string code32 = "S1" + std::string(30, '1');
+    struct Cas {
+        std::string code;
+        bool rubrique;
+    };
+    const Cas cas[] = {{"S20.G01.00.001", true}, {"S9", true}, {code32, true}, {code32 + "1", false}, {"S", false}, {"SX", false}, {"S2O", false}, {"s20", false}, {"G20", false}, {"S2 0", false}, {"S2\xC3\xA9", false}, {"", false}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(CodeRubriqueDADSU(c.code), c.rubrique);
+        EXPECT_EQ(LignesDADSU(c.code + ",'a\rb'\rS2,'c'").size(), c.rubrique ? 2u : 3u);
+        TDADSU d;
+        d.lignes = {c.code + ",'a'"};
+        AnalyseLignesDADSU(d);
+        EXPECT_EQ(d.ligneNonRubrique, c.rubrique ? 0u : 1u);
+    }
+}
+
 } // namespace
