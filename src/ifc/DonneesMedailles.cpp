@@ -2,6 +2,7 @@
 
 #include "ifc/PermutationEnPlace.h"
 
+#include <cmath>
 #include <utility>
 
 TMedaillesSalaries MedaillesSalaries;
@@ -12,6 +13,12 @@ const char* NomMedaille(int medaille)
 {
     static constexpr const char* noms[kMedailles + 1] = {"", "Argent", "Vermeil", "Or", "Grand Or"};
     return medaille >= 1 && medaille <= kMedailles ? noms[medaille] : "";
+}
+
+MontantsMedaille MontantsArrondisMedaille(const R_SALMed& r, int m)
+{
+    const auto k = static_cast<size_t>(m);
+    return {std::llrint(r.MontantMedaille[k]), std::llrint(r.ChargesMedaille[k]), std::llrint(r.PassifMedaille[k])};
 }
 
 const R_SALMed TMedaillesSalaries::vide_{};

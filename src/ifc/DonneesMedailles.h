@@ -52,6 +52,15 @@ struct R_SALMed {
     int16_t AgeDepart = 0; // departure age, whole years
 };
 
+// Medal m's gratuity, charges and liability of `r`, each rounded once to the
+// euro (a half to the even neighbour, as the amounts are written): what every
+// medal table shows and adds, so that its rows and columns add up to its
+// totals.
+struct MontantsMedaille {
+    int64_t montant = 0, charges = 0, passif = 0;
+};
+MontantsMedaille MontantsArrondisMedaille(const R_SALMed& r, int m);
+
 // Rows k = 1 to ordre.size() of `lignes` become the former rows ordre[k - 1],
 // moved in place along the permutation's cycles (no second copy of the rows).
 // False, nothing moved, when `ordre` is not a permutation of 1 to

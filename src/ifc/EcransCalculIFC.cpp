@@ -423,8 +423,10 @@ void RemplitRecapitulatifIFC(std::string& reponse)
         AfficheChamp("QUALITE," + std::to_string(c), QualitesRetenues[static_cast<size_t>(c)]);
     AfficheChamp("DATESIMULE", DateDuJour(0));
     ExecuteWinDev("Table,Supprime,TABLE1,*");
-    // Whole amounts summed exactly.
-    double totaux[7] = {0, 0, 0, 0, 0, 0, 0};
+    // Whole amounts, each rounded once, summed exactly.
+    int64_t totaux[7] = {0, 0, 0, 0, 0, 0, 0};
+    const std::span<const EntreeIFC> entrees = TableauxIFC.entrees(NbSalariesIFC);
+    const std::span<const R_SALMed> medailles = MedaillesSalaries.lignes(NbSalariesMedailles);
     for (const R_PassifSocial& l : lignes) {
         const std::string& cat = l.Categorie;
         if (!(cat == "1" || cat == "2" || cat == "3") || QualitesRetenues[static_cast<size_t>(cat[0] - '0')] != "O")
@@ -432,27 +434,24 @@ void RemplitRecapitulatifIFC(std::string& reponse)
         HLitRecherche("CLISOC", "CODCLISOC", cle(l.Code));
         if (HEnDehors() || CLISOC.keyText(1) != cle(l.Code))
             CLISOC.clear();
-        const double ifc = l.IndiceIFC != 0 ? TableauxIFC[l.IndiceIFC].Passif : 0.0;
-        std::string ligne = MajusculeSansAccent(NettoieChaine(CLISOC.text(clisoc::NOM), 3)) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 3) + "\t" + ReelEnChaine(1, 0, ifc) + "\t";
-        double total = ifc;
-        if (l.IndiceMedaille != 0) {
-            const R_SALMed& m = MedaillesSalaries[l.IndiceMedaille];
+        const MontantsPassifSocial m = MontantsLignePassifSocial(l, entrees, medailles);
+        std::string ligne = MajusculeSansAccent(NettoieChaine(CLISOC.text(clisoc::NOM), 3)) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 3) + "\t" + std::to_string(m.ifc) + "\t";
+        if (m.avecMedailles) {
             for (int j = 1; j <= kMedailles; ++j) {
-                const double passif = m.PassifMedaille[static_cast<size_t>(j)];
-                ligne += ReelEnChaine(-1, 0, passif) + "\t";
+                const int64_t passif = m.medailles[static_cast<size_t>(j)];
+                ligne += ReelEnChaine(-1, 0, static_cast<double>(passif)) + "\t";
                 totaux[j + 1] += passif;
-                total += passif;
             }
         } else {
             ligne += "\t\t\t\t";
         }
-        ligne += ReelEnChaine(1, 0, total) + "\t" + l.Code;
+        ligne += std::to_string(m.total) + "\t" + l.Code;
         AjouteLigneTableWinDev("TABLE,AJOUTE,TABLE1=" + ligne);
-        totaux[1] += ifc;
-        totaux[6] += total;
+        totaux[1] += m.ifc;
+        totaux[6] += m.total;
     }
     for (int k = 1; k <= 6; ++k)
-        AfficheChamp("TOTAL," + std::to_string(k), ReelEnChaine(1, 0, totaux[k]));
+        AfficheChamp("TOTAL," + std::to_string(k), std::to_string(totaux[k]));
 
     ExecuteWinDev("Ecran,Saisie");
     reponse = reponseCourte();

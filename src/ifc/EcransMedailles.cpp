@@ -172,7 +172,8 @@ void AfficheResultatsMedailles(std::string& reponse)
     for (int c = 1; c <= 3; ++c)
         AfficheChamp("QUALITE," + std::to_string(c), QualitesRetenues[static_cast<size_t>(c)]);
     AfficheChamp("DATESIMULE", DateDuJour(0));
-    double totaux[3] = {0, 0, 0};
+    // Each amount rounded once, as its cell shows it.
+    int64_t totaux[3] = {0, 0, 0};
     ExecuteWinDev("Table,Supprime,TABLE1,*");
 
     const FacteursSociete facteursSociete = FacteursSociete::lus();
@@ -189,19 +190,20 @@ void AfficheResultatsMedailles(std::string& reponse)
             TexteSurvieMedaille(facteursSociete, r, m, facteurs[1]);
             TexteTurnoverMedaille(facteursSociete, r, m, facteurs[2]);
             TexteActualisationMedaille(facteursSociete, r, m, facteurs[3]);
+            const MontantsMedaille arrondis = MontantsArrondisMedaille(r, m);
             const std::array<std::string, 14> cellules = {
                 m == r.PremiereMedaille ? r.Nom : std::string(" "),
                 NomMedaille(m),
                 r.AnneeMedaille[k] + " - " + EntierEnChaine(r.AgeMedaille[k], 2),
                 ReelEnChaine(0, 3, r.MoisMedaille[k]),
                 montant(r.SalaireMedaille[k]),
-                montant(r.MontantMedaille[k]),
-                montant(r.ChargesMedaille[k]),
+                montant(static_cast<double>(arrondis.montant)),
+                montant(static_cast<double>(arrondis.charges)),
                 facteurs[0],
                 facteurs[1],
                 facteurs[2],
                 facteurs[3],
-                montant(r.PassifMedaille[k]),
+                montant(static_cast<double>(arrondis.passif)),
                 std::to_string(r.AgeDepart),
                 r.Code,
             };
@@ -209,13 +211,13 @@ void AfficheResultatsMedailles(std::string& reponse)
             for (size_t c = 0; c < cellules.size(); ++c)
                 ligne += (c ? "\t" : "") + cellules[c];
             AjouteLigneTableWinDev(ligne);
-            totaux[0] += r.MontantMedaille[k];
-            totaux[1] += r.ChargesMedaille[k];
-            totaux[2] += r.PassifMedaille[k];
+            totaux[0] += arrondis.montant;
+            totaux[1] += arrondis.charges;
+            totaux[2] += arrondis.passif;
         }
     }
     for (int t = 0; t < 3; ++t)
-        AfficheChamp("TOTAL," + std::to_string(t + 1), montant(totaux[t]));
+        AfficheChamp("TOTAL," + std::to_string(t + 1), montant(static_cast<double>(totaux[t])));
 
     ExecuteWinDev("Ecran,Saisie,/CR");
     reponse = Gauche(ReponseWinDev, 3);

@@ -108,15 +108,16 @@ void ImpMedailles(const std::string& texte)
 
 void ImpRecapMedailles(const std::string& texte)
 {
-    ImpRecapMedailles(MedaillesSalaries.lignes(NbSalariesMedailles), texte);
+    ImpRecapMedailles(MedaillesSalaries.lignes(NbSalariesMedailles), NonEvaluesIFC::lus(), texte);
 }
 
 void ImpRecapMedailles(ValorisationsImpression& valorisations, const std::string& texte)
 {
-    ImpRecapMedailles(valorisations.medailles(), texte);
+    const std::vector<R_SALMed>& lignes = valorisations.medailles();
+    ImpRecapMedailles(lignes, valorisations.nonEvalues(), texte);
 }
 
-void ImpRecapMedailles(std::span<const R_SALMed> lignes, const std::string& texte)
+void ImpRecapMedailles(std::span<const R_SALMed> lignes, const NonEvaluesIFC& nonEvalues, const std::string& texte)
 {
     const std::vector<std::string> p = parties(texte);
     const std::string prefixe = Gauche(p[0], 14);
@@ -132,12 +133,13 @@ void ImpRecapMedailles(std::span<const R_SALMed> lignes, const std::string& text
         EcritVariable(prefixe, "MEDQUALITE" + std::to_string(n), drapeau);
         retenues[static_cast<size_t>(n)] = drapeau == "O";
     }
-    EcritVariable(prefixe, "MEDQUALITEEXCLUS", ExclusValorisationIFC(retenues));
+    EcritVariable(prefixe, "MEDQUALITEEXCLUS", ExclusValorisationIFC(retenues, nonEvalues));
     EcritVariable(prefixe, "MEDDATESIMULE", DateDuJour(0));
     EcritVariableEntier(prefixe, "MEDNbCliMed", static_cast<int32_t>(lignes.size()));
 
-    // [0] overall, [1..3] by category; gratuities, charges, liabilities.
-    double sommes[4][3] = {};
+    // [0] overall, [1..3] by category; gratuities, charges, liabilities,
+    // each amount rounded once, as its cell prints it.
+    int64_t sommes[4][3] = {};
     const FacteursSociete facteursSociete = FacteursSociete::lus();
     for (size_t k = 0; k < lignes.size(); ++k) {
         const auto m = static_cast<int32_t>(k + 1);
@@ -158,23 +160,24 @@ void ImpRecapMedailles(std::span<const R_SALMed> lignes, const std::string& text
             TexteSurvieMedaille(facteursSociete, r, j, facteurs[1]);
             TexteTurnoverMedaille(facteursSociete, r, j, facteurs[2]);
             TexteActualisationMedaille(facteursSociete, r, j, facteurs[3]);
+            const MontantsMedaille arrondis = MontantsArrondisMedaille(r, j);
             const std::array<std::string, 12> colonnes = {
                 j == r.PremiereMedaille ? r.Nom : std::string(" "),
                 NomMedaille(j),
                 r.AnneeMedaille[k] + "  -  " + EntierEnChaine(r.AgeMedaille[k], 2),
                 decimales(r.MoisMedaille[k], 3),
                 entier(r.SalaireMedaille[k]),
-                entier(r.MontantMedaille[k]),
-                entier(r.ChargesMedaille[k]),
+                std::to_string(arrondis.montant),
+                std::to_string(arrondis.charges),
                 facteurs[0],
                 facteurs[1],
                 facteurs[2],
                 facteurs[3],
-                entier(r.PassifMedaille[k]),
+                std::to_string(arrondis.passif),
             };
             for (size_t col = 0; col < colonnes.size(); ++col)
                 EcritVariable(prefixe, "MEDCOL" + std::to_string(col + 1) + cle, colonnes[col]);
-            const double montants[3] = {r.MontantMedaille[k], r.ChargesMedaille[k], r.PassifMedaille[k]};
+            const int64_t montants[3] = {arrondis.montant, arrondis.charges, arrondis.passif};
             for (int t = 0; t < 3; ++t) {
                 sommes[0][t] += montants[t];
                 sommes[c][t] += montants[t];
@@ -182,8 +185,8 @@ void ImpRecapMedailles(std::span<const R_SALMed> lignes, const std::string& text
         }
     }
     for (int t = 0; t < 3; ++t)
-        EcritVariable(prefixe, "MEDTOTAL" + std::to_string(t + 1), entier(sommes[0][t]));
+        EcritVariable(prefixe, "MEDTOTAL" + std::to_string(t + 1), std::to_string(sommes[0][t]));
     for (int c = 1; c <= 3; ++c)
         for (int t = 0; t < 3; ++t)
-            EcritVariable(prefixe, "MEDTOTAL" + std::to_string(c) + std::to_string(t + 1), entier(sommes[c][t]));
+            EcritVariable(prefixe, "MEDTOTAL" + std::to_string(c) + std::to_string(t + 1), std::to_string(sommes[c][t]));
 }

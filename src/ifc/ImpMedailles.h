@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 
+struct NonEvaluesIFC;
 struct R_SALMed;
 class ValorisationsImpression;
 
@@ -21,8 +22,10 @@ void ImpMedailles(const std::string& texte);
 // parts 2 to 4: the flags of categories 1 to 3, an empty one read from the
 // print window's "PASSIFQUALITE2,n"; standalone option: part 5). The flags
 // are kept in QualitesRetenues; a category is printed when its flag is "O".
-// The print's form takes the rows of its medal run; the form with the
-// argument alone, rows 1 to NbSalariesMedailles of MedaillesSalaries.
-void ImpRecapMedailles(std::span<const R_SALMed> lignes, const std::string& texte);
+// The sentence names whom the valuation leaves out (`nonEvalues`). The
+// print's form takes the rows of its medal run and whom it found left out;
+// the form with the argument alone, rows 1 to NbSalariesMedailles of
+// MedaillesSalaries and NonEvaluesIFC::lus().
+void ImpRecapMedailles(std::span<const R_SALMed> lignes, const NonEvaluesIFC& nonEvalues, const std::string& texte);
 void ImpRecapMedailles(ValorisationsImpression& valorisations, const std::string& texte);
 void ImpRecapMedailles(const std::string& texte);

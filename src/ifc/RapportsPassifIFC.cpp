@@ -215,10 +215,12 @@ struct LigneIndemnite {
 
 void PrepareIFCIndemnites(ValorisationsImpression& valorisations, const std::string& argument)
 {
-    PrepareIFCIndemnites(valorisations.entreesIFC(), argument);
+    const EntreesIFC& entrees = valorisations.entreesIFC();
+    PrepareIFCIndemnites(entrees, valorisations.nonEvalues(), argument);
 }
 
-void PrepareIFCIndemnites(std::span<const EntreeIFC> entrees, const std::string& argument)
+void PrepareIFCIndemnites(std::span<const EntreeIFC> entrees, const NonEvaluesIFC& nonEvalues,
+                          const std::string& argument)
 {
     Argument a = decoupe(argument);
     const std::string& prefixe = a.prefixe;
@@ -228,7 +230,7 @@ void PrepareIFCIndemnites(std::span<const EntreeIFC> entrees, const std::string&
     std::array<bool, 4> retenues{};
     for (size_t c = 1; c <= 3; ++c)
         retenues[c] = a.drapeaux[c] == "O";
-    EcritVariable(prefixe, "IFCINDLG3", PhraseIndemnitesCalculeesIFC(retenues));
+    EcritVariable(prefixe, "IFCINDLG3", PhraseIndemnitesCalculeesIFC(retenues, nonEvalues));
 
     // Rows of each category in array order, then sorted by name with the
     // later of equal names first.
@@ -628,20 +630,39 @@ std::vector<R_PassifSocial> ListePassifSocial(std::span<const EntreeIFC> entrees
     return liste;
 }
 
+MontantsPassifSocial MontantsLignePassifSocial(const R_PassifSocial& ligne, std::span<const EntreeIFC> entrees,
+                                               std::span<const R_SALMed> medailles)
+{
+    MontantsPassifSocial m;
+    if (ligne.IndiceIFC != 0)
+        m.ifc = std::llrint(entrees[static_cast<size_t>(ligne.IndiceIFC - 1)].Passif);
+    m.total = m.ifc;
+    if (ligne.IndiceMedaille != 0) {
+        m.avecMedailles = true;
+        const R_SALMed& r = medailles[static_cast<size_t>(ligne.IndiceMedaille - 1)];
+        for (int j = 1; j <= kMedailles; ++j) {
+            m.medailles[static_cast<size_t>(j)] = MontantsArrondisMedaille(r, j).passif;
+            m.total += m.medailles[static_cast<size_t>(j)];
+        }
+    }
+    return m;
+}
+
 void ImpRecapIFCMedailles(const std::string& argument)
 {
     ImpRecapIFCMedailles(TableauxIFC.entrees(NbSalariesIFC), MedaillesSalaries.lignes(NbSalariesMedailles),
-                         argument);
+                         NonEvaluesIFC::lus(), argument);
 }
 
 void ImpRecapIFCMedailles(ValorisationsImpression& valorisations, const std::string& argument)
 {
     const EntreesIFC& entrees = valorisations.entreesIFC();
-    ImpRecapIFCMedailles(entrees, valorisations.medailles(), argument);
+    const std::vector<R_SALMed>& medailles = valorisations.medailles();
+    ImpRecapIFCMedailles(entrees, medailles, valorisations.nonEvalues(), argument);
 }
 
 void ImpRecapIFCMedailles(std::span<const EntreeIFC> entrees, std::span<const R_SALMed> medailles,
-                          const std::string& argument)
+                          const NonEvaluesIFC& nonEvalues, const std::string& argument)
 {
     Argument a = decoupe(argument);
     const std::string& prefixe = a.prefixe;
@@ -655,12 +676,12 @@ void ImpRecapIFCMedailles(std::span<const EntreeIFC> entrees, std::span<const R_
         EcritVariable(prefixe, "EMEDRECAPIFCQUALITE" + std::to_string(c), a.drapeaux[c]);
         retenues[c] = a.drapeaux[c] == "O";
     }
-    EcritVariable(prefixe, "EMEDRECAPIFCQUALITEEXCLUS", ExclusValorisationIFC(retenues));
+    EcritVariable(prefixe, "EMEDRECAPIFCQUALITEEXCLUS", ExclusValorisationIFC(retenues, nonEvalues));
     EcritVariable(prefixe, "EMEDRECAPIFCDATESIMULE", DateDuJour(0));
     EcritVariableEntier(prefixe, "EMEDRECAPIFCI_Passif", static_cast<int32_t>(liste.size()));
 
-    // Whole amounts summed exactly.
-    std::array<double, 7> totaux{};
+    // Whole amounts, each rounded once, summed exactly.
+    std::array<int64_t, 7> totaux{};
     const std::string* derniere = nullptr;
     for (size_t r = 0; r < liste.size(); ++r) {
         const R_PassifSocial& l = liste[r];
@@ -676,27 +697,22 @@ void ImpRecapIFCMedailles(std::span<const EntreeIFC> entrees, std::span<const R_
         }
         EcritVariable(prefixe, "EMEDRECAPIFCCOL1" + ligne, nom);
         derniere = &l.Code;
-        double ifc = 0;
-        if (l.IndiceIFC != 0) {
-            ifc = entrees[static_cast<size_t>(l.IndiceIFC - 1)].Passif;
-            EcritVariable(prefixe, "EMEDRECAPIFCCOL2" + ligne, entier(ifc));
-        }
-        double total = ifc;
-        if (l.IndiceMedaille != 0) {
-            const R_SALMed& m = medailles[static_cast<size_t>(l.IndiceMedaille - 1)];
+        const MontantsPassifSocial m = MontantsLignePassifSocial(l, entrees, medailles);
+        if (l.IndiceIFC != 0)
+            EcritVariable(prefixe, "EMEDRECAPIFCCOL2" + ligne, std::to_string(m.ifc));
+        if (m.avecMedailles)
             for (int j = 1; j <= kMedailles; ++j) {
-                const double passif = m.PassifMedaille[static_cast<size_t>(j)];
-                EcritVariable(prefixe, "EMEDRECAPIFCCOL" + std::to_string(j + 2) + ligne, ReelEnChaine(-1, 0, passif));
+                const int64_t passif = m.medailles[static_cast<size_t>(j)];
+                EcritVariable(prefixe, "EMEDRECAPIFCCOL" + std::to_string(j + 2) + ligne,
+                              ReelEnChaine(-1, 0, static_cast<double>(passif)));
                 totaux[static_cast<size_t>(j + 1)] += passif;
-                total += passif;
             }
-        }
-        EcritVariable(prefixe, "EMEDRECAPIFCCOL7" + ligne, entier(total));
-        totaux[1] += ifc;
-        totaux[6] += total;
+        EcritVariable(prefixe, "EMEDRECAPIFCCOL7" + ligne, std::to_string(m.total));
+        totaux[1] += m.ifc;
+        totaux[6] += m.total;
     }
     for (int k = 1; k <= 6; ++k)
-        EcritVariable(prefixe, "EMEDRECAPIFCTOTAL" + rowNumber(k, 4), entier(totaux[static_cast<size_t>(k)]));
+        EcritVariable(prefixe, "EMEDRECAPIFCTOTAL" + rowNumber(k, 4), std::to_string(totaux[static_cast<size_t>(k)]));
     // CLISOC left on the last person written, as when each was read here.
     if (derniere)
         litPersonne(*derniere);

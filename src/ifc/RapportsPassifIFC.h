@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
 struct EntreeIFC;
+struct NonEvaluesIFC;
 struct R_SALMed;
 class ValorisationsImpression;
 
@@ -23,7 +25,9 @@ class ValorisationsImpression;
 // later entry first). An empty flag is read from the print window's
 // "PASSIFQUALITE,n". The flags stay in QualitesRetenues. The print's form
 // takes the entries of its IFC run.
-void PrepareIFCIndemnites(std::span<const EntreeIFC> entrees, const std::string& argument);
+// The sentence says whom the valuation leaves out (`nonEvalues`).
+void PrepareIFCIndemnites(std::span<const EntreeIFC> entrees, const NonEvaluesIFC& nonEvalues,
+                          const std::string& argument);
 void PrepareIFCIndemnites(ValorisationsImpression& valorisations, const std::string& argument);
 
 // Commitment table, outflow chart and financing of "IWPIFC2". The table and
@@ -55,11 +59,29 @@ struct R_PassifSocial {
 std::vector<R_PassifSocial> ListePassifSocial(std::span<const EntreeIFC> entrees, std::span<const R_SALMed> medailles);
 std::vector<R_PassifSocial> ListePassifSocial();
 
+// The amounts of a line of the recapitulation: its IFC liability (entry
+// IndiceIFC of `entrees`) and its four medal liabilities (row IndiceMedaille
+// of `medailles`), each rounded once to the euro, and its total their sum:
+// what the window and the print show and add, so that every row and column
+// adds up to its total.
+struct MontantsPassifSocial {
+    int64_t ifc = 0;
+    bool avecMedailles = false; // the line has a medal row
+    std::array<int64_t, 5> medailles{}; // 1 to 4
+    int64_t total = 0;
+};
+MontantsPassifSocial MontantsLignePassifSocial(const R_PassifSocial& ligne, std::span<const EntreeIFC> entrees,
+                                               std::span<const R_SALMed> medailles);
+
 // The recapitulation "IWIMPIFCMED" of the entries and rows as above: lines of
 // included categories numbered by their place in the whole list, six column
-// totals. An empty flag is read from "PASSIFQUALITE,n"; a standalone part
-// queues the request first. The print's form takes its IFC and medal runs.
+// totals (MontantsLignePassifSocial). An empty flag is read from
+// "PASSIFQUALITE,n"; a standalone part queues the request first. The
+// sentence names whom the valuations leave out (`nonEvalues`). The print's
+// form takes its IFC and medal runs and whom it found left out; the form
+// with the argument alone, TableauxIFC, MedaillesSalaries and
+// NonEvaluesIFC::lus().
 void ImpRecapIFCMedailles(std::span<const EntreeIFC> entrees, std::span<const R_SALMed> medailles,
-                          const std::string& argument);
+                          const NonEvaluesIFC& nonEvalues, const std::string& argument);
 void ImpRecapIFCMedailles(ValorisationsImpression& valorisations, const std::string& argument);
 void ImpRecapIFCMedailles(const std::string& argument);

@@ -22,6 +22,7 @@
 #include "services/tables/Real48.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -140,9 +141,10 @@ void RemplitResultatsIFC()
         long double probable = 0;
         if (synthese) {
             // The indemnity weighted by turnover and survival, not discounted,
-            // under its own column; the liability keeps the name "MNTCOR" that
-            // the print reads.
-            probable = static_cast<long double>(ProbaTurnover(facteursSociete, e)) * indemnite * ProbaSurvie(facteursSociete, e);
+            // under its own column, rounded once as the other amounts are;
+            // the liability keeps the name "MNTCOR" that the print reads.
+            probable = std::llrint(static_cast<double>(static_cast<long double>(ProbaTurnover(facteursSociete, e))
+                                                       * indemnite * ProbaSurvie(facteursSociete, e)));
             cellules = {nom, age, e.AnneeDepart, mois, montant(9, static_cast<double>(horsCharges)),
                         montant(9, e.Charges), montant(9, static_cast<double>(probable)), montant(9, e.Passif), e.Code};
         } else {

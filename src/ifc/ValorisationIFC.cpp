@@ -621,32 +621,100 @@ std::optional<bool> DirigeantsParCle::dirigeant(uint32_t premiere, const std::st
     return cle == p.orthographe() && p.dirigeant;
 }
 
-std::string ExclusValorisationIFC(const std::array<bool, 4>& retenues)
+NonEvaluesIFC NonEvaluesIFC::lus(const PersonnelALaDate& personnel)
 {
-    // The staff at the working date that the valuation leaves out, as it
-    // tells them (SalarieIFC::exclu): category "0" is no staff.
-    std::vector<std::string> exclus;
+    NonEvaluesIFC n;
+    for (size_t c = 1; c <= 3; ++c)
+        n.saisis[c] = personnel.saisis()[c][0];
+    // The fields the valuation's exclusion and the names read; the buffer
+    // and the position are the caller's.
     const std::string societe = CompleteChaine(CodeSocieteCourante, 8);
-    const std::string aujourdhui = DateDuJour(0);
     const std::vector<uint8_t> garde = CLISOC.save();
-    for (HLitRecherche("CLISOC", "CODSOCCLI", societe); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == societe;
-         HLitSuivant("CLISOC", "CODSOCCLI")) {
-        const SalarieIFC s = SalarieIFCDuTampon(true);
-        if (s.exclu() && s.categorie == "1" && retenues[1] && PresentALaDate(s.entree, aujourdhui))
-            exclus.push_back(NettoieChaine(s.nom, 2) + " " + NettoieChaine(s.prenom, 2));
-    }
+    HParcourtRubriques("CLISOC", "CODSOCCLI", societe,
+                       {clisoc::CODCLI, clisoc::CODSOC, clisoc::NOM, clisoc::PRENOM, clisoc::CATEGORIE,
+                        clisoc::Dirigeant, clisoc::DateEntreprise},
+                       [&](int32_t) {
+                           if (CLISOC.text(clisoc::CODSOC) != societe)
+                               return false;
+                           const std::string categorie = CLISOC.text(clisoc::CATEGORIE);
+                           const SalarieIFC s{.categorie = categorie, .dirigeant = CLISOC.text(clisoc::Dirigeant)};
+                           if (s.exclu() && categorie == "1"
+                               && PresentALaDate(CLISOC.text(clisoc::DateEntreprise), personnel.date()))
+                               n.dirigeants.push_back(NettoieChaine(CLISOC.text(clisoc::NOM), 2) + " "
+                                                      + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2));
+                           return true;
+                       });
     CLISOC.restore(garde);
-    if (exclus.empty())
-        return {};
-    std::string texte = exclus.size() == 1 ? ", sauf le dirigeant" : ", sauf les dirigeants";
-    for (size_t i = 0; i < exclus.size(); ++i)
-        texte += (i == 0 ? " " : i + 1 == exclus.size() ? " et "
-                                                        : ", ")
-            + exclus[i];
-    return texte + (exclus.size() == 1 ? ", qui n'est pas évalué" : ", qui ne sont pas évalués");
+    return n;
 }
 
-std::string PhraseIndemnitesCalculeesIFC(const std::array<bool, 4>& retenues)
+NonEvaluesIFC NonEvaluesIFC::lus()
+{
+    return lus(PersonnelALaDate(DateDuJour(0)));
+}
+
+namespace {
+
+// « A », « A et B », « A, B et C ».
+std::string enumeration(const std::vector<std::string>& termes)
+{
+    std::string texte;
+    for (size_t i = 0; i < termes.size(); ++i)
+        texte += (i == 0 ? "" : i + 1 == termes.size() ? " et "
+                                                       : ", ")
+            + termes[i];
+    return texte;
+}
+
+} // namespace
+
+std::string ExclusValorisationIFC(const std::array<bool, 4>& retenues, const NonEvaluesIFC& nonEvalues)
+{
+    // The directors are executives.
+    const std::vector<std::string>& dirigeants = nonEvalues.dirigeants;
+    const size_t nommes = retenues[1] ? dirigeants.size() : 0;
+    std::string noms;
+    if (nommes > 0)
+        noms = (nommes == 1 ? "le dirigeant " : "les dirigeants ") + enumeration(dirigeants);
+
+    static const char* const singulier[4] = {"", "cadre", "article 36", "non cadre"};
+    static const char* const pluriel[4] = {"", "cadres", "articles 36", "non cadres"};
+    std::vector<std::string> effectifs;
+    int saisis = 0;
+    for (size_t c = 1; c <= 3; ++c) {
+        const int nombre = nonEvalues.saisis[c];
+        if (!retenues[c] || nombre <= 0)
+            continue;
+        effectifs.push_back(std::to_string(nombre) + " " + (nombre == 1 ? singulier[c] : pluriel[c]));
+        saisis += nombre;
+    }
+    std::string comptes;
+    if (!effectifs.empty())
+        comptes = enumeration(effectifs)
+            + (saisis == 1 ? " saisi par son seul effectif" : " saisis par leur seul effectif")
+            + " dans la pyramide des âges";
+
+    if (noms.empty() && comptes.empty())
+        return {};
+    std::string texte = ", sauf ";
+    if (comptes.empty())
+        texte += noms;
+    else if (noms.empty())
+        texte += comptes;
+    else if (nommes == 1 && effectifs.size() == 1)
+        texte += noms + " et " + comptes;
+    else
+        texte += noms + ", ainsi que " + comptes;
+    const bool un = nommes + static_cast<size_t>(saisis) == 1;
+    return texte + (un ? ", qui n'est pas évalué" : ", qui ne sont pas évalués");
+}
+
+std::string ExclusValorisationIFC(const std::array<bool, 4>& retenues)
+{
+    return ExclusValorisationIFC(retenues, NonEvaluesIFC::lus());
+}
+
+std::string PhraseIndemnitesCalculeesIFC(const std::array<bool, 4>& retenues, const NonEvaluesIFC& nonEvalues)
 {
     int nombre = static_cast<int>(std::count(retenues.begin() + 1, retenues.end(), true));
     std::string phrase = "Indemnités calculées pour";
@@ -662,7 +730,12 @@ std::string PhraseIndemnitesCalculeesIFC(const std::array<bool, 4>& retenues)
                 phrase += ", et";
         }
     }
-    return phrase + ExclusValorisationIFC(retenues) + ".";
+    return phrase + ExclusValorisationIFC(retenues, nonEvalues) + ".";
+}
+
+std::string PhraseIndemnitesCalculeesIFC(const std::array<bool, 4>& retenues)
+{
+    return PhraseIndemnitesCalculeesIFC(retenues, NonEvaluesIFC::lus());
 }
 
 std::vector<int32_t> OrdreSalariesIFC(std::span<const EntreeIFC> entrees)

@@ -125,16 +125,37 @@ private:
     int valorisations_ = 0;
 };
 
-// The persons of the categories ticked in `retenues` ([1] executives, [2]
-// article 36 staff, [3] non-executives) of the open company's staff at the
-// working date that the IFC and medal valuations leave out (the directors of
-// category "1"), each named, and why: « , sauf le dirigeant DURAND Paul, qui
-// n'est pas évalué », to end a sentence saying whom a print values; empty
-// when nobody is left out. The CLISOC buffer is given back.
+// Whom the IFC and medal valuations of the open company leave out of its
+// staff at a date, found in one walk of its persons, once per print and
+// handed to each page that says whom it values.
+struct NonEvaluesIFC {
+    // The directors of category "1" present at the date, each "NOM Prénom",
+    // in the order of their codes (category "0" is no staff).
+    std::vector<std::string> dirigeants;
+    // [1] executives, [2] article 36 staff, [3] non-executives: the persons
+    // the age pyramid counts by number alone, beyond those entered
+    // (PersonnelALaDate::saisis()).
+    std::array<int, 4> saisis{};
+
+    // Those of the staff `personnel` (its date, its part typed by hand). The
+    // CLISOC buffer and position are given back.
+    static NonEvaluesIFC lus(const PersonnelALaDate& personnel);
+    // The same at the working date.
+    static NonEvaluesIFC lus();
+};
+
+// Those of `nonEvalues` in the categories ticked in `retenues`, named or
+// counted, and why, to end a sentence saying whom a print values: « , sauf
+// le dirigeant DURAND Paul et 3 non cadres saisis par leur seul effectif
+// dans la pyramide des âges, qui ne sont pas évalués »; empty when nobody
+// is left out.
+std::string ExclusValorisationIFC(const std::array<bool, 4>& retenues, const NonEvaluesIFC& nonEvalues);
+// The same, found at the working date (NonEvaluesIFC::lus()).
 std::string ExclusValorisationIFC(const std::array<bool, 4>& retenues);
 // The sentence of the IFC prints that says whom they value: « Indemnités
 // calculées pour tout le personnel. », or for the categories ticked, then
 // ExclusValorisationIFC.
+std::string PhraseIndemnitesCalculeesIFC(const std::array<bool, 4>& retenues, const NonEvaluesIFC& nonEvalues);
 std::string PhraseIndemnitesCalculeesIFC(const std::array<bool, 4>& retenues);
 
 // Sorts entries 1 to NbSalariesIFC: by AnneeDepart when AffichageSyntheseIFC

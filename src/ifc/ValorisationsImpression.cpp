@@ -58,3 +58,13 @@ const PersonnelALaDate& ValorisationsImpression::personnel()
         personnel_.emplace(date);
     return *personnel_;
 }
+
+const NonEvaluesIFC& ValorisationsImpression::nonEvalues()
+{
+    const PersonnelALaDate& p = personnel();
+    if (!nonEvalues_ || dateNonEvalues_ != p.date()) {
+        nonEvalues_ = NonEvaluesIFC::lus(p);
+        dateNonEvalues_ = p.date();
+    }
+    return *nonEvalues_;
+}

@@ -42,12 +42,18 @@ public:
     // reader asks (again when the working date has moved): the runs, the
     // headcount page, the pyramid chart and the statements read this one.
     const PersonnelALaDate& personnel();
+    // Whom the runs leave out of that staff (NonEvaluesIFC), found the first
+    // time a page that names them asks (again when the working date has
+    // moved).
+    const NonEvaluesIFC& nonEvalues();
 
 private:
     // The ages set, once: false when that failed (no run is made then).
     bool agesSelonOptions();
 
     std::optional<PersonnelALaDate> personnel_;
+    std::optional<NonEvaluesIFC> nonEvalues_;
+    std::string dateNonEvalues_;
     std::optional<bool> ages_;
     std::optional<ResultatValorisationIFC> ifc_;
     std::optional<bool> triIFC_; // the AffichageSyntheseIFC of the entries' order

@@ -168,6 +168,30 @@ std::vector<std::string> titresEtude(const std::string& texte)
     return titresPages(texte, {"L'ENTREPRISE", "LES HOMMES", "LE PASSIF SOCIAL", "LES INDEMNITÉS DE FIN DE CARRIÈRE", "MÉDAILLES DU TRAVAIL", "PASSIF DES MÉDAILLES DU TRAVAIL", "PASSIF (IFC + MÉDAILLES)"});
 }
 
+// The print styles of the print window's « Nouvelle présentation », which
+// keeps the one of the previous print: every print sets its own.
+enum class Style { Nouvelle2015,
+                   Ancienne };
+
+std::ostream& operator<<(std::ostream& os, Style style)
+{
+    return os << (style == Style::Nouvelle2015 ? "2015" : "ancienne");
+}
+
+// The line of the print window's script that sets `style`.
+std::string choixStyle(Style style)
+{
+    return std::string("set NVIMP=") + (style == Style::Nouvelle2015 ? "1" : "0") + "\n";
+}
+
+// The style a printed study's text shows: the older one writes " > " after
+// each chapter's title in the running head, the 2015 one never.
+Style stylePdf(const std::string& texte)
+{
+    static const std::regex bandeau("(LE PASSIF SOCIAL|LES HOMMES|L'ENTREPRISE) +> ");
+    return std::regex_search(texte, bandeau) ? Style::Ancienne : Style::Nouvelle2015;
+}
+
 // The main job: examples/etude-ifc.txt played on a fresh root from a copy of
 // the examples folder, as scripts/exemple does.
 TEST(EtudeExemple, TheExampleStudyPrintsWhatTheScreensShowed)
@@ -204,6 +228,8 @@ TEST(EtudeExemple, TheExampleStudyPrintsWhatTheScreensShowed)
     ASSERT_EQ(t.status, 0) << t.err;
     const std::string& texte = t.out;
     EXPECT_NE(texte.find("MENUISERIE DES CANUTS"), std::string::npos);
+    // A new installation prints in the 2015 style.
+    EXPECT_EQ(stylePdf(texte), Style::Nouvelle2015);
     // The company page (the second) prints the DADS-U's activity code whole,
     // as the 2008 code it is.
     const size_t page2 = texte.find('\f') + 1, page3 = texte.find('\f', page2);
@@ -305,11 +331,12 @@ Sortie joueExemple(const fs::path& dossier, const fs::path& racine)
 }
 
 // The print of the example's study as the example runs it, from the menu:
-// the tools menu's "Impressions", every section ticked, then `fin`.
-std::string scriptImpression(const std::string& fin)
+// the tools menu's "Impressions", `style`, every section ticked, then `fin`.
+std::string scriptImpression(Style style, const std::string& fin)
 {
     std::string script = "expect window MENUPI\nanswer OUT\nexpect window MNUOUT_I\nselect Poste=~Impressions\n"
-                         "answer TF0\nexpect window PAGEIMPRESSIONIFC\n";
+                         "answer TF0\nexpect window PAGEIMPRESSIONIFC\n"
+        + choixStyle(style);
     for (const char* coche : {"EPAGEGARDE", "EENTREPRISE", "EHOMMES", "PASSIF", "passifgen", "passiffiscalite",
                               "passiffiscaliteEnt", "passiftable", "passifpourcentage", "passifindemnite",
                               "passifmedaille", "passifrecapitulatif", "PASSIFQUALITE,1", "PASSIFQUALITE,2",
@@ -322,9 +349,9 @@ std::string scriptImpression(const std::string& fin)
 
 // The same with the charges summary and the statements of every category
 // ticked, for the persons `listes` selects.
-std::string scriptImpressionEtats(const std::string& fin, const std::string& listes)
+std::string scriptImpressionEtats(Style style, const std::string& fin, const std::string& listes)
 {
-    std::string impression = scriptImpression(fin);
+    std::string impression = scriptImpression(style, fin);
     impression.insert(impression.find("answer TF0\n" + fin),
                       "set EBULPAIZ=1\nset EBULPAIZQUALITE,1=1\nset EBULPAIZQUALITE,2=1\nset EBULPAIZQUALITE,3=1\n"
                       "set EBULPAI=1\nset EBULPAIQUALITE,1=1\nset EBULPAIQUALITE,2=1\nset EBULPAIQUALITE,3=1\n"
@@ -382,7 +409,7 @@ TEST(EtudeExemple, AReadOnlyCompanyPrintsTheStudyOfTheWritableOne)
     const fs::path pdf = dir.path() / "etude.pdf";
     // The results window first, then the print.
     const std::string impression = "expect window MENUPI\nanswer S11\nexpect window IFC2_IFC\nanswer ESC\n"
-        + scriptImpression("preview pdf " + pdf.string() + "\npreview close\n");
+        + scriptImpression(Style::Nouvelle2015, "preview pdf " + pdf.string() + "\npreview close\n");
     // The print of a copy of the root: the liability of the results window
     // and the PDF's text.
     const auto imprimeCopie = [&](const fs::path& origine, const std::string& nom, const std::string& sql) {
@@ -454,7 +481,7 @@ TEST(EtudeExemple, APrintWhoseFolderFillsStopsAndTheNextOnePrintsWhole)
     fs::copy(racine, racineTravail, fs::copy_options::recursive);
     const fs::path pdf = dir.path() / "etude.pdf";
     const std::string sauve = "preview pdf " + pdf.string() + "\npreview close\n";
-    r = joue(dir.path(), copie, "reference", scriptImpression(sauve));
+    r = joue(dir.path(), copie, "reference", scriptImpression(Style::Nouvelle2015, sauve));
     ASSERT_EQ(r.status, 0) << r.err;
     const Sortie reference = execute("pdftotext", {"-layout", q(pdf), "-"}, 60000);
     ASSERT_EQ(reference.status, 0) << reference.err;
@@ -462,7 +489,7 @@ TEST(EtudeExemple, APrintWhoseFolderFillsStopsAndTheNextOnePrintsWhole)
     fs::remove(pdf);
     // The next print, with room: no message, the whole study.
     const auto suivanteEntiere = [&](const fs::path& racineImprimee) {
-        const Sortie s = joue(dir.path(), racineImprimee, "suivante", scriptImpression(sauve));
+        const Sortie s = joue(dir.path(), racineImprimee, "suivante", scriptImpression(Style::Nouvelle2015, sauve));
         ASSERT_EQ(s.status, 0) << s.err;
         EXPECT_TRUE(messagesImpression(lignes(readBytes(dir.path() / "suivante.log"))).empty());
         const Sortie texte = execute("pdftotext", {"-layout", q(pdf), "-"}, 60000);
@@ -492,7 +519,7 @@ TEST(EtudeExemple, APrintWhoseFolderFillsStopsAndTheNextOnePrintsWhole)
             // Without any room, the start has said that the agreements'
             // transfer file found none.
             const std::string demarrage = reste == 0 ? "box 1\n" : "";
-            r = joue(dir.path(), racineTravail, "arret", demarrage + scriptImpression("box 1\nexpect message " + debut + "\n"));
+            r = joue(dir.path(), racineTravail, "arret", demarrage + scriptImpression(Style::Nouvelle2015, "box 1\nexpect message " + debut + "\n"));
             limite.libere();
             ASSERT_EQ(r.status, 0) << r.err;
             if (reste == 0) {
@@ -536,7 +563,7 @@ TEST(EtudeExemple, APrintWhoseFolderFillsStopsAndTheNextOnePrintsWhole)
         const std::string avant = contenuBase(donnees / "tables.db");
         ASSERT_FALSE(avant.empty());
         limite.remplit(reste);
-        r = joue(dir.path(), racine, "arret", scriptImpression("box 1\nexpect message " + arret + "\n"));
+        r = joue(dir.path(), racine, "arret", scriptImpression(Style::Nouvelle2015, "box 1\nexpect message " + arret + "\n"));
         limite.libere();
         if (r.status != 0) {
             // Room enough: the preview opened where the script wants the message.
@@ -576,7 +603,7 @@ TEST(EtudeExemple, AStudyWhoseValuationGaveNoFigureIsNotPrinted)
     r = joue(dir.path(), racine, "taux", taux("250", true) + "expect window MENUPI\nanswer ESC\nyes\n");
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string avant = contenuBase(base, {"INTERFA", "sqlite_sequence"});
-    r = joue(dir.path(), racine, "arret", scriptImpression("box 1\nexpect message " + arret + "\n"));
+    r = joue(dir.path(), racine, "arret", scriptImpression(Style::Nouvelle2015, "box 1\nexpect message " + arret + "\n"));
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> messages = messagesImpression(lignes(readBytes(dir.path() / "arret.log")));
     ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
@@ -586,7 +613,7 @@ TEST(EtudeExemple, AStudyWhoseValuationGaveNoFigureIsNotPrinted)
     EXPECT_TRUE(contenuBase(base, {"INTERFA", "sqlite_sequence"}) == avant);
 
     r = joue(dir.path(), racine, "corrige",
-             taux("0", false) + scriptImpression("preview pdf " + pdf.string() + "\npreview close\n"));
+             taux("0", false) + scriptImpression(Style::Nouvelle2015, "preview pdf " + pdf.string() + "\npreview close\n"));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(messagesImpression(lignes(readBytes(dir.path() / "corrige.log"))).empty());
     IFC_REQUIRE_TOOL("pdftotext");
@@ -729,7 +756,8 @@ TEST(EtudeExemple, ANewInstallationsFirstPrintIsTheExampleStudy)
 
     // Only the staff and the social liability, none of its chapters.
     std::string seul = "expect window MENUPI\nanswer OUT\nexpect window MNUOUT_I\nselect Poste=~Impressions\n"
-                       "answer TF0\nexpect window PAGEIMPRESSIONIFC\n";
+                       "answer TF0\nexpect window PAGEIMPRESSIONIFC\n"
+        + choixStyle(Style::Nouvelle2015);
     for (const char* coche : {"EPAGEGARDE", "EENTREPRISE", "passifgen", "passiffiscalite", "passiffiscaliteEnt",
                               "passiftable", "passifpourcentage", "passifindemnite", "passifmedaille",
                               "passifrecapitulatif", "EIFCG3", "EMED", "EMEDRECAP", "EMEDRECAPIFC"})
@@ -760,7 +788,7 @@ TEST(EtudeExemple, TheStudyWithItsChargesAndPayStatementsCountsOnlyItsStaff)
 
     const fs::path pdf = dir.path() / "etude.pdf";
     const std::string fin = "preview pdf " + pdf.string() + "\npreview close\n";
-    const std::string impression = scriptImpressionEtats(fin, "select LISTE1=*\nselect LISTE2=*\nselect LISTE3=*\n");
+    const std::string impression = scriptImpressionEtats(Style::Nouvelle2015, fin, "select LISTE1=*\nselect LISTE2=*\nselect LISTE3=*\n");
     // `avant`: a session played on the copy before its print.
     const auto imprimeCopie = [&](const std::string& nom, const std::string& avant) {
         const fs::path copie = dir.path() / nom;
@@ -923,27 +951,25 @@ TEST(EtudeExemple, TheChargesSummaryAddsUpAcrossAndDownToTheCent)
             + "\nanswer ESC\n";
     }
     const std::string quitte = "expect window MENUPI\nanswer ESC\nyes\n";
-    std::vector<fs::path> pdfs;
+    std::vector<std::pair<Style, fs::path>> pdfs;
     for (const char* date : {"20251231", "20260630"})
-        for (const bool ancien : {false, true}) {
-            const fs::path pdf = dir.path() / (std::string(date) + (ancien ? "-ancien" : "-2015") + ".pdf");
-            std::string impression = scriptImpressionEtats("preview pdf " + pdf.string() + "\npreview close\n",
+        for (const Style style : {Style::Nouvelle2015, Style::Ancienne}) {
+            const fs::path pdf
+                = dir.path() / (std::string(date) + (style == Style::Ancienne ? "-ancien" : "-2015") + ".pdf");
+            std::string impression = scriptImpressionEtats(style, "preview pdf " + pdf.string() + "\npreview close\n",
                                                            "select LISTE1=*\nselect LISTE2=*\nselect LISTE3=*\n");
             impression.resize(impression.size() - quitte.size());
-            if (ancien) {
-                const std::string fenetre = "expect window PAGEIMPRESSIONIFC\n";
-                impression.insert(impression.find(fenetre) + fenetre.size(), "set NVIMP=0\n");
-            }
             script += std::string("expect window MENUPI\nset DATEETUDE=") + date + "\nanswer DAT\n" + impression;
-            pdfs.push_back(pdf);
+            pdfs.emplace_back(style, pdf);
         }
     r = joue(dir.path(), racine, "cents", script + quitte);
     ASSERT_EQ(r.status, 0) << r.err;
 
-    for (const fs::path& pdf : pdfs) {
+    for (const auto& [style, pdf] : pdfs) {
         SCOPED_TRACE(pdf.filename().string());
         const Sortie t = execute("pdftotext", {"-layout", q(pdf), "-"}, 60000);
         ASSERT_EQ(t.status, 0) << t.err;
+        EXPECT_EQ(stylePdf(t.out), style);
         const std::vector<SectionRecapitulatif> sections = recapitulatifCharges(t.out);
         std::vector<std::string> titres;
         for (const SectionRecapitulatif& s : sections)
@@ -987,6 +1013,259 @@ TEST(EtudeExemple, TheChargesSummaryAddsUpAcrossAndDownToTheCent)
     }
 }
 
+// The amounts of a printed line from `debut` on, each with the column it
+// ends at, in cents.
+std::vector<std::pair<size_t, int64_t>> montantsEnColonnes(const std::string& ligne, size_t debut)
+{
+    static const std::regex montant("[0-9]{1,3}(?: [0-9]{3})*");
+    std::vector<std::pair<size_t, int64_t>> montants;
+    for (std::sregex_iterator i(ligne.begin() + static_cast<std::ptrdiff_t>(debut), ligne.end(), montant), fin;
+         i != fin; ++i)
+        montants.emplace_back(debut + static_cast<size_t>(i->position() + i->length()), *centimesImprimes(i->str()));
+    return montants;
+}
+
+// A printed table read from its text: each person's line (his name, a cell
+// per column, empty where nothing is printed) and the totals line.
+struct TableImprimee {
+    std::string titre;
+    std::vector<std::pair<std::string, std::vector<std::optional<int64_t>>>> lignes;
+    std::vector<int64_t> total;
+};
+
+// The recapitulations of the IFC and medal liabilities of a printed study, in
+// page order: six columns (the IFC, the four medals, the total), each
+// amount in the column of the totals line it stands under.
+std::vector<TableImprimee> recapitulatifsPassif(const std::string& texte)
+{
+    static const std::regex personne("^ +([A-Z][^ ]*(?: [^ ]+)*) {2,}[0-9]");
+    static const std::regex totaux("^ +[0-9][0-9 ]*$");
+    std::vector<TableImprimee> tables;
+    std::vector<std::pair<std::string, std::vector<std::pair<size_t, int64_t>>>> lues;
+    bool dedans = false;
+    for (const std::string& l : lignes(texte)) {
+        if (l.find("Récapitulatif du passif (IFC + Médailles) au ") != std::string::npos) {
+            dedans = true;
+            lues.clear();
+            continue;
+        }
+        std::smatch m;
+        if (!dedans)
+            continue;
+        if (std::regex_search(l, m, personne)) {
+            lues.emplace_back(m[1].str(), montantsEnColonnes(l, static_cast<size_t>(m.length(0) - 1)));
+            continue;
+        }
+        if (!std::regex_match(l, totaux))
+            continue;
+        const auto total = montantsEnColonnes(l, 0);
+        if (total.size() != 6)
+            continue;
+        TableImprimee table;
+        for (const auto& t : total)
+            table.total.push_back(t.second);
+        for (const auto& [nom, montants] : lues) {
+            std::vector<std::optional<int64_t>> cellules(6);
+            for (const auto& [fin, valeur] : montants) {
+                size_t colonne = 0;
+                for (size_t c = 1; c < total.size(); ++c)
+                    if (std::abs(static_cast<long>(fin) - static_cast<long>(total[c].first))
+                        < std::abs(static_cast<long>(fin) - static_cast<long>(total[colonne].first)))
+                        colonne = c;
+                cellules[colonne] = valeur;
+            }
+            table.lignes.emplace_back(nom, cellules);
+        }
+        tables.push_back(std::move(table));
+        dedans = false;
+    }
+    return tables;
+}
+
+// The medal tables of a printed study, in page order: each category's table
+// (its title, a line per medal with the gratuity, the charges and the
+// liability, over as many pages as it takes, its totals line), then
+// « Toutes les catégories » (a line per category and « TOTAL »), titled so.
+std::vector<TableImprimee> tablesMedailles(const std::string& texte)
+{
+    const std::string n = "([0-9]{1,3}(?: [0-9]{3})*)";
+    const std::regex ligne("(?:Argent|Vermeil|Or|Grand Or) +[0-9]{4} - [0-9]+ +[0-9]+(?:,[0-9]+)? +" + n + " {2,}" + n
+                           + " {2,}" + n + " *[0-9]+,[0-9]{2}/[0-9]+,[0-9]{2} +[0-9]+/[0-9]+ +[0-9],[0-9]{6} +[0-9],[0-9]{6} +"
+                           + n + " *$");
+    const std::regex totaux("^ +" + n + " {2,}" + n + " {2,}" + n + " *$");
+    const std::regex synthese("^ +(Les cadres|Les articles 36|Les non cadres|TOTAL) {2,}" + n + " {2,}" + n + " {2,}" + n
+                              + " *$");
+    const auto montant = [](const std::ssub_match& m) { return *centimesImprimes(m.str()); };
+    std::vector<TableImprimee> tables;
+    TableImprimee lue;
+    std::string titre;
+    for (const std::string& l : lignes(texte)) {
+        const std::string r = rogne(l);
+        if (r == "Les cadres" || r == "Les articles 36" || r == "Les non cadres") {
+            titre = r;
+            continue;
+        }
+        std::smatch m;
+        if (std::regex_search(l, m, ligne)) {
+            lue.lignes.emplace_back(r, std::vector<std::optional<int64_t>>{montant(m[2]), montant(m[3]), montant(m[4])});
+        } else if (!lue.lignes.empty() && std::regex_match(l, m, totaux)) {
+            lue.titre = titre;
+            lue.total = {montant(m[1]), montant(m[2]), montant(m[3])};
+            tables.push_back(std::move(lue));
+            lue = {};
+        } else if (std::regex_match(l, m, synthese)) {
+            if (tables.empty() || tables.back().titre != "Toutes les catégories" || !tables.back().total.empty())
+                tables.push_back({"Toutes les catégories", {}, {}});
+            const std::vector<int64_t> montants = {montant(m[2]), montant(m[3]), montant(m[4])};
+            if (m[1] == "TOTAL")
+                tables.back().total = montants;
+            else
+                tables.back().lignes.emplace_back(m[1].str(), std::vector<std::optional<int64_t>>(montants.begin(), montants.end()));
+        }
+    }
+    return tables;
+}
+
+// Column `c` of `lignes` added down; an empty cell adds nothing.
+int64_t somme(const std::vector<std::pair<std::string, std::vector<std::optional<int64_t>>>>& lignes, size_t c)
+{
+    int64_t s = 0;
+    for (const auto& l : lignes)
+        s += l.second.at(c).value_or(0);
+    return s;
+}
+
+// The recapitulation of the IFC and medal liabilities and the medal tables
+// of the example, as a client checks them: every line adds up across (the
+// IFC and the four medals make the total), every column adds up down to its
+// total, the medals' « Toutes les catégories » repeats each category's
+// totals and adds them. So they do in the windows of the assistant, and in
+// the study printed in both styles (each amount is rounded once, then
+// added).
+TEST(EtudeExemple, TheRecapitulationAndTheMedalTablesAddUpAcrossAndDown)
+{
+    IFC_REQUIRE_TOOL("pdftotext");
+    TempDir dir;
+    const fs::path racine = dir.path() / "racine";
+    Sortie r = joueExemple(dir.path(), racine);
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    // The windows, from the example's log: the cells of each row added to
+    // the totals shown.
+    const std::vector<std::string> journal = lignes(readBytes(dir.path() / "exemple.log"));
+    std::string fenetre;
+    std::map<std::string, std::vector<std::vector<std::string>>> rangees;
+    std::map<std::string, std::map<int, int64_t>> affiches;
+    for (const std::string& l : journal) {
+        if (l.rfind("Ouvre,", 0) == 0)
+            fenetre = l.substr(6);
+        else if (l.rfind("TABLE,AJOUTE,TABLE1=", 0) == 0) {
+            std::vector<std::string> cellules;
+            std::istringstream in(l.substr(20));
+            for (std::string c; std::getline(in, c, '\t');)
+                cellules.push_back(rogne(c));
+            rangees[fenetre].push_back(cellules);
+        } else if (l.rfind("AFFICHE,TOTAL,", 0) == 0) {
+            const size_t egal = l.find('=');
+            affiches[fenetre][std::stoi(l.substr(14, egal - 14))] = std::stoll(sansBlancs(l.substr(egal + 1)));
+        }
+    }
+    const auto entier = [](const std::string& c) { return c.empty() ? 0 : std::stoll(c); };
+    {
+        SCOPED_TRACE("RECAPIFC_IFC");
+        const auto& recap = rangees["RECAPIFC_IFC"];
+        ASSERT_EQ(recap.size(), 19u);
+        std::array<int64_t, 7> colonnes{};
+        for (const auto& c : recap) {
+            ASSERT_GE(c.size(), 7u);
+            int64_t ligne = 0;
+            for (size_t k = 1; k <= 5; ++k)
+                ligne += entier(c[k]);
+            EXPECT_EQ(ligne, entier(c[6])) << c[0];
+            for (size_t k = 1; k <= 6; ++k)
+                colonnes[k] += entier(c[k]);
+        }
+        for (int k = 1; k <= 6; ++k)
+            EXPECT_EQ(affiches["RECAPIFC_IFC"][k], colonnes[static_cast<size_t>(k)]) << k;
+    }
+    {
+        SCOPED_TRACE("PASSIFMEDAILLE_IFC");
+        const auto& medailles = rangees["PASSIFMEDAILLE_IFC"];
+        ASSERT_FALSE(medailles.empty());
+        std::array<int64_t, 3> colonnes{};
+        for (const auto& c : medailles) {
+            ASSERT_GE(c.size(), 12u);
+            colonnes[0] += entier(c[5]);
+            colonnes[1] += entier(c[6]);
+            colonnes[2] += entier(c[11]);
+        }
+        for (int k = 1; k <= 3; ++k)
+            EXPECT_EQ(affiches["PASSIFMEDAILLE_IFC"][k], colonnes[static_cast<size_t>(k - 1)]) << k;
+    }
+
+    // The study, in each style.
+    const std::string quitte = "expect window MENUPI\nanswer ESC\nyes\n";
+    std::string script;
+    const std::vector<Style> styles = {Style::Nouvelle2015, Style::Ancienne, Style::Nouvelle2015};
+    std::vector<fs::path> pdfs;
+    for (size_t i = 0; i < styles.size(); ++i) {
+        pdfs.push_back(dir.path() / ("etude-" + std::to_string(i) + ".pdf"));
+        std::string impression = scriptImpression(styles[i], "preview pdf " + pdfs.back().string() + "\npreview close\n");
+        impression.resize(impression.size() - quitte.size());
+        script += impression;
+    }
+    r = joue(dir.path(), racine, "styles", script + quitte);
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (size_t i = 0; i < pdfs.size(); ++i) {
+        SCOPED_TRACE(pdfs[i].filename().string());
+        const Sortie t = execute("pdftotext", {"-layout", q(pdfs[i]), "-"}, 60000);
+        ASSERT_EQ(t.status, 0) << t.err;
+        EXPECT_EQ(stylePdf(t.out), styles[i]);
+
+        // The recapitulation, in the social liability's chapter and alone.
+        const std::vector<TableImprimee> recapitulatifs = recapitulatifsPassif(t.out);
+        ASSERT_EQ(recapitulatifs.size(), 2u) << t.out;
+        for (const TableImprimee& table : recapitulatifs) {
+            ASSERT_EQ(table.lignes.size(), 19u);
+            for (const auto& [nom, cellules] : table.lignes) {
+                int64_t ligne = 0;
+                for (size_t c = 0; c < 5; ++c)
+                    ligne += cellules[c].value_or(0);
+                EXPECT_EQ(ligne, cellules[5].value_or(-1)) << nom;
+            }
+            int64_t colonnes = 0;
+            for (size_t c = 0; c < 6; ++c) {
+                EXPECT_EQ(somme(table.lignes, c), table.total[c]) << c;
+                colonnes += c < 5 ? table.total[c] : 0;
+            }
+            EXPECT_EQ(colonnes, table.total[5]);
+        }
+
+        // The medal tables, in the same two places: each category's, then
+        // all categories.
+        const std::vector<TableImprimee> medailles = tablesMedailles(t.out);
+        std::map<std::string, std::vector<int64_t>> categories;
+        int syntheses = 0;
+        for (const TableImprimee& table : medailles) {
+            SCOPED_TRACE(table.titre);
+            ASSERT_EQ(table.total.size(), 3u);
+            for (size_t c = 0; c < 3; ++c)
+                EXPECT_EQ(somme(table.lignes, c), table.total[c]) << c;
+            if (table.titre != "Toutes les catégories") {
+                categories[table.titre] = table.total;
+                continue;
+            }
+            ++syntheses;
+            ASSERT_EQ(table.lignes.size(), categories.size());
+            for (const auto& [nom, cellules] : table.lignes)
+                for (size_t c = 0; c < 3; ++c)
+                    EXPECT_EQ(cellules[c], categories.at(nom).at(c)) << nom;
+            categories.clear();
+        }
+        EXPECT_EQ(syntheses, 2);
+    }
+}
+
 // With no program to open documents (no xdg-open), the preview's « PDF » and
 // « Word » outputs keep the document in the user's documents folder, which
 // the message names, and it is still there after the program quits (the
@@ -1010,8 +1289,9 @@ TEST(EtudeExemple, ADocumentNoProgramOpensIsStillThereAfterQuitting)
     const std::string dossier = " » dans le dossier « " + documents.string() + " ».\n";
     writeBytes(dir.path() / "visualise.txt",
                "expect window MENUPI\nanswer OUT\nexpect window MNUOUT_I\nselect Poste=~Impressions\nanswer TF0\n"
-               "expect window PAGEIMPRESSIONIFC\nanswer TF0\npreview pdf\nbox 1\nexpect message Impossible d'ouvrir "
-               "le document PDF : le programme xdg-open\n"
+               "expect window PAGEIMPRESSIONIFC\n"
+                   + choixStyle(Style::Nouvelle2015) + "answer TF0\npreview pdf\nbox 1\nexpect message Impossible d'ouvrir "
+                                                       "le document PDF : le programme xdg-open\n"
                    + message + ".pdf" + dossier + "preview word\nbox 1\n" + message + ".doc" + dossier
                    + "preview close\nexpect window MENUPI\nanswer ESC\nyes\n");
     const char* bin = std::getenv("IFCSOCIAL_BIN");
@@ -1106,27 +1386,30 @@ TEST(EtudeExemple, TheWorkforcePageCountsThePersonsListedAtEveryStudyDate)
             + "\nset PreNom=Paul\nset Sexe=1\nset naiss=" + e.naissance + "\nset DteEnt=" + e.entree
             + "\nset SalBrut=40000\nanswer TF0\nexpect window LSTSAL_IFC\nanswer ESC\n";
     const std::string quitte = "expect window MENUPI\nanswer ESC\nyes\n";
-    std::vector<std::pair<std::string, fs::path>> pdfs;
+    struct Etude {
+        std::string date;
+        Style style;
+        fs::path pdf;
+    };
+    std::vector<Etude> pdfs;
     for (const char* date : {"20250630", "20251231", "20260630"})
-        for (const bool ancien : {false, true}) {
-            const fs::path pdf = dir.path() / (std::string(date) + (ancien ? "-ancien" : "-2015") + ".pdf");
-            std::string impression = scriptImpression("preview pdf " + pdf.string() + "\npreview close\n");
+        for (const Style style : {Style::Nouvelle2015, Style::Ancienne}) {
+            const fs::path pdf
+                = dir.path() / (std::string(date) + (style == Style::Ancienne ? "-ancien" : "-2015") + ".pdf");
+            std::string impression = scriptImpression(style, "preview pdf " + pdf.string() + "\npreview close\n");
             ASSERT_EQ(impression.substr(impression.size() - quitte.size()), quitte);
             impression.resize(impression.size() - quitte.size());
-            if (ancien) {
-                const std::string fenetre = "expect window PAGEIMPRESSIONIFC\n";
-                impression.insert(impression.find(fenetre) + fenetre.size(), "set NVIMP=0\n");
-            }
             script += std::string("expect window MENUPI\nset DATEETUDE=") + date + "\nanswer DAT\n" + impression;
-            pdfs.emplace_back(date, pdf);
+            pdfs.push_back({date, style, pdf});
         }
     r = joue(dir.path(), racine, "dates", script + quitte);
     ASSERT_EQ(r.status, 0) << r.err;
 
-    for (const auto& [date, pdf] : pdfs) {
+    for (const auto& [date, style, pdf] : pdfs) {
         SCOPED_TRACE(pdf.filename().string());
         const Sortie t = execute("pdftotext", {"-layout", q(pdf), "-"}, 60000);
         ASSERT_EQ(t.status, 0) << t.err;
+        EXPECT_EQ(stylePdf(t.out), style);
         EffectifsImprimes e = effectifsImprimes(t.out);
         ASSERT_EQ(e.tableau.size(), 6u) << t.out;
         EXPECT_EQ(e.tableau.at("Dirigeants non salariés"), e.listes["Les dirigeants non salariés"]);
@@ -1186,12 +1469,9 @@ TEST(EtudeExemple, ADirectorIsNamedAndAPersonPastHisDepartureLeavesAtTheStudyDat
                                  {"20261231", true, {}}};
     for (Etude& e : etudes) {
         e.pdf = dir.path() / (std::string(e.date) + ".pdf");
-        std::string impression = scriptImpression("preview pdf " + e.pdf.string() + "\npreview close\n");
+        std::string impression = scriptImpression(e.ancien ? Style::Ancienne : Style::Nouvelle2015,
+                                                  "preview pdf " + e.pdf.string() + "\npreview close\n");
         impression.resize(impression.size() - quitte.size());
-        if (e.ancien) {
-            const std::string fenetre = "expect window PAGEIMPRESSIONIFC\n";
-            impression.insert(impression.find(fenetre) + fenetre.size(), "set NVIMP=0\n");
-        }
         script += std::string("expect window MENUPI\nset DATEETUDE=") + e.date + "\nanswer DAT\n" + impression;
     }
     r = joue(dir.path(), racine, "cadres", script + quitte);
@@ -1204,6 +1484,7 @@ TEST(EtudeExemple, ADirectorIsNamedAndAPersonPastHisDepartureLeavesAtTheStudyDat
         SCOPED_TRACE(e.date);
         const Sortie t = execute("pdftotext", {"-layout", q(e.pdf), "-"}, 60000);
         ASSERT_EQ(t.status, 0) << t.err;
+        EXPECT_EQ(stylePdf(t.out), e.ancien ? Style::Ancienne : Style::Nouvelle2015);
         std::string texte;
         for (const char c : t.out)
             if (!std::isspace(static_cast<unsigned char>(c)) || (!texte.empty() && texte.back() != ' '))
@@ -1336,7 +1617,7 @@ TEST(EtudeExemple, TheRulesEnteredWhereTheNoticeSendsApplyAndTravel)
           "select CCN=~jusqu'à 10 Salariés\nanswer UPD\nexpect window IFCSAI_IFC\n"
         + regles + "answer TF0\nyes\nexpect window LSTCCN2_IFC\nanswer ESC\n" + assistant + "answer ESC\n"
         + "expect window MENUPI\nanswer EN5\nexpect window EXPORT_IFC\nset directori2=" + archive.string()
-        + "\nanswer TF0\n" + scriptImpression("preview pdf " + pdf.string() + "\npreview close\n");
+        + "\nanswer TF0\n" + scriptImpression(Style::Nouvelle2015, "preview pdf " + pdf.string() + "\npreview close\n");
     r = joue(dir.path(), racine, "regles", script);
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> log = lignes(readBytes(dir.path() / "regles.log"));
@@ -1493,7 +1774,7 @@ TEST(EtudeExemple, ALaterHireBroughtByADadsuOrAnArchiveChangesNoChargeOfTheStudy
     const fs::path pdf = dir.path() / "etude.pdf";
     const std::string fin = "preview pdf " + pdf.string() + "\npreview close\n";
     // No article 36 among them: no list of theirs.
-    const std::string impression = scriptImpressionEtats(fin, "select LISTE1=*\nselect LISTE3=*\n");
+    const std::string impression = scriptImpressionEtats(Style::Nouvelle2015, fin, "select LISTE1=*\nselect LISTE3=*\n");
     const auto etude = [&](const fs::path& racine, const std::string& nom) {
         fs::remove(pdf);
         const Sortie s = joue(dir.path(), racine, nom, impression);
@@ -1574,7 +1855,7 @@ TEST(EtudeExemple, AHeadcountTypedByHandStaysThroughEveryWindowAndImport)
                                    "select CCN=~jusqu'à 10 Salariés\nanswer TF0\n";
     const std::string quitte = "expect window MENUPI\nanswer ESC\nyes\n";
     const fs::path pdf = dir.path() / "etude.pdf";
-    std::string impression = scriptImpressionEtats("preview pdf " + pdf.string() + "\npreview close\n",
+    std::string impression = scriptImpressionEtats(Style::Nouvelle2015, "preview pdf " + pdf.string() + "\npreview close\n",
                                                    "select LISTE1=*\nselect LISTE3=*\n");
     ASSERT_EQ(impression.substr(impression.size() - quitte.size()), quitte);
     impression.resize(impression.size() - quitte.size());
@@ -1617,6 +1898,28 @@ TEST(EtudeExemple, AHeadcountTypedByHandStaysThroughEveryWindowAndImport)
         const std::string avec = etude(base, taille + "-avec", saisie, nonCadres + 1, presents + 1);
         EXPECT_NE(avec.find("est de " + std::to_string(presents + 1) + " salariés"), std::string::npos);
         EXPECT_TRUE(avec != sans);
+        // Where the study says whom it values, he is said not to be, by
+        // number: the valuation page and the medal and IFC + medal
+        // recapitulations (each in its chapter and alone).
+        const auto continu = [](const std::string& texte) {
+            std::string c;
+            for (const char ch : texte)
+                if (!std::isspace(static_cast<unsigned char>(ch)) || (!c.empty() && c.back() != ' '))
+                    c += std::isspace(static_cast<unsigned char>(ch)) ? ' ' : ch;
+            return c;
+        };
+        const std::string sauf = ", sauf 1 non cadre saisi par son seul effectif dans la pyramide des âges, qui n'est "
+                                 "pas évalué.";
+        const auto fois = [](const std::string& texte, const std::string& phrase) {
+            int n = 0;
+            for (size_t at = texte.find(phrase); at != std::string::npos; at = texte.find(phrase, at + 1))
+                ++n;
+            return n;
+        };
+        EXPECT_EQ(fois(continu(avec), "Indemnités calculées pour tout le personnel" + sauf), 1);
+        EXPECT_EQ(fois(continu(avec), "concernant les cadres, les articles 36 et les non cadres" + sauf), 4);
+        EXPECT_EQ(fois(continu(sans), "concernant les cadres, les articles 36 et les non cadres."), 4);
+        EXPECT_EQ(continu(sans).find("saisi par son seul effectif"), std::string::npos);
 
         const auto copie = [&](const std::string& nom) {
             const fs::path racine = dir.path() / (taille + "-" + nom);

@@ -182,7 +182,8 @@ TEST_F(ImpMedaillesTest, LiabilityTableOfTheWorkedPerson)
 
 // An excluded category leaves a gap in the row numbers and zero sums; a
 // medal at age 7 is written on two digits; empty flags come from the print
-// window and stay in QualitesRetenues.
+// window and stay in QualitesRetenues; the totals add the amounts as their
+// cells print them.
 TEST_F(ImpMedaillesTest, ExcludedCategoryAndFlagsFromThePrintWindow)
 {
     const auto ligne = [](int32_t i, const char* categorie, int premiere, int derniere) {
@@ -220,8 +221,12 @@ TEST_F(ImpMedaillesTest, ExcludedCategoryAndFlagsFromThePrintWindow)
     EXPECT_EQ(valeur("MEDPremMED2" + rowNumber(2, 4)), "");
     EXPECT_EQ(valeur("MEDCOL2" + cle(3, 3, 4)), "Grand Or");
     EXPECT_EQ(valeur("MEDTOTAL1"), "300");
-    EXPECT_EQ(valeur("MEDTOTAL2"), "32"); // 31.5, half to even
-    EXPECT_EQ(valeur("MEDTOTAL12"), "21");
+    // Each charge of 10.5 printed 10 (half to even), the totals adding what
+    // is printed.
+    for (int j = 2; j <= 3; ++j)
+        EXPECT_EQ(valeur("MEDCOL7" + cle(1, 1, j)), "10") << j;
+    EXPECT_EQ(valeur("MEDTOTAL2"), "30");
+    EXPECT_EQ(valeur("MEDTOTAL12"), "20");
     for (int t = 1; t <= 3; ++t)
         EXPECT_EQ(valeur("MEDTOTAL2" + std::to_string(t)), "0") << t;
 }

@@ -114,7 +114,7 @@ TEST_F(RapportsPassifIFCTest, IndemnitiesCoverageSentenceAndCounts)
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.argument);
         InitVariables();
-        PrepareIFCIndemnites(TableauxIFC.entrees(NbSalariesIFC), c.argument);
+        PrepareIFCIndemnites(TableauxIFC.entrees(NbSalariesIFC), NonEvaluesIFC::lus(), c.argument);
         EXPECT_EQ(valeur("P", "NOMSOCIETE"), "SOCIETE TEST");
         EXPECT_EQ(valeur("P", "IFCINDLG3"), c.phrase);
         for (int k = 1; k <= 3; ++k)
@@ -128,7 +128,7 @@ TEST_F(RapportsPassifIFCTest, IndemnitiesCoverageSentenceAndCounts)
 TEST_F(RapportsPassifIFCTest, IndemnitiesWithoutValuedEmployee)
 {
     ajouteSociete();
-    PrepareIFCIndemnites(TableauxIFC.entrees(NbSalariesIFC), "VIDE,O,O,O");
+    PrepareIFCIndemnites(TableauxIFC.entrees(NbSalariesIFC), NonEvaluesIFC::lus(), "VIDE,O,O,O");
     EXPECT_EQ(valeur("VIDE", "NOMSOCIETE"), "SOCIETE TEST");
     EXPECT_EQ(valeur("VIDE", "IFCINDLG3"), "Indemnités calculées pour tout le personnel.");
     for (int k = 1; k <= 3; ++k)
@@ -143,7 +143,7 @@ TEST_F(RapportsPassifIFCTest, IndemnitiesEmptyFlagReadsThePrintWindow)
     ajoutePersonne({.code = "N1", .nom = "NONCADRE", .categorie = "3"});
     entree(1, "N1", "3");
     fenetre({{"PASSIFQUALITE,1", "O"}, {"PASSIFQUALITE,2", "N"}, {"PASSIFQUALITE,3", "O"}});
-    PrepareIFCIndemnites(TableauxIFC.entrees(NbSalariesIFC), "PREFIXE_PLUS_LONG_QUE_14,N,O,");
+    PrepareIFCIndemnites(TableauxIFC.entrees(NbSalariesIFC), NonEvaluesIFC::lus(), "PREFIXE_PLUS_LONG_QUE_14,N,O,");
     const std::string p = "PREFIXE_PLUS_L";
     EXPECT_EQ(valeur(p, "IFCINDLG3"), "Indemnités calculées pour les articles 36, et les non cadres.");
     EXPECT_EQ(valeur(p, "IFCINDQUALITE3"), "1");
@@ -174,7 +174,7 @@ TEST_F(RapportsPassifIFCTest, IndemnitiesRowTexts)
     b.MarqueMinimum = " ";
     b.Passif = 777;
     entree(3, "ABSENT", "3"); // no indemnity, no person record
-    PrepareIFCIndemnites(TableauxIFC.entrees(NbSalariesIFC), "P,O,O,O");
+    PrepareIFCIndemnites(TableauxIFC.entrees(NbSalariesIFC), NonEvaluesIFC::lus(), "P,O,O,O");
     const auto col = [](int c, int r) { return "IFCINDLCOL" + std::to_string(c) + "3" + rowNumber(r); };
     // Names in ascending order; the missing person is a blank and first.
     EXPECT_EQ(valeur("P", col(1, 1)), " ");
@@ -213,7 +213,7 @@ TEST_F(RapportsPassifIFCTest, IndemnitiesEqualNamesTheLaterEntryFirst)
     entree(1, "1", "1").Passif = 100;
     entree(2, "2", "1").Passif = 200;
     entree(3, "3", "1").Passif = 300;
-    PrepareIFCIndemnites(TableauxIFC.entrees(NbSalariesIFC), "P,O,O,O");
+    PrepareIFCIndemnites(TableauxIFC.entrees(NbSalariesIFC), NonEvaluesIFC::lus(), "P,O,O,O");
     EXPECT_EQ(valeur("P", "IFCINDLCOL111" + rowNumber(1)), "      300");
     EXPECT_EQ(valeur("P", "IFCINDLCOL111" + rowNumber(2)), "      200");
     EXPECT_EQ(valeur("P", "IFCINDLCOL111" + rowNumber(3)), "      100");
@@ -284,6 +284,32 @@ TEST_F(RecapitulatifTest, LinesOfIFCAndMedalsWithTotals)
     }
     // Exact sums: a single-precision total would lose the units past 2^24.
     const char* totaux[] = {"16778217", "101", "2", "303", "404", "16779027"};
+    for (int k = 1; k <= 6; ++k)
+        EXPECT_EQ(valeur("K", "EMEDRECAPIFCTOTAL" + rowNumber(k, 4)), totaux[k - 1]) << k;
+}
+
+// Each liability is rounded once, as its cell prints it, and the line's
+// total and the column totals add the cells: 0.6 four times prints four 1s
+// and a total 4 more than the IFC, not the 2.4 of the exact amounts.
+TEST_F(RecapitulatifTest, EachAmountIsRoundedOnceThenAdded)
+{
+    ajouteSociete();
+    ajoutePersonne({.code = "A", .nom = "ADAM", .prenom = "Luc", .categorie = "1"});
+    ajoutePersonne({.code = "B", .nom = "BRUN", .prenom = "Eva", .categorie = "3"});
+    entree(1, "A", "1").Passif = 1001;
+    entree(2, "B", "3").Passif = 10;
+    medaille(1, "A", "1", {0.6f, 0.6f, 0.6f, 0.6f});
+    medaille(2, "B", "3", {2.5f, 3.5f, 0.4f, 0});
+    ImpRecapIFCMedailles("K,O,O,O");
+    const std::array<std::array<const char*, 6>, 2> lignes = {{
+        {"1001", "1", "1", "1", "1", "1005"},
+        {"10", "2", "4", " ", " ", "16"},
+    }};
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 2; c <= 7; ++c)
+            EXPECT_EQ(valeur("K", col(c, r)), lignes[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 2)])
+                << r << " " << c;
+    const char* totaux[] = {"1011", "3", "5", "1", "1", "1021"};
     for (int k = 1; k <= 6; ++k)
         EXPECT_EQ(valeur("K", "EMEDRECAPIFCTOTAL" + rowNumber(k, 4)), totaux[k - 1]) << k;
 }

@@ -268,6 +268,24 @@ TEST_F(ResultatsIFCTest, ShortLayoutAndItsPrintShowTheLiability)
     EXPECT_EQ(valeur(p, "IFCPLCOL4003"), "45 473");
 }
 
+// The weighted indemnity is rounded once, as its cell shows it, and its
+// total adds the cells: 20885.4 twice shows 20885 twice and totals 41770,
+// not the 41771 of the exact amounts.
+TEST_F(ResultatsIFCTest, ShortLayoutTotalsAddTheRoundedCells)
+{
+    AffichageSyntheseIFC = true;
+    entree("A", "1", 23206, 0);
+    entree("C", "1", 23206, 0);
+    ScriptedRuntime& r = ouvre("answer ESC\n");
+    std::string reponse;
+    AfficheResultatsIFC(reponse);
+    const std::vector<std::string> lignes = commencant(r, "Table,Ajoute,TABLE1=");
+    ASSERT_EQ(lignes.size(), 2u);
+    for (const std::string& l : lignes)
+        EXPECT_NE(l.find("\t    20885\t"), std::string::npos) << l;
+    EXPECT_EQ(compte(r, "AFFICHE,TOTAL,4=    41770"), 1);
+}
+
 TEST_F(ResultatsIFCTest, CategoryTextOfThePrint)
 {
     struct Cas {

@@ -317,6 +317,59 @@ TEST_F(ValorisationIFCTest, TheSentenceOfWhomTheValuationValuesNamesTheDirectors
     EXPECT_EQ(PhraseIndemnitesCalculeesIFC({false, true, true, true}), tous + ".");
 }
 
+// The persons the age pyramid counts by number alone are said where the
+// prints say whom they value, by category, in the categories printed, in
+// the singular and the plural, after the directors they name.
+TEST_F(ValorisationIFCTest, TheSentenceOfWhomTheValuationValuesCountsThePersonsTypedInThePyramid)
+{
+    const std::string tous = "Indemnités calculées pour tout le personnel";
+    const std::string pyramide = " dans la pyramide des âges";
+    struct Cas {
+        std::vector<std::string> dirigeants;
+        std::array<int, 4> saisis;
+        std::array<bool, 4> retenues;
+        std::string phrase;
+    };
+    const Cas cas[] = {
+        {{}, {0, 0, 0, 3}, {false, true, true, true}, tous + ", sauf 3 non cadres saisis par leur seul effectif" + pyramide + ", qui ne sont pas évalués."},
+        {{}, {0, 1, 0, 0}, {false, true, true, true}, tous + ", sauf 1 cadre saisi par son seul effectif" + pyramide + ", qui n'est pas évalué."},
+        {{"DURAND Paul"}, {0, 0, 0, 3}, {false, true, true, true}, tous + ", sauf le dirigeant DURAND Paul et 3 non cadres saisis par leur seul effectif" + pyramide + ", qui ne sont pas évalués."},
+        {{"DURAND Paul"}, {0, 2, 1, 1}, {false, true, true, true}, tous + ", sauf le dirigeant DURAND Paul, ainsi que 2 cadres, 1 article 36 et 1 non cadre saisis par leur "
+                                                                          "seul effectif"
+             + pyramide + ", qui ne sont pas évalués."},
+        {{"DURAND Paul", "MARTIN Léa"}, {0, 0, 1, 0}, {false, true, true, true}, tous + ", sauf les dirigeants DURAND Paul et MARTIN Léa, ainsi que 1 article 36 saisi par son seul effectif" + pyramide + ", qui ne sont pas évalués."},
+        // The categories not printed are not said: nor the directors with
+        // the executives.
+        {{"DURAND Paul"}, {0, 2, 0, 3}, {false, false, true, true}, "Indemnités calculées pour les articles 36, et les non cadres, sauf 3 non cadres saisis par leur seul "
+                                                                    "effectif"
+             + pyramide + ", qui ne sont pas évalués."},
+        {{"DURAND Paul"}, {0, 0, 0, 3}, {false, true, false, false}, "Indemnités calculées pour les cadres, sauf le dirigeant DURAND Paul, qui n'est pas évalué."},
+        {{}, {0, 0, 0, 0}, {false, true, true, true}, tous + "."},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.phrase);
+        NonEvaluesIFC n;
+        n.dirigeants = c.dirigeants;
+        n.saisis = c.saisis;
+        EXPECT_EQ(PhraseIndemnitesCalculeesIFC(c.retenues, n), c.phrase);
+    }
+
+    // Read from the company: its director, and its non cadres typed beyond
+    // the one entered.
+    societe(0.04f);
+    personneB();
+    ajoutePersonne({.code = "E", .nom = "DIRECTEUR", .prenom = "Eve", .categorie = "1", .qualification = "1", .dirigeant = "1", .volontaire = 64});
+    SOCIETE.setInteger(societe::NBNCAD, 4, 1);
+    SOCIETE.setInteger(societe::TOTEFF, 5, 1);
+    HModifie("SOCIETE");
+    const NonEvaluesIFC lus = NonEvaluesIFC::lus();
+    EXPECT_EQ(lus.dirigeants, std::vector<std::string>{"DIRECTEUR Eve"});
+    EXPECT_EQ(lus.saisis, (std::array<int, 4>{0, 0, 0, 3}));
+    EXPECT_EQ(PhraseIndemnitesCalculeesIFC({false, true, true, true}),
+              tous + ", sauf le dirigeant DIRECTEUR Eve et 3 non cadres saisis par leur seul effectif" + pyramide
+                  + ", qui ne sont pas évalués.");
+}
+
 // A person whose departure date is already past at the working date, in
 // its year, is valued as leaving at that date: the months and seniority of
 // that date, a prorata of 1, the liability its present value. Before his
