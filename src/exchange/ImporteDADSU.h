@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class TDADSU;
@@ -16,6 +17,30 @@ struct BilanDADSU {
     std::string societe; // the company's name
     size_t importes = 0, misAJour = 0, nonImportes = 0, supprimes = 0;
     std::vector<std::string> nonImportesNommes; // who was left out, as the closing message names them
+    // The study date the import judged by (YYYYMMDD): the company's, else
+    // the working date; the company's agreement code.
+    std::string dateEtude, conventionSociete;
+    // Leavers before the study date, not imported: name and last day.
+    std::vector<std::pair<std::string, std::string>> partisAvant;
+    // Those of them the dossier holds, offered for deletion: code and name.
+    std::vector<std::pair<std::string, std::string>> partisDossier;
+    // A person whose agreement the file's replaced: name, former and new code.
+    struct ConventionRemplacee {
+        std::string nom, avant, apres;
+    };
+    std::vector<ConventionRemplacee> conventionsRemplacees;
+    // Persons left without an agreement, who take the company's: name and
+    // what the file declares ("9999", an IDCC no agreement has, none).
+    std::vector<std::pair<std::string, std::string>> sansConvention;
+    // Persons without a category in the file, given the defaults.
+    std::vector<std::string> sansCategorie;
+    // Persons whose periods leave part of the year out, the amount being
+    // their salary: name, first and last day, amount.
+    struct AnneePartielle {
+        std::string nom, debut, fin;
+        double montant = 0;
+    };
+    std::vector<AnneePartielle> anneesPartielles;
 };
 
 // Loads and analyses the file of the reader and chooses its company

@@ -15,6 +15,7 @@
 #include <cctype>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 std::string ModeListeConventions;
 
@@ -119,6 +120,27 @@ bool EstConventionUtilisateur(const std::string& code)
     if (c.empty() || c.size() > 9 || !std::all_of(c.begin(), c.end(), [](unsigned char ch) { return std::isdigit(ch); }))
         return false;
     return std::stol(c) >= 10000;
+}
+
+std::string OrigineConvention(const std::string& code)
+{
+    const std::string c = NettoieChaine(code, 3);
+    if (!EstConventionUtilisateur(c))
+        return {};
+    const std::vector<uint8_t> garde = CCN.save();
+    HLitRecherche("CCN", "CCN", c);
+    std::string origine;
+    if (!HEnDehors() && NettoieChaine(CCN.text(ccn::CCN), 3) == c)
+        origine = NettoieChaine(CCN.text(ccn::ORIGINE), 3);
+    CCN.restore(garde);
+    return EstConventionUtilisateur(origine) ? std::string() : origine;
+}
+
+bool ConventionOuCopie(const std::string& code, const std::string& standard)
+{
+    const std::string c = NettoieChaine(code, 3);
+    const std::string s = NettoieChaine(standard, 3);
+    return !s.empty() && (c == s || OrigineConvention(c) == s);
 }
 
 std::string CodeConventionUtilisateurLibre()
