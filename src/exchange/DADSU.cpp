@@ -10,6 +10,7 @@
 #include "services/Conversions.h"
 #include "services/Dates.h"
 #include "services/WinDev.h"
+#include "services/dossier/Conventions.h"
 #include "services/dossier/TablesLegales.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
@@ -956,10 +957,15 @@ std::string TDADSU::ConventionIDCC(const std::string& idcc) const
     const auto connue = conventions_.find(idcc);
     if (connue != conventions_.end())
         return connue->second;
+    // The standard agreement of that number; a user agreement carrying it
+    // (a copy) only when there is none.
     std::string code;
-    HLitRecherche("CCN", "IDCC", idcc);
-    if (!HEnDehors() && NettoieChaine(CCN.text(ccn::IDCC), 3) == NettoieChaine(idcc, 3))
-        code = Gauche(CCN.text(ccn::CCN), 5);
+    for (HLitRecherche("CCN", "IDCC", idcc); !HEnDehors() && NettoieChaine(CCN.text(ccn::IDCC), 3) == NettoieChaine(idcc, 3);
+         HLitSuivant("CCN", "IDCC")) {
+        const std::string c = Gauche(CCN.text(ccn::CCN), 5);
+        if (code.empty() || (EstConventionUtilisateur(code) && !EstConventionUtilisateur(c)))
+            code = c;
+    }
     conventions_.emplace(idcc, code);
     return code;
 }

@@ -1658,9 +1658,13 @@ protected:
     void SetUp() override
     {
         ImporteDADSUTest::SetUp();
+        // A copy carrying its standard's number, met first by it.
+        convention("10002", "COPIE AVEC IDCC", "1486", "01486");
         convention("01486", "BUREAUX D'ETUDES TECHNIQUES", "1486", "");
         convention("01234", "AUTRE CONVENTION", "1234", "");
         convention("10000", "BUREAUX D'ETUDES TECHNIQUES", "", "01486");
+        // A copy written before rows kept their origin.
+        convention("10001", "BUREAUX D'ETUDES TECHNIQUES", "", "");
         societe(kCode, "ALPHA", "90000000100017");
         HLitRecherche("SOCIETE", "CODSOC", kCode);
         SOCIETE.setText(societe::CODCCN, "10000");
@@ -1705,9 +1709,10 @@ protected:
     }
 };
 
-// The study date is the company's 30-06-2025. The user copy 10000 of the
-// file's agreement, on the company and a person, stays through the import and
-// through the same file again; a person of another agreement takes the
+// The study date is the company's 30-06-2025. The user copies of the file's
+// agreement (10000 on the company and a person, 10001 written before copies
+// kept their origin, 10002 carrying the agreement's number) stay through the
+// import and through the same file again; a person of another agreement takes the
 // file's, named with both codes, once. A hire takes his period's category; a
 // person without an agreement or a category in the file is named with what
 // he takes, a person declared on part of the year with his period and
@@ -1719,6 +1724,8 @@ TEST_F(ImporteDADSUDecisionsTest, TheImportSaysWhatItDecidedAndTheSameFileAgainC
     personne("100001", "AUBERT", "Anne", "19700101", "1", "10000");
     personne("100002", "HUBERT", "Léo", "19710101", "3", "01234");
     personne("100003", "EVRARD", "Jean", "19720101", "3", "10000");
+    personne("100004", "IRIS", "Zoé", "19730101", "3", "10001");
+    personne("100005", "JULES", "Max", "19740101", "3", "10002");
     const std::vector<EmployeDADSU> employes = {
         {"AUBERT", "Anne", "01011970", "1486", {{"01012025", "31122025", "03", "30000"}}},
         {"HUBERT", "Léo", "01011971", "1486", {{"01012025", "31122025", "06", "28000"}}},
@@ -1728,6 +1735,8 @@ TEST_F(ImporteDADSUDecisionsTest, TheImportSaysWhatItDecidedAndTheSameFileAgainC
         {"DUVAL", "Marc", "01011982", "9999", {{"01012025", "31122025", "", "21000"}}},
         {"FABRE", "Eve", "01011983", "1486", {{"01012025", "30092025", "07", "14200"}}},
         {"GARNIER", "Tom", "01011984", "1486", {{"01012025", "30062025", "06", "12000"}, {"01072025", "31122025", "04", "15000"}}},
+        {"IRIS", "Zoé", "01011973", "1486", {{"01012025", "31122025", "06", "22000"}}},
+        {"JULES", "Max", "01011974", "1486", {{"01012025", "31122025", "06", "23000"}}},
     };
     const fs::path f = ecrit("alpha.txt", fichierAlpha(employes));
     ScriptedRuntime& r = importe(f, "box 1\nyes\n");
@@ -1742,7 +1751,7 @@ TEST_F(ImporteDADSUDecisionsTest, TheImportSaysWhatItDecidedAndTheSameFileAgainC
                                 "et n'en font plus partie : EVRARD Jean. Voulez-vous les supprimer du dossier ?"));
     const std::string message = fin(r);
     for (const char* phrase :
-         {"salariés : 5 importés, 2 mis à jour, 1 non importé (EVRARD Jean), 1 supprimé. ",
+         {"salariés : 5 importés, 4 mis à jour, 1 non importé (EVRARD Jean), 1 supprimé. ",
           " 1 salarié a quitté la société avant la date de l'étude (30-06-2025) et n'est pas importé : EVRARD Jean "
           "(31-03-2025).",
           " La convention collective de la DADS-U remplace celle du dossier pour 1 salarié : HUBERT Léo (01234 remplacée "
@@ -1755,8 +1764,9 @@ TEST_F(ImporteDADSUDecisionsTest, TheImportSaysWhatItDecidedAndTheSameFileAgainC
           "€), FABRE Eve (du 01-01-2025 au 30-09-2025 : 14 200 €). Le salaire annuel se saisit dans la liste du menu « "
           "Salariés », « Salariés de l'entreprise (DADS) », colonne « Salaire », puis « Enregistrer ».",
           // The copy and its standard, of one name, told apart.
-          "1 salarié relève d'une autre convention collective que celle de l'entreprise, « 10000 BUREAUX D'ETUDES "
-          "TECHNIQUES » : « 01486 BUREAUX D'ETUDES TECHNIQUES » pour HUBERT Léo."})
+          "3 salariés relèvent d'une autre convention collective que celle de l'entreprise, « 10000 BUREAUX D'ETUDES "
+          "TECHNIQUES » : « 01486 BUREAUX D'ETUDES TECHNIQUES » pour HUBERT Léo ; « 10001 BUREAUX D'ETUDES TECHNIQUES » "
+          "pour IRIS Zoé ; « COPIE AVEC IDCC » pour JULES Max."})
         EXPECT_NE(message.find(phrase), std::string::npos) << phrase << "\nin " << message;
 
     struct Attendu {
@@ -1773,6 +1783,8 @@ TEST_F(ImporteDADSUDecisionsTest, TheImportSaysWhatItDecidedAndTheSameFileAgainC
         {"DUVAL", "3", "4", ""},
         {"FABRE", "3", "5", "10000"},
         {"GARNIER", "3", "4", "10000"},
+        {"IRIS", "3", "4", "10001"},
+        {"JULES", "3", "4", "10002"},
     };
     const auto verifie = [&] {
         const std::vector<Personne> p = personnes(kCode);
@@ -1797,7 +1809,7 @@ TEST_F(ImporteDADSUDecisionsTest, TheImportSaysWhatItDecidedAndTheSameFileAgainC
     EXPECT_EQ(boites.size(), 1u);
     const std::string encore = fin(r2);
     EXPECT_EQ(encore.find("remplace"), std::string::npos) << encore;
-    EXPECT_NE(encore.find("salariés : 0 importé, 7 mis à jour, 1 non importé (EVRARD Jean). 1 salarié a quitté"), std::string::npos)
+    EXPECT_NE(encore.find("salariés : 0 importé, 9 mis à jour, 1 non importé (EVRARD Jean). 1 salarié a quitté"), std::string::npos)
         << encore;
     verifie();
 }

@@ -140,7 +140,25 @@ bool ConventionOuCopie(const std::string& code, const std::string& standard)
 {
     const std::string c = NettoieChaine(code, 3);
     const std::string s = NettoieChaine(standard, 3);
-    return !s.empty() && (c == s || OrigineConvention(c) == s);
+    if (s.empty() || c == s)
+        return !s.empty();
+    if (!EstConventionUtilisateur(c) || EstConventionUtilisateur(s))
+        return false;
+    const std::string origine = OrigineConvention(c);
+    if (!origine.empty())
+        return origine == s;
+    // A copy written before its row kept its origin: by the name it took
+    // from its standard.
+    const std::vector<uint8_t> garde = CCN.save();
+    const auto nom = [](const std::string& x) {
+        HLitRecherche("CCN", "CCN", x);
+        return !HEnDehors() && NettoieChaine(CCN.text(ccn::CCN), 3) == x ? NettoieChaine(CCN.text(ccn::LIBLONG), 3)
+                                                                         : std::string();
+    };
+    const std::string nomCopie = nom(c);
+    const bool copie = !nomCopie.empty() && nomCopie == nom(s);
+    CCN.restore(garde);
+    return copie;
 }
 
 std::string CodeConventionUtilisateurLibre()

@@ -23,7 +23,9 @@ bool EstConventionUtilisateur(const std::string& code);
 // row records it; "" for a standard code, an unknown one, or a copy whose
 // row records none (written before the record kept it).
 std::string OrigineConvention(const std::string& code);
-// Agreement `code` is `standard` or a user copy of it.
+// Agreement `code` is `standard` or a user copy of it: one whose row
+// records it, or, recording none (written before rows kept it), one of its
+// name.
 bool ConventionOuCopie(const std::string& code, const std::string& standard);
 
 // The user code a new user agreement takes: the one after the highest user
