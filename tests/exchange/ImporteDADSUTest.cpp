@@ -1812,6 +1812,19 @@ TEST_F(ImporteDADSUDecisionsTest, TheImportSaysWhatItDecidedAndTheSameFileAgainC
     EXPECT_NE(encore.find("salariés : 0 importé, 9 mis à jour, 1 non importé (EVRARD Jean). 1 salarié a quitté"), std::string::npos)
         << encore;
     verifie();
+
+    // Kept when the user says so: the leaver before the study date stays as
+    // the dossier holds him, not updated.
+    personne("100003", "EVRARD", "Jean", "19720101", "1", "01234");
+    ScriptedRuntime& r3 = importe(f, "box 1\nno\n");
+    EXPECT_NO_THROW(r3.finish());
+    const std::vector<Personne> p = personnes(kCode);
+    const Personne* evrard = trouve(p, "EVRARD");
+    ASSERT_NE(evrard, nullptr);
+    EXPECT_EQ(evrard->categorie, "1");
+    EXPECT_EQ(evrard->salaire, 0);
+    HLitRecherche("CLISOC", "CODCLISOC", evrard->code + kCode);
+    EXPECT_EQ(NettoieChaine(CLISOC.text(clisoc::CodeConvention), 3), "01234");
 }
 
 // The status line tells of the analysis only while it runs: whichever way
