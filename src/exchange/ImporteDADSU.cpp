@@ -533,7 +533,9 @@ void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete&
             const std::string question = "« " + PremiereMajuscule(Minuscule(NettoieChaine(x.prenoms, 3))) + " "
                 + Majuscule(NettoieChaine(nomAffiche, 3)) + " » a quitté la société « "
                 + NettoieChaine(s ? s->nom : "", 2) + " » le " + NettoieChaine(DateEnLettres(fin, false, false, 2, false), 3)
-                + (fin == bilan.dateEtude ? ", date de l'étude" : ", après la date de l'étude (" + etude + ")")
+                + (fin == bilan.dateEtude ? ", date de l'étude"
+                       : fin.size() == 8  ? ", après la date de l'étude (" + etude + ")"
+                                          : std::string())
                 + " : voulez-vous importer ce salarié dans l'entreprise ? « Oui » l'ajoute à son personnel, compté dans "
                   "les effectifs et évalué comme présent à toutes les dates ; « Non » ne l'importe pas"
                 + (nouveau ? "." : " et le supprime du dossier.");

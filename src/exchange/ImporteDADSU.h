@@ -60,9 +60,11 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule, BilanDADSU* bilan = nullp
 // One employee; `depart` is the run's answer to the departure question.
 void ImporteSalarieDADSU(TDADSU& d, const XSalarie& x, int& depart);
 // The closing message of an import: the company, the persons imported,
-// updated, left out and deleted; then what to check among the company's
-// persons (a salary growth rate of 0 %, an agreement other than the
-// company's) and where to change it.
+// updated, left out and deleted; what the import decided for persons, each
+// named (leavers before the study date, agreements replaced or taken from
+// the company, categories by default, salaries of part of the year); then
+// what to check among the company's persons (a salary growth rate of 0 %, an
+// agreement other than the company's) and where to change it.
 std::string MessageFinDADSU(const BilanDADSU& bilan, bool societeSeule);
 // The code of the open company's person of that name, first names and birth
 // date; "" when none.
