@@ -1814,11 +1814,23 @@ TEST_F(ImporteDADSUDecisionsTest, TheImportSaysWhatItDecidedAndTheSameFileAgainC
     verifie();
 
     // Kept when the user says so: the leaver before the study date stays as
-    // the dossier holds him, not updated.
+    // the dossier holds him, not updated. A person without a category in the
+    // file keeps the one given him since.
     personne("100003", "EVRARD", "Jean", "19720101", "1", "01234");
+    const std::vector<Personne> avant = personnes(kCode);
+    const Personne* duval = trouve(avant, "DUVAL");
+    ASSERT_NE(duval, nullptr);
+    HLitRecherche("CLISOC", "CODCLISOC", duval->code + kCode);
+    CLISOC.setText(clisoc::CATEGORIE, "1");
+    CLISOC.setText(clisoc::Qualification, "2");
+    HModifie("CLISOC");
     ScriptedRuntime& r3 = importe(f, "box 1\nno\n");
     EXPECT_NO_THROW(r3.finish());
+    EXPECT_EQ(fin(r3).find("Sans catégorie"), std::string::npos) << fin(r3);
     const std::vector<Personne> p = personnes(kCode);
+    ASSERT_NE(trouve(p, "DUVAL"), nullptr);
+    EXPECT_EQ(trouve(p, "DUVAL")->categorie, "1");
+    EXPECT_EQ(trouve(p, "DUVAL")->convention, "2");
     const Personne* evrard = trouve(p, "EVRARD");
     ASSERT_NE(evrard, nullptr);
     EXPECT_EQ(evrard->categorie, "1");
