@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             x.DebutPeriodes();
             x.FinPeriodes();
             x.TotalMontants();
-            x.CategoriePeriodes("2010");
-            x.CategorieConventionPeriodes("2010");
+            x.CategoriePeriodes("20100101");
+            x.CategorieConventionPeriodes("20100101");
             s->SalariePresent(x.nomUsage, x.prenoms, x.naissance);
         }
     }

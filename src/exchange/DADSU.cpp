@@ -11,6 +11,7 @@
 #include "services/Dates.h"
 #include "services/WinDev.h"
 #include "services/dossier/ControlesSalarie.h"
+#include "services/dossier/Conventions.h"
 #include "services/dossier/TablesLegales.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
@@ -70,6 +71,7 @@ bool dansListe(std::string_view valeur, std::string_view liste)
 // The category pair of a period from its two rubrics.
 void categories(const std::string& statut, const std::string& conv, PeriodeDADSU& p)
 {
+    p.categorieLue = !statut.empty() || !conv.empty();
     if (!statut.empty()) {
         const int v = PartieEntiere(statut);
         p.categorie = v == 1 || v == 2 ? "1" : "3";
@@ -647,6 +649,7 @@ private:
         x.ville = b[Ville];
         x.entree = date(b, Entree);
         const std::string idcc = Gauche(droite(b[Idcc]), 4);
+        x.idcc = idcc;
         if (!idcc.empty()) {
             const std::string c = d_.ConventionIDCC(idcc);
             if (!c.empty())
@@ -964,22 +967,31 @@ double XSalarie::TotalMontants() const
     return static_cast<double>(centimes) / 100;
 }
 
-std::string XSalarie::CategoriePeriodes(const std::string& annee) const
+const PeriodeDADSU* XSalarie::PeriodeCategorie(const std::string& date) const
 {
-    std::string r = "3";
-    for (const PeriodeDADSU& p : periodes)
-        if (p.debut <= annee + "0101" && p.categorie != "3")
-            r = p.categorie;
-    return r;
+    const PeriodeDADSU* couvrante = nullptr;
+    const PeriodeDADSU* derniere = nullptr;
+    for (const PeriodeDADSU& p : periodes) {
+        if (!p.categorieLue)
+            continue;
+        if (!p.debut.empty() && p.debut <= date && (p.fin.empty() || date <= p.fin))
+            couvrante = &p;
+        if (!derniere || p.fin >= derniere->fin)
+            derniere = &p;
+    }
+    return couvrante ? couvrante : derniere;
 }
 
-std::string XSalarie::CategorieConventionPeriodes(const std::string& annee) const
+std::string XSalarie::CategoriePeriodes(const std::string& date) const
 {
-    std::string r = "4";
-    for (const PeriodeDADSU& p : periodes)
-        if (p.debut <= annee + "0101" && p.categorieConvention != "4")
-            r = p.categorieConvention;
-    return r;
+    const PeriodeDADSU* p = PeriodeCategorie(date);
+    return p ? p->categorie : "3";
+}
+
+std::string XSalarie::CategorieConventionPeriodes(const std::string& date) const
+{
+    const PeriodeDADSU* p = PeriodeCategorie(date);
+    return p ? p->categorieConvention : "4";
 }
 
 void XSociete::AjouteSalarie(XSalarie x)
@@ -1126,10 +1138,15 @@ std::string TDADSU::ConventionIDCC(const std::string& idcc) const
     const auto connue = conventions_.find(idcc);
     if (connue != conventions_.end())
         return connue->second;
+    // The standard agreement of that number; a user agreement carrying it
+    // (a copy) only when there is none.
     std::string code;
-    HLitRecherche("CCN", "IDCC", idcc);
-    if (!HEnDehors() && NettoieChaine(CCN.text(ccn::IDCC), 3) == NettoieChaine(idcc, 3))
-        code = Gauche(CCN.text(ccn::CCN), 5);
+    for (HLitRecherche("CCN", "IDCC", idcc); !HEnDehors() && NettoieChaine(CCN.text(ccn::IDCC), 3) == NettoieChaine(idcc, 3);
+         HLitSuivant("CCN", "IDCC")) {
+        const std::string c = Gauche(CCN.text(ccn::CCN), 5);
+        if (code.empty() || (EstConventionUtilisateur(code) && !EstConventionUtilisateur(c)))
+            code = c;
+    }
     conventions_.emplace(idcc, code);
     return code;
 }

@@ -76,6 +76,9 @@ struct PeriodeDADSU {
     double montant = 0;
     std::string categorie = "3";
     std::string categorieConvention = "4";
+    // The file gives the period a category (either rubric); without one the
+    // pair above is the default.
+    bool categorieLue = false;
 };
 
 class TDADSU;
@@ -100,9 +103,14 @@ public:
     std::string DebutPeriodes() const;
     std::string FinPeriodes() const;
     double TotalMontants() const;
-    // Over the periods started by 1 January of `annee`.
-    std::string CategoriePeriodes(const std::string& annee) const;
-    std::string CategorieConventionPeriodes(const std::string& annee) const;
+    // The period giving the category and the agreement category at `date`
+    // (YYYYMMDD): among the periods the file gives a category, the one
+    // covering the date, else the one ending last (the later one in the file
+    // on a tie); none when no period has a category.
+    const PeriodeDADSU* PeriodeCategorie(const std::string& date) const;
+    // Its category and agreement category; "3" and "4" without one.
+    std::string CategoriePeriodes(const std::string& date) const;
+    std::string CategorieConventionPeriodes(const std::string& date) const;
     // False when the file gives the employee a value that cannot be right (a
     // date that is no date, an amount that is no amount or is negative, no
     // name, no period): such an employee is not imported, and `anomalie`
@@ -122,6 +130,9 @@ public:
     bool prenomsLus = true;
     int ageTauxPlein = 0;
     std::string adresse1, adresse2, codePostal, ville, entree, convention;
+    // The agreement number declared (IDCC, at most 4 characters), "" when
+    // none; `convention` is its agreement code, "" when none is known.
+    std::string idcc;
     // The first fault found: the rubric and its value, in French.
     std::string anomalie;
     // The blocks that declare him (periods of each added up), and where a

@@ -13,6 +13,7 @@
 #include "services/Dates.h"
 #include "services/FormatFrancais.h"
 #include "services/WinDev.h"
+#include "services/dossier/Conventions.h"
 #include "services/dossier/NouveauxCodes.h"
 #include "services/dossier/PyramideAges.h"
 #include "services/dossier/Reseau.h"
@@ -146,9 +147,74 @@ std::string nomDuSalarie(const XSalarie& x)
     return nom.empty() ? x.Designation() : TexteVisible(nom);
 }
 
-std::string anneeTravail()
+// At most kNomsMax names, then how many more.
+std::string noms(const std::vector<std::string>& liste);
+
+// A date as the messages write it: "30-06-2025".
+std::string dateCourte(const std::string& date)
 {
-    return Gauche(DateDuJour(0), 4);
+    return DateAvecSeparateur(date, "-", false);
+}
+
+// The open company's study date: its card's, else the working date; and its
+// agreement code.
+void etudeSociete(BilanDADSU& bilan)
+{
+    const std::vector<uint8_t> garde = SOCIETE.save();
+    HLitRecherche("SOCIETE", "CODSOC", CodeSocieteCourante);
+    const bool trouvee = !HEnDehors() && SOCIETE.text(societe::NUMCOMMER) + SOCIETE.text(societe::NUMSOC) == CodeSocieteCourante;
+    const std::string date = trouvee ? SupprimeEspaces(SOCIETE.text(societe::DATESIT)) : std::string();
+    bilan.conventionSociete = trouvee ? NettoieChaine(SOCIETE.text(societe::CODCCN), 3) : std::string();
+    SOCIETE.restore(garde);
+    bilan.dateEtude = date.size() == 8 ? date : DateDuJour(0);
+}
+
+// The employee's periods leave part of the year of his last one out: a
+// start after 1 January, a gap, or an end before 31 December.
+bool anneeIncomplete(const XSalarie& x)
+{
+    const std::string fin = x.FinPeriodes();
+    if (fin.size() != 8)
+        return true;
+    std::vector<std::pair<int32_t, int32_t>> jours;
+    for (const PeriodeDADSU& p : x.periodes) {
+        if (p.debut.size() != 8 || p.fin.size() != 8)
+            return true;
+        jours.emplace_back(JourNumeroDate(p.debut), JourNumeroDate(p.fin));
+    }
+    std::sort(jours.begin(), jours.end());
+    int32_t couvert = JourNumeroDate(fin.substr(0, 4) + "0101");
+    for (const auto& [debut, finPeriode] : jours) {
+        if (debut > couvert)
+            return true;
+        couvert = std::max(couvert, finPeriode + 1);
+    }
+    return couvert <= JourNumeroDate(fin.substr(0, 4) + "1231");
+}
+
+// The person's agreement (the CLISOC buffer) from the file's. The file's
+// agreement, or a user copy of it, stays; blank, it becomes the company's
+// when that is the file's or a copy of it, else the file's; another is
+// replaced by the file's, and named. A file naming none leaves it; a person
+// left without one takes the company's, and is named.
+void conventionDuSalarie(const XSalarie& x, BilanDADSU& bilan)
+{
+    const std::string fichier = NettoieChaine(x.convention, 3);
+    const std::string stockee = NettoieChaine(CLISOC.text(clisoc::CodeConvention), 3);
+    if (fichier.empty()) {
+        if (stockee.empty())
+            bilan.sansConvention.emplace_back(nomDuSalarie(x), NettoieChaine(x.idcc, 3));
+        return;
+    }
+    if (!stockee.empty() && ConventionOuCopie(stockee, fichier))
+        return;
+    if (stockee.empty()) {
+        CLISOC.setText(clisoc::CodeConvention,
+                       ConventionOuCopie(bilan.conventionSociete, fichier) ? bilan.conventionSociete : x.convention);
+        return;
+    }
+    bilan.conventionsRemplacees.push_back({nomDuSalarie(x), stockee, fichier});
+    CLISOC.setText(clisoc::CodeConvention, x.convention);
 }
 
 // The server index row of that SIRET (not archived, free or held here);
@@ -492,6 +558,7 @@ void ImporteSalarieDADSU(TDADSU& d, const XSalarie& x, int& depart)
         return;
     PersonnesSociete connus;
     BilanDADSU bilan;
+    etudeSociete(bilan);
     importeSalarie(d, x, depart, connus, bilan);
 }
 
@@ -505,14 +572,30 @@ void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete&
     const bool nouveau = code.empty();
     const std::string fin = x.FinPeriodes();
     bool importe = fin.size() == 8 && fin.substr(4) == "1231";
+    // A leaver before the study date is no staff at that date: not imported;
+    // the dossier's person of his name is offered for deletion at the end.
+    if (!importe && fin.size() == 8 && fin < bilan.dateEtude) {
+        bilan.partisAvant.emplace_back(nomDuSalarie(x), fin);
+        ++bilan.nonImportes;
+        bilan.nonImportesNommes.push_back(nomDuSalarie(x));
+        if (!nouveau)
+            bilan.partisDossier.emplace_back(code, nomDuSalarie(x));
+        return;
+    }
     if (!importe) {
         if (depart != 3 && depart != 4) {
             const XSociete* s = societeDuFichier(d);
             const std::string nomAffiche = x.nomUsage.empty() ? x.nomNaissance : x.nomUsage;
+            const std::string etude = NettoieChaine(DateEnLettres(bilan.dateEtude, false, false, 2, false), 3);
             const std::string question = "« " + PremiereMajuscule(Minuscule(NettoieChaine(x.prenoms, 3))) + " "
                 + Majuscule(NettoieChaine(nomAffiche, 3)) + " » a quitté la société « "
                 + NettoieChaine(s ? s->nom : "", 2) + " » le " + NettoieChaine(DateEnLettres(fin, false, false, 2, false), 3)
-                + ", voulez-vous importer ce salarié dans l'entreprise ?";
+                + (fin == bilan.dateEtude ? ", date de l'étude"
+                       : fin.size() == 8  ? ", après la date de l'étude (" + etude + ")"
+                                          : std::string())
+                + " : voulez-vous importer ce salarié dans l'entreprise ? « Oui » l'ajoute à son personnel, compté dans "
+                  "les effectifs et évalué comme présent à toutes les dates ; « Non » ne l'importe pas"
+                + (nouveau ? "." : " et le supprime du dossier.");
             const int32_t r = MessageInformationChoix(question, BoutonsOuiNonPourTous);
             depart = r >= 1 && r <= 4 ? r : 2;
         }
@@ -554,20 +637,27 @@ void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete&
     if (!x.sexe.empty())
         CLISOC.setText(clisoc::Sexe, x.sexe);
     CLISOC.setText(clisoc::NomJeuneFille, CoupeCaracteres(x.nomNaissance, 20));
-    if (!EstVide(x.convention))
-        CLISOC.setText(clisoc::CodeConvention, x.convention);
+    conventionDuSalarie(x, bilan);
     const std::string candidat = x.EntreeDeclaree();
     const std::string stockee = SupprimeEspaces(CLISOC.text(clisoc::DateEntreprise));
     if (!candidat.empty() && (stockee.empty() || stockee > candidat))
         CLISOC.setText(clisoc::DateEntreprise, candidat);
-    CLISOC.setText(clisoc::CATEGORIE, x.CategoriePeriodes(anneeTravail()));
-    CLISOC.setText(clisoc::Qualification, x.CategorieConventionPeriodes(anneeTravail()));
+    // The category of the period at the study date; a person the file gives
+    // none keeps his, a new one takes the defaults, named.
+    if (x.PeriodeCategorie(bilan.dateEtude) || nouveau || EstVide(CLISOC.text(clisoc::CATEGORIE))) {
+        if (!x.PeriodeCategorie(bilan.dateEtude))
+            bilan.sansCategorie.push_back(nomDuSalarie(x));
+        CLISOC.setText(clisoc::CATEGORIE, x.CategoriePeriodes(bilan.dateEtude));
+        CLISOC.setText(clisoc::Qualification, x.CategorieConventionPeriodes(bilan.dateEtude));
+    }
     CLISOC.setText(clisoc::MARQUE, "E");
-    // The year's salary to the cent.
+    // The year's salary to the cent; over part of the year only, named.
     const double total = x.TotalMontants();
-    if (std::round(total) > 0)
+    if (std::round(total) > 0) {
         FixeSalaire(CLISOC, total);
-    else
+        if (anneeIncomplete(x))
+            bilan.anneesPartielles.push_back({nomDuSalarie(x), x.DebutPeriodes(), fin, total});
+    } else
         (nouveau ? bilan.salairesNuls : bilan.salairesGardes).push_back(nomDuSalarie(x));
     if (SupprimeEspaces(CLISOC.text(clisoc::CleSimulation)).empty())
         CLISOC.setText(clisoc::CleSimulation, CleSimulation());
@@ -680,12 +770,31 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule, BilanDADSU* bilanDemande)
     }
     int depart = 0;
     PersonnesSociete connus;
+    etudeSociete(bilan);
     for (const XSalarie& x : s->salaries) {
         if (!x.EstValide())
             continue;
         importeSalarie(d, x, depart, connus, bilan);
         if (d.EnErreur())
             return;
+    }
+    // The dossier's persons who left before the study date.
+    if (!bilan.partisDossier.empty()) {
+        std::vector<std::string> qui;
+        for (const auto& p : bilan.partisDossier)
+            qui.push_back(p.second);
+        ExecuteWinDev("OUINON," + std::to_string(qui.size()) + " salarié(s) du dossier ont quitté la société avant la date "
+                                                               "de l'étude ("
+                      + dateCourte(bilan.dateEtude) + ") et n'en font plus partie : " + noms(qui)
+                      + ". Voulez-vous les supprimer du dossier ?");
+        if (ValeurRetourWinDev == 1)
+            for (const auto& p : bilan.partisDossier) {
+                if (!SupprimeSalarie(p.first, CodeSocieteCourante)) {
+                    d.FixeErreur();
+                    return;
+                }
+                ++bilan.supprimes;
+            }
     }
     c.effectifs.societes.insert(CodeSocieteCourante);
     if (!RecompteEffectifs(c.effectifs)) {
@@ -761,13 +870,23 @@ std::string noms(const std::vector<std::string>& liste)
     return t;
 }
 
-std::string nomConvention(const std::string& code)
+// The agreement's name; "" when unknown.
+std::string libelleConvention(const std::string& code)
 {
     HLitRecherche("CCN", "CCN", code);
-    const std::string nom = !HEnDehors() && NettoieChaine(CCN.text(ccn::CCN), 3) == code
-        ? NettoieChaine(CCN.text(ccn::LIBLONG), 3)
-        : std::string();
-    return "« " + (nom.empty() ? code : nom) + " »";
+    return !HEnDehors() && NettoieChaine(CCN.text(ccn::CCN), 3) == code ? NettoieChaine(CCN.text(ccn::LIBLONG), 3)
+                                                                        : std::string();
+}
+
+// The agreement as a message names it: its name, else its code; with its
+// code before its name when `avecCode` (an agreement of the same name is
+// named beside it).
+std::string nomConvention(const std::string& code, bool avecCode = false)
+{
+    const std::string nom = libelleConvention(code);
+    return "« " + (nom.empty() ? code : avecCode ? code + " " + nom
+                                                 : nom)
+        + " »";
 }
 
 // What to check among the open company's persons (directors apart) after an
@@ -815,17 +934,23 @@ std::string aVerifier()
             + " avec un taux d'évolution annuel du salaire de 0 %");
     size_t autres = 0;
     std::string detail;
+    // Two agreements of one name (a user copy and its standard) are told
+    // apart by their codes.
+    const std::string nomSociete = libelleConvention(conventionSociete);
+    bool homonyme = false;
     for (const auto& [code, liste] : autresConventions) {
         autres += liste.size();
-        detail += (detail.empty() ? "" : " ; ") + nomConvention(code) + " pour " + noms(liste);
+        const bool memeNom = !nomSociete.empty() && libelleConvention(code) == nomSociete;
+        homonyme = homonyme || memeNom;
+        detail += (detail.empty() ? "" : " ; ") + nomConvention(code, memeNom) + " pour " + noms(liste);
     }
     if (autres > 1 && autres == personnes && autresConventions.size() == 1)
         points.push_back("les " + std::to_string(autres) + " salariés relèvent de la convention collective "
-                         + nomConvention(autresConventions[0].first) + ", autre que celle de l'entreprise, "
-                         + nomConvention(conventionSociete));
+                         + nomConvention(autresConventions[0].first, homonyme) + ", autre que celle de l'entreprise, "
+                         + nomConvention(conventionSociete, homonyme));
     else if (autres > 0)
         points.push_back(compte(autres, "salarié relève", "salariés relèvent") + " d'une autre convention collective que celle de l'entreprise, "
-                         + nomConvention(conventionSociete) + " : " + detail);
+                         + nomConvention(conventionSociete, homonyme) + " : " + detail);
     if (points.empty())
         return {};
     std::string t = "À vérifier : " + points[0];
@@ -840,6 +965,63 @@ std::string aVerifier()
             + " sur la fiche du salarié, ouverte par le bouton « Modifier » de la liste du menu « Salariés », « Salariés de "
               "l'entreprise (DADS) » (champ « Convention collective »)";
     return t + ".";
+}
+
+// What the import decided for persons, each named: leavers before the
+// study date, agreements replaced or taken from the company, categories by
+// default, salaries of part of the year. "" when nothing; else sentences,
+// each after a blank.
+std::string decisionsDADSU(const BilanDADSU& b)
+{
+    std::string t;
+    if (!b.partisAvant.empty()) {
+        std::vector<std::string> v;
+        for (const auto& [nom, fin] : b.partisAvant)
+            v.push_back(nom + " (" + dateCourte(fin) + ")");
+        t += " " + compte(v.size(), "salarié a quitté", "salariés ont quitté") + " la société avant la date de l'étude ("
+            + dateCourte(b.dateEtude) + ") et " + (v.size() > 1 ? "ne sont pas importés" : "n'est pas importé") + " : "
+            + noms(v) + ".";
+    }
+    if (!b.conventionsRemplacees.empty()) {
+        std::vector<std::string> v;
+        for (const auto& c : b.conventionsRemplacees)
+            v.push_back(c.nom + " (" + c.avant + " remplacée par " + c.apres + ")");
+        t += " La convention collective de la DADS-U remplace celle du dossier pour "
+            + compte(v.size(), "salarié", "salariés") + " : " + noms(v) + ".";
+    }
+    if (!b.sansConvention.empty()) {
+        std::vector<std::string> v;
+        for (const auto& [nom, idcc] : b.sansConvention)
+            v.push_back(nom + " ("
+                        + (idcc.empty()         ? std::string("aucun IDCC")
+                               : idcc == "9999" ? "« 9999 »"
+                                                : "IDCC « " + idcc + " » inconnu")
+                        + ")");
+        const bool plusieurs = v.size() > 1;
+        t += " Sans convention collective dans la DADS-U, " + compte(v.size(), "salarié", "salariés")
+            + (b.conventionSociete.empty()
+                   ? std::string(plusieurs ? " sont évalués" : " est évalué")
+                       + " selon le minimum légal, l'entreprise n'ayant pas de convention collective"
+                   : std::string(plusieurs ? " prennent" : " prend") + " celle de l'entreprise, "
+                       + nomConvention(b.conventionSociete))
+            + " : " + noms(v) + ".";
+    }
+    if (!b.sansCategorie.empty())
+        t += " Sans catégorie dans la DADS-U, " + compte(b.sansCategorie.size(), "salarié est importé", "salariés sont importés")
+            + " non cadre" + (b.sansCategorie.size() > 1 ? "s" : "") + ", qualification « EMPLOYES » : " + noms(b.sansCategorie)
+            + ".";
+    if (!b.anneesPartielles.empty()) {
+        std::vector<std::string> v;
+        for (const auto& a : b.anneesPartielles)
+            v.push_back(a.nom + " (du " + dateCourte(a.debut) + " au " + dateCourte(a.fin) + " : "
+                        + FormatMontantPhrase(true, a.montant) + ")");
+        t += " " + compte(v.size(), "salarié n'est déclaré", "salariés ne sont déclarés")
+            + " que sur une partie de l'année, et le montant de la DADS-U devient " + (v.size() > 1 ? "leur" : "son")
+            + " salaire annuel : " + noms(v)
+            + ". Le salaire annuel se saisit dans la liste du menu « Salariés », « Salariés de l'entreprise (DADS) », "
+              "colonne « Salaire », puis « Enregistrer ».";
+    }
+    return t;
 }
 
 } // namespace
@@ -870,6 +1052,7 @@ std::string MessageFinDADSU(const BilanDADSU& bilan, bool societeSeule)
                 t += std::string(bilan.salairesGardes.empty() ? "" : " ; ") + "le salaire est mis à 0 pour " + noms(bilan.salairesNuls);
             t += ".";
         }
+        t += decisionsDADSU(bilan);
     }
     const std::string verifier = aVerifier();
     return verifier.empty() ? t : t + " " + verifier;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class TDADSU;
@@ -20,6 +21,30 @@ struct BilanDADSU {
     // Persons imported whom the file gives no salary (amounts of 0 or none):
     // found, they keep the salary stored; new, they are paid 0.
     std::vector<std::string> salairesGardes, salairesNuls;
+    // The study date the import judged by (YYYYMMDD): the company's, else
+    // the working date; the company's agreement code.
+    std::string dateEtude, conventionSociete;
+    // Leavers before the study date, not imported: name and last day.
+    std::vector<std::pair<std::string, std::string>> partisAvant;
+    // Those of them the dossier holds, offered for deletion: code and name.
+    std::vector<std::pair<std::string, std::string>> partisDossier;
+    // A person whose agreement the file's replaced: name, former and new code.
+    struct ConventionRemplacee {
+        std::string nom, avant, apres;
+    };
+    std::vector<ConventionRemplacee> conventionsRemplacees;
+    // Persons left without an agreement, who take the company's: name and
+    // what the file declares ("9999", an IDCC no agreement has, none).
+    std::vector<std::pair<std::string, std::string>> sansConvention;
+    // Persons without a category in the file, given the defaults.
+    std::vector<std::string> sansCategorie;
+    // Persons whose periods leave part of the year out, the amount being
+    // their salary: name, first and last day, amount.
+    struct AnneePartielle {
+        std::string nom, debut, fin;
+        double montant = 0;
+    };
+    std::vector<AnneePartielle> anneesPartielles;
 };
 
 // Loads and analyses the file of the reader and chooses its company
@@ -39,9 +64,11 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule, BilanDADSU* bilan = nullp
 // One employee; `depart` is the run's answer to the departure question.
 void ImporteSalarieDADSU(TDADSU& d, const XSalarie& x, int& depart);
 // The closing message of an import: the company, the persons imported,
-// updated, left out and deleted; then what to check among the company's
-// persons (a salary growth rate of 0 %, an agreement other than the
-// company's) and where to change it.
+// updated, left out and deleted; what the import decided for persons, each
+// named (leavers before the study date, agreements replaced or taken from
+// the company, categories by default, salaries of part of the year); then
+// what to check among the company's persons (a salary growth rate of 0 %, an
+// agreement other than the company's) and where to change it.
 std::string MessageFinDADSU(const BilanDADSU& bilan, bool societeSeule);
 // The code of the open company's person of that name, first names and birth
 // date; "" when none.

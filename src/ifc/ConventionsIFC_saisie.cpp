@@ -217,14 +217,16 @@ std::string nomDiese(const std::string& nom, size_t n)
 }
 
 // Writes the agreement row of `code` named `nom` in the file CCN points at:
-// the row of that code changed, or a new row.
-void ecritConvention(const std::string& code, const std::string& nom)
+// the row of that code changed, or a new row, which records `origine`, the
+// standard agreement it copies ("" when none).
+void ecritConvention(const std::string& code, const std::string& nom, const std::string& origine)
 {
     HLitRecherche("CCN", "CCN", code);
     if (HEnDehors() || CCN.text(ccn::CCN) != code) {
         CCN.clear();
         CCN.setText(ccn::CCN, code);
         CCN.setText(ccn::LIBLONG, nom);
+        CCN.setText(ccn::ORIGINE, origine);
         CCN.setText(ccn::MARQUE, "E");
         HAjoute("CCN");
         return;
@@ -235,8 +237,9 @@ void ecritConvention(const std::string& code, const std::string& nom)
 }
 
 // Saves the agreement: Abandonne when a duplication finds no free code;
-// Echec when a write failed (said): nothing landed, `code` as it was.
-IssueEnregistrement enregistre(std::string& code, bool duplication)
+// Echec when a write failed (said): nothing landed, `code` as it was. A new
+// user row records `origine`, the standard agreement it copies.
+IssueEnregistrement enregistre(std::string& code, bool duplication, const std::string& origine)
 {
     LibelleConventionChargee = champ("LIBLONG");
     if (CorrigeIFC)
@@ -262,10 +265,10 @@ IssueEnregistrement enregistre(std::string& code, bool duplication)
         // The user's file and the standard file (which holds every agreement
         // after the start-up merge) carry the same row; with CorrigeIFC only
         // the standard file is edited.
-        ecritConvention(code, LibelleConventionChargee);
+        ecritConvention(code, LibelleConventionChargee, CorrigeIFC ? std::string() : origine);
         if (!CorrigeIFC) {
             pointeFichierStandard("CCN");
-            ecritConvention(code, LibelleConventionChargee);
+            ecritConvention(code, LibelleConventionChargee, origine);
         }
 
         if (CorrigeIFC)
@@ -344,6 +347,10 @@ void SaisieConventionIFC(const std::string& mode, std::string code)
     }
 
     const bool copieStandard = mode != "NEW" && !CorrigeIFC && !EstVide(origine) && !EstConventionUtilisateur(origine);
+    // The standard agreement a new user row copies: the one opened, or the
+    // one the user agreement opened was copied from.
+    const std::string source = mode == "NEW" ? std::string() : copieStandard ? origine
+                                                                             : OrigineConvention(origine);
     AfficheChamp("LIBLONG", NettoieChaine(LibelleConventionChargee, 3));
     AfficheChamp("SELECT1", "1");
     // The kind of departure shown, named in its list from the start.
@@ -370,7 +377,7 @@ void SaisieConventionIFC(const std::string& mode, std::string code)
         }
         relitRegles(code, a);
         if (reponse == "TF0" || reponse == "DUP") {
-            const IssueEnregistrement issue = enregistre(code, reponse == "DUP");
+            const IssueEnregistrement issue = enregistre(code, reponse == "DUP", source);
             // Failed: the window stays as typed, for the user to save again.
             if (issue == IssueEnregistrement::Echec)
                 continue;

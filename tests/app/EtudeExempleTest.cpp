@@ -1702,6 +1702,50 @@ TEST(EtudeExemple, TheRulesEnteredWhereTheNoticeSendsApplyAndTravel)
     }));
 }
 
+// The yearly refresh of the salaries: the example's agreement given its
+// rules through « Modifier » and « Oui » (a user copy for the company and its
+// persons), then the same DADS-U imported again. Every person keeps the copy:
+// the closing message names no other agreement, and the liability is the
+// one before the import.
+TEST(EtudeExemple, TheSameDADSUAgainKeepsTheAgreementCopyAndTheLiability)
+{
+    TempDir dir;
+    const fs::path racine = dir.path() / "racine";
+    Sortie r = joueExemple(dir.path(), racine);
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    const std::string assistant = "expect window MENUPI\nanswer SIM\nexpect window MNUSIM_I\n"
+                                  "select Poste=~Assistant passif social\nanswer TF0\nexpect window IFC2_IFC\n";
+    std::string regles;
+    for (int qualification = 1; qualification <= 5; ++qualification)
+        regles += (qualification > 1 ? "set SELECT1=" + std::to_string(qualification) + "\nanswer QUA\n" : std::string())
+            + "set TABLE1,1,NBMOISA1=15\n";
+    // The persons typed by hand are not in the file: they stay.
+    const std::string script = "expect window MENUPI\nanswer SIM\nexpect window MNUSIM_I\n"
+                               "select Poste=~Conventions collectives et règles IFC\nanswer TF0\nexpect window LSTCCN2_IFC\n"
+                               "select CCN=~jusqu'à 10 Salariés\nanswer UPD\nexpect window IFCSAI_IFC\n"
+        + regles + "answer TF0\nyes\nexpect window LSTCCN2_IFC\nanswer ESC\n" + assistant + "answer ESC\n"
+        + "expect window MENUPI\nanswer E43\nexpect window DADSU_IFC\nset directori2=../../salaries-dadsu.txt\n"
+          "answer TF0\nexpect window DADSU2\nselect TABLE2=~CANUTS\nanswer TF0\nno\n"
+          "expect message Import de la DADS-U terminé\n"
+        + assistant + "answer ESC\nexpect window MENUPI\nanswer ESC\nyes\n";
+    r = joue(dir.path(), racine, "encore", script);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> log = lignes(readBytes(dir.path() / "encore.log"));
+    const auto import = std::find(log.begin(), log.end(), "Ouvre,DADSU_IFC");
+    ASSERT_NE(import, log.end());
+    const std::vector<std::string> avant(log.begin(), import), apres(import, log.end());
+    const std::string passifCopie = montre(avant, "IFC2_IFC", "TOTAL,3");
+    ASSERT_FALSE(passifCopie.empty());
+    EXPECT_NE(passifCopie, "298081");
+    EXPECT_EQ(montre(apres, "IFC2_IFC", "TOTAL,3"), passifCopie);
+    const auto fin = std::find_if(apres.begin(), apres.end(),
+                                  [](const std::string& l) { return l.rfind("INFO,Import de la DADS-U terminé", 0) == 0; });
+    ASSERT_NE(fin, apres.end());
+    EXPECT_EQ(fin->find("autre convention collective"), std::string::npos) << *fin;
+    EXPECT_EQ(fin->find("remplace"), std::string::npos) << *fin;
+}
+
 // The example's DADS-U in three blocks: its company's first ten persons, the
 // eleventh, and the other companies; `personnes`: how many its company has.
 struct ExempleCoupe {
@@ -1766,7 +1810,7 @@ TEST(EtudeExemple, ALaterHireBroughtByADadsuOrAnArchiveChangesNoChargeOfTheStudy
 
     const std::string importe = "expect window MENUPI\nanswer E43\nexpect window DADSU_IFC\n"
                                 "set directori2=../../salaries-dadsu.txt\nanswer TF0\nexpect window DADSU2\n"
-                                "select TABLE2=~CANUTS\nanswer TF0\nbox 4\n"
+                                "select TABLE2=~CANUTS\nanswer TF0\n"
                                 "expect window MENUPI\nanswer EN1\nexpect window LSTSOCNEWPI\nset SAISOC=menuis\n"
                                 "answer CHA\nselect TABLE2=~CANUTS\nanswer UPD\nexpect window IFC_SAIENTR\n"
                                 "select CCN=~jusqu'à 10 Salariés\nanswer TF0\nexpect window MENUPI\n"
@@ -1849,7 +1893,7 @@ TEST(EtudeExemple, AHeadcountTypedByHandStaysThroughEveryWindowAndImport)
 
     const std::string dadsu = "expect window MENUPI\nanswer E43\nexpect window DADSU_IFC\n"
                               "set directori2=../../salaries-dadsu.txt\nanswer TF0\nexpect window DADSU2\n"
-                              "select TABLE2=~CANUTS\nanswer TF0\nbox 4\n";
+                              "select TABLE2=~CANUTS\nanswer TF0\n";
     const std::string convention = "expect window MENUPI\nanswer EN1\nexpect window LSTSOCNEWPI\nset SAISOC=menuis\n"
                                    "answer CHA\nselect TABLE2=~CANUTS\nanswer UPD\nexpect window IFC_SAIENTR\n"
                                    "select CCN=~jusqu'à 10 Salariés\nanswer TF0\n";

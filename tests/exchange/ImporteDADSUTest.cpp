@@ -8,10 +8,12 @@
 #include "exchange/DADSU.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
+#include "services/Horloge.h"
 #include "services/dossier/Salaries.h"
 #include "services/tables/Champs.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -39,6 +41,10 @@ struct Personne {
 
 class ImporteDADSUTest : public EchangeTest {
 protected:
+    // A new company's study date is the day of the import: a day before the
+    // example's two leavers leave (30-06-2025), so that they are asked about.
+    ScopedFixedClock horloge{ClockReading{2025, 6, 15, 9, 0, 0, 0}};
+
     void TearDown() override
     {
         DateTravail.clear();
@@ -283,8 +289,8 @@ TEST(DADSULecture, OneNirInTwoBlocksIsOneEmployeeWithAllItsPeriods)
     EXPECT_EQ(x.DebutPeriodes(), "20250101");
     EXPECT_EQ(x.FinPeriodes(), "20251231");
     EXPECT_DOUBLE_EQ(x.TotalMontants(), 30000.75);
-    EXPECT_EQ(x.CategoriePeriodes("2026"), "1");
-    EXPECT_EQ(x.CategorieConventionPeriodes("2026"), "2");
+    EXPECT_EQ(x.CategoriePeriodes("20260630"), "1");
+    EXPECT_EQ(x.CategorieConventionPeriodes("20260630"), "2");
     EXPECT_TRUE(s.SalariePresent("Leroy", "JEAN", "19650412"));
     EXPECT_FALSE(s.SalariePresent("LEROY", "JEANNE", "19650412"));
     EXPECT_FALSE(s.SalariePresent("LE", "Jean", "19650412"));
@@ -1577,6 +1583,268 @@ TEST_F(ImporteDADSUTest, TheClosingMessageNamesWhatToCheckOnce)
     EXPECT_EQ(MessageFinDADSU(b, true),
               "Import de la DADS-U terminé : nouvelle entreprise « USINAGE DU GIER » créée (l'entreprise seule, aucun salarié "
               "n'est importé).");
+}
+
+// An employee of a generated file: his periods are start and end
+// (DDMMYYYY), the category rubric S40.G10.05.015.001 ("" for none) and the
+// amount.
+struct EmployeDADSU {
+    std::string nom, prenom, naissance, idcc;
+    std::vector<std::array<std::string, 4>> periodes;
+};
+
+// A file of one company, SIRET 90000000100017, named ALPHA.
+std::string fichierAlpha(const std::vector<EmployeDADSU>& employes)
+{
+    std::string t = ligneDADSU("S10.G01.00.011", "V01X12") + ligneDADSU("S20.G01.00.004.001", "01")
+        + ligneDADSU("S20.G01.00.001", "900000001") + ligneDADSU("S20.G01.00.002", "ALPHA")
+        + ligneDADSU("S20.G01.00.008", "00017");
+    int nir = 0;
+    for (const EmployeDADSU& e : employes) {
+        t += ligneDADSU("S30.G01.00.001", std::to_string(1700101000000 + ++nir)) + ligneDADSU("S30.G01.00.002", e.nom)
+            + ligneDADSU("S30.G01.00.003", e.prenom) + ligneDADSU("S30.G01.00.009", e.naissance)
+            + ligneDADSU("S30.G01.00.007", "01");
+        for (const auto& [debut, fin, categorie, montant] : e.periodes) {
+            t += ligneDADSU("S40.G01.00.001", debut) + ligneDADSU("S40.G01.00.003", fin)
+                + ligneDADSU("S40.G28.05.029.001", montant);
+            if (!categorie.empty())
+                t += ligneDADSU("S40.G10.05.015.001", categorie);
+            if (!e.idcc.empty())
+                t += ligneDADSU("S40.G10.05.016", e.idcc);
+        }
+    }
+    return t + ligneDADSU("S90.G01.00.001", "00000");
+}
+
+// A person's category and agreement category are his period's at the
+// study date, else his last period's; the defaults only without a category
+// in the file.
+TEST(DADSUCategories, ThePeriodAtTheStudyDateGivesTheCategory)
+{
+    const std::vector<EmployeDADSU> employes = {
+        {"CADRE", "Hire", "01011980", "", {{"01032025", "31122025", "03", "25000"}}},
+        {"MAITRISE", "Hire", "01011980", "", {{"01022025", "31122025", "05", "20000"}}},
+        {"PROMU", "Luc", "01011980", "", {{"01012025", "30062025", "06", "10000"}, {"01072025", "31122025", "04", "12000"}}},
+        {"CADRE", "Puis", "01011980", "", {{"01012025", "31032025", "03", "5000"}, {"01042025", "31122025", "", "15000"}}},
+        {"AUCUNE", "Cat", "01011980", "", {{"01012025", "31122025", "", "20000"}}},
+    };
+    TDADSU d;
+    d.lignes = LignesDADSU(fichierAlpha(employes));
+    AnalyseLignesDADSU(d);
+    ASSERT_TRUE(d.ASocietes());
+    const std::vector<XSalarie>& x = d.societes[0].salaries;
+    ASSERT_EQ(x.size(), employes.size());
+    struct Cas {
+        size_t salarie;
+        const char* date;
+        const char* categorie;
+        const char* qualification;
+        bool lue;
+    };
+    const Cas cas[] = {
+        {0, "20251231", "1", "1", true},
+        {0, "20260630", "1", "1", true},
+        {0, "20250101", "1", "1", true},
+        {1, "20251231", "3", "3", true},
+        {1, "20260630", "3", "3", true},
+        {2, "20250331", "3", "4", true},
+        {2, "20250701", "1", "2", true},
+        {2, "20260630", "1", "2", true},
+        {3, "20251231", "1", "1", true},
+        {4, "20251231", "3", "4", false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(x[c.salarie].nomNaissance + " " + x[c.salarie].prenoms + " " + c.date);
+        EXPECT_EQ(x[c.salarie].CategoriePeriodes(c.date), c.categorie);
+        EXPECT_EQ(x[c.salarie].CategorieConventionPeriodes(c.date), c.qualification);
+        EXPECT_EQ(x[c.salarie].PeriodeCategorie(c.date) != nullptr, c.lue);
+    }
+}
+
+class ImporteDADSUDecisionsTest : public ImporteDADSUTest {
+protected:
+    void SetUp() override
+    {
+        ImporteDADSUTest::SetUp();
+        // A copy carrying its standard's number, met first by it.
+        convention("10002", "COPIE AVEC IDCC", "1486", "01486");
+        convention("01486", "BUREAUX D'ETUDES TECHNIQUES", "1486", "");
+        convention("01234", "AUTRE CONVENTION", "1234", "");
+        convention("10000", "BUREAUX D'ETUDES TECHNIQUES", "", "01486");
+        // A copy written before rows kept their origin.
+        convention("10001", "BUREAUX D'ETUDES TECHNIQUES", "", "");
+        societe(kCode, "ALPHA", "90000000100017");
+        HLitRecherche("SOCIETE", "CODSOC", kCode);
+        SOCIETE.setText(societe::CODCCN, "10000");
+        SOCIETE.setText(societe::DATESIT, "20250630");
+        HModifie("SOCIETE");
+        CodeSocieteCourante = kCode;
+    }
+
+    static void convention(const std::string& code, const std::string& nom, const std::string& idcc,
+                           const std::string& origine)
+    {
+        CCN.clear();
+        CCN.setText(ccn::CCN, code);
+        CCN.setText(ccn::LIBLONG, nom);
+        CCN.setText(ccn::IDCC, idcc);
+        CCN.setText(ccn::ORIGINE, origine);
+        HAjoute("CCN");
+    }
+
+    static void personne(const std::string& numero, const std::string& nom, const std::string& prenom,
+                         const std::string& naissance, const std::string& categorie, const std::string& convention)
+    {
+        CLISOC.clear();
+        CLISOC.setText(clisoc::CODCLI, "01" + numero + "1");
+        CLISOC.setText(clisoc::CODSOC, kCode);
+        CLISOC.setText(clisoc::NOM, nom);
+        CLISOC.setText(clisoc::PRENOM, prenom);
+        CLISOC.setText(clisoc::DateNaiss, naissance);
+        CLISOC.setText(clisoc::CATEGORIE, categorie);
+        CLISOC.setText(clisoc::CodeConvention, convention);
+        HAjoute("CLISOC");
+    }
+
+    // The closing message of the last import.
+    static std::string fin(const ScriptedRuntime& r)
+    {
+        std::string t;
+        for (const std::string& l : r.log())
+            if (l.rfind("INFO,Import de la DADS-U terminé", 0) == 0)
+                t = l;
+        return t;
+    }
+};
+
+// The study date is the company's 30-06-2025. The user copies of the file's
+// agreement (10000 on the company and a person, 10001 written before copies
+// kept their origin, 10002 carrying the agreement's number) stay through the
+// import and through the same file again; a person of another agreement takes the
+// file's, named with both codes, once. A hire takes his period's category; a
+// person without an agreement or a category in the file is named with what
+// he takes, a person declared on part of the year with his period and
+// amount. A leaver before the study date is not asked about nor imported,
+// the dossier's person of his name offered for deletion; a leaver after it
+// is asked about, the question saying so and what « Oui » does.
+TEST_F(ImporteDADSUDecisionsTest, TheImportSaysWhatItDecidedAndTheSameFileAgainChangesNothing)
+{
+    personne("100001", "AUBERT", "Anne", "19700101", "1", "10000");
+    personne("100002", "HUBERT", "Léo", "19710101", "3", "01234");
+    personne("100003", "EVRARD", "Jean", "19720101", "3", "10000");
+    personne("100004", "IRIS", "Zoé", "19730101", "3", "10001");
+    personne("100005", "JULES", "Max", "19740101", "3", "10002");
+    const std::vector<EmployeDADSU> employes = {
+        {"AUBERT", "Anne", "01011970", "1486", {{"01012025", "31122025", "03", "30000"}}},
+        {"HUBERT", "Léo", "01011971", "1486", {{"01012025", "31122025", "06", "28000"}}},
+        {"EVRARD", "Jean", "01011972", "1486", {{"01012025", "31032025", "06", "6000"}}},
+        {"BLANC", "Paul", "01011980", "1486", {{"01032025", "31122025", "03", "25000"}}},
+        {"CARON", "Luc", "01011981", "1486", {{"01022025", "31122025", "05", "20000"}}},
+        {"DUVAL", "Marc", "01011982", "9999", {{"01012025", "31122025", "", "21000"}}},
+        {"FABRE", "Eve", "01011983", "1486", {{"01012025", "30092025", "07", "14200"}}},
+        {"GARNIER", "Tom", "01011984", "1486", {{"01012025", "30062025", "06", "12000"}, {"01072025", "31122025", "04", "15000"}}},
+        {"IRIS", "Zoé", "01011973", "1486", {{"01012025", "31122025", "06", "22000"}}},
+        {"JULES", "Max", "01011974", "1486", {{"01012025", "31122025", "06", "23000"}}},
+    };
+    const fs::path f = ecrit("alpha.txt", fichierAlpha(employes));
+    ScriptedRuntime& r = importe(f, "box 1\nyes\n");
+    EXPECT_NO_THROW(r.finish());
+    const std::vector<std::string> questions(boites.begin(), boites.end());
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0], "« Eve FABRE » a quitté la société « ALPHA » le 30-09-2025, après la date de l'étude "
+                            "(30-06-2025) : voulez-vous importer ce salarié dans l'entreprise ? « Oui » l'ajoute à son "
+                            "personnel, compté dans les effectifs et évalué comme présent à toutes les dates ; « Non » ne "
+                            "l'importe pas.");
+    EXPECT_TRUE(envoye(r.log(), "OUINON,1 salarié(s) du dossier ont quitté la société avant la date de l'étude (30-06-2025) "
+                                "et n'en font plus partie : EVRARD Jean. Voulez-vous les supprimer du dossier ?"));
+    const std::string message = fin(r);
+    for (const char* phrase :
+         {"salariés : 5 importés, 4 mis à jour, 1 non importé (EVRARD Jean), 1 supprimé. ",
+          " 1 salarié a quitté la société avant la date de l'étude (30-06-2025) et n'est pas importé : EVRARD Jean "
+          "(31-03-2025).",
+          " La convention collective de la DADS-U remplace celle du dossier pour 1 salarié : HUBERT Léo (01234 remplacée "
+          "par 01486).",
+          " Sans convention collective dans la DADS-U, 1 salarié prend celle de l'entreprise, « BUREAUX D'ETUDES "
+          "TECHNIQUES » : DUVAL Marc (« 9999 »).",
+          " Sans catégorie dans la DADS-U, 1 salarié est importé non cadre, qualification « EMPLOYES » : DUVAL Marc.",
+          " 3 salariés ne sont déclarés que sur une partie de l'année, et le montant de la DADS-U devient leur salaire "
+          "annuel : BLANC Paul (du 01-03-2025 au 31-12-2025 : 25 000 €), CARON Luc (du 01-02-2025 au 31-12-2025 : 20 000 "
+          "€), FABRE Eve (du 01-01-2025 au 30-09-2025 : 14 200 €). Le salaire annuel se saisit dans la liste du menu « "
+          "Salariés », « Salariés de l'entreprise (DADS) », colonne « Salaire », puis « Enregistrer ».",
+          // The copy and its standard, of one name, told apart.
+          "3 salariés relèvent d'une autre convention collective que celle de l'entreprise, « 10000 BUREAUX D'ETUDES "
+          "TECHNIQUES » : « 01486 BUREAUX D'ETUDES TECHNIQUES » pour HUBERT Léo ; « 10001 BUREAUX D'ETUDES TECHNIQUES » "
+          "pour IRIS Zoé ; « COPIE AVEC IDCC » pour JULES Max."})
+        EXPECT_NE(message.find(phrase), std::string::npos) << phrase << "\nin " << message;
+
+    struct Attendu {
+        const char* nom;
+        const char* categorie;
+        const char* qualification;
+        const char* convention;
+    };
+    const Attendu attendus[] = {
+        {"AUBERT", "1", "1", "10000"},
+        {"HUBERT", "3", "4", "01486"},
+        {"BLANC", "1", "1", "10000"},
+        {"CARON", "3", "3", "10000"},
+        {"DUVAL", "3", "4", ""},
+        {"FABRE", "3", "5", "10000"},
+        {"GARNIER", "3", "4", "10000"},
+        {"IRIS", "3", "4", "10001"},
+        {"JULES", "3", "4", "10002"},
+    };
+    const auto verifie = [&] {
+        const std::vector<Personne> p = personnes(kCode);
+        EXPECT_EQ(p.size(), std::size(attendus));
+        EXPECT_EQ(trouve(p, "EVRARD"), nullptr);
+        for (const Attendu& a : attendus) {
+            SCOPED_TRACE(a.nom);
+            const Personne* x = trouve(p, a.nom);
+            ASSERT_NE(x, nullptr);
+            EXPECT_EQ(x->categorie, a.categorie);
+            EXPECT_EQ(x->convention, a.qualification);
+            HLitRecherche("CLISOC", "CODCLISOC", x->code + kCode);
+            EXPECT_EQ(NettoieChaine(CLISOC.text(clisoc::CodeConvention), 3), a.convention);
+        }
+    };
+    verifie();
+
+    // The same file again: the leaver asked about again, nothing else
+    // changes and no agreement is replaced.
+    ScriptedRuntime& r2 = importe(f, "box 1\n");
+    EXPECT_NO_THROW(r2.finish());
+    EXPECT_EQ(boites.size(), 1u);
+    const std::string encore = fin(r2);
+    EXPECT_EQ(encore.find("remplace"), std::string::npos) << encore;
+    EXPECT_NE(encore.find("salariés : 0 importé, 9 mis à jour, 1 non importé (EVRARD Jean). 1 salarié a quitté"), std::string::npos)
+        << encore;
+    verifie();
+
+    // Kept when the user says so: the leaver before the study date stays as
+    // the dossier holds him, not updated. A person without a category in the
+    // file keeps the one given him since.
+    personne("100003", "EVRARD", "Jean", "19720101", "1", "01234");
+    const std::vector<Personne> avant = personnes(kCode);
+    const Personne* duval = trouve(avant, "DUVAL");
+    ASSERT_NE(duval, nullptr);
+    HLitRecherche("CLISOC", "CODCLISOC", duval->code + kCode);
+    CLISOC.setText(clisoc::CATEGORIE, "1");
+    CLISOC.setText(clisoc::Qualification, "2");
+    HModifie("CLISOC");
+    ScriptedRuntime& r3 = importe(f, "box 1\nno\n");
+    EXPECT_NO_THROW(r3.finish());
+    EXPECT_EQ(fin(r3).find("Sans catégorie"), std::string::npos) << fin(r3);
+    const std::vector<Personne> p = personnes(kCode);
+    ASSERT_NE(trouve(p, "DUVAL"), nullptr);
+    EXPECT_EQ(trouve(p, "DUVAL")->categorie, "1");
+    EXPECT_EQ(trouve(p, "DUVAL")->convention, "2");
+    const Personne* evrard = trouve(p, "EVRARD");
+    ASSERT_NE(evrard, nullptr);
+    EXPECT_EQ(evrard->categorie, "1");
+    EXPECT_EQ(evrard->salaire, 0);
+    HLitRecherche("CLISOC", "CODCLISOC", evrard->code + kCode);
+    EXPECT_EQ(NettoieChaine(CLISOC.text(clisoc::CodeConvention), 3), "01234");
 }
 
 // The status line tells of the analysis only while it runs: whichever way

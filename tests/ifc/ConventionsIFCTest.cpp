@@ -279,6 +279,20 @@ TEST_F(ConventionsIFCTest, ANewInstallationGivesTheFirstUserCode)
     EXPECT_EQ(conventions("CCN_U"), (std::vector<std::string>{"10000 BUREAUX D'ETUDES TECHNIQUES E", "10001 NOUVELLE E", "10002 BUREAUX D'ETUDES TECHNIQUES# E"}));
     const std::vector<std::string> standard = conventions("CCN");
     EXPECT_EQ(std::vector<std::string>(standard.end() - 3, standard.end()), conventions("CCN_U"));
+    // A copy records the standard agreement it copies, in both files; so
+    // does a duplicate of it; a new agreement copies none.
+    for (const char* fichier : {"CCN", "CCN_U"}) {
+        HFerme("CCN");
+        HSubstNom("CCN", fichier);
+        for (const auto& [copie, origine] : {std::pair<const char*, const char*>{"10000", "01486"}, {"10001", ""}, {"10002", "01486"}})
+            EXPECT_EQ(OrigineConvention(copie), origine) << fichier << " " << copie;
+    }
+    HFerme("CCN");
+    HSubstNom("CCN", "CCN");
+    EXPECT_TRUE(ConventionOuCopie("10002", "01486"));
+    EXPECT_TRUE(ConventionOuCopie("01486", "01486"));
+    EXPECT_FALSE(ConventionOuCopie("10001", "01486"));
+    EXPECT_FALSE(ConventionOuCopie("01486", ""));
 
     // The correction mode: the next standard code, never a user code.
     CorrigeIFC = true;

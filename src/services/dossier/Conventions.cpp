@@ -16,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <vector>
 
 std::string ModeListeConventions;
 
@@ -141,6 +142,45 @@ bool EstConventionUtilisateur(const std::string& code)
     if (c.empty() || c.size() > 9 || !std::all_of(c.begin(), c.end(), [](unsigned char ch) { return std::isdigit(ch); }))
         return false;
     return std::stol(c) >= 10000;
+}
+
+std::string OrigineConvention(const std::string& code)
+{
+    const std::string c = NettoieChaine(code, 3);
+    if (!EstConventionUtilisateur(c))
+        return {};
+    const std::vector<uint8_t> garde = CCN.save();
+    HLitRecherche("CCN", "CCN", c);
+    std::string origine;
+    if (!HEnDehors() && NettoieChaine(CCN.text(ccn::CCN), 3) == c)
+        origine = NettoieChaine(CCN.text(ccn::ORIGINE), 3);
+    CCN.restore(garde);
+    return EstConventionUtilisateur(origine) ? std::string() : origine;
+}
+
+bool ConventionOuCopie(const std::string& code, const std::string& standard)
+{
+    const std::string c = NettoieChaine(code, 3);
+    const std::string s = NettoieChaine(standard, 3);
+    if (s.empty() || c == s)
+        return !s.empty();
+    if (!EstConventionUtilisateur(c) || EstConventionUtilisateur(s))
+        return false;
+    const std::string origine = OrigineConvention(c);
+    if (!origine.empty())
+        return origine == s;
+    // A copy written before its row kept its origin: by the name it took
+    // from its standard.
+    const std::vector<uint8_t> garde = CCN.save();
+    const auto nom = [](const std::string& x) {
+        HLitRecherche("CCN", "CCN", x);
+        return !HEnDehors() && NettoieChaine(CCN.text(ccn::CCN), 3) == x ? NettoieChaine(CCN.text(ccn::LIBLONG), 3)
+                                                                         : std::string();
+    };
+    const std::string nomCopie = nom(c);
+    const bool copie = !nomCopie.empty() && nomCopie == nom(s);
+    CCN.restore(garde);
+    return copie;
 }
 
 std::string CodeConventionUtilisateurLibre()

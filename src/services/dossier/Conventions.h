@@ -20,6 +20,15 @@ extern std::string ModeListeConventions;
 // worth 10000 or more. The rule of every window, load, export and import.
 bool EstConventionUtilisateur(const std::string& code);
 
+// The standard agreement that user agreement `code` was copied from, as its
+// row records it; "" for a standard code, an unknown one, or a copy whose
+// row records none (written before the record kept it).
+std::string OrigineConvention(const std::string& code);
+// Agreement `code` is `standard` or a user copy of it: one whose row
+// records it, or, recording none (written before rows kept it), one of its
+// name.
+bool ConventionOuCopie(const std::string& code, const std::string& standard);
+
 // The user code a new user agreement takes: the one after the highest user
 // code of either agreement file or that a company (SOCIETE) or a person
 // (CLISOC) names ("10000" when there is none), so that a deleted agreement's

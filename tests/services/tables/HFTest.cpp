@@ -1871,7 +1871,7 @@ TEST_F(HFTest, AFolderOfAnEarlierVersionTakesTheFieldNamesAndReadsTheSame)
     EXPECT_EQ(CLISOC.text(clisoc::DateNaiss), "19700401");
 
     addAgreement("CCN", "00001", "Convention");
-    EXPECT_EQ(columnsOf(file, "CCN"), (std::vector<std::string>{"NUMENR", "CCN", "LIBLONG", "IDCC", "OptionsConvention", "MARQUE", "CCN_6", "CCN_7", "CCN_8", "CLE_CCN", "CLE_LIBLONG", "CLE_IDCC"}));
+    EXPECT_EQ(columnsOf(file, "CCN"), (std::vector<std::string>{"NUMENR", "CCN", "LIBLONG", "IDCC", "OptionsConvention", "MARQUE", "ORIGINE", "CCN_7", "CCN_8", "CLE_CCN", "CLE_LIBLONG", "CLE_IDCC"}));
 }
 
 TEST_F(HFTest, DataFoldersAreWrittenTheWindowsWay)
