@@ -273,6 +273,31 @@ TEST_F(PyramideTest, TheWindowShowsTheStaffOfTheWorkingDateAndKeepsTheLaterHires
     EXPECT_EQ(EffectifsALaDate(DateDuJour(0))[1][0], 9);
 }
 
+// A cadre who is the company's director (« Dirigeant » Oui) is shown among
+// the directors, in no staff; the pyramid saved as shown keeps him there and
+// types nobody.
+TEST_F(PyramideTest, ADirectorOfTheCadresIsShownAmongTheDirectorsAndSavedSo)
+{
+    personne("C1", code, "1", "19800101", "20100101");
+    personne("D1", code, "1", "19700101", "20100101");
+    CLISOC.setText(clisoc::Dirigeant, "1");
+    HModifie("CLISOC");
+    ASSERT_TRUE(LitEffectifs());
+    HModifie("SOCIETE");
+    ScriptedRuntime& r = session("expect field NBDIR,1=   1\nexpect field NBDIR,6=   1\n"
+                                 "expect field NBCAD,1=   1\nexpect field NBCAD,5=   1\n"
+                                 "expect field TOTEFF,1=   1\nanswer TF0\n");
+    AffichePyramide("HP");
+    EXPECT_NO_THROW(r.finish());
+    HLitRecherche("SOCIETE", "CODSOC", code);
+    const PersonnelALaDate personnel(DateDuJour(0));
+    EXPECT_EQ(personnel.effectif(0), 1);
+    EXPECT_EQ(personnel.effectif(1), 1);
+    EXPECT_EQ(personnel.effectifSalarie(), 1);
+    for (const auto& ligne : personnel.saisis())
+        EXPECT_EQ(Effectifs(ligne.begin(), ligne.end()), (Effectifs{0, 0, 0, 0, 0, 0, 0}));
+}
+
 TEST_F(PyramideTest, RecountKeepsHandEnteredOthersAndPlacesEveryAge)
 {
     stocke({{kNBAUT, {3, 1, 2, 0, 0, 0, 0}}, {kNBCAD, {9, 9, 9, 9, 9, 9, 9}}, {kTOTEFF, {40, 0, 0, 0, 0, 0, 0}}});
