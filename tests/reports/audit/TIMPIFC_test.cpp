@@ -272,3 +272,25 @@ TEST_F(TIMPIFCTest, PdfOfEveryChapter)
 }
 
 } // namespace
+
+// However many lines, a table's notes print on the page of its last lines,
+// where their marks are, in both styles.
+TEST_F(TIMPIFCTest, TheNotesStayOnThePageOfTheirMarks)
+{
+    for (const bool jeu2015 : {false, true})
+        for (int lignes = 1; lignes <= 50; ++lignes) {
+            SCOPED_TRACE(std::to_string(lignes) + (jeu2015 ? " 2015" : ""));
+            TIMPIFC::VideMemoire();
+            ReportBench b(jeu2015);
+            b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"IFCINDQUALITE1", std::to_string(lignes)}});
+            for (int r = 1; r <= lignes; ++r)
+                ecritLigne(b, 1, r, "SALARIE" + std::to_string(r), r == lignes ? "* 2.50" : "2.50", "12000", r == lignes);
+            b.imprime<TIMPIFC>(kCode, "O,O,N,N,N,N,N,N,O");
+            size_t page = 0;
+            while (page < b.nombrePages() && !b.texte(page, "(*) Le minimum légal est plus favorable."))
+                ++page;
+            ASSERT_LT(page, b.nombrePages());
+            EXPECT_NE(b.texte(page, "SALARIE" + std::to_string(lignes)), nullptr) << b.texteDePage(page);
+            EXPECT_NE(b.texte(page, "Une ligne rouge indique que les calculs ont été effectués sur la base d'une indemnité de licenciement."), nullptr);
+        }
+}
