@@ -213,11 +213,7 @@ void TIMPSOC::ChapitreMinimumLegal()
 
     // The employer may retire a person from the age of the automatic full
     // rate with his consent, from 70 without it.
-    impression.EcritTexte("      Mise à la retraite");
-    LigneSuivante();
-    impression.AppliqueStyle("TEXTE2");
-    impression.EcritTexte("      avec l'accord du salarié à partir de 67 ans (âge du taux plein automatique), sans son "
-                          "accord à partir de 70 ans");
+    impression.EcritTexte("      Mise à la retraite : dès 67 ans avec l'accord du salarié, dès 70 ans sans son accord");
     LigneSuivante();
     baremeLegal(impression, styles,
                 {{"de 1 à 10 ans", "0,25 mois par année"}, {"au-delà de 10 ans", "2,5 mois + 0,333 mois par année"}, {"", "à partir de la 11e année."}});

@@ -131,7 +131,7 @@ std::vector<double> nombresDuCorps(const ReportBench& b, size_t page, const std:
         if (t->text == depuis)
             vu = true;
         // The ages of a retirement by the employer: the law's, not the scales'.
-        else if (t->text.find("Mise à la retraite") != std::string::npos || t->text.find("accord du salarié") != std::string::npos)
+        else if (t->text.find("Mise à la retraite") != std::string::npos)
             continue;
         else if (vu && t->yMm < 260)
             for (double x : nombres(t->text))
@@ -174,6 +174,9 @@ TEST_F(TIMPSOCTest, ShippedLegalRulesPrintAsTheLegalMinimumTables)
     EXPECT_EQ(convention, legal) << b.texteDePage(0) << "\n-----\n"
                                  << b.texteDePage(1);
     EXPECT_EQ(legal.size(), 25u);
+    EXPECT_NE(b.texteDePage(1).find("\n      Mise à la retraite : dès 67 ans avec l'accord du salarié, dès 70 ans sans son accord\n"),
+              std::string::npos)
+        << b.texteDePage(1);
     // The five categories are equal: one list, every kind present.
     EXPECT_EQ(occurrences(b.texteDePage(0), "TOUTES LES CATÉGORIES"), 1u);
     EXPECT_EQ(b.texteDePage(0).find("Voir"), std::string::npos);
@@ -596,6 +599,13 @@ TEST_F(TIMPSOCTest, TheOptionPageListsTheDeparturesTypedByHand)
             for (int n = 1; n <= nombre; ++n)
                 EXPECT_EQ(occurrences(page, "    • PERSONNE" + std::to_string(n) + " Jean : départ à 63 ans\n"), 1u) << n;
             EXPECT_EQ(b.nombrePages(), nombre == 60 ? 2u : 1u);
+            if (nombre >= 2) {
+                TempDir dir;
+                const std::string pdf = texteDuPdf(b.pages(), dir.path() / ("option" + std::to_string(nombre) + ".pdf"));
+                if (pdf.empty() && !outilsPdfRequis())
+                    GTEST_SKIP() << "pdftotext absent";
+                EXPECT_NE(pdf.find("PERSONNE" + std::to_string(nombre) + " Jean : départ à 63 ans"), std::string::npos) << pdf;
+            }
             EXPECT_LT(page.find("PERSONNE" + std::to_string(nombre) + " "), page.find("Paramètres des gratifications"));
         }
 }
