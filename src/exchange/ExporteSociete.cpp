@@ -47,37 +47,12 @@ std::string dossierSortie()
     return nativePathText(dossier);
 }
 
-// A company name made into a file name: the characters that no file name may
-// hold become "_", and so does a leading dot.
-std::string nomFichierSur(const std::string& nom)
-{
-    std::string sur;
-    for (const char c : nom) {
-        const auto u = static_cast<unsigned char>(c);
-        const bool interdit = u < 0x20 || u == 0x7f || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
-        sur += interdit ? '_' : c;
-    }
-    if (!sur.empty() && sur.front() == '.')
-        sur.front() = '_';
-    return sur;
-}
-
 // The e-mailed archive's name: the company name, a blank, then the date text,
 // which itself begins with a blank ("ACME  5-12-2026.ZIP"), except on
 // 1 January, when it is the year alone ("ACME 2027.ZIP").
 std::string nomArchiveMail(const std::string& nomSociete)
 {
-    return nomFichierSur(NettoieChaine(nomSociete, 2) + " " + DateEnLettres(DateSysteme(), false, false, 2, false))
-        + ".ZIP";
-}
-
-// The archive's name proposed in the export window (and given in a folder
-// chosen there): the company name, one blank, the date text without its own
-// leading blank.
-std::string nomArchiveProposee(const std::string& nomSociete)
-{
-    return nomFichierSur(NettoieChaine(nomSociete, 2) + " "
-                         + NettoieChaine(DateEnLettres(DateSysteme(), false, false, 2, false), 3))
+    return NomFichierSur(NettoieChaine(nomSociete, 2) + " " + DateEnLettres(DateSysteme(), false, false, 2, false))
         + ".ZIP";
 }
 
@@ -303,7 +278,7 @@ void ExporteSociete(int32_t mode, const std::string&, std::string& archive)
         archiveDossier.title = "Enregistrer l'archive du dossier";
         archiveDossier.save = true;
         archiveDossier.extension = "ZIP";
-        archiveDossier.proposed = nomArchiveProposee(nomSociete);
+        archiveDossier.proposed = NomDocumentSociete(nomSociete, ".ZIP");
         archiveDossier.request = "Indiquez le fichier de l'archive (.ZIP) ou le répertoire où l'enregistrer, ou "
                                  "choisissez-le avec le bouton « Parcourir… ».";
         // No name leaves the window open, to type one or choose it.
@@ -319,7 +294,7 @@ void ExporteSociete(int32_t mode, const std::string&, std::string& archive)
         }
         std::error_code ec;
         if (fs::is_directory(nativePath(saisi), ec))
-            cible = (fs::path(nativePath(saisi)) / nomArchiveProposee(nomSociete)).string();
+            cible = (fs::path(nativePath(saisi)) / NomDocumentSociete(nomSociete, ".ZIP")).string();
         else
             cible = extensionZip(saisi) ? nativePathText(saisi) : nativePathText(saisi + ".ZIP");
         sortie = Sortie::Zip;

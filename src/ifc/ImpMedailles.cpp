@@ -106,6 +106,19 @@ void ImpMedailles(const std::string& texte)
                       + FormatPourcentageReelPhrase(true, 2, static_cast<float>(SOCIETE.real(societe::ACTU)) * 100.0));
 }
 
+void ImpDepartsManuels(const std::string& prefixe, ValorisationsImpression& valorisations)
+{
+    int n = 0;
+    for (const EntreeIFC& e : valorisations.entreesIFC()) {
+        if (!e.Manuel)
+            continue;
+        const std::string nom = e.NomPrenom.empty() ? e.Nom : e.NomPrenom;
+        EcritVariable(prefixe, "DEPARTMANUEL" + std::to_string(++n),
+                      nom + " : départ à " + std::to_string(e.AgeDepart) + " ans");
+    }
+    EcritVariableEntier(prefixe, "DEPARTSMANUELS", n);
+}
+
 void ImpRecapMedailles(const std::string& texte)
 {
     ImpRecapMedailles(MedaillesSalaries.lignes(NbSalariesMedailles), NonEvaluesIFC::lus(), texte);

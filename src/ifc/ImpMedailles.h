@@ -18,6 +18,13 @@ class ValorisationsImpression;
 // 40) of the medals left at 0, and empties the valuation rows.
 void ImpMedailles(const std::string& texte);
 
+// The persons of the print's IFC run whose departure age was typed by hand
+// (the option does not apply to them; the results window marks their age
+// "**"), for the option page of the company document: "DEPARTSMANUELS" their
+// number, "DEPARTMANUEL" + n (from 1) "NOM Prénom : départ à 65 ans", in the
+// entries' order. Values the staff unless the print already has.
+void ImpDepartsManuels(const std::string& prefixe, ValorisationsImpression& valorisations);
+
 // The medal liability table of the medal rows `lignes` ("IWIMPRECMED";
 // parts 2 to 4: the flags of categories 1 to 3, an empty one read from the
 // print window's "PASSIFQUALITE2,n"; standalone option: part 5). The flags

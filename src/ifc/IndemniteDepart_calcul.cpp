@@ -137,7 +137,10 @@ void fixeAnciennete(Calcul& calcul, TResultatIndemnite& res, double actuelle, do
 
 // Salary base at departure: the salary without rubric 82001 (never below 0),
 // grown each year from the year after the working year `travail` to the
-// departure year.
+// departure year. The salary is the person's 4-byte real, not the cents kept
+// beside it, on purpose: a row another station wrote has only the real, and a
+// person's liability must not depend on who wrote his row (the two differ by
+// 3 cents at most below 1 000 000 €, which no printed euro shows).
 long double salaireDepart(const Calcul& calcul, const SalarieIFC& s, int travail)
 {
     long double w = std::max(0.0L, static_cast<long double>(static_cast<float>(s.salaire)) - s.rubrique82001);

@@ -26,8 +26,8 @@ namespace {
 
 constexpr int kPieces = 20;
 
-const std::string kFinTab2 = "Les cadres dirigeants ne bénéficient pas de l'assurance chômage. ";
-const std::string kFinTab3 = "La cotisation ASSEDIC aurait été de ";
+const std::string kFinTab2 = "Un dirigeant mandataire social sans contrat de travail ne relève pas de l'assurance chômage. ";
+const std::string kFinTab3 = "La contribution d'assurance chômage, recouvrée par l'URSSAF, aurait été de ";
 
 std::vector<std::string> decoupe(std::string_view texte)
 {

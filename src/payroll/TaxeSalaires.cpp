@@ -1,11 +1,6 @@
 #include "payroll/TaxeSalaires.h"
 
 #include "services/ConstantesAnnuelles.h"
-#include "services/Conversions.h"
-#include "services/Dates.h"
-#include "services/dossier/PyramideAges.h"
-#include "services/tables/Champs.h"
-#include "services/tables/Enregistrement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,11 +29,6 @@ double CalculeTaxeSalaires(double Salaire, float proportion)
     else if (taxe < TaxeSalairesDecote)
         taxe = std::max(0.0, taxe - TaxeSalairesFacteurDecote * (TaxeSalairesDecote - taxe));
     return taxe * proportion;
-}
-
-float ReductionBasSalaire(double Salaire)
-{
-    return ReductionBasSalaire(Salaire, PersonnelALaDate(DateDuJour(0)).effectifSalarie());
 }
 
 float ReductionBasSalaire(double Salaire, int effectif)

@@ -16,9 +16,8 @@ double CalculeTaxeSalaires(double Salaire);
 double CalculeTaxeSalaires(double Salaire, float proportion);
 
 // General reduction of employer contributions on a yearly pay, to the cent
-// (0 or positive); its coefficient follows the open company's total headcount.
-float ReductionBasSalaire(double Salaire);
-// The same for a company of `effectif` employees.
+// (0 or positive), for a company of `effectif` employees (its coefficient
+// changes at 50).
 float ReductionBasSalaire(double Salaire, int effectif);
 // A reduction held to the employer contributions it covers, `couvertes`:
 // never more than them, to the cent below; otherwise `reduction` as it is.

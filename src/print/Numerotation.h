@@ -16,7 +16,8 @@ struct TOptionsNumerotation {
 
 extern TOptionsNumerotation OptionsNumerotation;
 
-// A copy of one company's record, taken without disturbing the SOCIETE buffer.
+// A copy of one company's record, taken without disturbing the SOCIETE buffer;
+// empty when there is no such company.
 class TDetailSociete {
 public:
     // An empty code means the open company.

@@ -68,6 +68,13 @@ ReportTable& ReportTable::keepWithNext()
     return *this;
 }
 
+ReportTable& ReportTable::noteOf(const std::string& mark)
+{
+    if (!lines_.empty())
+        lines_.back().noteOf = static_cast<int32_t>(word(mark));
+    return *this;
+}
+
 ReportTable& ReportTable::followedBy(float mm)
 {
     apres_ = mm;
@@ -122,5 +129,7 @@ void ReportTable::draw(TTableau& tableau) const
             tableau.TexteEnHautDePage(1, words_[l.pageTop]);
         if (l.withNext)
             tableau.GardeAvecSuivante();
+        if (l.noteOf >= 0)
+            tableau.Renvoi(words_[l.noteOf]);
     }
 }

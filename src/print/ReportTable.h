@@ -58,6 +58,10 @@ public:
     // The row added last goes on the page of the next one (a sub-heading
     // with the rows it heads).
     ReportTable& keepWithNext();
+    // The row added last, a closing row, is the note of the body rows with a
+    // cell starting with `mark`: printed on the pages that hold them only
+    // (TTableau::Renvoi).
+    ReportTable& noteOf(const std::string& mark);
     // `mm` written under the table that reads its totals: kept on the page
     // of its closing rows (TTableau::HauteurApres).
     ReportTable& followedBy(float mm);
@@ -79,6 +83,7 @@ private:
         int rank = 0; // body rows
         int32_t pageTop = -1; // in words_; -1: none
         bool withNext = false; // on the page of the next row
+        int32_t noteOf = -1; // in words_: the mark this row is the note of; -1: none
         TextesCompacts cells;
     };
     void add(Line::Kind kind, const std::string& definition, const std::string& texts, const Cells& cells, int rank);

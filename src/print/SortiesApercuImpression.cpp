@@ -8,10 +8,13 @@
 #include "platform/page/PageCanvas.h"
 #include "platform/process/NativePath.h"
 #include "platform/windows/Choosers.h"
+#include "print/Numerotation.h"
 #include "print/Sorties.h"
 #include "print/TEncartaButton.h"
 #include "print/TFORM_imp.h"
 #include "services/BoiteMessage.h"
+#include "services/Conversions.h"
+#include "services/Fichiers.h"
 
 namespace fs = std::filesystem;
 
@@ -56,7 +59,9 @@ private:
 };
 
 // The file an output writes: the script's path, or the save chooser (the
-// script's next "file" answer in a scripted session). Empty when cancelled.
+// script's next "file" answer in a scripted session), which proposes the
+// open company's name and today's date, as its archive does. Empty when
+// cancelled.
 fs::path choisitFichier(const fs::path& chemin, const char* filtre, const char* extension, const std::string& quoi)
 {
     if (!chemin.empty())
@@ -64,6 +69,9 @@ fs::path choisitFichier(const fs::path& chemin, const char* filtre, const char* 
     FileChoice choix;
     choix.title = quoi;
     choix.start = DossierEnregistrement();
+    const std::string societe = NettoieChaine(TDetailSociete().Nom(), 2);
+    if (!societe.empty())
+        choix.start /= NomDocumentSociete(societe, std::string(".") + extension);
     choix.filter = filtre;
     choix.save = true;
     choix.extension = extension;

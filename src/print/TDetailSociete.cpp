@@ -1,6 +1,7 @@
 #include "print/Numerotation.h"
 
 #include "services/ContexteDossier.h"
+#include "services/Conversions.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 
@@ -9,8 +10,11 @@ TDetailSociete::TDetailSociete(const std::string& codeSociete)
     RecordBuffer* societe = recordBuffer("SOCIETE");
     if (!societe)
         return;
+    const std::string code = codeSociete.empty() ? CodeSocieteCourante : codeSociete;
     const std::vector<uint8_t> garde = societe->save();
-    HLitRecherche("SOCIETE", "CODSOC", codeSociete.empty() ? CodeSocieteCourante : codeSociete);
-    copie_ = societe->save();
+    // The search gives the next company for a code that has none.
+    HLitRecherche("SOCIETE", "CODSOC", code);
+    if (!EstVide(code) && !HEnDehors() && societe->keyText(1) == code)
+        copie_ = societe->save();
     societe->restore(garde);
 }

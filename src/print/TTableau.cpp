@@ -403,6 +403,8 @@ TTableau& TTableau::NouveauTableau()
     blocPremier_ = blocDernier_ = -1;
     horsSousTitres_ = true;
     masqueTextes_ = false;
+    marqueRenvoi_.clear();
+    marqueSurPage_ = false;
     genre_ = GenreLigne::Aucun;
     police_ = {};
     bordure_.clear();
@@ -795,6 +797,14 @@ void TTableau::TexteEnHautDePage(int n, std::string_view texte)
         enHautDePage_.push_back({p, n, std::string(texte)});
 }
 
+void TTableau::Renvoi(std::string marque)
+{
+    if (rangees_.empty() || marque.empty())
+        return;
+    rangees_.back().renvoi = true;
+    marqueRenvoi_ = std::move(marque);
+}
+
 const TTableau::EnHautDePage* TTableau::enHautDePage(int p) const
 {
     const auto it = std::lower_bound(enHautDePage_.begin(), enHautDePage_.end(), p,
@@ -994,8 +1004,10 @@ void TTableau::drawLines(int de, int a)
         case CoupureAvant::FermetureEtSaut: closeAndBreak(p); break;
         case CoupureAvant::Aucune: break;
         }
-        if (coupure != CoupureAvant::Aucune)
+        if (coupure != CoupureAvant::Aucune) {
             corpsSurPage_ = false;
+            marqueSurPage_ = false;
+        }
         drawByKind(p);
     }
 }
@@ -1118,6 +1130,8 @@ void TTableau::drawClosing(int finale)
 
 void TTableau::closeAndBreak(int suivante)
 {
+    // The closing rows keep their place, their texts left for the end; a
+    // note shows where its mark is.
     masqueTextes_ = true;
     for (int i = premiereFermeture_; i < static_cast<int>(rangees_.size()); ++i)
         drawRow(i);
@@ -1179,6 +1193,8 @@ void TTableau::drawRow(int p, bool hautDePage)
                                        static_cast<float>(c.Largeur), c.Ombrage, alignement(c));
     document_.MarqueTableau();
     document_.NouvelleLigneTableau();
+    // A note's text only on a page whose rows carry its mark.
+    const bool masque = rangees_[p].renvoi ? !marqueSurPage_ : masqueTextes_;
 
     if (colonneDecalage) {
         const TColonne vide;
@@ -1199,7 +1215,12 @@ void TTableau::drawRow(int p, bool hautDePage)
         std::string_view texte = textes.fini() ? std::string_view() : textes.suivant();
         if (enHaut && static_cast<size_t>(enHaut->cellule) == i + 1)
             texte = enHaut->texte;
-        document_.EcritCelluleTableau(masqueTextes_ ? std::string() : std::string(texte));
+        document_.EcritCelluleTableau(masque ? std::string() : std::string(texte));
+        if (!masqueTextes_ && !marqueRenvoi_.empty() && l.Genre == GenreLigne::Corps) {
+            const size_t debut = texte.find_first_not_of(' ');
+            marqueSurPage_ = marqueSurPage_
+                || (debut != std::string_view::npos && texte.substr(debut).starts_with(marqueRenvoi_));
+        }
     }
     document_.DessineTableau();
     if (entete)

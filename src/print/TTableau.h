@@ -163,6 +163,11 @@ public:
     // on a page, shows `texte` in cell n (from 1): the name of a block whose
     // rows after its first leave that cell blank.
     void TexteEnHautDePage(int n, std::string_view texte);
+    // The last defined line, a closing row, is the note of the body rows
+    // with a cell starting with `marque` (after its blanks): its text prints
+    // under the rows of a page that holds such a row, where the table breaks
+    // and where it ends, and on no other page.
+    void Renvoi(std::string marque);
 
     // Page-break hook, called between rows while the table draws.
     virtual void SautDePage(bool /*reimprime*/, int /*orientation*/) { }
@@ -287,6 +292,7 @@ private:
         uint32_t modele = 0; // in modeles_
         TextesCompacts textes;
         bool avecSuivante = false; // on the page of the next row
+        bool renvoi = false; // the note of marqueRenvoi_ (Renvoi)
     };
     std::vector<TLigne> modeles_;
     std::vector<Rangee> rangees_;
@@ -299,6 +305,8 @@ private:
     int blocDernier_ = -1;
     bool horsSousTitres_ = true;
     bool masqueTextes_ = false;
+    std::string marqueRenvoi_; // the mark of the Renvoi rows; empty: none
+    bool marqueSurPage_ = false; // a body row drawn on this page shows the mark
     int largeurTable_ = 0; // in mm, the widest line, fixed while drawing
     bool corpsEcrit_ = false; // a body row shows a text, fixed while drawing
     // The texts of TexteEnHautDePage, by line (in order).

@@ -73,7 +73,6 @@ inline constexpr double ForfaitSocial = 0.2; // since 2012, unchanged in 2025
 inline constexpr double AssietteCsgCrds = 0.9825; // since 2012, unchanged in 2025
 inline constexpr int SeuilEffectif50 = 50; // 2025 (construction, housing aid, low-pay coefficient)
 inline constexpr int SeuilEffectif11 = 11; // 2025 (transport, training, forfait social)
-inline constexpr int SeuilEffectif20 = 20; // year cannot be told (housing aid window fields)
 inline constexpr double CoefficientFormationAPE = 1.5; // year cannot be told
 
 // The headcount thresholds, each reached at its number: every reader of a

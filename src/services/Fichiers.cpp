@@ -3,6 +3,9 @@
 #include "platform/process/FolderOwner.h"
 #include "platform/process/NativePath.h"
 #include "platform/text/Encodage.h"
+#include "services/Conversions.h"
+#include "services/Dates.h"
+#include "services/FormatFrancais.h"
 #include "services/Horloge.h"
 #include "services/ParamDTA.h"
 #include "services/WinDev.h"
@@ -14,6 +17,8 @@
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
+
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -241,6 +246,26 @@ std::string CreeRepertoireTemporaire()
 {
     std::string nom;
     return CreeRepertoireTemporaire(nom);
+}
+
+std::string NomFichierSur(const std::string& nom)
+{
+    std::string sur;
+    for (const char c : nom) {
+        const auto u = static_cast<unsigned char>(c);
+        const bool interdit = u < 0x20 || u == 0x7f || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
+        sur += interdit ? '_' : c;
+    }
+    if (!sur.empty() && sur.front() == '.')
+        sur.front() = '_';
+    return sur;
+}
+
+std::string NomDocumentSociete(const std::string& nomSociete, const std::string& extension)
+{
+    return NomFichierSur(NettoieChaine(nomSociete, 2) + " "
+                         + NettoieChaine(DateEnLettres(DateSysteme(), false, false, 2, false), 3))
+        + extension;
 }
 
 std::string CheminCourt(const std::string& nom)

@@ -47,6 +47,16 @@ bool SupprimeRepertoire(const std::string& repertoire);
 std::string CreeRepertoireTemporaire(std::string& nomRepertoire);
 std::string CreeRepertoireTemporaire();
 
+// A text made into a file name: the characters that no file name may hold
+// (controls, / \ : * ? " < > |) become "_", and so does a leading dot.
+std::string NomFichierSur(const std::string& nom);
+
+// The name proposed for a company's document saved today, its archive
+// included: the company's name, one blank, today's date in letters (as
+// DateEnLettres writes it: "ACME 5-12-2026", the year alone on 1 January),
+// made a file name, then `extension` (".ZIP", ".pdf").
+std::string NomDocumentSociete(const std::string& nomSociete, const std::string& extension);
+
 // Absolute path of a file name (there are no short names here).
 std::string CheminCourt(const std::string& nom);
 

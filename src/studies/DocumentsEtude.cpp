@@ -110,12 +110,13 @@ EtudeEnCours OuvreEtude(const std::string& argument)
     return etude;
 }
 
-void DocumentEntreprise(EtudeEnCours& etude)
+void DocumentEntreprise(EtudeEnCours& etude, ValorisationsImpression& valorisations)
 {
     const std::string p = etude.prefixe();
     ImpSociete(p);
     PrepareCapitalSocial(p);
     ImpMedailles(p);
+    ImpDepartsManuels(p, valorisations);
     etude.nomme(p);
 }
 

@@ -29,9 +29,10 @@ struct EtudeEnCours {
 // company's name.
 EtudeEnCours OuvreEtude(const std::string& argument);
 
-// The company document: identity, capital and the medal parameters (values
-// only), under one prefix.
-void DocumentEntreprise(EtudeEnCours& etude);
+// The company document: identity, capital, the medal parameters and the
+// persons whose departure age was typed by hand (values only), under one
+// prefix.
+void DocumentEntreprise(EtudeEnCours& etude, ValorisationsImpression& valorisations);
 
 // The charges summary of category `categorie`, existing, then simulated
 // unless the edition is "IFC".

@@ -118,7 +118,7 @@ void ImpEtudeIFC(ValorisationsImpression& valorisations, const std::string& argu
     if (coche("EPAGEGARDE"))
         ImpPageGarde(etude.prefixe());
     if (coche("EENTREPRISE"))
-        DocumentEntreprise(etude);
+        DocumentEntreprise(etude, valorisations);
     if (coche("EHOMMES")) {
         const std::string p = etude.prefixe();
         ImpHommes(p, valorisations.personnel());

@@ -127,7 +127,7 @@ void ImpEtudeSociale(ValorisationsImpression& valorisations, const std::string& 
         etude.suitDocuments();
     }
     if (OptionEtudeCochee(EENTREPRISE))
-        DocumentEntreprise(etude);
+        DocumentEntreprise(etude, valorisations);
     if (OptionEtudeCochee(EHOMMES)) {
         const std::string p = etude.prefixe();
         ImpHommes(p, valorisations.personnel());

@@ -1656,7 +1656,7 @@ TEST(EtudeExemple, TheRulesEnteredWhereTheNoticeSendsApplyAndTravel)
               std::string::npos);
     // The scales: four qualifications alike, the workers' the legal minimum;
     // « TOUTES LES CATÉGORIES » only on the legal minimum's own page.
-    for (const char* bareme : {"EMPLOYES Identique Cadres supérieurs.", "OUVRIERS Voir Minimum légal."})
+    for (const char* bareme : {"EMPLOYES Identique aux cadres supérieurs.", "OUVRIERS Voir le minimum légal."})
         EXPECT_NE(texte.find(bareme), std::string::npos) << bareme;
     // The workers' two lines fit under the others' on the same page.
     const size_t employes = t.out.find("EMPLOYES"), ouvriers = t.out.find("OUVRIERS");

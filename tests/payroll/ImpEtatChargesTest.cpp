@@ -161,7 +161,7 @@ TEST_F(ImpEtatChargesTest, ClosingLinesOfTheStudyPrint)
     const Cas cas[] = {
         {"0", "O", 0, "", ""},
         {"0", "N", 1000, "* Charges URSSAF non prises en compte", ""},
-        {"1", "N", 0, "", "La cotisation ASSEDIC aurait été de 121 €."},
+        {"1", "N", 0, "", "La contribution d'assurance chômage, recouvrée par l'URSSAF, aurait été de 121 €."},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.dirigeant + c.drapeau);
@@ -224,8 +224,8 @@ TEST_F(ImpEtatChargesTest, PayslipPrintFromTheStatementInMemory)
     EXPECT_EQ(v.at("TOT3"), "28 640");
     EXPECT_EQ(v.at("TOT4"), "29 640");
     EXPECT_EQ(v.at("FINTAB1"), "");
-    EXPECT_EQ(v.at("FINTAB2"), "Les cadres dirigeants ne bénéficient pas de l'assurance chômage. ");
-    EXPECT_EQ(v.at("FINTAB3"), "La cotisation ASSEDIC aurait été de 121 €.");
+    EXPECT_EQ(v.at("FINTAB2"), "Un dirigeant mandataire social sans contrat de travail ne relève pas de l'assurance chômage. ");
+    EXPECT_EQ(v.at("FINTAB3"), "La contribution d'assurance chômage, recouvrée par l'URSSAF, aurait été de 121 €.");
     EXPECT_EQ(TableSalariesEtat[1].Libelle(), "   . Ligne 1"); // blanks in the statement too
 }
 
@@ -295,9 +295,9 @@ TEST_F(ImpEtatChargesTest, SynthesisNotesGatherThePersonsNotes)
         {"charges in", {"O,0,0,", ",0,0,"}, "* Charges URSSAF comprises", ""},
         {"charges out", {"N,0,0,"}, "* Charges URSSAF non prises en compte", ""},
         {"both", {"O,0,0,", "N,0,0,"}, "* Charges URSSAF comprises ou non selon l'option de chaque salarié", ""},
-        {"directors", {",1,1200.40,", ",0,999,", "N,1,800,"}, "* Charges URSSAF non prises en compte", "La cotisation ASSEDIC aurait été de 2 000 €."},
+        {"directors", {",1,1200.40,", ",0,999,", "N,1,800,"}, "* Charges URSSAF non prises en compte", "La contribution d'assurance chômage, recouvrée par l'URSSAF, aurait été de 2 000 €."},
         // A nil contribution is named, not left a gap ("aurait été de .").
-        {"directors at 0", {",1,0,"}, "", "La cotisation ASSEDIC aurait été de 0 €."},
+        {"directors at 0", {",1,0,"}, "", "La contribution d'assurance chômage, recouvrée par l'URSSAF, aurait été de 0 €."},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -314,7 +314,7 @@ TEST_F(ImpEtatChargesTest, SynthesisNotesGatherThePersonsNotes)
         const auto lit = [](const std::string& nom) { return LitVariableCode(kCle, nom); };
         EXPECT_EQ(lit("ETCSTOTAL"), "total");
         EXPECT_EQ(lit("FINTAB1"), c.fintab1);
-        EXPECT_EQ(lit("FINTAB2"), *c.fintab3 ? "Les cadres dirigeants ne bénéficient pas de l'assurance chômage. " : "");
+        EXPECT_EQ(lit("FINTAB2"), *c.fintab3 ? "Un dirigeant mandataire social sans contrat de travail ne relève pas de l'assurance chômage. " : "");
         EXPECT_EQ(lit("FINTAB3"), c.fintab3);
         LibereVariables();
     }

@@ -205,9 +205,7 @@ TEST_F(TaxeSalaires, LowPayReduction)
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.salaire);
-        SOCIETE.clear();
-        SOCIETE.setInteger(societe::TOTEFF, static_cast<int16_t>(c.effectif), 1);
-        EXPECT_FLOAT_EQ(ReductionBasSalaire(c.salaire), c.reduction);
+        EXPECT_FLOAT_EQ(ReductionBasSalaire(c.salaire, c.effectif), c.reduction);
     }
 }
 

@@ -10,6 +10,10 @@
 #include "print/TFORM_imp.h"
 #include "services/BoiteMessage.h"
 #include "services/DictionnaireImpression.h"
+#include "services/Horloge.h"
+#include "services/tables/Champs.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -179,4 +183,78 @@ TEST(SortiesApercu, SavingAsPdfAsksInFrenchAndSaysWhereTheFileWent)
     EXPECT_EQ(messages, std::vector<std::string>{"Information : Le document PDF est enregistré sous le nom « etude.pdf » "
                                                  "dans le dossier « "
                                                  + documents.string() + " »."});
+}
+
+// « Enregistrer en PDF » and « Enregistrer en document Word » propose the
+// open company's name and today's date, as its archive does; with no company
+// open, the folder alone.
+TEST(SortiesApercu, TheSaveChooserProposesTheCompanyAndTheDate)
+{
+    TempDir dir;
+    TempDir maison;
+    fs::create_directories(maison.path() / "Documents");
+    const ProgrammeDeTest programme(dir.path(), maison.path());
+    const DataFolder donnees;
+    resetDossierContext();
+    SOCIETE.clear();
+    SOCIETE.setText(societe::NUMCOMMER, "01");
+    SOCIETE.setText(societe::NUMSOC, "000001");
+    SOCIETE.setText(societe::NOMSOCIETE, "ACME/SUD");
+    HAjoute("SOCIETE");
+    ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << hfLastError();
+    const ScopedFixedClock horloge{ClockReading{2026, 12, 5, 10, 0, 0, 0}};
+    EnregistreClasseImpression<FauxDocument>("TIMP833");
+    chapitresFaux()["IW833"] = {{"Synthèse", 1}};
+    installWindowRuntime(std::make_unique<InteractiveRuntime>(dir.path() / "windows"));
+    InstalleSortiesImpression();
+
+    struct Cas {
+        const char* societe;
+        SortieApercu sortie;
+        const char* propose;
+    };
+    const Cas cas[] = {
+        {"01000001", SortieApercu::EnregistrerPdf, "ACME_SUD 5-12-2026.pdf"},
+        {"01000001", SortieApercu::EnregistrerWord, "ACME_SUD 5-12-2026.doc"},
+        {"", SortieApercu::EnregistrerPdf, ""},
+    };
+    const fs::path documents = maison.path() / "Documents";
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.societe) + " " + c.propose);
+        CodeSocieteCourante = c.societe;
+        QStringList choisis;
+        QString dossier;
+        bool vu = false;
+        QTimer attente;
+        attente.setInterval(20);
+        QObject::connect(&attente, &QTimer::timeout, [&] {
+            TFORM_imp* forme = FormeApercu();
+            if (!forme || !forme->isVisible() || forme->Impressions().ListePages.NombrePages() == 0)
+                return;
+            attente.stop();
+            QTimer::singleShot(0, [&] {
+                auto* choix = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                if (!choix)
+                    return;
+                vu = true;
+                dossier = choix->directory().absolutePath();
+                choisis = choix->selectedFiles();
+                QMetaObject::invokeMethod(choix, "reject");
+            });
+            sortiesApercu()->Execute(*forme, c.sortie, {});
+            forme->done(QDialog::Accepted);
+        });
+        attente.start();
+        Visualiser([](const std::string& cle) { AjouteImpression("IW833", cle, ""); }, "20250101120000");
+
+        ASSERT_TRUE(vu);
+        EXPECT_EQ(fs::path(dossier.toStdString()), documents);
+        if (*c.propose)
+            EXPECT_EQ(choisis, QStringList{QString::fromStdString((documents / c.propose).string())});
+        else
+            EXPECT_TRUE(choisis.isEmpty() || fs::is_directory(choisis.front().toStdString())) << choisis.join(" | ").toStdString();
+    }
+    installeSortiesApercu(nullptr);
+    installWindowRuntime(nullptr);
+    resetDossierContext();
 }

@@ -251,8 +251,8 @@ TEST_F(ImpressionsIFCTest, PreparationSetsTheCategoriesAndWritesExistingStatemen
     TrieVariables();
     EXPECT_EQ(LitVariableCode("20251231SYNTHE", "FINTAB1"), "");
     EXPECT_EQ(LitVariableCode("20251231SYNTHE", "FINTAB2"),
-              "Les cadres dirigeants ne bénéficient pas de l'assurance chômage. ");
-    EXPECT_EQ(LitVariableCode("20251231SYNTHE", "FINTAB3").rfind("La cotisation ASSEDIC aurait été de ", 0), 0u);
+              "Un dirigeant mandataire social sans contrat de travail ne relève pas de l'assurance chômage. ");
+    EXPECT_EQ(LitVariableCode("20251231SYNTHE", "FINTAB3").rfind("La contribution d'assurance chômage, recouvrée par l'URSSAF, aurait été de ", 0), 0u);
     LibereVariables();
     EXPECT_NO_THROW(r.finish());
 }
@@ -639,6 +639,32 @@ TEST_F(ImpressionsIFCTest, ThePrintValuesEachPersonAtTheAgeTheWindowsValue)
     EXPECT_EQ(directe.ages.at("M"), std::make_pair(int16_t{63}, int16_t{0}));
     ASSERT_EQ(directe.entrees.size(), 3u);
     EXPECT_EQ(directe.entrees[0].rfind("M 63 ", 0), 0u) << directe.entrees[0];
+}
+
+// The company document's option page lists the persons whose departure age
+// was typed by hand, whom the option does not move, at the age they are
+// valued at; a person under the option is not listed.
+TEST_F(ImpressionsIFCTest, TheCompanyDocumentNamesThePersonsWhoseDepartureAgeWasTyped)
+{
+    DataFolder dossier;
+    ajouteSociete("", "1");
+    ajouteBaseValorisation();
+    ajoutePersonne({.code = "V", .nom = "VALUE", .naissance = "19700101", .entree = "20050101", .volontaire = 65});
+    ajoutePersonne({.code = "M", .nom = "MAIN", .naissance = "19700101", .entree = "20050101", .volontaire = 63, .manuel = "O"});
+    ajoutePersonne({.code = "R", .nom = "RETRAITE", .naissance = "19720101", .entree = "20050101", .miseRetraite = 68, .manuel = "O"});
+    ScriptedRuntime& r = fenetre({"EENTREPRISE"});
+    InitVariables();
+    ImpEtudeIFC("20260101000000");
+    TrieVariables();
+    const std::string p = "20260101000001";
+    EXPECT_EQ(LitVariableCode(p, "DEPARTSMANUELS"), "2");
+    std::vector<std::string> listes;
+    for (int n = 1; n <= 2; ++n)
+        listes.push_back(LitVariableCode(p, "DEPARTMANUEL" + std::to_string(n)));
+    std::sort(listes.begin(), listes.end());
+    EXPECT_EQ(listes, (std::vector<std::string>{"MAIN Jean : départ à 63 ans", "RETRAITE Jean : départ à 68 ans"}));
+    LibereVariables();
+    EXPECT_NO_THROW(r.finish());
 }
 
 // From the tools menu's entry: the ticks, the print, the ticks kept and the

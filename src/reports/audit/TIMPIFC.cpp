@@ -441,7 +441,8 @@ void TIMPIFC::ChapitreIndemnitesFinCarriere()
         if (minimumLegal)
             table.line(style2015 ? "(A)(B)(TC#RTF_G#9)()/" + kIfcLargeurTitreMm + "/g"
                                  : "(A)(G100)(T9)()/" + kIfcLargeurTitreMm + "/g",
-                       {"(*) Le minimum légal est plus favorable."});
+                       {"(*) Le minimum légal est plus favorable."})
+                .noteOf("*");
         if (ligneRouge)
             table.line(style2015 ? "(A)(B)(TC#RTF_OR#9)()()/" + kIfcLargeurTitreMm + "/g"
                                  : "(A)(G100)(TC#RTF_ROUGE#9)()(RTF_ROSE)/" + kIfcLargeurTitreMm + "/g",

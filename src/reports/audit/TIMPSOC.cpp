@@ -211,7 +211,9 @@ void TIMPSOC::ChapitreMinimumLegal()
         : std::array<std::string, 3>{"(T)(G90)(TG9)(1B)(" + theme + ")\\" + colonnes,
                                      "(L)(G100)(T9)(1GD)(" + theme + ")\\" + colonnes, "(F)(G100)(T9)(1H)(" + theme + ")\\" + colonnes};
 
-    impression.EcritTexte("      Mise à la retraite à partir de 65 ans");
+    // The employer may retire a person from the age of the automatic full
+    // rate with his consent, from 70 without it.
+    impression.EcritTexte("      Mise à la retraite : dès 67 ans avec l'accord du salarié, dès 70 ans sans son accord");
     LigneSuivante();
     baremeLegal(impression, styles,
                 {{"de 8 mois à 10 ans", "0,25 mois par année"}, {"au-delà de 10 ans", "2,5 mois + 0,333 mois par année"}, {"", "à partir de la 11e année."}});
@@ -252,6 +254,25 @@ void TIMPSOC::ChapitreParametresGratification()
     impression.DefinitStyle("S::POLICE:02,TAILLE:09,GRAS");
     impression.EcritTexte("«\u00A0" + LitVariable("MEDOPTION") + "\u00A0»");
     LigneSuivante();
+    auto texteNoir = [&] {
+        impression.AppliqueStyle("TEXTE2");
+        if (!StyleImpression2015)
+            CouleurTexte(RTF_NOIR);
+    };
+    // The persons whose departure age was typed by hand.
+    const int manuels = ChaineEnEntier(LitVariable("DEPARTSMANUELS"));
+    if (manuels > 0) {
+        LigneSuivante();
+        texteNoir();
+        impression.EcritTexte(manuels == 1 ? "Elle ne s'applique pas au salarié dont l'âge de départ a été saisi manuellement :"
+                                           : "Elle ne s'applique pas aux salariés dont l'âge de départ a été saisi "
+                                             "manuellement :");
+        LigneSuivante();
+        for (int n = 1; n <= manuels; ++n) {
+            impression.EcritTexte("    • " + LitVariable("DEPARTMANUEL" + std::to_string(n)));
+            LigneSuivante();
+        }
+    }
     SautLignes(4);
 
     impression.AppliqueStyle("TITRE GRAPHE");
@@ -260,11 +281,6 @@ void TIMPSOC::ChapitreParametresGratification()
     impression.AppliqueStyle("TEXTE2");
     SautLignes(3);
 
-    auto texteNoir = [&] {
-        impression.AppliqueStyle("TEXTE2");
-        if (!StyleImpression2015)
-            CouleurTexte(RTF_NOIR);
-    };
     bool aucune = true;
     for (const Medaille& m : kMedailles) {
         const std::string mois = LitVariable(std::string("MEDMOIS") + m.suffixe);

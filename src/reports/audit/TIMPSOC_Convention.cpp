@@ -32,8 +32,12 @@ constexpr float kDebutBlocCourtMaxMm = 250;
 
 constexpr const char* kTitresCategories[6]
     = {"", "CADRES SUPERIEURS", "CADRES", "AGENTS DE MAITRISE", "EMPLOYES", "OUVRIERS"};
-constexpr const char* kIdentique[6] = {"", "     Identique Cadres supérieurs.", "     Identique Cadres.",
-                                       "     Identique Agents de maîtrise.", "     Identique Employés.", "     Identique Ouvriers."};
+constexpr const char* kIdentique[6] = {"", "     Identique aux cadres supérieurs.", "     Identique aux cadres.",
+                                       "     Identique aux agents de maîtrise.", "     Identique aux employés.",
+                                       "     Identique aux ouvriers."};
+// Under a category without rows, and under the kinds of departure that no row
+// covers.
+constexpr const char* kVoirMinimum = "Voir le minimum légal.";
 
 // A whole number as a sentence writes it ("5", "12", "-1").
 std::string entier(double valeur)
@@ -344,7 +348,7 @@ void TIMPSOC::typesManquants(Tsimpression& impression, const std::vector<std::st
         return;
     impression.EcritTexte(texte);
     LigneSuivante();
-    impression.EcritTexte("          Voir le minimum légal.");
+    impression.EcritTexte(std::string(10, ' ') + kVoirMinimum);
     LigneSuivante();
 }
 
@@ -370,7 +374,7 @@ void TIMPSOC::ImprimeBaremes(Tsimpression& impression)
     for (int c = 1; c <= 5; ++c)
         if (listes_[static_cast<size_t>(c)].empty())
             listes_[static_cast<size_t>(c)]
-                = {"#RETOUR", kTitresCategories[c], "#RETOUR", "     Voir Minimum légal.", "#RETOUR"};
+                = {"#RETOUR", kTitresCategories[c], "#RETOUR", std::string(5, ' ') + kVoirMinimum, "#RETOUR"};
 
     if (identique[2] && identique[3] && identique[4] && identique[5]) {
         pageBasse(impression);
@@ -387,13 +391,13 @@ void TIMPSOC::ImprimeBaremes(Tsimpression& impression)
         const auto& liste = listes_[static_cast<size_t>(c)];
         if (liste.size() <= 2)
             continue;
-        blocCourt_ = identique[c] || contient(liste[3], "Voir Minimum légal");
+        blocCourt_ = identique[c] || contient(liste[3], kVoirMinimum);
         pageBasse(impression);
         if (const int j = identique[c]) {
             LigneSuivante();
             ImprimeTexteBalise(impression, liste[1]);
             ImprimeTexteBalise(impression, liste[2]);
-            if (liste.size() > 3 && contient(liste[3], "Voir Minimum légal"))
+            if (liste.size() > 3 && contient(liste[3], kVoirMinimum))
                 ImprimeTexteBalise(impression, liste[3]);
             else
                 impression.EcritTexte(kIdentique[j]);

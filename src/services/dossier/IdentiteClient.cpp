@@ -9,7 +9,6 @@
 #include "services/tables/Champs.h"
 
 int32_t LigneSalarieChoisie = 0;
-int32_t NbPersonnesListe = 0;
 
 namespace {
 
@@ -133,17 +132,17 @@ void SelectionDirigeants(const std::string&, const std::string& titre, std::stri
         ExecuteWinDev("Windows,TCourant,Les non cadres");
 
     CodePersonneCourante.clear();
-    NbPersonnesListe = 0;
+    int personnes = 0;
     const std::string societe = CompleteChaine(CodeSocieteCourante, 8);
     for (HLitRecherche("CLISOC", "CODSOC", societe); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == societe;
          HLitSuivant("CLISOC", "CODSOC")) {
         if (CLISOC.text(clisoc::CATEGORIE) != CategorieCourante)
             continue;
-        ++NbPersonnesListe;
+        ++personnes;
         ExecuteWinDev("Table,Ajoute,LSTSAL=" + sansBlancsFinaux(CLISOC.text(clisoc::NOM)) + " "
                       + sansBlancsFinaux(CLISOC.text(clisoc::PRENOM)) + "\t" + CLISOC.text(clisoc::CODCLI));
     }
-    if (NbPersonnesListe > 0) {
+    if (personnes > 0) {
         ExecuteWinDev("Ecran,Selection,+,SELECT");
         ExecuteWinDev("Ecran,Selection,+,BTN_VALIDE2");
         ExecuteWinDev("Ecran,Selection,+,POUBELLE");

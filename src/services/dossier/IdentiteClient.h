@@ -7,8 +7,6 @@
 
 // The line last chosen in the person list, preselected next time.
 extern int32_t LigneSalarieChoisie;
-// The number of persons of the last list.
-extern int32_t NbPersonnesListe;
 
 // Shows the person of the CLISOC buffer in the identity fields of the current
 // window and adapts the window to the family situation and the sex code.

@@ -23,7 +23,7 @@ constexpr int kG94 = 600;
 // lines named "Ligne n".
 void ecritEtat(ReportBench& b, int lignes)
 {
-    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"letype", "Existant"}, {"personne", "Mr Jean DUPONT"}, {"TOT1", "9 876"}, {"TOT2", "5 432"}, {"TOT3", "24 568"}, {"TOT4", "26 100"}, {"FINTAB1", "* Charges URSSAF comprises"}, {"FINTAB3", "La cotisation ASSEDIC aurait été de 1 200 €."}});
+    b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"letype", "Existant"}, {"personne", "Mr Jean DUPONT"}, {"TOT1", "9 876"}, {"TOT2", "5 432"}, {"TOT3", "24 568"}, {"TOT4", "26 100"}, {"FINTAB1", "* Charges URSSAF comprises"}, {"FINTAB3", "La contribution d'assurance chômage, recouvrée par l'URSSAF, aurait été de 1 200 €."}});
     if (lignes >= 0)
         b.ecrit("DUREE", std::to_string(lignes));
     for (int n = 1; n <= std::max(lignes, 1); ++n) {
@@ -76,7 +76,7 @@ TEST(TIMPETATC, StatementLinesTotalsAndNotes)
     const std::string page = b.texteDePage(0);
     for (const char* attendu : {"Cotisation salarié", "Cotisation employeur", "Libellé", "Ligne 1", "Ligne 3",
                                 "Total des cotisations", "Salaire net à payer", "24 568", "Net imposable", "26 100",
-                                "* Charges URSSAF comprises", "La cotisation ASSEDIC aurait été de 1 200 €."})
+                                "* Charges URSSAF comprises", "La contribution d'assurance chômage, recouvrée par l'URSSAF, aurait été de 1 200 €."})
         EXPECT_NE(page.find(attendu), std::string::npos) << attendu << "\n"
                                                          << page;
     // The employee total under the employee amounts, the employer total under
@@ -86,7 +86,7 @@ TEST(TIMPETATC, StatementLinesTotalsAndNotes)
     EXPECT_NEAR(xDe(b, 0, "24 568"), xDe(b, 0, "30 000"), 3);
     // Notes in order, below the table; the empty second one is skipped.
     EXPECT_LT(page.find("Net imposable"), page.find("* Charges URSSAF"));
-    EXPECT_LT(page.find("* Charges URSSAF"), page.find("La cotisation ASSEDIC"));
+    EXPECT_LT(page.find("* Charges URSSAF"), page.find("La contribution d'assurance chômage"));
 }
 
 // Without the 2015 styles the body rows alternate G90 (odd) and G94 (even);

@@ -195,3 +195,24 @@ TEST(TIMPIFC2, PdfOfBothChapters)
 }
 
 } // namespace
+
+// However many lines, the notes under the last table print on the page of
+// its last lines, where its marks are: never alone at the top of the next.
+TEST(TIMPIFC2, TheNotesStayOnThePageOfTheLastTable)
+{
+    for (int lignes = 1; lignes <= 60; ++lignes) {
+        SCOPED_TRACE(lignes);
+        ReportBench b;
+        ecritEngagement(b);
+        b.ecrit("NOMBRE3", std::to_string(lignes + 1));
+        for (int r = 1; r <= lignes; ++r)
+            ecritLigne(b, 3, r, "NOM" + std::to_string(r), "* 1.00", r == lignes);
+        b.imprime<TIMPIFC2>(kCode, "O,O,O,O,N");
+        size_t page = 0;
+        while (page < b.nombrePages() && !b.texte(page, "(*) Le minimum légal est plus favorable."))
+            ++page;
+        ASSERT_LT(page, b.nombrePages());
+        EXPECT_NE(b.texte(page, "Une ligne rouge indique que les calculs ont été effectués sur la base d'une indemnité de licenciement."), nullptr);
+        EXPECT_NE(b.texte(page, "NOM" + std::to_string(lignes)), nullptr) << b.texteDePage(page);
+    }
+}

@@ -155,3 +155,23 @@ TEST(TIMPIFCP, LandscapeChapterAndPortraitBreakAfterTheDivider)
 }
 
 } // namespace
+
+// However many lines, the notes under the table print on the page of its
+// last lines, where their marks are: never alone at the top of the next.
+TEST(TIMPIFCP, TheNotesStayOnThePageOfTheirMarks)
+{
+    for (int lignes = 1; lignes <= 70; ++lignes) {
+        SCOPED_TRACE(lignes);
+        ReportBench b;
+        ecritIFC(b, lignes);
+        b.ecrit(cle(2, lignes), "* 2.50");
+        b.ecrit("IFCPLCOUL" + rowNumber(lignes), "O");
+        b.imprime<TIMPIFCP>("IWIMPIFCP", "O,O,N,O");
+        const size_t derniere = b.nombrePages() - 1;
+        for (const char* note : {"(*) Le minimum légal est plus favorable.", "Une ligne rouge indique que les calculs ont été effectués sur la base d'une indemnité de licenciement."}) {
+            ASSERT_NE(b.texte(derniere, note), nullptr) << note;
+        }
+        EXPECT_NE(b.texteDePage(derniere).find("NOM" + std::to_string(lignes) + "\n"), std::string::npos)
+            << b.texteDePage(derniere);
+    }
+}

@@ -272,3 +272,39 @@ TEST_F(TIMPIFCTest, PdfOfEveryChapter)
 }
 
 } // namespace
+
+// However many lines, and wherever the marked lines are, a table's note of
+// the legal minimum prints on each page that holds a mark and on no other;
+// the red lines' note under the table's end, in both styles.
+TEST_F(TIMPIFCTest, TheNoteOfTheLegalMinimumPrintsOnThePagesOfItsMarks)
+{
+    const std::string note = "(*) Le minimum légal est plus favorable.";
+    const auto marque = [](const ReportBench& b, size_t page) {
+        for (const auto* t : b.textes(page))
+            if (t->text.rfind("* ", 0) == 0)
+                return true;
+        return false;
+    };
+    for (const bool jeu2015 : {false, true})
+        for (const bool premiere : {false, true})
+            for (int lignes = 1; lignes <= 50; ++lignes) {
+                SCOPED_TRACE(std::to_string(lignes) + (premiere ? " first marked" : " last marked") + (jeu2015 ? " 2015" : ""));
+                TIMPIFC::VideMemoire();
+                ReportBench b(jeu2015);
+                b.ecrit({{"NOMSOCIETE", "SOCIETE DEMO"}, {"IFCINDQUALITE1", std::to_string(lignes)}});
+                const int marquee = premiere ? 1 : lignes;
+                for (int r = 1; r <= lignes; ++r)
+                    ecritLigne(b, 1, r, "SALARIE" + std::to_string(r), r == marquee ? "* 2.50" : "2.50", "12000", r == lignes);
+                b.imprime<TIMPIFC>(kCode, "O,O,N,N,N,N,N,N,O");
+                size_t notes = 0;
+                for (size_t p = 0; p < b.nombrePages(); ++p) {
+                    EXPECT_EQ(b.texte(p, note) != nullptr, marque(b, p)) << "page " << p + 1 << "\n"
+                                                                         << b.texteDePage(p);
+                    notes += b.texte(p, note) != nullptr;
+                }
+                EXPECT_EQ(notes, 1u);
+                const size_t derniere = b.nombrePages() - 1;
+                EXPECT_NE(b.texte(derniere, "SALARIE" + std::to_string(lignes)), nullptr);
+                EXPECT_NE(b.texte(derniere, "Une ligne rouge indique que les calculs ont été effectués sur la base d'une indemnité de licenciement."), nullptr);
+            }
+}

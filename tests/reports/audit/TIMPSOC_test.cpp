@@ -130,6 +130,9 @@ std::vector<double> nombresDuCorps(const ReportBench& b, size_t page, const std:
     for (const auto* t : b.textes(page)) {
         if (t->text == depuis)
             vu = true;
+        // The ages of a retirement by the employer: the law's, not the scales'.
+        else if (t->text.find("Mise à la retraite") != std::string::npos)
+            continue;
         else if (vu && t->yMm < 260)
             for (double x : nombres(t->text))
                 n.push_back(x);
@@ -170,7 +173,10 @@ TEST_F(TIMPSOCTest, ShippedLegalRulesPrintAsTheLegalMinimumTables)
     const std::vector<double> legal = nombresDuCorps(b, 1, "TOUTES LES CATÉGORIES");
     EXPECT_EQ(convention, legal) << b.texteDePage(0) << "\n-----\n"
                                  << b.texteDePage(1);
-    EXPECT_EQ(legal.size(), 26u);
+    EXPECT_EQ(legal.size(), 25u);
+    EXPECT_NE(b.texteDePage(1).find("\n      Mise à la retraite : dès 67 ans avec l'accord du salarié, dès 70 ans sans son accord\n"),
+              std::string::npos)
+        << b.texteDePage(1);
     // The five categories are equal: one list, every kind present.
     EXPECT_EQ(occurrences(b.texteDePage(0), "TOUTES LES CATÉGORIES"), 1u);
     EXPECT_EQ(b.texteDePage(0).find("Voir"), std::string::npos);
@@ -301,11 +307,13 @@ TEST_F(TIMPSOCTest, CategoriesPrintTheirScalesOrSayWhatTheyRepeat)
     EXPECT_NE(page.find("     Départ volontaire, Licenciement\n          Voir le minimum légal.\n"), std::string::npos)
         << page;
     // Category 3 repeats category 2.
-    EXPECT_NE(page.find("AGENTS DE MAITRISE\n     Identique Cadres.\n"), std::string::npos) << page;
+    EXPECT_NE(page.find("AGENTS DE MAITRISE\n     Identique aux cadres.\n"), std::string::npos) << page;
     // Category 4: no retirement rule.
     EXPECT_NE(page.find("\n       Mise à la retraite\n          Voir le minimum légal.\n"), std::string::npos) << page;
     // Category 5 has no rule.
-    EXPECT_NE(page.find("OUVRIERS\n     Voir Minimum légal.\n"), std::string::npos) << page;
+    EXPECT_NE(page.find("OUVRIERS\n     Voir le minimum légal.\n"), std::string::npos) << page;
+    // One wording sends to the legal minimum.
+    EXPECT_EQ(occurrences(page, "Voir le minimum légal."), occurrences(page, "inimum légal.")) << page;
     EXPECT_EQ(page.find("9 mois"), std::string::npos); // kind "A"
     EXPECT_EQ(page.find("Absence"), std::string::npos);
 }
@@ -328,16 +336,16 @@ TEST_F(TIMPSOCTest, RulesOfOneCategoryOnlyLeaveTheOthersToTheLegalMinimum)
         imprimeConvention(b, "02000");
         const std::string page = b.toutLeTexte();
         EXPECT_EQ(page.find("TOUTES LES CATÉGORIES"), std::string::npos) << page;
-        EXPECT_EQ(page.find("Identique Cadres supérieurs"), std::string::npos) << page;
+        EXPECT_EQ(page.find("Identique aux cadres supérieurs"), std::string::npos) << page;
         EXPECT_EQ(page.find("Absence"), std::string::npos) << page;
         EXPECT_NE(page.find("CADRES SUPERIEURS\n     Mise à la retraite à partir de 65 ans\n"), std::string::npos) << page;
         EXPECT_NE(page.find("     Départ volontaire, Licenciement\n          Voir le minimum légal.\n"), std::string::npos)
             << page;
         EXPECT_EQ(occurrences(page, "2 mois"), 1u) << page;
         // Category 2 without rules, the next ones as it.
-        EXPECT_NE(page.find("\nCADRES\n     Voir Minimum légal.\n"), std::string::npos) << page;
+        EXPECT_NE(page.find("\nCADRES\n     Voir le minimum légal.\n"), std::string::npos) << page;
         for (const char* titre : {"AGENTS DE MAITRISE", "EMPLOYES", "OUVRIERS"})
-            EXPECT_NE(page.find(std::string("\n") + titre + "\n     Voir Minimum légal.\n"), std::string::npos) << titre;
+            EXPECT_NE(page.find(std::string("\n") + titre + "\n     Voir le minimum légal.\n"), std::string::npos) << titre;
     }
 }
 
@@ -591,6 +599,42 @@ TEST_F(TIMPSOCTest, MedalParametersPrintMonthsOrAmount)
     }
 }
 
+// Under the option, the persons whose departure age was typed by hand, to
+// whom it does not apply; a list longer than the page goes on to the next.
+TEST_F(TIMPSOCTest, TheOptionPageListsTheDeparturesTypedByHand)
+{
+    const std::string option = "«\u00A0Départ volontaire à 65 ans\u00A0»\n";
+    const std::string un = "Elle ne s'applique pas au salarié dont l'âge de départ a été saisi manuellement :\n";
+    const std::string plusieurs = "Elle ne s'applique pas aux salariés dont l'âge de départ a été saisi manuellement :\n";
+    for (const int nombre : {0, 1, 2, 60})
+        for (const bool jeu2015 : {false, true}) {
+            SCOPED_TRACE(std::to_string(nombre) + (jeu2015 ? " 2015" : ""));
+            ReportBench b(jeu2015);
+            b.ecrit({{"MEDOPTION", "Départ volontaire à 65 ans"}, {"DEPARTSMANUELS", std::to_string(nombre)}});
+            for (int n = 1; n <= nombre; ++n)
+                b.ecrit("DEPARTMANUEL" + std::to_string(n), "PERSONNE" + std::to_string(n) + " Jean : départ à 63 ans");
+            b.imprime<TIMPSOC>(kCode, "N,N,N,N,N,O");
+            const std::string page = b.toutLeTexte();
+            if (nombre == 0) {
+                EXPECT_EQ(page.find("saisi manuellement"), std::string::npos) << page;
+                continue;
+            }
+            const std::string liste = nombre == 1 ? un : plusieurs;
+            EXPECT_NE(page.find(option + liste + "    • PERSONNE1 Jean : départ à 63 ans\n"), std::string::npos) << page;
+            for (int n = 1; n <= nombre; ++n)
+                EXPECT_EQ(occurrences(page, "    • PERSONNE" + std::to_string(n) + " Jean : départ à 63 ans\n"), 1u) << n;
+            EXPECT_EQ(b.nombrePages(), nombre == 60 ? 2u : 1u);
+            if (nombre >= 2) {
+                TempDir dir;
+                const std::string pdf = texteDuPdf(b.pages(), dir.path() / ("option" + std::to_string(nombre) + ".pdf"));
+                if (pdf.empty() && !outilsPdfRequis())
+                    GTEST_SKIP() << "pdftotext absent";
+                EXPECT_NE(pdf.find("PERSONNE" + std::to_string(nombre) + " Jean : départ à 63 ans"), std::string::npos) << pdf;
+            }
+            EXPECT_LT(page.find("PERSONNE" + std::to_string(nombre) + " "), page.find("Paramètres des gratifications"));
+        }
+}
+
 TEST_F(TIMPSOCTest, CompanyReportAsPdf)
 {
     CodeLogiciel = "RETRAITE";
@@ -611,7 +655,7 @@ TEST_F(TIMPSOCTest, CompanyReportAsPdf)
         if (texte.empty() && !outilsPdfRequis())
             GTEST_SKIP() << "pdftotext absent";
         for (const char* attendu : {"SOCIETE DEMO", "Caractéristiques administratives", "Marie DURAND",
-                                    "Toute année commencée est réputée entière.", "Identique Cadres.", "Minimum légal", "Médaille d'or"})
+                                    "Toute année commencée est réputée entière.", "Identique aux cadres.", "Minimum légal", "Médaille d'or"})
             EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n"
                                                               << texte;
         EXPECT_NE(texte.find("• Gratification : 2 mois"), std::string::npos) << texte;

@@ -89,7 +89,6 @@ TEST_F(IdentiteClientTest, SelectionListsTheCategoryAndKeepsTheChoice)
     std::string reponseLue;
     SelectionDirigeants("", "Les cadres", reponseLue);
     EXPECT_EQ(reponseLue, "TF0");
-    EXPECT_EQ(NbPersonnesListe, 2);
     EXPECT_EQ(commandes({"Table,Ajoute", "Windows,", "TABLE,SELECTION"}),
               (std::vector<std::string>{"Windows,TCourant,Les cadres", "Table,Ajoute,LSTSAL=DURAND Anne\t010000011",
                                         "Table,Ajoute,LSTSAL=PETIT Luc\t010000031", "TABLE,SELECTION,+,LSTSAL,1"}));

@@ -34,7 +34,6 @@ protected:
         DateTravail = "20250615";
         AnneeParametres = "2025";
         PileFenetres.clear();
-        NbPersonnesListe = 0;
         LigneSalarieChoisie = 0;
         setMessageBoxResponder([this](const std::string&, const std::string& message, uint16_t) {
             boites.push_back(message);
