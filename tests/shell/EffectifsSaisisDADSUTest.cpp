@@ -47,7 +47,7 @@ protected:
     std::string importe()
     {
         ScriptedRuntime& r = session("expect window DADSU_IFC\nset directori2=" + kExemple.string()
-                                     + "\nanswer TF0\nselect TABLE2=~CANUTS\nanswer TF0\nbox 3\n");
+                                     + "\nanswer TF0\nselect TABLE2=~CANUTS\nanswer TF0\n");
         setMessageBoxResponder([&r](const std::string&, const std::string& message, uint16_t) {
             return r.nextBox(message).value_or(0);
         });
