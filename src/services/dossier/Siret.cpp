@@ -1,8 +1,5 @@
 #include "services/dossier/Siret.h"
 
-#include "services/ChampsFenetre.h"
-#include "services/WinDev.h"
-
 #include <algorithm>
 
 namespace {
@@ -55,21 +52,6 @@ std::string RefusSiretFiche(const std::string& texte)
     if (defaut.empty())
         return {};
     return "Le SIRET « " + texte + " » n'est pas valide : " + defaut + ". Corrigez-le ou laissez-le vide.";
-}
-
-void SaisieSiretVerifie(const std::string& champ)
-{
-    for (;;) {
-        ExecuteWinDev("Ecran,Saisie");
-        if (ReponseWinDev == "ESC")
-            return;
-        std::string siret;
-        RecupereChamp(champ, 0, siret);
-        const std::string refus = RefusSiretFiche(siret);
-        if (refus.empty())
-            return;
-        ExecuteWinDev("INFO," + refus);
-    }
 }
 
 std::string SirenDuSiret(const std::string& texte)
