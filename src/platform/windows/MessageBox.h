@@ -76,6 +76,6 @@ std::vector<std::string> coupeMessage(const std::string& message, int largeurMax
 // word longer than messageBoxWordMax characters (a value quoted whole, a line
 // of a damaged file) is cut there, and the whole after messageBoxTextMax
 // characters, each cut followed by « … ».
-constexpr size_t messageBoxWordMax = 256; // past any name of a declaration, any path
+constexpr size_t messageBoxWordMax = 4096; // a path's longest (PATH_MAX), shown whole
 constexpr size_t messageBoxTextMax = 20000; // a few hundred lines, which scroll
 std::string messageAffiche(const std::string& message);

@@ -1,15 +1,6 @@
 #include "services/dossier/Siret.h"
 
-#include <algorithm>
-
-namespace {
-
-bool chiffres(const std::string& t)
-{
-    return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-} // namespace
+#include "platform/text/Nombres.h"
 
 std::string SiretSansBlancs(const std::string& texte)
 {
@@ -39,7 +30,7 @@ std::string DefautSiret(const std::string& texte, bool sirenSeul)
     if (t.empty())
         return {};
     const std::string attendu = sirenSeul ? "14 (ou 9, le SIREN seul)" : "14";
-    if (!chiffres(t))
+    if (!QueDesChiffres(t))
         return "il ne doit compter que des chiffres, " + attendu;
     if (t.size() == 14 || (sirenSeul && t.size() == 9))
         return {};
