@@ -551,8 +551,9 @@ void GereListeSalaries(const std::string& fenetre)
         reponse = ReponseWinDev.empty() ? std::string("ESC") : Gauche(ReponseWinDev, 3);
         std::string cle;
         if (reponse == "MOD") {
-            // The card shows the person as stored: the cells typed first.
-            if (gardeSaisies() && personneChoisie(cle)) {
+            // The card shows the person as stored: the cells typed first
+            // (their walk leaves another person in the buffer).
+            if (personneChoisie(cle) && gardeSaisies() && personneChoisie(cle)) {
                 CodePersonneCourante = CLISOC.text(clisoc::CODCLI);
                 CategorieCourante = CLISOC.text(clisoc::CATEGORIE);
                 if (OuvreSaisieSalarie)
