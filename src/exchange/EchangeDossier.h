@@ -32,7 +32,9 @@ bool ImporteSociete(int32_t mode, const std::string& archive, const LimitesDezip
 // The employee list window of the open company ("DADS2"; "DADS2_IFC" in the
 // IFC edition): one row per person, directors apart; "MOD" opens the person,
 // "SUP" and "SPT" delete one or every listed person with all their rows, "IMP"
-// prints "IWIMPDADS", "TF0" saves the cells.
+// prints "IWIMPDADS", "TF0" saves the cells. The cells typed are checked by
+// the person card's rule and stored before "MOD" and "SUP" fill the list
+// again, as "TF0" and leaving the list store them.
 void GereListeSalaries(const std::string& fenetre);
 // The person entry window for CodePersonneCourante, connected by the program
 // at start; empty, "MOD" says the entry is not available.

@@ -2,6 +2,7 @@
 
 #include "exchange/FileFieldBrowser.h"
 #include "exchange/ImportDADS_p.h"
+#include "exchange/SaisieSiret.h"
 #include "exchange/LectureDADS.h"
 #include "platform/process/FichierOrdinaire.h"
 #include "platform/process/NativePath.h"

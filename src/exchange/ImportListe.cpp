@@ -3,6 +3,7 @@
 
 #include "exchange/ImportDADS.h"
 #include "exchange/ImportDADS_p.h"
+#include "exchange/SaisieSiret.h"
 #include "exchange/DossiersServeur.h"
 #include "exchange/FileFieldBrowser.h"
 #include "platform/process/FichierOrdinaire.h"

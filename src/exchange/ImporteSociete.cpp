@@ -5,6 +5,7 @@
 #include "exchange/EchangeDossier.h"
 #include "exchange/FileFieldBrowser.h"
 #include "exchange/ImporteSociete_p.h"
+#include "exchange/SaisieSiret.h"
 #include "exchange/ZipDossier.h"
 #include "platform/process/NativePath.h"
 #include "platform/text/Encodage.h"

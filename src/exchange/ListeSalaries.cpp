@@ -2,6 +2,8 @@
 
 #include "exchange/ImportDADS.h"
 #include "exchange/ImportDADS_p.h"
+#include "platform/text/Encodage.h"
+#include "platform/text/Nombres.h"
 #include "print/TFORM_imp.h"
 #include "print/TFenAttente.h"
 #include "services/CleSimulation.h"
@@ -242,6 +244,42 @@ constexpr const char* kEntetes[kColonnes] = {"Nom et prénom",
                                              "Taux d'évolution annuel du salaire (%)",
                                              "Clé"};
 
+// A row whose cells no longer show what the list was filled with: the cells
+// as typed, which of them changed, and its person as stored.
+struct LigneModifiee {
+    int32_t ligne = 0;
+    std::string cle; // CODCLISOC
+    std::string categorie;
+    std::string nom;
+    std::string prenom;
+    std::array<std::string, kColonnes> saisies;
+    std::array<bool, kColonnes> changees{};
+};
+
+// The rows the user changed, found in one walk of the list.
+std::vector<LigneModifiee> lignesModifiees()
+{
+    std::vector<LigneModifiee> lignes;
+    chaqueLigne([&](int32_t ligne) {
+        const std::array<std::string, kColonnes> montrees = cellulesPersonne();
+        LigneModifiee m;
+        m.saisies = cellulesSaisies(ligne);
+        bool changee = false;
+        for (size_t colonne = 0; colonne < kColonnes; ++colonne)
+            changee = (m.changees[colonne] = m.saisies[colonne] != montrees[colonne]) || changee;
+        if (changee) {
+            m.ligne = ligne;
+            m.cle = CLISOC.keyText(1);
+            m.categorie = CLISOC.text(clisoc::CATEGORIE);
+            m.nom = CLISOC.text(clisoc::NOM);
+            m.prenom = CLISOC.text(clisoc::PRENOM);
+            lignes.push_back(std::move(m));
+        }
+        return true;
+    });
+    return lignes;
+}
+
 // A cell typed that the person's rules refuse: its row (0: none) and the
 // message naming the person, the column and the value.
 struct CelluleRefusee {
@@ -264,19 +302,21 @@ size_t colonneDuChamp(ChampSalarie champ)
     }
 }
 
+// A value quoted in a refusal: a cell may hold anything pasted.
+constexpr size_t kValeurCitee = 40;
+
 // The first cell typed that the rules of the person card refuse, the rows in
 // order. Only the cells that changed are checked (a stored value shown again
-// is the person's as stored), the two dates together.
-CelluleRefusee celluleRefusee()
+// is the person's as stored), the two dates together: of two dates out of
+// order, the one typed is blamed.
+CelluleRefusee celluleRefusee(const std::vector<LigneModifiee>& lignes)
 {
-    CelluleRefusee refusee;
-    chaqueLigne([&](int32_t ligne) {
-        const std::array<std::string, kColonnes> montrees = cellulesPersonne();
-        const std::array<std::string, kColonnes> saisies = cellulesSaisies(ligne);
-        const auto changee = [&](size_t colonne) { return saisies[colonne] != montrees[colonne]; };
+    for (const LigneModifiee& m : lignes) {
+        const auto& saisies = m.saisies;
+        const auto changee = [&](size_t colonne) { return m.changees[colonne]; };
         SaisieFicheSalarie s;
         s.formeDate = "aaaammjj";
-        s.categorie = CLISOC.text(clisoc::CATEGORIE);
+        s.categorie = m.categorie;
         RefusSalarie refus;
         if (changee(6)) {
             s.codeCategorie = saisies[6];
@@ -292,6 +332,7 @@ CelluleRefusee celluleRefusee()
         if (changee(3) || changee(4)) {
             s.naissance = saisies[3];
             s.entree = saisies[4];
+            s.naissanceSaisie = !changee(4);
         }
         if (changee(7))
             s.salaire = saisies[7];
@@ -300,15 +341,14 @@ CelluleRefusee celluleRefusee()
         if (refus.champ == ChampSalarie::Aucun)
             refus = RefusFicheSalarie(s);
         if (refus.champ == ChampSalarie::Aucun)
-            return true;
+            continue;
         const size_t colonne = colonneDuChamp(refus.champ);
-        const std::string valeur = NettoieChaine(saisies[colonne], 3);
-        const std::string personne = NettoieChaine(
-            NettoieChaine(CLISOC.text(clisoc::NOM), 3) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 3), 3);
-        refusee = {ligne, personne + " : " + (valeur.empty() ? "la colonne « " + std::string(kEntetes[colonne]) + " » est vide" : "la valeur « " + valeur + " » de la colonne « " + kEntetes[colonne] + " » est refusée") + ". " + refus.message};
-        return false;
-    });
-    return refusee;
+        const std::string valeur = Abrege(NettoieChaine(saisies[colonne], 3), kValeurCitee);
+        const std::string personne
+            = NettoieChaine(NettoieChaine(m.nom, 3) + " " + NettoieChaine(m.prenom, 3), 3);
+        return {m.ligne, personne + " : " + (valeur.empty() ? "la colonne « " + std::string(kEntetes[colonne]) + " » est vide" : "la valeur « " + valeur + " » de la colonne « " + kEntetes[colonne] + " » est refusée") + ". " + refus.message};
+    }
+    return {};
 }
 
 // The list back on a refused cell's row, as typed.
@@ -320,42 +360,39 @@ void montreLigne(int32_t ligne)
 
 // A cell the rules refuse, said: nothing of the list is stored, the list
 // stays on its row. False when every cell typed may be stored.
-bool listeRefusee()
+bool listeRefusee(const std::vector<LigneModifiee>& lignes)
 {
-    const CelluleRefusee refus = celluleRefusee();
+    const CelluleRefusee refus = celluleRefusee(lignes);
     if (refus.ligne == 0)
         return false;
-    ExecuteWinDev("INFO," + refus.message + " La liste des salariés n'a pas été enregistrée.");
+    ExecuteWinDev("ERREUR," + refus.message + " La liste des salariés n'a pas été enregistrée.");
     montreLigne(refus.ligne);
     return true;
+}
+
+// A number cell's value: 0 when blank (the check refuses any other text
+// that is no number).
+double nombreCellule(const std::string& saisi)
+{
+    return nombreSaisi(saisi).value_or(0);
 }
 
 // The salary growth rates typed in the list beyond what a person means,
 // asked about one by one before the save: false as soon as the user goes
 // back to the list to correct one.
-bool tauxListeConfirmes()
+bool tauxListeConfirmes(const std::vector<LigneModifiee>& lignes)
 {
-    ExecuteWinDev("TABLE,OCCURRENCE,TABLE2");
-    const int32_t lignes = ValeurRetourWinDev;
-    const std::string societe = CodeSocieteCourante;
-    for (int32_t ligne = 1; ligne <= lignes; ++ligne) {
-        const std::string saisi = cellule("COL9", ligne);
-        if (!personneDeLaLigne(ligne, societe) || saisi == cellulesPersonne()[static_cast<size_t>(kColonneTaux)])
+    for (const LigneModifiee& m : lignes) {
+        if (!m.changees[static_cast<size_t>(kColonneTaux)])
             continue;
-        const double taux = ChaineEnReel(saisi) / 100;
+        const double taux = nombreCellule(m.saisies[static_cast<size_t>(kColonneTaux)]) / 100;
         if (TauxEvolutionPlausible(taux))
             continue;
-        ExecuteWinDev("OUINON," + QuestionTauxEvolution(CLISOC.text(clisoc::NOM), CLISOC.text(clisoc::PRENOM), taux));
+        ExecuteWinDev("OUINON," + QuestionTauxEvolution(m.nom, m.prenom, taux));
         if (ValeurRetourWinDev != 1)
             return false;
     }
     return true;
-}
-
-// A cell of the list no longer shows what the list was filled with.
-bool listeModifiee()
-{
-    return !chaqueLigne([](int32_t ligne) { return cellulesSaisies(ligne) == cellulesPersonne(); });
 }
 
 } // namespace
@@ -385,72 +422,63 @@ void ReporteSalaireTaux(double salaire)
 
 namespace {
 
-// The list's writes (the persons whose cells changed), handed as one unit of
-// work to `enregistre`: the save of "Valider", or the one made on leaving.
+// The writes of the rows changed, handed as one unit of work to
+// `enregistre`: the save of "Enregistrer", or the one made before the list
+// is filled again or left. Each changed cell goes into its field; a cell as
+// the list showed it leaves its field as stored (a salary keeps its cents, a
+// rate its decimals).
 template <class Enregistre>
-auto enregistreListe(Enregistre enregistre)
+auto enregistreListe(const std::vector<LigneModifiee>& lignes, Enregistre enregistre)
 {
-    ExecuteWinDev("TABLE,OCCURRENCE,TABLE2");
-    const int32_t lignes = ValeurRetourWinDev;
     const std::string societe = CodeSocieteCourante;
     return enregistre([&] {
+        if (lignes.empty())
+            return true;
         HLitRecherche("SOCIETE", "CODSOC", societe);
         // A changed category or birth date moves the person in the headcounts,
         // beside the part typed by hand, read before any person is written.
         EffectifsEcrits recompte;
         RetientEffectifsSaisis(recompte);
         bool ecrit = true;
-        bool modifie = false;
-        for (int32_t ligne = 1; ligne <= lignes && ecrit; ++ligne) {
-            if (!personneDeLaLigne(ligne, societe))
+        for (const LigneModifiee& m : lignes) {
+            HLitRecherche("CLISOC", "CODCLISOC", m.cle);
+            if (HEnDehors() || CLISOC.keyText(1) != m.cle)
                 continue;
-            const std::string cle = CLISOC.keyText(1);
-            // Only the cells the user changed: a cell as the list showed it
-            // leaves its field as stored (a salary keeps its cents, a rate
-            // its decimals).
-            const std::array<std::string, kColonnes> montrees = cellulesPersonne();
-            bool ligneModifiee = false;
-            const auto change = [&](int colonne, std::string& saisi) {
-                saisi = cellule(("COL" + std::to_string(colonne + 1)).c_str(), ligne);
-                const bool changee = saisi != montrees[static_cast<size_t>(colonne)];
-                ligneModifiee = ligneModifiee || changee;
-                return changee;
+            const auto change = [&](int colonne) -> const std::string* {
+                const auto c = static_cast<size_t>(colonne);
+                return m.changees[c] ? &m.saisies[c] : nullptr;
             };
-            std::string saisi;
-            if (change(6, saisi))
-                CategorieDepuisCode(saisi);
-            if (change(4, saisi))
-                CLISOC.setText(clisoc::DateEntreprise, Gauche(NettoieChaine(saisi, 3), 8));
-            if (change(kColonneTaux, saisi))
-                CLISOC.setReal(clisoc::TauxProgression, ChaineEnReel(saisi) / 100);
-            if (change(2, saisi))
-                CLISOC.setInteger(clisoc::EnfantsACharge, static_cast<int16_t>(PartieEntiere(saisi)));
-            if (change(1, saisi)) {
-                const int32_t situation = PartieEntiere(saisi);
+            if (const std::string* saisi = change(6))
+                CategorieDepuisCode(*saisi);
+            if (const std::string* saisi = change(4))
+                CLISOC.setText(clisoc::DateEntreprise, Gauche(NettoieChaine(*saisi, 3), 8));
+            if (const std::string* saisi = change(kColonneTaux))
+                CLISOC.setReal(clisoc::TauxProgression, nombreCellule(*saisi) / 100);
+            if (const std::string* saisi = change(2))
+                CLISOC.setInteger(clisoc::EnfantsACharge, static_cast<int16_t>(nombreCellule(*saisi)));
+            if (const std::string* saisi = change(1)) {
+                const double situation = nombreCellule(*saisi);
                 if (situation >= 1 && situation <= 6)
-                    CLISOC.setText(clisoc::SituationFamille, std::string(1, kSituations[situation - 1]));
+                    CLISOC.setText(clisoc::SituationFamille, std::string(1, kSituations[static_cast<int>(situation) - 1]));
             }
-            if (change(3, saisi))
-                CLISOC.setText(clisoc::DateNaiss, Gauche(NettoieChaine(saisi, 3), 8));
-            // Last: `saisi` keeps the salary typed.
-            const bool salaireChange = change(7, saisi);
-            if (!ligneModifiee)
-                continue;
+            if (const std::string* saisi = change(3))
+                CLISOC.setText(clisoc::DateNaiss, Gauche(NettoieChaine(*saisi, 3), 8));
             CLISOC.setText(clisoc::MARQUE, "E");
-            if (salaireChange)
-                ReporteSalaireTaux(ChaineEnReel(NettoieChaine(saisi, 3)));
+            if (const std::string* saisi = change(7))
+                ReporteSalaireTaux(nombreCellule(*saisi));
             else if (CLISOC.text(clisoc::CATEGORIE) != "0")
                 import_dads::TauxComplementaires();
             // Back on the person's row: the rubric read moved the cursor.
             const std::vector<uint8_t> personne = CLISOC.save();
-            HLitRecherche("CLISOC", "CODCLISOC", cle);
+            HLitRecherche("CLISOC", "CODCLISOC", m.cle);
             CLISOC.restore(personne);
             HModifie("CLISOC");
             ecrit = ecritureFaite();
-            modifie = true;
+            if (!ecrit)
+                break;
         }
         recompte.societes.insert(societe);
-        if (ecrit && modifie && !LectureSeule)
+        if (ecrit && !lignes.empty() && !LectureSeule)
             ecrit = RecompteEffectifs(recompte);
         // A failed write is said by the save; anything else here.
         if (!ecrit && hfLastWriteStatus() != HFWriteStatus::Failed)
@@ -459,13 +487,55 @@ auto enregistreListe(Enregistre enregistre)
     });
 }
 
+// "Enregistrer": the rows changed, checked, asked about, then stored; false
+// when the list stays open (on a refused cell, a rate to correct, a save
+// that failed), all said.
+bool enregistreLignes(const std::vector<LigneModifiee>& lignes)
+{
+    return !listeRefusee(lignes) && tauxListeConfirmes(lignes)
+        && enregistreListe(lignes, EnregistreFiche) != IssueEnregistrement::Echec;
+}
+
+// The cells typed, kept before the list is filled again ("Modifier", a
+// person deleted: the row of `sauf` left out) as "Enregistrer" keeps them;
+// false when the list stays open instead, on what was typed.
+bool gardeSaisies(const std::string& sauf = {})
+{
+    std::vector<LigneModifiee> lignes = lignesModifiees();
+    std::erase_if(lignes, [&](const LigneModifiee& m) { return m.cle == sauf; });
+    return lignes.empty() || enregistreLignes(lignes);
+}
+
+// The cells typed, stored as the list is left: a refused cell is said and
+// the user leaves without the list's changes, or goes back to the cell.
+// True when the list may close.
+bool quitteListe()
+{
+    const std::vector<LigneModifiee> lignes = lignesModifiees();
+    if (lignes.empty())
+        return true;
+    if (const CelluleRefusee refus = celluleRefusee(lignes); refus.ligne > 0) {
+        ExecuteWinDev("OUINON," + refus.message
+                      + "\n\rLa liste des salariés n'a pas été enregistrée. Quitter sans enregistrer ?");
+        if (ValeurRetourWinDev == 1)
+            return true;
+        montreLigne(refus.ligne);
+        return false;
+    }
+    const auto enQuittant = [](const std::function<bool()>& ecrit) {
+        return EnregistreEnQuittant(ecrit, "La liste des salariés n'a pas été enregistrée.");
+    };
+    return tauxListeConfirmes(lignes) && enregistreListe(lignes, enQuittant);
+}
+
 } // namespace
 
 IssueEnregistrement EnregistreListeSalaries()
 {
-    if (listeRefusee())
+    const std::vector<LigneModifiee> lignes = lignesModifiees();
+    if (listeRefusee(lignes))
         return IssueEnregistrement::Echec;
-    return enregistreListe(EnregistreFiche);
+    return enregistreListe(lignes, EnregistreFiche);
 }
 
 void GereListeSalaries(const std::string& fenetre)
@@ -482,7 +552,9 @@ void GereListeSalaries(const std::string& fenetre)
         reponse = ReponseWinDev.empty() ? std::string("ESC") : Gauche(ReponseWinDev, 3);
         std::string cle;
         if (reponse == "MOD") {
-            if (personneChoisie(cle)) {
+            // The card shows the person as stored: the cells typed first
+            // (their walk leaves another person in the buffer).
+            if (personneChoisie(cle) && gardeSaisies() && personneChoisie(cle)) {
                 CodePersonneCourante = CLISOC.text(clisoc::CODCLI);
                 CategorieCourante = CLISOC.text(clisoc::CATEGORIE);
                 if (OuvreSaisieSalarie)
@@ -509,37 +581,20 @@ void GereListeSalaries(const std::string& fenetre)
                 // First name and name, one blank between, none left where one is empty.
                 ExecuteWinDev("OUINON,Voulez-vous vraiment supprimer "
                               + NettoieChaine(CLISOC.text(clisoc::PRENOM) + " " + CLISOC.text(clisoc::NOM), 3) + " ?");
-                if (ValeurRetourWinDev == 1) {
-                    supprimeUn(CLISOC.text(clisoc::CODCLI), CLISOC.text(clisoc::CODSOC));
+                const std::string personne = CLISOC.text(clisoc::CODCLI), societe = CLISOC.text(clisoc::CODSOC);
+                // The cells typed in the other rows, kept before the list is
+                // filled again.
+                if (ValeurRetourWinDev == 1 && gardeSaisies(CLISOC.keyText(1))) {
+                    supprimeUn(personne, societe);
                     RemplitListeSalaries();
                 }
             }
         } else if (reponse == "IMP") {
             imprime(ImpDADS);
-        } else if (reponse == "TF0" && listeRefusee()) {
-            reponse.clear(); // said: the window stays on the refused cell
-        } else if (reponse == "TF0" && !tauxListeConfirmes()) {
-            reponse.clear(); // the window stays with what was typed, to correct the rate
-        } else if (reponse == "TF0" && EnregistreListeSalaries() == IssueEnregistrement::Echec) {
+        } else if (reponse == "TF0" && !enregistreLignes(lignesModifiees())) {
             reponse.clear(); // said: the window stays with what was typed
-        } else if (reponse == "ESC" && listeModifiee()) {
-            // A refused cell stores nothing: the user leaves without the
-            // list's changes, or goes back to the cell.
-            if (const CelluleRefusee refus = celluleRefusee(); refus.ligne > 0) {
-                ExecuteWinDev("OUINON," + refus.message
-                              + "\n\rLa liste des salariés n'a pas été enregistrée. Quitter sans enregistrer ?");
-                if (ValeurRetourWinDev != 1) {
-                    montreLigne(refus.ligne);
-                    reponse.clear();
-                }
-                continue;
-            }
-            // Cells typed are stored on leaving, as "Valider" stores them.
-            const auto enQuittant = [](const std::function<bool()>& ecrit) {
-                return EnregistreEnQuittant(ecrit, "La liste des salariés n'a pas été enregistrée.");
-            };
-            if (!tauxListeConfirmes() || !enregistreListe(enQuittant))
-                reponse.clear();
+        } else if (reponse == "ESC" && !quitteListe()) {
+            reponse.clear(); // the window stays with what was typed
         }
     } while (reponse != "TF0" && reponse != "ESC");
     ExecuteWinDev("Ferme");
@@ -563,7 +618,7 @@ void ImpDADS(const std::string&)
         if (const std::string c = libelleCategorie(categorieDuCode(cellule("COL7", ligne))); !c.empty())
             EcritVariable(prefixe, "DADSCOL6" + n, c);
         EcritVariable(prefixe, "DADSCOL7" + n, cellule("COL8", ligne));
-        EcritVariable(prefixe, "DADSCOL8" + n, ReelEnChaine(0, 2, ChaineEnReel(cellule("COL9", ligne))));
+        EcritVariable(prefixe, "DADSCOL8" + n, ReelEnChaine(0, 2, nombreCellule(cellule("COL9", ligne))));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "services/Conversions.h"
 
 #include "platform/text/Encodage.h"
+#include "platform/text/Nombres.h"
 
 #include <algorithm>
 #include <cctype>
@@ -503,13 +504,9 @@ double ChaineVersReel(std::string_view texte)
 int32_t ChaineEnEntier(std::string_view texte)
 {
     // One to nine digits and nothing else: their value, read in place.
-    if (!texte.empty() && texte.size() <= 9
-        && std::all_of(texte.begin(), texte.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        int32_t v = 0;
-        for (char c : texte)
-            v = v * 10 + (c - '0');
-        return v;
-    }
+    if (texte.size() <= 9)
+        if (const std::optional<int64_t> v = EntierDeChiffres(texte))
+            return static_cast<int32_t>(*v);
     if (estAscii(texte))
         return litEntierAscii(nettoie(std::string(texte.substr(0, kLimiteNombre)), 3));
     return litEntier(nettoie(debut30(texte), 3));

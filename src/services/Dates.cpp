@@ -7,6 +7,7 @@
 #include <QLocale>
 
 #include "platform/text/Encodage.h"
+#include "platform/text/Nombres.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Horloge.h"
@@ -50,10 +51,7 @@ Jma dateDeDuree(std::string_view texte, int ordre)
     if (texte.size() >= 8 && std::all_of(texte.begin(), texte.begin() + 8, [](char c) { return c >= '0' && c <= '9'; })
         && texte.substr(0, 8) != "00000000") {
         const auto nombre = [&](size_t debut, size_t longueur) {
-            int32_t n = 0;
-            for (size_t i = debut; i < debut + longueur; ++i)
-                n = n * 10 + (texte[i] - '0');
-            return n;
+            return static_cast<int32_t>(*EntierDeChiffres(texte.substr(debut, longueur)));
         };
         if (ordre != 0)
             return {nombre(0, 2), nombre(2, 2), nombre(4, 4)};

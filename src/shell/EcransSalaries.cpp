@@ -1,6 +1,8 @@
 #include "shell/EcransSalaries.h"
 
 #include "services/dossier/Salaries.h"
+
+#include "platform/text/Nombres.h"
 #include "services/tables/Champs.h"
 
 #include "services/ChampsFenetre.h"
@@ -37,6 +39,20 @@ std::string lit(const char* nom, int largeur)
     std::string valeur;
     RecupereChamp(nom, 0, valeur);
     return Gauche(valeur, largeur);
+}
+
+// A number field as typed, whole: its value, 0 when blank or no number (the
+// save's check refuses it first).
+std::string litNombre(const char* nom)
+{
+    std::string valeur;
+    RecupereChamp(nom, 0, valeur);
+    return valeur;
+}
+
+double nombre(const std::string& texte)
+{
+    return nombreSaisi(texte).value_or(0);
 }
 
 void titrePersonne()
@@ -153,16 +169,25 @@ SaisieFicheSalarie saisieFiche()
     f.categorie = CategorieCourante;
     f.nom = lit("Nom", 20);
     if (CategorieCourante == "0") {
-        f.salaire = lit("remune", 30);
+        f.salaire = litNombre("remune");
         return f;
     }
     f.sexe = NettoieChaine(lit("Sexe", 30), 3);
     f.naissance = NettoieChaine(lit("naiss", 30), 3);
     f.entree = NettoieChaine(lit("Dteent", 30), 3);
-    f.salaire = lit("salbrut", 30);
+    f.salaire = litNombre("salbrut");
     f.enfants = lit("nbenf", 30);
     f.enfantsACharge = lit("nbec", 30);
-    f.taux = lit("Coeff", 30);
+    f.taux = litNombre("Coeff");
+    // Dates out of order blame the one the user changed: the birth date when
+    // the entry is as stored.
+    if (personneCourante()) {
+        const std::vector<uint8_t> fiche = CLISOC.save();
+        if (litPersonne(clePersonne(CodePersonneCourante, CodeSocieteCourante)))
+            f.naissanceSaisie = NettoieChaine(CLISOC.text(clisoc::DateNaiss), 3) != *f.naissance
+                && NettoieChaine(CLISOC.text(clisoc::DateEntreprise), 3) == *f.entree;
+        CLISOC.restore(fiche);
+    }
     return f;
 }
 
@@ -173,7 +198,7 @@ bool tauxEvolutionConfirme()
 {
     if (CategorieCourante == "0")
         return true;
-    const double taux = ChaineEnReel(lit("Coeff", 30)) / 100;
+    const double taux = nombre(litNombre("Coeff")) / 100;
     if (TauxEvolutionPlausible(taux))
         return true;
     ExecuteWinDev("OUINON," + QuestionTauxEvolution(lit("Nom", 20), lit("PreNom", 20), taux));
@@ -371,7 +396,7 @@ void Saisie_Salarie(std::string& reponse)
             // A director's remuneration screen; an employee's payslip of his
             // category, from the figures just saved.
             if (CategorieCourante == "0") {
-                EcranEtatRemuneration(EtatSimule ? 1 : 0, ChaineEnReel(lit("remune", 30)));
+                EcranEtatRemuneration(EtatSimule ? 1 : 0, nombre(litNombre("remune")));
             } else {
                 std::string bulletin;
                 SimulationBulletin("9", bulletin);

@@ -39,6 +39,8 @@ const Banc kBancs[] = {
     {"etude", {"100", "@", "", "2"}, true},
     {"hf_bench", {"20", "@"}},
     {"DictionnaireImpression", {"10000"}},
+    {"liste_salaries", {"200", "@"}},
+    {"message", {"0.05"}},
 };
 
 bool donneDossier(const Banc& banc)

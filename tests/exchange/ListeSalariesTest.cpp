@@ -542,3 +542,101 @@ TEST_F(ListeDADSTest, ACategoryChangedInTheListLeavesThePartTypedByHand)
     EXPECT_EQ(effectifs[3][0], 1);
     EXPECT_EQ(effectifs[5][0], 3);
 }
+
+// A number typed with leading zeros is the number it reads: checked and
+// stored as one value (it was checked as 50 000 and stored as 0).
+TEST_F(ListeDADSTest, ANumberWithLeadingZerosIsStoredAsItReads)
+{
+    salarie({"000000001", "DURAND", "Luc", "3", "4", "C", 0, "19700512", "20000103", 20000, 0.01});
+    const std::string zeros = std::string(32, '0');
+    ScriptedRuntime& r = fenetre("set TABLE2,1,COL8=" + zeros + "50000\nset TABLE2,1,COL9=" + zeros + "2,5\nanswer TF0\n");
+    EXPECT_TRUE(envoye(r.log(), "Ferme"));
+    ASSERT_TRUE(litSalarie("000000001"));
+    EXPECT_DOUBLE_EQ(CLISOC.real(clisoc::Salaire), 50000);
+    EXPECT_FLOAT_EQ(static_cast<float>(CLISOC.real(clisoc::TauxProgression)), 0.025f);
+}
+
+// Two dates out of order blame the one typed: a birth date after the entry
+// as stored names the birth date's column, an entry before the birth the
+// entry's; nothing is stored.
+TEST_F(ListeDADSTest, DatesOutOfOrderBlameTheCellTyped)
+{
+    salarie({"000000001", "DURAND", "Luc", "3", "4", "C", 0, "19700512", "20000103", 20000});
+    const struct {
+        const char* etapes;
+        const char* message;
+    } cas[] = {
+        {"set TABLE2,1,COL4=20100101\nanswer TF0\nanswer ESC\nyes\n",
+         "ERREUR,DURAND Luc : la valeur « 20100101 » de la colonne « Naissance (AAAAMMJJ) » est refusée. La date de "
+         "naissance doit être antérieure à la date d'entrée dans l'entreprise."},
+        {"set TABLE2,1,COL5=19600101\nanswer TF0\nanswer ESC\nyes\n",
+         "ERREUR,DURAND Luc : la valeur « 19600101 » de la colonne « Entrée (AAAAMMJJ) » est refusée. La date "
+         "d'entrée dans l'entreprise doit être postérieure à la date de naissance."},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.etapes);
+        ScriptedRuntime& r = fenetre(c.etapes);
+        const auto dit = std::find_if(r.log().begin(), r.log().end(),
+                                      [&](const std::string& l) { return l.rfind(c.message, 0) == 0; });
+        EXPECT_NE(dit, r.log().end()) << ::testing::PrintToString(r.log());
+        ASSERT_TRUE(litSalarie("000000001"));
+        EXPECT_EQ(CLISOC.text(clisoc::DateNaiss), "19700512");
+        EXPECT_EQ(CLISOC.text(clisoc::DateEntreprise), "20000103");
+    }
+}
+
+// « Modifier » and « Supprimer » fill the list again: the cells typed are
+// stored first, as « Enregistrer » stores them (they were dropped without a
+// word); a refused cell is said and the list stays on it, nothing done.
+TEST_F(ListeDADSTest, ModifyAndDeleteKeepTheCellsTyped)
+{
+    struct Cas {
+        const char* nom;
+        const char* etapes;
+        double salaire; // of DURAND after
+        bool carte; // the card opened
+        size_t personnes;
+    };
+    const Cas cas[] = {
+        {"modify", "set TABLE2,1,COL8=21000\nselect TABLE2=2\nanswer MOD\nexpect line TABLE2,1=~\t21000\t\nanswer ESC\n",
+         21000, true, 2},
+        {"delete another", "set TABLE2,1,COL8=22000\nselect TABLE2=2\nanswer SUP\nyes\nexpect lines TABLE2=1\n"
+                           "expect line TABLE2,1=~\t22000\t\nanswer ESC\n",
+         22000, false, 1},
+        {"a cell refused, modify", "set TABLE2,1,COL8=-1\nselect TABLE2=2\nanswer MOD\nexpect window DADS2_IFC\n"
+                                   "expect line TABLE2,1=~\t-1\t\nanswer ESC\nyes\n",
+         20000, false, 2},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        for (HLitRecherche("CLISOC", "CODSOC", kCode); !HEnDehors(); HLitRecherche("CLISOC", "CODSOC", kCode))
+            HSupprime("CLISOC");
+        salarie({"000000001", "DURAND", "Luc", "3", "4", "C", 0, "19700512", "20000103", 20000});
+        salarie({"000000002", "MARTIN", "Eve", "1", "2", "M", 1, "19800101", "20100101", 40000});
+        bool carte = false;
+        OuvreSaisieSalarie = [&] { carte = true; };
+        ScriptedRuntime& r = fenetre(c.etapes);
+        EXPECT_EQ(carte, c.carte);
+        EXPECT_EQ(personnes().size(), c.personnes);
+        ASSERT_TRUE(litSalarie("000000001"));
+        EXPECT_DOUBLE_EQ(CLISOC.real(clisoc::Salaire), c.salaire);
+        if (!c.carte && c.personnes == 2) {
+            EXPECT_TRUE(std::any_of(r.log().begin(), r.log().end(), [](const std::string& l) {
+                return l.rfind("ERREUR,DURAND Luc : la valeur « -1 » de la colonne « Salaire » est refusée.", 0) == 0;
+            })) << ::testing::PrintToString(r.log());
+        }
+    }
+}
+
+// « Enregistrer » walks the list's rows once: the rows changed are checked
+// and stored from that walk.
+TEST_F(ListeDADSTest, SavingWalksTheListOnce)
+{
+    salarie({"000000001", "DURAND", "Luc", "3", "4", "C", 0, "19700512", "20000103", 20000});
+    salarie({"000000002", "MARTIN", "Eve", "1", "2", "M", 1, "19800101", "20100101", 40000});
+    ScriptedRuntime& r = fenetre("set TABLE2,2,COL3=2\nset TABLE2,2,COL9=150\nanswer TF0\nyes\n");
+    EXPECT_EQ(std::count(r.log().begin(), r.log().end(), "TABLE,OCCURRENCE,TABLE2"), 1);
+    ASSERT_TRUE(litSalarie("000000002"));
+    EXPECT_EQ(CLISOC.integer(clisoc::EnfantsACharge), 2);
+    EXPECT_FLOAT_EQ(static_cast<float>(CLISOC.real(clisoc::TauxProgression)), 1.5f);
+}

@@ -162,6 +162,68 @@ TEST(MessageBoxLayout, LinesAreCutBetweenWordsWithinTheWidth)
     }
 }
 
+// A word of any length (a damaged file's line, a name of a megabyte) is cut
+// by measures of about a line each: the bytes measured grow with the word,
+// not with its square, and the lines give the word back, each within the
+// width.
+TEST(MessageBoxLayout, AWordOfAnyLengthIsCutByMeasuresOfAboutALine)
+{
+    std::string mot;
+    for (size_t i = 0; mot.size() < 1024 * 1024; ++i)
+        mot += i % 7 == 3 ? "\xC3\xA9" : std::string(1, static_cast<char>('A' + i % 26));
+    for (const std::string& message : {mot, "Le salari\xC3\xA9 \xC2\xAB " + mot + " \xC2\xBB est refus\xC3\xA9."}) {
+        size_t mesures = 0;
+        const MesureTexte mesure = [&](const std::string& l) {
+            mesures += l.size();
+            return dixParCaractere(l);
+        };
+        const std::vector<std::string> lignes = coupeMessage(message, 600, mesure);
+        EXPECT_LT(mesures, 40 * message.size());
+        std::string rejoint;
+        for (const std::string& l : lignes) {
+            ASSERT_LE(dixParCaractere(l), 600) << l;
+            rejoint += l;
+        }
+        EXPECT_NE(rejoint.find(mot), std::string::npos);
+        if (message == mot) // every line full but the last
+            EXPECT_EQ(lignes.size(), static_cast<size_t>(dixParCaractere(mot) + 599) / 600);
+    }
+}
+
+// What the box shows of a message quoting a value of any length: a word past
+// messageBoxWordMax characters is cut there, the whole past
+// messageBoxTextMax, each cut marked « … »; characters stay whole.
+TEST(MessageBoxLayout, TheBoxShowsAtMostABoundedTextMarkedWhereItIsCut)
+{
+    const std::string points = "\xE2\x80\xA6";
+    std::string accents;
+    for (size_t i = 0; i < messageBoxWordMax + 5; ++i)
+        accents += "\xC3\xA9";
+    std::string beaucoup;
+    for (size_t i = 0; i < messageBoxTextMax; ++i)
+        beaucoup += "ab ";
+    struct Case {
+        const char* name;
+        std::string message;
+        std::string shown;
+    };
+    const std::string court = "Le salari\xC3\xA9 \xC2\xAB DURAND \xC2\xBB est refus\xC3\xA9.";
+    const Case cases[] = {
+        {"a message of words, as it is", court, court},
+        {"a word at the bound, whole", std::string(messageBoxWordMax, 'X') + " fin", std::string(messageBoxWordMax, 'X') + " fin"},
+        {"a longer word, cut", "Nom \xC2\xAB " + std::string(messageBoxWordMax * 3, 'X') + " \xC2\xBB refus\xC3\xA9.",
+         "Nom \xC2\xAB " + std::string(messageBoxWordMax, 'X') + points + " \xC2\xBB refus\xC3\xA9."},
+        {"accented letters stay whole", accents, accents.substr(0, 2 * messageBoxWordMax) + points},
+        {"a line break ends a word", std::string(messageBoxWordMax, 'X') + "\n" + std::string(messageBoxWordMax, 'Y'),
+         std::string(messageBoxWordMax, 'X') + "\n" + std::string(messageBoxWordMax, 'Y')},
+        {"a long text, cut", beaucoup, beaucoup.substr(0, messageBoxTextMax) + points},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(messageAffiche(c.message), c.shown);
+    }
+}
+
 TEST(MessageBoxLayout, TheBoxLiesInsideTheScreenAndATallTextScrolls)
 {
     const ZoneEcran ecrans[] = {{0, 0, 1280, 800}, {0, 0, 1024, 768}, {0, 0, 800, 600}, {1366, 27, 1366, 741}};

@@ -784,6 +784,40 @@ TEST_F(InteractiveSession, FixedRowsAndTheChangeMarker)
     EXPECT_EQ(marque(), "O");
 }
 
+// A cell still being typed when the window is left reaches the program as
+// typed, by the close box as by a button.
+TEST_F(InteractiveSession, ACellStillBeingTypedIsReadWhateverWayTheWindowIsLeft)
+{
+    ecritDescription(dir.path() / "windows", "LISTE", R"({ "title": "Liste",
+      "fields": [ { "name": "TABLE2", "kind": "table", "columns": ["NOM", "SAL"], "editable": true, "fixedRows": true } ],
+      "buttons": [ { "label": "Fermer", "code": "ESC", "name": "FERMER" } ] })");
+    for (const char* sortie : {"close box", "Fermer"}) {
+        SCOPED_TRACE(sortie);
+        InteractiveRuntime& ir = interactive(dir.path() / "windows");
+        ExecuteWinDev("OUVRE,LISTE");
+        ExecuteWinDev("TABLE,AJOUTE,TABLE2=DURAND\t1000");
+        ExecuteWinDev("TABLE,AJOUTE,TABLE2=MARTIN\t2000");
+        ir.setWaitHook([&](QWidget& form) {
+            auto* table = form.findChild<QTableWidget*>("TABLE2");
+            ASSERT_NE(table, nullptr);
+            table->setCurrentCell(1, 1);
+            table->editItem(table->item(1, 1));
+            auto* editeur = qobject_cast<QLineEdit*>(table->indexWidget(table->currentIndex()));
+            ASSERT_NE(editeur, nullptr);
+            editeur->setText("2500");
+            if (std::string(sortie) == "close box")
+                form.close();
+            else
+                cliqueBouton(form, "FERMER");
+        });
+        ExecuteWinDev("ECRAN,SAISIE");
+        EXPECT_EQ(ReponseWinDev, "ESC");
+        ExecuteWinDev("TABLE,RECUPERE,SAL,2");
+        EXPECT_EQ(TexteRetourWinDev, "2500");
+        ExecuteWinDev("FERME");
+    }
+}
+
 } // namespace
 
 namespace {

@@ -103,3 +103,39 @@ TEST_F(SaisiesSalarieTest, TheListAndTheCardRefuseTheSameValues)
         EXPECT_EQ(stockee(), avant);
     }
 }
+
+// A birth date typed after the entry as stored is the birth date's fault, in
+// the list's column and on the card (the entry was blamed, though untouched);
+// an amount typed with leading zeros is the amount it reads, stored so by
+// both (it was checked as 50 000 and stored as 0).
+TEST_F(SaisiesSalarieTest, TheDateTypedIsBlamedAndLeadingZerosReadAsTheNumber)
+{
+    const std::vector<uint8_t> avant = stockee();
+    const std::string motif = "La date de naissance doit être antérieure à la date d'entrée dans l'entreprise.";
+    ScriptedRuntime& liste = ecrans("expect window DADS2_IFC\nset TABLE2,1,COL4=20200101\nanswer TF0\n"
+                                    "expect message DURAND Jean : la valeur « 20200101 » de la colonne « Naissance "
+                                    "(AAAAMMJJ) » est refusée. "
+                                    + motif + "\nanswer ESC\nyes\n");
+    GereListeSalaries("DADS2");
+    liste.finish();
+    ScriptedRuntime& fiche = ecrans("expect window LSTSAL_IFC\nselect LSTSAL=~DURAND\nanswer UPD\n"
+                                    "expect window IFC_SALARIE_IFC\nset naiss=20200101\nanswer TF0\nexpect message "
+                                    + motif + "\nanswer ESC\n");
+    ListeSalaries("HNC", "3");
+    fiche.finish();
+    EXPECT_EQ(stockee(), avant);
+
+    const std::string zeros(32, '0');
+    ScriptedRuntime& montant = ecrans("expect window LSTSAL_IFC\nselect LSTSAL=~DURAND\nanswer UPD\n"
+                                      "expect window IFC_SALARIE_IFC\nset SalBrut="
+                                      + zeros + "50000\nanswer TF0\nexpect window LSTSAL_IFC\nanswer ESC\n");
+    ListeSalaries("HNC", "3");
+    montant.finish();
+    stockee();
+    EXPECT_DOUBLE_EQ(CLISOC.real(clisoc::Salaire), 50000);
+    ScriptedRuntime& cellule = ecrans("expect window DADS2_IFC\nset TABLE2,1,COL8=" + zeros + "60000\nanswer TF0\n");
+    GereListeSalaries("DADS2");
+    cellule.finish();
+    stockee();
+    EXPECT_DOUBLE_EQ(CLISOC.real(clisoc::Salaire), 60000);
+}

@@ -221,3 +221,11 @@ std::string CoupeCaracteres(std::string_view texte, size_t n)
     }
     return std::string(texte.substr(0, i));
 }
+
+std::string Abrege(std::string_view texte, size_t n)
+{
+    std::string debut = CoupeCaracteres(texte, n);
+    if (debut.size() < texte.size())
+        debut += "\xE2\x80\xA6";
+    return debut;
+}

@@ -27,3 +27,8 @@ size_t NbCaracteres(std::string_view texte);
 
 // The first n characters of a UTF-8 text, never splitting a character.
 std::string CoupeCaracteres(std::string_view texte, size_t n);
+
+// A value quoted in a message, cut to the n characters its rule allows (a
+// name to its field's length): its first n characters followed by « … » when
+// it has more, else the whole text.
+std::string Abrege(std::string_view texte, size_t n);

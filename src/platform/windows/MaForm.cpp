@@ -92,7 +92,7 @@ int32_t afficheBoiteMessage(const std::string& titre, const std::string& message
     QFont font = window.font();
     font.setPixelSize(14);
     const QFontMetrics mesures(font);
-    const std::vector<std::string> lignes = coupeMessage(message, largeurLignesMessage(zone), [&](const std::string& l) {
+    const std::vector<std::string> lignes = coupeMessage(messageAffiche(message), largeurLignesMessage(zone), [&](const std::string& l) {
         return mesures.horizontalAdvance(QString::fromStdString(l));
     });
     QStringList texte;

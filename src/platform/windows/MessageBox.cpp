@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -71,21 +72,86 @@ bool suite(char c)
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-// Where a word wider than the width is cut: after its last separator of
-// folders that fits, else after the last whole character that fits, and
-// after one character at least.
-size_t coupeMot(const std::string& mot, int largeurMax, const MesureTexte& mesure)
+// Whether the text fits the width: its prefixes twice as long each time,
+// until one is wider (a prefix is never wider than the whole) or the whole
+// was measured. A text of any length costs about two lines' measures.
+bool tient(std::string_view texte, int largeurMax, const MesureTexte& mesure)
 {
-    size_t fin = 1;
-    while (fin < mot.size() && suite(mot[fin]))
-        ++fin;
-    for (size_t k = fin + 1; k <= mot.size(); ++k) {
-        if (k < mot.size() && suite(mot[k]))
-            continue;
-        if (mesure(mot.substr(0, k)) > largeurMax)
-            break;
-        fin = k;
+    for (size_t longueur = 64;; longueur *= 2) {
+        const size_t k = std::min(longueur, texte.size());
+        if (mesure(std::string(texte.substr(0, k))) > largeurMax)
+            return false;
+        if (k == texte.size())
+            return true;
     }
+}
+
+// The end of the longest prefix of the word that fits the width, on a
+// character's boundary, one character at least; the whole word when it
+// fits. From `essai` (the length of the line cut before, whose neighbour
+// usually ends near it) or from one character, prefixes are lengthened, or
+// shortened, by steps twice as long each time until the end is bracketed,
+// then the bracket is halved: a word of any length costs a few measures of
+// about a line each.
+size_t finQuiTient(std::string_view mot, int largeurMax, const MesureTexte& mesure, size_t essai)
+{
+    const auto avant = [&](size_t k) {
+        k = std::min(k, mot.size());
+        while (k > 0 && k < mot.size() && suite(mot[k]))
+            --k;
+        return k;
+    };
+    const auto apres = [&](size_t k) {
+        k = std::min(k, mot.size());
+        while (k < mot.size() && suite(mot[k]))
+            ++k;
+        return k;
+    };
+    const auto tientJusqua = [&](size_t k) { return mesure(std::string(mot.substr(0, k))) <= largeurMax; };
+    const size_t premier = apres(1);
+    if (premier >= mot.size())
+        return mot.size();
+    size_t bon = premier; // fits, or the first character
+    size_t trop = mot.size() + 1; // too wide; past the word while not known
+    size_t k = essai > premier ? apres(essai) : premier;
+    if (k > premier && !tientJusqua(k)) {
+        trop = k;
+        for (size_t pas = 1;; pas *= 2) {
+            k = trop - premier > pas ? avant(trop - pas) : premier;
+            if (k <= premier)
+                break;
+            if (tientJusqua(k)) {
+                bon = k;
+                break;
+            }
+            trop = k;
+        }
+    } else {
+        bon = k;
+        for (size_t pas = k > premier ? 1 : 16;; pas *= 2) {
+            if (bon == mot.size())
+                return bon;
+            k = apres(bon + pas);
+            if (!tientJusqua(k)) {
+                trop = k;
+                break;
+            }
+            bon = k;
+        }
+    }
+    while (trop - bon > 1) {
+        const size_t milieu = avant(bon + (trop - bon) / 2);
+        if (milieu <= bon)
+            break;
+        (tientJusqua(milieu) ? bon : trop) = milieu;
+    }
+    return bon;
+}
+
+// Where a word wider than the width is cut, its longest prefix that fits
+// ending at `fin`: after its last separator of folders within it, else there.
+size_t coupeMot(std::string_view mot, size_t fin)
+{
     const size_t separateur = mot.find_last_of("/\\", fin - 1);
     if (separateur != std::string::npos && separateur > 0 && separateur + 1 < fin)
         return separateur + 1;
@@ -117,7 +183,7 @@ std::string delieEspaces(std::string texte)
 void coupeParagraphe(const std::string& texte, int largeurMax, const MesureTexte& mesureTexte,
                      std::vector<std::string>& lignes)
 {
-    if (mesureTexte(texte) <= largeurMax) {
+    if (tient(texte, largeurMax, mesureTexte)) {
         lignes.push_back(texte);
         return;
     }
@@ -130,25 +196,30 @@ void coupeParagraphe(const std::string& texte, int largeurMax, const MesureTexte
     size_t debut = 0;
     for (;;) {
         const size_t espace = paragraphe.find(' ', debut);
-        std::string mot = paragraphe.substr(debut, espace == std::string::npos ? std::string::npos : espace - debut);
+        std::string_view mot = std::string_view(paragraphe).substr(debut, espace == std::string::npos ? std::string::npos : espace - debut);
         // Spaces at the start of a line that follows a cut are dropped.
         if (!(mot.empty() && !commencee && !premiere)) {
-            const std::string essai = commencee ? ligne + " " + mot : mot;
-            if (mesure(essai) <= largeurMax) {
-                ligne = essai;
+            std::string essai = commencee ? ligne + " " : std::string();
+            essai += mot;
+            if (tient(essai, largeurMax, mesure)) {
+                ligne = std::move(essai);
                 commencee = true;
             } else {
                 if (commencee) {
                     lignes.push_back(ligne.substr(0, ligne.find_last_not_of(' ') + 1));
                     premiere = false;
                 }
-                while (mesure(mot) > largeurMax) {
-                    const size_t coupe = coupeMot(mot, largeurMax, mesure);
-                    lignes.push_back(mot.substr(0, coupe));
+                for (size_t essai = 0;;) {
+                    const size_t fin = finQuiTient(mot, largeurMax, mesure, essai);
+                    if (fin >= mot.size())
+                        break;
+                    const size_t coupe = coupeMot(mot, fin);
+                    lignes.emplace_back(mot.substr(0, coupe));
                     premiere = false;
-                    mot.erase(0, coupe);
+                    mot.remove_prefix(coupe);
+                    essai = fin;
                 }
-                ligne = mot;
+                ligne = std::string(mot);
                 commencee = true;
             }
         }
@@ -220,6 +291,38 @@ std::vector<std::string> coupeMessage(const std::string& message, int largeurMax
     for (const std::string& p : paragraphes(message))
         coupeParagraphe(p, largeurMax, mesure, lignes);
     return lignes;
+}
+
+std::string messageAffiche(const std::string& message)
+{
+    const char* const points = "\xE2\x80\xA6";
+    std::string affiche;
+    size_t caracteres = 0;
+    size_t mot = 0; // characters of the word being copied
+    for (size_t i = 0; i < message.size(); ++i) {
+        const char c = message[i];
+        if (suite(c)) {
+            if (mot <= messageBoxWordMax)
+                affiche += c;
+            continue;
+        }
+        if (caracteres == messageBoxTextMax) {
+            affiche += points;
+            break;
+        }
+        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
+            mot = 0;
+        } else if (++mot > messageBoxWordMax) {
+            if (mot == messageBoxWordMax + 1) {
+                affiche += points;
+                ++caracteres;
+            }
+            continue;
+        }
+        affiche += c;
+        ++caracteres;
+    }
+    return affiche;
 }
 
 int32_t showMessageBox(const std::string& titre, const std::string& message, uint16_t boutons)

@@ -67,5 +67,15 @@ int largeurLignesMessage(const ZoneEcran& zone);
 // wider than the width (a path) is cut after its last "/" or "\\" that fits,
 // else between two characters. No line starts with « », », « : », « ; »,
 // « ? » or « ! » nor ends with « «, whose spaces hold.
+// The cut measures prefixes of about a line: a word of any length costs a
+// few measures a line.
 using MesureTexte = std::function<int(const std::string& ligne)>;
 std::vector<std::string> coupeMessage(const std::string& message, int largeurMax, const MesureTexte& mesure);
+
+// The message as the box shows it, whatever the length of what it quotes: a
+// word longer than messageBoxWordMax characters (a value quoted whole, a line
+// of a damaged file) is cut there, and the whole after messageBoxTextMax
+// characters, each cut followed by « … ».
+constexpr size_t messageBoxWordMax = 4096; // a path's longest (PATH_MAX), shown whole
+constexpr size_t messageBoxTextMax = 20000; // a few hundred lines, which scroll
+std::string messageAffiche(const std::string& message);

@@ -2,10 +2,10 @@
 
 #include "platform/text/DateCalendaire.h"
 #include "platform/text/Encodage.h"
+#include "platform/text/Nombres.h"
 #include "platform/windows/WindowDescription.h"
 #include "platform/windows/WindowNames.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -13,32 +13,9 @@ namespace {
 
 constexpr double kLimiteParDefaut = 1e12;
 
-// The text without blanks and no-break spaces (between digit groups).
-std::string sansBlancs(std::string_view s)
-{
-    std::string r;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == ' ' || s[i] == '\t')
-            continue;
-        if (s.compare(i, 2, "\xC2\xA0") == 0) {
-            ++i;
-            continue;
-        }
-        r += s[i];
-    }
-    return r;
-}
-
-bool chiffres(std::string_view s)
-{
-    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
 int entier(std::string_view s)
 {
-    int n = 0;
-    std::from_chars(s.data(), s.data() + s.size(), n);
-    return n;
+    return static_cast<int>(EntierDeChiffres(s).value_or(0));
 }
 
 bool dateCalendaire(int jour, int mois, int annee)
@@ -80,7 +57,7 @@ SaisieChamp refus(std::string message)
 SaisieChamp date(const std::string& nom, std::string_view saisie, ChiffresDate huitChiffres)
 {
     SaisieChamp s;
-    const std::string t = sansBlancs(saisie);
+    const std::string t = SansBlancsNombre(saisie);
     if (t.empty())
         return s;
     int jour = 0, mois = 0, annee = 0;
@@ -89,14 +66,14 @@ SaisieChamp date(const std::string& nom, std::string_view saisie, ChiffresDate h
     if (barre2 != std::string::npos && t.find('/', barre2 + 1) == std::string::npos) {
         const std::string j = t.substr(0, barre1), m = t.substr(barre1 + 1, barre2 - barre1 - 1),
                           a = t.substr(barre2 + 1);
-        if (!(chiffres(j) && chiffres(m) && chiffres(a) && j.size() <= 2 && m.size() <= 2 && a.size() == 4))
+        if (!(QueDesChiffres(j) && QueDesChiffres(m) && QueDesChiffres(a) && j.size() <= 2 && m.size() <= 2 && a.size() == 4))
             annee = -1;
         else {
             jour = entier(j);
             mois = entier(m);
             annee = entier(a);
         }
-    } else if (t.size() == 8 && chiffres(t)) {
+    } else if (t.size() == 8 && QueDesChiffres(t)) {
         if (huitChiffres == ChiffresDate::AnneeMoisJour) {
             annee = entier(t.substr(0, 4));
             mois = entier(t.substr(4, 2));
@@ -125,7 +102,7 @@ SaisieChamp nombre(const WindowField& champ, const std::string& nom, std::string
 {
     SaisieChamp s;
     s.valeur = std::string(saisie);
-    if (sansBlancs(saisie).empty())
+    if (SansBlancsNombre(saisie).empty())
         return s;
     const std::optional<double> v = nombreSaisi(saisie);
     if (!v)
@@ -159,31 +136,6 @@ SaisieChamp texte(const std::string& nom, std::string_view saisie)
 }
 
 } // namespace
-
-std::optional<double> nombreSaisi(std::string_view saisie)
-{
-    const std::string t = sansBlancs(saisie);
-    if (t.empty())
-        return std::nullopt;
-    const size_t debut = t[0] == '-' || t[0] == '+' ? 1 : 0;
-    const size_t separateur = t.find_first_of(",.", debut);
-    const std::string entiere = t.substr(debut, separateur == std::string::npos ? separateur : separateur - debut);
-    const std::string decimales = separateur == std::string::npos ? std::string() : t.substr(separateur + 1);
-    const bool forme = (chiffres(entiere) || (entiere.empty() && chiffres(decimales)))
-        && (decimales.empty() || chiffres(decimales));
-    if (!forme)
-        return std::nullopt;
-    std::string point = t.substr(debut);
-    if (separateur != std::string::npos)
-        point[separateur - debut] = '.';
-    double v = 0;
-    const auto r = std::from_chars(point.data(), point.data() + point.size(), v);
-    if (r.ec == std::errc::result_out_of_range)
-        v = HUGE_VAL;
-    else if (r.ec != std::errc())
-        return std::nullopt;
-    return t[0] == '-' ? -v : v;
-}
 
 SaisieChamp verifieSaisie(const WindowField& champ, std::string_view saisie, ChiffresDate huitChiffres)
 {

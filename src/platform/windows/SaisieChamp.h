@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,9 +28,3 @@ enum class ChiffresDate { JourMoisAnnee,
 
 SaisieChamp verifieSaisie(const WindowField& champ, std::string_view saisie,
                           ChiffresDate huitChiffres = ChiffresDate::AnneeMoisJour);
-
-// A number as a person types it: French or point notation ("1 234,56",
-// "-12.5"), blanks between digit groups, no exponent; a magnitude past what a
-// double holds reads as infinite. Nothing for a blank text or one that is no
-// number.
-std::optional<double> nombreSaisi(std::string_view saisie);

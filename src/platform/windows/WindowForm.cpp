@@ -442,6 +442,12 @@ void WindowForm::collect()
     OpenWindow* w = model_.current();
     if (!w)
         return;
+    // A cell still being typed counts as typed, however the window was left
+    // (its close box or a key takes no focus from it, a button does).
+    for (FormControl& c : controls_)
+        if (auto* table = qobject_cast<QTableWidget*>(c.editor))
+            if (QWidget* editeur = table->indexWidget(table->currentIndex()))
+                QMetaObject::invokeMethod(table, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editeur));
     bool nombreModifie = false;
     for (FormControl& c : controls_) {
         if (!c.dirty || !c.editor)

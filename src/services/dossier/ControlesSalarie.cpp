@@ -1,7 +1,7 @@
 #include "services/dossier/ControlesSalarie.h"
 
 #include "platform/text/DateCalendaire.h"
-#include "platform/windows/SaisieChamp.h"
+#include "platform/text/Nombres.h"
 
 #include <cmath>
 #include <string_view>
@@ -27,10 +27,7 @@ bool dateAAAAMMJJ(std::string_view date)
     if (date.size() != 8 || date.find_first_not_of("0123456789") != std::string_view::npos)
         return false;
     const auto nombre = [&](size_t debut, size_t longueur) {
-        int n = 0;
-        for (size_t i = debut; i < debut + longueur; ++i)
-            n = n * 10 + (date[i] - '0');
-        return n;
+        return static_cast<int>(*EntierDeChiffres(date.substr(debut, longueur)));
     };
     const int annee = nombre(0, 4);
     return annee >= 1800 && annee <= 2999 && DateCalendaire(annee, nombre(4, 2), nombre(6, 2));
@@ -90,7 +87,9 @@ RefusSalarie RefusFicheSalarie(const SaisieFicheSalarie& s)
         r.champ != ChampSalarie::Aucun)
         return r;
     if (!dirigeant && s.naissance && s.entree && sansBlancs(*s.entree) <= sansBlancs(*s.naissance))
-        return refus(ChampSalarie::Entree, "La date d'entrée dans l'entreprise doit être postérieure à la date de naissance.");
+        return s.naissanceSaisie
+            ? refus(ChampSalarie::Naissance, "La date de naissance doit être antérieure à la date d'entrée dans l'entreprise.")
+            : refus(ChampSalarie::Entree, "La date d'entrée dans l'entreprise doit être postérieure à la date de naissance.");
     if (s.salaire) {
         const char* quoi = dirigeant ? "La rémunération annuelle" : "Le salaire brut annuel";
         const std::optional<double> v = montant(*s.salaire);

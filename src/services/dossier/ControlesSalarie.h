@@ -39,6 +39,9 @@ struct SaisieFicheSalarie {
     // How the dates are typed, as the refusal tells it ("jj/mm/aaaa" on the
     // card, whose date fields give YYYYMMDD; "aaaammjj" in the list's cells).
     std::string formeDate = "jj/mm/aaaa";
+    // The birth date typed beside the entry as stored: an entry that does
+    // not follow the birth then blames the birth date, else the entry.
+    bool naissanceSaisie = false;
 };
 
 enum class ChampSalarie {
@@ -55,8 +58,9 @@ enum class ChampSalarie {
     Taux,
 };
 
-// The first value refused, in the order of the fields above (the entry
-// before the birth is the entry's), and why; champ Aucun and an empty message
+// The first value refused, in the order of the fields above (an entry that
+// does not follow the birth is the entry's, or the birth date's when only it
+// was typed), and why; champ Aucun and an empty message
 // when everything may be saved.
 struct RefusSalarie {
     ChampSalarie champ = ChampSalarie::Aucun;

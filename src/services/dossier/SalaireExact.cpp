@@ -1,5 +1,6 @@
 #include "services/dossier/SalaireExact.h"
 
+#include "platform/text/Nombres.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -18,19 +20,14 @@ std::optional<int64_t> centimes(std::string texte)
 {
     while (!texte.empty() && texte.back() == ' ')
         texte.pop_back();
-    size_t i = 0;
     const bool negatif = !texte.empty() && texte[0] == '-';
-    if (negatif)
-        ++i;
-    if (i == texte.size() || texte.size() - i > 15)
+    const std::string_view chiffres = std::string_view(texte).substr(negatif ? 1 : 0);
+    if (chiffres.size() > 15)
         return std::nullopt;
-    int64_t n = 0;
-    for (; i < texte.size(); ++i) {
-        if (texte[i] < '0' || texte[i] > '9')
-            return std::nullopt;
-        n = n * 10 + (texte[i] - '0');
-    }
-    return negatif ? -n : n;
+    const std::optional<int64_t> n = EntierDeChiffres(chiffres);
+    if (!n)
+        return std::nullopt;
+    return negatif ? -*n : *n;
 }
 
 } // namespace

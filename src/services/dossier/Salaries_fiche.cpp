@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/text/Nombres.h"
+
 #include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
@@ -52,6 +54,15 @@ std::string lit(const char* nom, int largeur)
     std::string valeur;
     RecupereChamp(nom, 0, valeur);
     return Gauche(valeur, largeur);
+}
+
+// A number field's value, read whole ("000…050000" is 50 000); 0 when blank
+// or no number.
+double nombreLu(const char* nom)
+{
+    std::string valeur;
+    RecupereChamp(nom, 0, valeur);
+    return nombreSaisi(valeur).value_or(0);
 }
 
 std::string unChiffre(int valeur)
@@ -163,7 +174,7 @@ void RecupereFicheSalarie()
     } else if (CategorieCourante == "3") {
         CLISOC.setText(clisoc::Qualification, unChiffre(ChaineEnEntier(lit("QUALIF3", 1)) + 2));
     }
-    CLISOC.setReal(clisoc::TauxProgression, ChaineEnReel(lit("Coeff", 30)) / 100);
+    CLISOC.setReal(clisoc::TauxProgression, nombreLu("Coeff") / 100);
     CLISOC.setText(clisoc::CATEGORIE, CategorieCourante);
     std::string convention;
     LitConvention(convention);
@@ -177,7 +188,7 @@ void RecupereRemunerationSalarie()
     ExecuteWinDev("LISTE,SELECT,?,LSTTMI");
     CLISOC.setReal(clisoc::TrancheImpot, ChaineEnReel(TexteRetourWinDev) / 100);
 
-    RemunerationSaisie = ChaineEnReel(lit(CategorieCourante == "0" ? "remune" : "salbrut", 30));
+    RemunerationSaisie = nombreLu(CategorieCourante == "0" ? "remune" : "salbrut");
     FixeSalaire(CLISOC, RemunerationSaisie);
 
     if (CategorieCourante != "1" && CategorieCourante != "2" && CategorieCourante != "3")

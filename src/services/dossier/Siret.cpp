@@ -1,18 +1,6 @@
 #include "services/dossier/Siret.h"
 
-#include "services/ChampsFenetre.h"
-#include "services/WinDev.h"
-
-#include <algorithm>
-
-namespace {
-
-bool chiffres(const std::string& t)
-{
-    return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-} // namespace
+#include "platform/text/Nombres.h"
 
 std::string SiretSansBlancs(const std::string& texte)
 {
@@ -42,7 +30,7 @@ std::string DefautSiret(const std::string& texte, bool sirenSeul)
     if (t.empty())
         return {};
     const std::string attendu = sirenSeul ? "14 (ou 9, le SIREN seul)" : "14";
-    if (!chiffres(t))
+    if (!QueDesChiffres(t))
         return "il ne doit compter que des chiffres, " + attendu;
     if (t.size() == 14 || (sirenSeul && t.size() == 9))
         return {};
@@ -55,21 +43,6 @@ std::string RefusSiretFiche(const std::string& texte)
     if (defaut.empty())
         return {};
     return "Le SIRET « " + texte + " » n'est pas valide : " + defaut + ". Corrigez-le ou laissez-le vide.";
-}
-
-void SaisieSiretVerifie(const std::string& champ)
-{
-    for (;;) {
-        ExecuteWinDev("Ecran,Saisie");
-        if (ReponseWinDev == "ESC")
-            return;
-        std::string siret;
-        RecupereChamp(champ, 0, siret);
-        const std::string refus = RefusSiretFiche(siret);
-        if (refus.empty())
-            return;
-        ExecuteWinDev("ERREUR," + refus);
-    }
 }
 
 std::string SirenDuSiret(const std::string& texte)

@@ -19,11 +19,6 @@ std::string DefautSiret(const std::string& texte, bool sirenSeul);
 // or the SIREN alone), else the message naming the value typed.
 std::string RefusSiretFiche(const std::string& texte);
 
-// The open window's entry ("Ecran,Saisie"), again after the message of
-// RefusSiretFiche while its field `champ` holds a SIRET that is none and the
-// answer is not "ESC".
-void SaisieSiretVerifie(const std::string& champ);
-
 // The SIREN of a valid SIRET or SIREN (its first 9 digits); "" otherwise.
 std::string SirenDuSiret(const std::string& texte);
 

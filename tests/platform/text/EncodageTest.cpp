@@ -55,3 +55,23 @@ TEST(Utf8VersCp1252, EveryByteAndEveryFault)
 }
 
 } // namespace
+
+// A value quoted cut to its rule's length, marked where it was cut, its
+// characters whole.
+TEST(Abrege, CutsPastTheLengthAndSaysSo)
+{
+    const struct {
+        std::string texte;
+        size_t n;
+        std::string attendu;
+    } cas[] = {
+        {"DURAND", 20, "DURAND"},
+        {"DURAND", 6, "DURAND"},
+        {"DURANDEAU", 6, "DURAND\xE2\x80\xA6"},
+        {"\xC3\x89LO\xC3\x8FSE", 4, "\xC3\x89LO\xC3\x8F\xE2\x80\xA6"},
+        {"", 3, ""},
+        {std::string(1 << 20, 'X'), 80, std::string(80, 'X') + "\xE2\x80\xA6"},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(Abrege(c.texte, c.n), c.attendu) << c.texte.substr(0, 20);
+}

@@ -71,6 +71,13 @@ TEST(ControlesSalarie, ThePersonsValuesAreCheckedByOneRule)
          "La date d'entrée dans l'entreprise n'est pas une date du calendrier"},
         {"entry before birth", avec([](auto& s) { s.entree = "19790101"; }), ChampSalarie::Entree,
          "La date d'entrée dans l'entreprise doit être postérieure"},
+        {"birth typed after the entry as stored", avec([](auto& s) {
+             s.naissance = "20100101";
+             s.naissanceSaisie = true;
+         }),
+         ChampSalarie::Naissance, "La date de naissance doit être antérieure à la date d'entrée dans l'entreprise."},
+        {"a salary with its leading zeros", avec([](auto& s) { s.salaire = std::string(32, '0') + "50000"; }),
+         ChampSalarie::Aucun, ""},
         {"negative salary", avec([](auto& s) { s.salaire = "-5000"; }), ChampSalarie::Salaire,
          "Le salaire brut annuel ne peut pas être négatif"},
         {"salary in letters", avec([](auto& s) { s.salaire = "abc"; }), ChampSalarie::Salaire,

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Numbers read from what a person types or a file holds, the same way
+// wherever they are read: a window's field, a rule's check, a stored value.
+
+// The text without its blanks and no-break spaces (between digit groups).
+std::string SansBlancsNombre(std::string_view texte);
+
+// One or more ASCII digits and nothing else.
+bool QueDesChiffres(std::string_view texte);
+
+// The value of one to eighteen ASCII digits and nothing else (no sign, no
+// blank); nothing for any other text.
+std::optional<int64_t> EntierDeChiffres(std::string_view chiffres);
+
+// A number as a person types it: French or point notation ("1 234,56",
+// "-12.5"), blanks and no-break spaces between digit groups, leading zeros
+// of any count ("000050000" is 50 000), no exponent; a magnitude past what a
+// double holds reads as infinite. Nothing for a blank text or one that is no
+// number.
+std::optional<double> nombreSaisi(std::string_view saisie);
