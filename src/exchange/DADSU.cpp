@@ -1379,7 +1379,7 @@ void ControleDADSU(TDADSU& d)
             d.FixeErreur();
     }
     if (!d.EnErreur() && !d.VersionAcceptee()) {
-        ExecuteWinDev("INFO," + refusVersion(d));
+        ExecuteWinDev("ERREUR," + refusVersion(d));
         d.FixeErreur();
     }
 }

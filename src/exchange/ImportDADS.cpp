@@ -89,12 +89,12 @@ bool importeDADS(Contexte& c, const std::string& nom)
                                                  : "le fichier est coupé dans son enregistrement " + std::to_string(lecture.coupe)
             + " (" + std::to_string(lecture.octetsCoupe) + " octets sur " + std::to_string(lecture.longueur) + ")";
     if (!lecture.valide) {
-        ExecuteWinDev("INFO,Fichier DADS invalide : " + nom + (coupe.empty() ? std::string() : " : " + coupe + "."));
+        ExecuteWinDev("ERREUR,Fichier DADS invalide : " + nom + (coupe.empty() ? std::string() : " : " + coupe + "."));
         return false;
     }
     ExecuteWinDev(lecture.longueur == dads::kLongueur128 ? "INFO,Format 128" : "INFO,Format 564");
     if (!coupe.empty())
-        ExecuteWinDev("INFO,Fichier DADS incomplet : " + coupe + ", qui n'est pas importé.");
+        ExecuteWinDev("ERREUR,Fichier DADS incomplet : " + coupe + ", qui n'est pas importé.");
     AfficheChamp("NBTOTAL", std::to_string(lecture.total));
 
     TransactionHF unite;

@@ -419,7 +419,7 @@ void ChoisitSocieteDADSU(TDADSU& d, std::string& reponse)
         return;
     ChargeDADSU(d);
     if (d.EnErreur()) {
-        ExecuteWinDev("INFO," + (d.motifErreur.empty() ? std::string("Votre DADSU est invalide") : d.motifErreur));
+        ExecuteWinDev("ERREUR," + (d.motifErreur.empty() ? std::string("Votre DADSU est invalide") : d.motifErreur));
         return;
     }
     AnalyseDADSU(d);
@@ -428,13 +428,13 @@ void ChoisitSocieteDADSU(TDADSU& d, std::string& reponse)
     const std::string refus = d.EnErreur() ? "Votre DADSU est invalide" : RefusDADSU(d);
     if (!refus.empty()) {
         d.FixeErreur();
-        ExecuteWinDev("INFO," + refus);
+        ExecuteWinDev("ERREUR," + refus);
         return;
     }
     if (!d.PlusieursSocietes()) {
         if (const std::string refus = refusSiretFichier(d.societes.front()); !refus.empty()) {
             d.FixeErreur();
-            ExecuteWinDev("INFO," + refus);
+            ExecuteWinDev("ERREUR," + refus);
             return;
         }
         d.societeChoisie = 0;
@@ -461,7 +461,7 @@ void ChoisitSocieteDADSU(TDADSU& d, std::string& reponse)
                 continue;
             }
             if (const std::string refus = refusSiretFichier(*choisie); !refus.empty()) {
-                ExecuteWinDev("INFO," + refus);
+                ExecuteWinDev("ERREUR," + refus);
                 continue;
             }
             d.societeChoisie = ligne - 1;
@@ -481,7 +481,7 @@ void RechercheSociete(TDADSU& d, BilanDADSU* bilan)
         return;
     }
     if (const std::string refus = refusSiretFichier(*s); !refus.empty()) {
-        ExecuteWinDev("INFO," + refus);
+        ExecuteWinDev("ERREUR," + refus);
         d.FixeErreur();
         return;
     }
@@ -783,10 +783,12 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule, BilanDADSU* bilanDemande)
         std::vector<std::string> qui;
         for (const auto& p : bilan.partisDossier)
             qui.push_back(p.second);
-        ExecuteWinDev("OUINON," + std::to_string(qui.size()) + " salarié(s) du dossier ont quitté la société avant la date "
-                                                               "de l'étude ("
-                      + dateCourte(bilan.dateEtude) + ") et n'en font plus partie : " + noms(qui)
-                      + ". Voulez-vous les supprimer du dossier ?");
+        const bool un = qui.size() == 1;
+        ExecuteWinDev("OUINON,"
+                      + (un ? std::string("1 salarié du dossier a quitté la société avant la date de l'étude (")
+                            : std::to_string(qui.size()) + " salariés du dossier ont quitté la société avant la date de l'étude (")
+                      + dateCourte(bilan.dateEtude) + (un ? ") et n'en fait plus partie : " : ") et n'en font plus partie : ")
+                      + noms(qui) + (un ? ". Voulez-vous le supprimer du dossier ?" : ". Voulez-vous les supprimer du dossier ?"));
         if (ValeurRetourWinDev == 1)
             for (const auto& p : bilan.partisDossier) {
                 if (!SupprimeSalarie(p.first, CodeSocieteCourante)) {

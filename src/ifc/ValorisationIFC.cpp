@@ -727,7 +727,7 @@ std::string PhraseIndemnitesCalculeesIFC(const std::array<bool, 4>& retenues, co
                 continue;
             phrase += libelles[c];
             if (c < 3 && --nombre > 0)
-                phrase += ", et";
+                phrase += " et";
         }
     }
     return phrase + ExclusValorisationIFC(retenues, nonEvalues) + ".";

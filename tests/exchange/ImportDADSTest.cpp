@@ -190,7 +190,7 @@ TEST_F(ImportDADSTest, TheLayoutAndTerminatorAreTakenFromTheFileStart)
     // The import says which record the file is cut in.
     ScriptedRuntime& r = importe(ecrit("coupe.txt", deux564 + en564("200", sal, "\r\n").substr(0, 300)), 1);
     EXPECT_NO_THROW(r.finish());
-    EXPECT_TRUE(envoye(r.log(), "INFO,Fichier DADS incomplet : le fichier est coupé dans son enregistrement 3 (300 octets "
+    EXPECT_TRUE(envoye(r.log(), "ERREUR,Fichier DADS incomplet : le fichier est coupé dans son enregistrement 3 (300 octets "
                                 "sur 564), qui n'est pas importé."))
         << ::testing::PrintToString(r.log());
 }
@@ -462,11 +462,11 @@ TEST_F(ImportDADSTest, UnreadableFilesAndReadOnlyDossiersWriteNothing)
     rien();
     const fs::path f = ecrit("faux.txt", "bonjour, ceci n'est pas une DADS");
     ScriptedRuntime& r2 = importe(f, 0);
-    EXPECT_TRUE(envoye(r2.log(), "INFO,Fichier DADS invalide : " + f.string()));
+    EXPECT_TRUE(envoye(r2.log(), "ERREUR,Fichier DADS invalide : " + f.string()));
     rien();
     const fs::path lf = ecrit("lf.txt", en564("020", etablissement("1", "LYON"), "\n") + en564("200", salarie("A", "B", "010180", 'N'), "\n"));
     ScriptedRuntime& r3 = importe(lf, 0);
-    EXPECT_TRUE(envoye(r3.log(), "INFO,Fichier DADS invalide : " + lf.string()));
+    EXPECT_TRUE(envoye(r3.log(), "ERREUR,Fichier DADS invalide : " + lf.string()));
     rien();
 
     LectureSeule = true;

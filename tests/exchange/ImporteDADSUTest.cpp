@@ -567,12 +567,12 @@ TEST_F(ImporteDADSUTest, TheExampleFileBringsItsStaffAndAsksOnceAboutLeavers)
 TEST_F(ImporteDADSUTest, BadFilesNaturesAndVersionsWriteNothing)
 {
     ScriptedRuntime& r = importe(ecrit("vide.txt", ""), "");
-    EXPECT_TRUE(envoye(r.log(), "INFO,Votre DADSU est invalide : le fichier est vide."));
+    EXPECT_TRUE(envoye(r.log(), "ERREUR,Votre DADSU est invalide : le fichier est vide."));
     ScriptedRuntime& r2 = importe(ecrit("vieux.txt", deuxSocietes("V01X05")), "");
-    EXPECT_TRUE(envoye(r2.log(), "INFO,Version de norme DADS-U non prise en charge : « V01X05 » (versions prises en charge : V01X06 à V01X16)."))
+    EXPECT_TRUE(envoye(r2.log(), "ERREUR,Version de norme DADS-U non prise en charge : « V01X05 » (versions prises en charge : V01X06 à V01X16)."))
         << ::testing::PrintToString(r2.log());
     ScriptedRuntime& r2b = importe(ecrit("sansversion.txt", deuxSocietes("")), "");
-    EXPECT_TRUE(envoye(r2b.log(), "INFO,Version de norme DADS-U absente : le fichier n'indique pas sa version de norme (rubrique S10.G01.00.011)."))
+    EXPECT_TRUE(envoye(r2b.log(), "ERREUR,Version de norme DADS-U absente : le fichier n'indique pas sa version de norme (rubrique S10.G01.00.011)."))
         << ::testing::PrintToString(r2b.log());
     ScriptedRuntime& r3 = importe(ecrit("n03.txt", deuxSocietes("V01X12", "03")), "select TABLE2=~911111111\nanswer TF0\nbox 2\n");
     EXPECT_NO_THROW(r3.finish());
@@ -632,7 +632,7 @@ TEST_F(ImporteDADSUTest, AHalfFileOrAFileWithoutPeriodsIsRefusedBeforeAnyQuestio
         SCOPED_TRACE(c.nom);
         ScriptedRuntime& r = importe(ecrit("cas.txt", c.texte), "");
         EXPECT_NO_THROW(r.finish());
-        EXPECT_TRUE(contient(r.log(), "INFO,Votre DADSU est invalide : ") && contient(r.log(), c.message));
+        EXPECT_TRUE(contient(r.log(), "ERREUR,Votre DADSU est invalide : ") && contient(r.log(), c.message));
         EXPECT_FALSE(contient(r.log(), "OUINON,"));
         EXPECT_FALSE(contient(r.log(), "Ouvre,DADSU2"));
         EXPECT_FALSE(contient(r.log(), "a quitt"));
@@ -693,13 +693,13 @@ TEST_F(ImporteDADSUTest, ARefusedEmployeeIsNeverTakenForAnAbsentOne)
 
     ScriptedRuntime& r2 = importe(ecrit("sans-noms.txt", sansNoms), "");
     EXPECT_NO_THROW(r2.finish());
-    EXPECT_TRUE(envoye(r2.log(), "INFO,Votre DADSU est invalide : aucun salarié n'y a de nom de naissance (S30.G01.00.002)."))
+    EXPECT_TRUE(envoye(r2.log(), "ERREUR,Votre DADSU est invalide : aucun salarié n'y a de nom de naissance (S30.G01.00.002)."))
         << ::testing::PrintToString(r2.log());
     EXPECT_FALSE(contient(r2.log(), "OUINON,"));
     EXPECT_EQ(personnes(codes[0]).size(), avant.size());
     ScriptedRuntime& r3 = importe(ecrit("sans-naissances.txt", sansNaissances), "");
     EXPECT_NO_THROW(r3.finish());
-    EXPECT_TRUE(envoye(r3.log(), "INFO,Votre DADSU est invalide : aucun salarié n'y a de date de naissance (S30.G01.00.009)."))
+    EXPECT_TRUE(envoye(r3.log(), "ERREUR,Votre DADSU est invalide : aucun salarié n'y a de date de naissance (S30.G01.00.009)."))
         << ::testing::PrintToString(r3.log());
     EXPECT_FALSE(contient(r3.log(), "OUINON,"));
     EXPECT_EQ(personnes(codes[0]).size(), avant.size());
@@ -963,7 +963,7 @@ TEST_F(ImporteDADSUTest, ARefusedFileLeavesTheWindowOpenWithItsNameAndSaysWhy)
         SCOPED_TRACE(c.nom);
         ScriptedRuntime& r = importe(c.tape, "expect message " + c.message + "\nexpect window DADSU_IFC\nexpect field directori2=" + c.tape + "\nset directori2=" + kExemple.string() + "\nanswer TF0\nexpect window DADSU2\nanswer ESC\n");
         EXPECT_NO_THROW(r.finish());
-        EXPECT_FALSE(contient(r.log(), "INFO,Votre DADSU est invalide\n"));
+        EXPECT_FALSE(contient(r.log(), "ERREUR,Votre DADSU est invalide\n"));
         EXPECT_EQ(std::count(r.log().begin(), r.log().end(), "Ouvre,DADSU_IFC"), 1);
         EXPECT_TRUE(societes().empty());
     }
@@ -1071,7 +1071,7 @@ TEST_F(ImporteDADSUTest, ACarriageReturnInsideAValueIsAFaultOfItsLine)
     // and its employees, nothing written.
     ScriptedRuntime& r2 = importe(ecrit("societe.txt", exempleAvec({{"'MENUISERIE DES CANUTS'", "'MENUISERIE\rDES CANUTS'"}})), "");
     EXPECT_NO_THROW(r2.finish());
-    EXPECT_TRUE(contient(r2.log(), "INFO,Votre DADSU est invalide : la ligne 5 contient un retour chariot au milieu de sa valeur "
+    EXPECT_TRUE(contient(r2.log(), "ERREUR,Votre DADSU est invalide : la ligne 5 contient un retour chariot au milieu de sa valeur "
                                    "(rubrique S20.G01.00.002) ; ce bloc, « MENUISERIE?DES CANUTS », déclare 20 salariés, qui "
                                    "ne sont pas importés : BERTHIER Anne (NIR 1700169100200), "))
         << ::testing::PrintToString(r2.log());
@@ -1159,13 +1159,13 @@ TEST_F(ImporteDADSUTest, ADamagedValueIsTheFaultOfItsLineAndChangesNoPerson)
         {"birth date cut", "\r", "S30.G01.00.009,'01011965'", "S30.G01.00.009,'0101\n1965'",
          "la valeur de la ligne 22 (rubrique S30.G01.00.009) n'a pas d'apostrophe fermante"},
         {"company name cut", "\n", "S20.G01.00.002,'MENUISERIE DES CANUTS'", "S20.G01.00.002,'MENUISERIE\r\nDES CANUTS'",
-         "INFO,Votre DADSU est invalide : la valeur de la ligne 5 (rubrique S20.G01.00.002) n'a pas d'apostrophe fermante : "
+         "ERREUR,Votre DADSU est invalide : la valeur de la ligne 5 (rubrique S20.G01.00.002) n'a pas d'apostrophe fermante : "
          "elle est coupée ou incomplète ; ce bloc, « MENUISERI », déclare 20 salariés",
          true},
         // The file cut short in its end record: the file's fault, not its
         // last employee's.
         {"end record cut", "\n", "S90.G01.00.001,'00000'", "S90.G01.00.001,'000",
-         "INFO,Votre DADSU est invalide : la valeur de la ligne 333 (rubrique S90.G01.00.001) n'a pas d'apostrophe fermante",
+         "ERREUR,Votre DADSU est invalide : la valeur de la ligne 333 (rubrique S90.G01.00.001) n'a pas d'apostrophe fermante",
          true},
     };
     boutonSansScript = 1;
@@ -1427,7 +1427,7 @@ TEST_F(ImporteDADSUTest, TheSiretTableThroughTheImportWindow)
          {{"'900000001'", "'9O0OOOOO1'"}},
          {},
          canuts,
-         {"INFO,Le SIRET « 9O0OOOOO100017 » de l'établissement « MENUISERIE DES CANUTS » de la DADS-U n'est pas valide : il ne "
+         {"ERREUR,Le SIRET « 9O0OOOOO100017 » de l'établissement « MENUISERIE DES CANUTS » de la DADS-U n'est pas valide : il ne "
           "doit compter que des chiffres, 14. Cet établissement n'est pas importé : corrigez son SIREN et son NIC dans la "
           "DADS-U."},
          false,
@@ -1447,7 +1447,7 @@ TEST_F(ImporteDADSUTest, TheSiretTableThroughTheImportWindow)
          {{"S20.G01.00.001,'900000001'", "S20.G01.00.001,''"}, {"S20.G01.00.008,'00017'", "S20.G01.00.008,''"}},
          {},
          canuts + "select TABLE2=~BELLECOUR\nanswer TF0\n",
-         {"INFO,L'établissement « MENUISERIE DES CANUTS » de la DADS-U n'a pas de SIRET : il ne peut être rapproché d'aucune "
+         {"ERREUR,L'établissement « MENUISERIE DES CANUTS » de la DADS-U n'a pas de SIRET : il ne peut être rapproché d'aucune "
           "entreprise du dossier et n'est pas importé."},
          false,
          1,
@@ -1500,7 +1500,12 @@ TEST_F(ImporteDADSUTest, TheSiretTableThroughTheImportWindow)
             EXPECT_TRUE(contient(r.log(), m)) << m << "\n"
                                               << ::testing::PrintToString(r.log());
         EXPECT_EQ(contient(r.log(), "a le même SIREN"), c.memeSiren) << ::testing::PrintToString(r.log());
-        EXPECT_FALSE(contient(r.log(), "ERREUR,"));
+        // No error but the refusals the case expects.
+        for (const std::string& l : r.log())
+            if (l.rfind("ERREUR,", 0) == 0)
+                EXPECT_TRUE(std::any_of(c.messages.begin(), c.messages.end(),
+                                        [&l](const std::string& m) { return l.find(m) != std::string::npos; }))
+                    << l;
         const auto apres = societes();
         EXPECT_EQ(apres.size(), c.societes);
         if (c.dans == -2) {
@@ -1755,8 +1760,8 @@ TEST_F(ImporteDADSUDecisionsTest, TheImportSaysWhatItDecidedAndTheSameFileAgainC
                             "(30-06-2025) : voulez-vous importer ce salarié dans l'entreprise ? « Oui » l'ajoute à son "
                             "personnel, compté dans les effectifs et évalué comme présent à toutes les dates ; « Non » ne "
                             "l'importe pas.");
-    EXPECT_TRUE(envoye(r.log(), "OUINON,1 salarié(s) du dossier ont quitté la société avant la date de l'étude (30-06-2025) "
-                                "et n'en font plus partie : EVRARD Jean. Voulez-vous les supprimer du dossier ?"));
+    EXPECT_TRUE(envoye(r.log(), "OUINON,1 salarié du dossier a quitté la société avant la date de l'étude (30-06-2025) "
+                                "et n'en fait plus partie : EVRARD Jean. Voulez-vous le supprimer du dossier ?"));
     const std::string message = fin(r);
     for (const char* phrase :
          {"salariés : 5 importés, 4 mis à jour, 1 non importé (EVRARD Jean), 1 supprimé. ",
@@ -1936,10 +1941,10 @@ TEST_F(ImporteDADSUTest, ABlockWithoutItsOpeningLineIsRefusedByItsNamesAndNeverM
     const auto sansFermante = [](const std::string& l) { return l.substr(0, l.size() - 1); };
     const std::string caron = "CARON Marc (sans NIR) : la ligne 29 devrait ouvrir le bloc du salarié par son NIR (rubrique "
                               "S30.G01.00.001)";
-    const std::string bellecour = "INFO,Votre DADSU est invalide : la ligne 314 devrait ouvrir le bloc de l'entreprise par "
+    const std::string bellecour = "ERREUR,Votre DADSU est invalide : la ligne 314 devrait ouvrir le bloc de l'entreprise par "
                                   "son SIREN (rubrique S20.G01.00.001) ; ce bloc, « ATELIER BELLECOUR », déclare 1 "
                                   "salarié, qui n'est pas importé : ZELLER Yves (NIR 1800169999123).";
-    const std::string canuts = "INFO,Votre DADSU est invalide : la ligne 4 devrait ouvrir le bloc de l'entreprise par son "
+    const std::string canuts = "ERREUR,Votre DADSU est invalide : la ligne 4 devrait ouvrir le bloc de l'entreprise par son "
                                "SIREN (rubrique S20.G01.00.001) ; ce bloc, « MENUISERIE DES CANUTS », déclare 20 salariés, "
                                "qui ne sont pas importés : BERTHIER Anne (NIR 1700169100200), CARON Marc (NIR ";
     struct Cas {
@@ -1965,8 +1970,8 @@ TEST_F(ImporteDADSUTest, ABlockWithoutItsOpeningLineIsRefusedByItsNamesAndNeverM
         {"amount cut before the second SIREN", montantDupuis, sansFermante, {"\n", "\r\n"}, {"DUPUIS Gabriel (NIR 1890269119219) : la valeur de la ligne 313"}, {"DUPUIS"}},
         {"first SIREN lost", siren1, perd, toutes, {canuts}, {}, true},
         {"first SIREN mistyped", siren1, tape, toutes, {canuts}, {}, true},
-        {"first SIREN swallowed", nature, sansFermante, {"\r"}, {"INFO,Votre DADSU est invalide : la ligne 3 contient un retour chariot au milieu de sa valeur"}, {}, true},
-        {"nature cut before the first SIREN", nature, sansFermante, {"\n", "\r\n"}, {"INFO,Votre DADSU est invalide : la valeur de la ligne 3 (rubrique S20.G01.00.004.001) n'a pas d'apostrophe fermante"}, {}, true},
+        {"first SIREN swallowed", nature, sansFermante, {"\r"}, {"ERREUR,Votre DADSU est invalide : la ligne 3 contient un retour chariot au milieu de sa valeur"}, {}, true},
+        {"nature cut before the first SIREN", nature, sansFermante, {"\n", "\r\n"}, {"ERREUR,Votre DADSU est invalide : la valeur de la ligne 3 (rubrique S20.G01.00.004.001) n'a pas d'apostrophe fermante"}, {}, true},
     };
     const std::set<std::string> partis = {"HUET", "ROUX"};
     for (const Cas& c : cas)
@@ -2186,7 +2191,7 @@ TEST_F(ImporteDADSUTest, AValueLongerThanItsRubricAllowsIsRefusedByItsLine)
                                                        nom, [](const std::string&) { return "S20.G01.00.002,'" + std::string(1 << 20, 'M') + "'"; }, "\n")),
                                  "");
     EXPECT_NO_THROW(r.finish());
-    EXPECT_TRUE(contient(r.log(), "INFO,Votre DADSU est invalide : la valeur de la ligne 5 (rubrique S20.G01.00.002) est trop "
+    EXPECT_TRUE(contient(r.log(), "ERREUR,Votre DADSU est invalide : la valeur de la ligne 5 (rubrique S20.G01.00.002) est trop "
                                   "longue : 1048576 caractères pour 80 au plus ; ce bloc, « MMMMMMMMMMMMMMMMMMMMMMMMMMMMMM... », "
                                   "déclare 20 salariés"))
         << ::testing::PrintToString(r.log());

@@ -105,11 +105,11 @@ TEST_F(RapportsPassifIFCTest, IndemnitiesCoverageSentenceAndCounts)
     };
     const Cas cas[] = {
         {"P,O,O,O", "Indemnités calculées pour tout le personnel.", "111"},
-        {"P,O,N,O", "Indemnités calculées pour les cadres, et les non cadres.", "101"},
+        {"P,O,N,O", "Indemnités calculées pour les cadres et les non cadres.", "101"},
         {"P,N,O,N", "Indemnités calculées pour les articles 36.", "010"},
         {"P,N,N,N", "Indemnités calculées pour.", "000"},
         {"P,o,O,N", "Indemnités calculées pour les articles 36.", "010"},
-        {"P,O,O,N,extra,ignored", "Indemnités calculées pour les cadres, et les articles 36.", "110"},
+        {"P,O,O,N,extra,ignored", "Indemnités calculées pour les cadres et les articles 36.", "110"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.argument);
@@ -145,7 +145,7 @@ TEST_F(RapportsPassifIFCTest, IndemnitiesEmptyFlagReadsThePrintWindow)
     fenetre({{"PASSIFQUALITE,1", "O"}, {"PASSIFQUALITE,2", "N"}, {"PASSIFQUALITE,3", "O"}});
     PrepareIFCIndemnites(TableauxIFC.entrees(NbSalariesIFC), NonEvaluesIFC::lus(), "PREFIXE_PLUS_LONG_QUE_14,N,O,");
     const std::string p = "PREFIXE_PLUS_L";
-    EXPECT_EQ(valeur(p, "IFCINDLG3"), "Indemnités calculées pour les articles 36, et les non cadres.");
+    EXPECT_EQ(valeur(p, "IFCINDLG3"), "Indemnités calculées pour les articles 36 et les non cadres.");
     EXPECT_EQ(valeur(p, "IFCINDQUALITE3"), "1");
     EXPECT_EQ(valeur(p, "IFCINDLCOL13" + rowNumber(1)), "NONCADRE Jean");
     EXPECT_EQ(QualitesRetenues[1], "N");

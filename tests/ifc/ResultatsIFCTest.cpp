@@ -232,7 +232,7 @@ TEST_F(ResultatsIFCTest, DetailedRowsRedLineTotalsAndSelection)
     EXPECT_EQ(valeur(p, "IFCPLCOL5004"), "7 736");
     EXPECT_EQ(valeur(p, "IFCPLCOL9004"), "8 400 212");
     EXPECT_EQ(valeur(p, "IFCPLCOL11004"), "4 200 106");
-    EXPECT_EQ(valeur(p, "IFCPLG3"), "Indemnités calculées pour les cadres, et les non cadres.");
+    EXPECT_EQ(valeur(p, "IFCPLG3"), "Indemnités calculées pour les cadres et les non cadres.");
 }
 
 // The short layout shows the liability under its name beside the indemnity
@@ -295,10 +295,10 @@ TEST_F(ResultatsIFCTest, CategoryTextOfThePrint)
         const char* texte;
     };
     const Cas cas[] = {
-        {"O", "N", "O", "Indemnités calculées pour les cadres, et les non cadres."},
+        {"O", "N", "O", "Indemnités calculées pour les cadres et les non cadres."},
         {"O", "O", "O", "Indemnités calculées pour tout le personnel."},
         {"N", "N", "N", "Indemnités calculées pour."},
-        {"O", "O", "N", "Indemnités calculées pour les cadres, et les articles 36."},
+        {"O", "O", "N", "Indemnités calculées pour les cadres et les articles 36."},
         {"N", "O", "N", "Indemnités calculées pour les articles 36."},
     };
     ouvre("");

@@ -302,8 +302,8 @@ TEST_F(ValorisationIFCTest, TheSentenceOfWhomTheValuationValuesNamesTheDirectors
     };
     const Cas cas[] = {
         {{false, true, true, true}, tous + sauf},
-        {{false, true, false, true}, "Indemnités calculées pour les cadres, et les non cadres" + sauf},
-        {{false, false, true, true}, "Indemnités calculées pour les articles 36, et les non cadres."},
+        {{false, true, false, true}, "Indemnités calculées pour les cadres et les non cadres" + sauf},
+        {{false, false, true, true}, "Indemnités calculées pour les articles 36 et les non cadres."},
     };
     for (const Cas& c : cas)
         EXPECT_EQ(PhraseIndemnitesCalculeesIFC(c.retenues), c.phrase);
@@ -340,7 +340,7 @@ TEST_F(ValorisationIFCTest, TheSentenceOfWhomTheValuationValuesCountsThePersonsT
         {{"DURAND Paul", "MARTIN Léa"}, {0, 0, 1, 0}, {false, true, true, true}, tous + ", sauf les dirigeants DURAND Paul et MARTIN Léa, ainsi que 1 article 36 saisi par son seul effectif" + pyramide + ", qui ne sont pas évalués."},
         // The categories not printed are not said: nor the directors with
         // the executives.
-        {{"DURAND Paul"}, {0, 2, 0, 3}, {false, false, true, true}, "Indemnités calculées pour les articles 36, et les non cadres, sauf 3 non cadres saisis par leur seul "
+        {{"DURAND Paul"}, {0, 2, 0, 3}, {false, false, true, true}, "Indemnités calculées pour les articles 36 et les non cadres, sauf 3 non cadres saisis par leur seul "
                                                                     "effectif"
              + pyramide + ", qui ne sont pas évalués."},
         {{"DURAND Paul"}, {0, 0, 0, 3}, {false, true, false, false}, "Indemnités calculées pour les cadres, sauf le dirigeant DURAND Paul, qui n'est pas évalué."},
