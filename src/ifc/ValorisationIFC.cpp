@@ -626,6 +626,7 @@ NonEvaluesIFC NonEvaluesIFC::lus(const PersonnelALaDate& personnel)
     NonEvaluesIFC n;
     for (size_t c = 1; c <= 3; ++c)
         n.saisis[c] = personnel.saisis()[c][0];
+    n.autres = personnel.saisis()[4][0];
     // The fields the valuation's exclusion and the names read; the buffer
     // and the position are the caller's.
     const std::string societe = CompleteChaine(CodeSocieteCourante, 8);
@@ -687,6 +688,12 @@ std::string ExclusValorisationIFC(const std::array<bool, 4>& retenues, const Non
             continue;
         effectifs.push_back(std::to_string(nombre) + " " + (nombre == 1 ? singulier[c] : pluriel[c]));
         saisis += nombre;
+    }
+    // Those of no category, where the sentence covers the whole staff.
+    if (nonEvalues.autres > 0 && retenues[1] && retenues[2] && retenues[3]) {
+        effectifs.push_back(std::to_string(nonEvalues.autres)
+                            + (nonEvalues.autres == 1 ? " autre salarié" : " autres salariés"));
+        saisis += nonEvalues.autres;
     }
     std::string comptes;
     if (!effectifs.empty())

@@ -136,6 +136,9 @@ struct NonEvaluesIFC {
     // the age pyramid counts by number alone, beyond those entered
     // (PersonnelALaDate::saisis()).
     std::array<int, 4> saisis{};
+    // The staff typed under « Autres », of no category: counted by number
+    // alone, valued nowhere.
+    int autres = 0;
 
     // Those of the staff `personnel` (its date, its part typed by hand). The
     // CLISOC buffer and position are given back.

@@ -329,6 +329,7 @@ TEST_F(ValorisationIFCTest, TheSentenceOfWhomTheValuationValuesCountsThePersonsT
         std::array<int, 4> saisis;
         std::array<bool, 4> retenues;
         std::string phrase;
+        int autres = 0;
     };
     const Cas cas[] = {
         {{}, {0, 0, 0, 3}, {false, true, true, true}, tous + ", sauf 3 non cadres saisis par leur seul effectif" + pyramide + ", qui ne sont pas évalués."},
@@ -345,12 +346,18 @@ TEST_F(ValorisationIFCTest, TheSentenceOfWhomTheValuationValuesCountsThePersonsT
              + pyramide + ", qui ne sont pas évalués."},
         {{"DURAND Paul"}, {0, 0, 0, 3}, {false, true, false, false}, "Indemnités calculées pour les cadres, sauf le dirigeant DURAND Paul, qui n'est pas évalué."},
         {{}, {0, 0, 0, 0}, {false, true, true, true}, tous + "."},
+        // Those typed under « Autres », of no category, where the whole
+        // staff is covered.
+        {{}, {0, 0, 0, 3}, {false, true, true, true}, tous + ", sauf 3 non cadres et 2 autres salariés saisis par leur seul effectif" + pyramide + ", qui ne sont pas évalués.", 2},
+        {{}, {0, 0, 0, 0}, {false, true, true, true}, tous + ", sauf 1 autre salarié saisi par son seul effectif" + pyramide + ", qui n'est pas évalué.", 1},
+        {{}, {0, 0, 0, 0}, {false, true, false, true}, "Indemnités calculées pour les cadres et les non cadres.", 4},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.phrase);
         NonEvaluesIFC n;
         n.dirigeants = c.dirigeants;
         n.saisis = c.saisis;
+        n.autres = c.autres;
         EXPECT_EQ(PhraseIndemnitesCalculeesIFC(c.retenues, n), c.phrase);
     }
 
