@@ -233,6 +233,21 @@ inline std::string texteDuPdf(const platform::page::RecordedDocument& pages, con
     return sortie;
 }
 
+// The text of each page of the PDF, as texteDuPdf reads it; empty when the
+// tool is missing.
+inline std::vector<std::string> pagesDuPdf(const platform::page::RecordedDocument& pages,
+                                           const std::filesystem::path& pdf)
+{
+    const std::string texte = texteDuPdf(pages, pdf);
+    std::vector<std::string> resultat;
+    size_t debut = 0;
+    for (size_t fin = texte.find('\f'); fin != std::string::npos; fin = texte.find('\f', debut)) {
+        resultat.push_back(texte.substr(debut, fin - debut));
+        debut = fin + 1;
+    }
+    return resultat;
+}
+
 inline bool outilsPdfRequis()
 {
     const char* ci = std::getenv("CI");

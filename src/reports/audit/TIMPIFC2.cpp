@@ -21,6 +21,7 @@ const std::string kTitreEngagement = "LES INDEMNITÉS DE FIN DE CARRIÈRE ;Engag
 const std::string kTitreFinancement = "LES INDEMNITÉS DE FIN DE CARRIÈRE ;Plan de financement;ORANGE";
 
 const std::string kLargeurs = "40,20,20,20,20,20,20";
+const std::string kLargeurTotale = "160"; // kLargeurs summed: a note across the table
 // A chart starting lower than this (mm) would not fit on the page: it starts a new one.
 constexpr float kDebutGrapheMaxMm = 150;
 constexpr std::array<const char*, 7> kTitres1 = {"Salarié", "Âge de", "Année de", " ", " ", "Charges", "Engagement"};
@@ -146,7 +147,7 @@ void TIMPIFC2::ChapitreEngagement()
 
     const std::string entete = kLargeurs + "/c,c,c,c,c,c,c";
     const std::string corps = kLargeurs + "/g,d,d,d,d,d,d";
-    bool minimumLegal = false, ligneRouge = false;
+    bool ligneRouge = false;
     for (int s = 1; s <= 3; ++s) {
         const std::string categorie = std::to_string(s);
         const int nombre = ChaineEnEntier(LitVariable("NOMBRE" + categorie)); // the lines plus one
@@ -165,8 +166,9 @@ void TIMPIFC2::ChapitreEngagement()
             .heading(entete)
             .bands(" \\ \\ \\ \\ \\ ");
 
-        // Each note is printed once, under the last table, when some table
-        // has such a line.
+        // The legal minimum's note under the rows of each page that holds
+        // its mark; the red lines' note once, under the last table.
+        bool minimumLegal = false;
         for (int r = 1; r < nombre; ++r) {
             const std::string suffixe = categorie + rowNumber(r);
             const bool rouge = LitVariable("COL8" + suffixe) == "O";
@@ -178,13 +180,15 @@ void TIMPIFC2::ChapitreEngagement()
                 cellules.push_back(LitVariable("COL" + std::to_string(c) + suffixe));
             table.line((rouge ? "(L)(B)(TC#RTF_OR#9)()()/" : "(L)(B)(TC#RTF_G#9)()()/") + corps, std::move(cellules));
         }
-        table.closing(corps, ReportTable::Cells(7, " ")).draw(impression);
+        table.line("EFH/" + corps).line("FHG/" + corps).line("FMG/" + corps, ReportTable::Cells(7, " "));
+        if (minimumLegal)
+            table.line("(A)(B)(TC#RTF_G#9)()/" + kLargeurTotale + "/g", {"(*) Le minimum légal est plus favorable."})
+                .noteOf("*");
+        table.line("FBG/" + corps).draw(impression);
         impression.AppliqueStyle("TEXTE2");
         SautLignes(2);
     }
     LigneSuivante();
-    if (minimumLegal)
-        impression.EcritTexte("(*) Le minimum légal est plus favorable.", 18, {}, 1);
     LigneSuivante();
     if (ligneRouge)
         impression.EcritTexte("Une ligne rouge indique que les calculs ont été effectués sur la base d'une indemnité "

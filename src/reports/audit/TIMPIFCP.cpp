@@ -15,6 +15,7 @@
 namespace {
 
 const std::string kLargeurs = "45,20,20,20,20,20,25,20,20,20,20"; // 250 mm: landscape only
+const std::string kLargeurTotale = "250"; // a note across the table
 const std::string kEntete = kLargeurs + "/c,c,c,c,c,c,c,c,c,c,c";
 const std::string kCorps = kLargeurs + "/g,d,d,d,d,d,d,d,d,d,d";
 
@@ -84,12 +85,15 @@ void TIMPIFCP::ChapitreIFC()
     ReportTable::Cells total(11, " ");
     for (int c : {4, 5, 9, 11})
         total[static_cast<size_t>(c - 1)] = ChiffresImprimes(ReelEnChaine(1, 0, totaux[static_cast<size_t>(c)]));
-    table.closing(kCorps, std::move(total)).draw(impression);
+    // The legal minimum's note under the rows of each page that holds its
+    // mark, the red lines' note under the table.
+    table.line("EFH/" + kCorps).line("FHG/" + kCorps).line("FMG/" + kCorps, std::move(total));
+    if (minimumLegal)
+        table.line("(A)(G100)(T9)()/" + kLargeurTotale + "/g", {"(*) Le minimum légal est plus favorable."}).noteOf("*");
+    table.line("FBG/" + kCorps).draw(impression);
 
     impression.AppliqueStyle("TEXTE2");
     LigneSuivante();
-    if (minimumLegal)
-        impression.EcritTexte("(*) Le minimum légal est plus favorable.", 18, {}, 1);
     LigneSuivante();
     if (ligneRouge)
         impression.EcritTexte("Une ligne rouge indique que les calculs ont été effectués sur la base d'une indemnité "

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -107,7 +109,9 @@ TEST(TIMPIFC2, FundingDescriptorKeepsTrailingBlanksAndSwapsColours)
     EXPECT_EQ(d[15], "#PARAMETRES=NOMGRAPHE=" + RepertoireTravail + "nomgraphe");
 }
 
-TEST(TIMPIFC2, CommitmentTablesSkipEmptyCategoriesAndPrintEachNoteOnce)
+// The legal minimum's note under each table whose rows on the page hold its
+// mark, the red lines' note once after the tables.
+TEST(TIMPIFC2, CommitmentTablesSkipEmptyCategoriesAndPrintTheNoteUnderTheirMarks)
 {
     ReportBench b;
     ecritEngagement(b);
@@ -117,7 +121,13 @@ TEST(TIMPIFC2, CommitmentTablesSkipEmptyCategoriesAndPrintEachNoteOnce)
     EXPECT_EQ(texte.find("Les articles 36"), std::string::npos);
     EXPECT_EQ(texte.find("jamais lu"), std::string::npos);
     EXPECT_NE(texte.find("DURAND Luc"), std::string::npos);
-    EXPECT_EQ(occurrences(texte, "(*) Le minimum légal est plus favorable."), 1u);
+    const std::string note = "(*) Le minimum légal est plus favorable.";
+    EXPECT_EQ(occurrences(texte, note), 2u);
+    const size_t cadres = texte.find("MARTIN Paul"), noteCadres = texte.find(note),
+                 nonCadres = texte.find("Les non cadres"), durand = texte.find("DURAND Luc");
+    EXPECT_LT(cadres, noteCadres);
+    EXPECT_LT(noteCadres, nonCadres);
+    EXPECT_LT(durand, texte.find(note, noteCadres + 1));
     EXPECT_EQ(occurrences(texte, "Une ligne rouge indique"), 1u);
     EXPECT_NE(texte.find("Sous le graphique."), std::string::npos);
     EXPECT_EQ(b.titres.back(), "Engagement de l'entreprise;IWPIFC2;2");
@@ -208,11 +218,58 @@ TEST(TIMPIFC2, TheNotesStayOnThePageOfTheLastTable)
         for (int r = 1; r <= lignes; ++r)
             ecritLigne(b, 3, r, "NOM" + std::to_string(r), "* 1.00", r == lignes);
         b.imprime<TIMPIFC2>(kCode, "O,O,O,O,N");
-        size_t page = 0;
-        while (page < b.nombrePages() && !b.texte(page, "(*) Le minimum légal est plus favorable."))
-            ++page;
-        ASSERT_LT(page, b.nombrePages());
+        size_t page = b.nombrePages();
+        while (page > 0 && !b.texte(page - 1, "NOM" + std::to_string(lignes)))
+            --page;
+        ASSERT_GT(page, 0u);
+        --page;
+        EXPECT_NE(b.texte(page, "(*) Le minimum légal est plus favorable."), nullptr) << b.texteDePage(page);
         EXPECT_NE(b.texte(page, "Une ligne rouge indique que les calculs ont été effectués sur la base d'une indemnité de licenciement."), nullptr);
         EXPECT_NE(b.texte(page, "NOM" + std::to_string(lignes)), nullptr) << b.texteDePage(page);
+    }
+}
+
+// Three marked cadres, then non cadres of which none, the first or the last
+// is marked: in the PDF, the legal minimum's note prints on each page that
+// holds a mark and on no other, in both styles. The prints of a style go in
+// one PDF, read page by page.
+TEST(TIMPIFC2, TheNoteOfTheLegalMinimumPrintsOnThePagesOfItsMarks)
+{
+    TempDir dossier;
+    const std::regex marque(R"(\*\s+[0-9])");
+    for (const bool jeu2015 : {false, true}) {
+        platform::page::RecordedDocument tout;
+        std::vector<std::pair<std::string, size_t>> cas; // each print's name and first page
+        for (const int rang : {0, 1, -1}) // none, the first, the last
+            for (int lignes = 1; lignes <= 50; ++lignes) {
+                ReportBench b(jeu2015);
+                ecritEngagement(b);
+                b.ecrit({{"NOMBRE1", "4"}, {"NOMBRE3", std::to_string(lignes + 1)}});
+                for (int r = 1; r <= 3; ++r)
+                    ecritLigne(b, 1, r, "CADRE" + std::to_string(r), "* 2.50", false);
+                for (int r = 1; r <= lignes; ++r) {
+                    const bool marquee = r == (rang < 0 ? lignes : rang);
+                    ecritLigne(b, 3, r, "NOM" + std::to_string(r), marquee ? "* 1.00" : "1.00", false);
+                }
+                b.imprime<TIMPIFC2>(kCode, "O,O,O,O,N");
+                cas.emplace_back(std::to_string(lignes) + " non cadres, marked " + std::to_string(rang)
+                                     + (jeu2015 ? " 2015" : ""),
+                                 tout.pages.size());
+                tout.jobDate = b.pages().jobDate;
+                tout.pages.insert(tout.pages.end(), b.pages().pages.begin(), b.pages().pages.end());
+            }
+        const std::vector<std::string> pages = pagesDuPdf(tout, dossier.path() / (jeu2015 ? "IWPIFC2-2015.pdf" : "IWPIFC2.pdf"));
+        if (pages.empty() && !outilsPdfRequis())
+            GTEST_SKIP() << "pdftotext absent";
+        ASSERT_EQ(pages.size(), tout.pages.size());
+        for (size_t c = 0; c < cas.size(); ++c) {
+            SCOPED_TRACE(cas[c].first);
+            const size_t fin = c + 1 < cas.size() ? cas[c + 1].second : pages.size();
+            for (size_t p = cas[c].second; p < fin; ++p)
+                EXPECT_EQ(pages[p].find("(*) Le minimum légal est plus favorable.") != std::string::npos,
+                          std::regex_search(pages[p], marque))
+                    << "page " << p - cas[c].second + 1 << "\n"
+                    << pages[p];
+        }
     }
 }

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace platform::page;
 
@@ -173,5 +176,47 @@ TEST(TIMPIFCP, TheNotesStayOnThePageOfTheirMarks)
         }
         EXPECT_NE(b.texteDePage(derniere).find("NOM" + std::to_string(lignes) + "\n"), std::string::npos)
             << b.texteDePage(derniere);
+    }
+}
+
+// However long the table, and wherever its marked line is, the legal
+// minimum's note prints in the PDF on each page that holds a mark and on no
+// other, in both styles. The prints of a style go in one PDF, read page by
+// page.
+TEST(TIMPIFCP, TheNoteOfTheLegalMinimumPrintsOnThePagesOfItsMarks)
+{
+    TempDir dossier;
+    const std::regex marque(R"(\*\s+[0-9])");
+    for (const bool jeu2015 : {false, true}) {
+        RecordedDocument tout;
+        std::vector<std::pair<std::string, size_t>> cas; // each print's name and first page
+        for (const bool premiere : {false, true})
+            for (int lignes = 1; lignes <= 50; ++lignes) {
+                ReportBench b(jeu2015);
+                ecritIFC(b, lignes);
+                b.ecrit(cle(2, premiere ? 1 : lignes), "* 2.50");
+                b.imprime<TIMPIFCP>("IWIMPIFCP", "O,O,N,O");
+                cas.emplace_back(std::to_string(lignes) + (premiere ? " first marked" : " last marked")
+                                     + (jeu2015 ? " 2015" : ""),
+                                 tout.pages.size());
+                tout.jobDate = b.pages().jobDate;
+                tout.pages.insert(tout.pages.end(), b.pages().pages.begin(), b.pages().pages.end());
+            }
+        const std::vector<std::string> pages = pagesDuPdf(tout, dossier.path() / (jeu2015 ? "IWIMPIFCP-2015.pdf" : "IWIMPIFCP.pdf"));
+        if (pages.empty() && !outilsPdfRequis())
+            GTEST_SKIP() << "pdftotext absent";
+        ASSERT_EQ(pages.size(), tout.pages.size());
+        for (size_t c = 0; c < cas.size(); ++c) {
+            SCOPED_TRACE(cas[c].first);
+            const size_t fin = c + 1 < cas.size() ? cas[c + 1].second : pages.size();
+            size_t notes = 0;
+            for (size_t p = cas[c].second; p < fin; ++p) {
+                const bool note = pages[p].find("(*) Le minimum légal est plus favorable.") != std::string::npos;
+                EXPECT_EQ(note, std::regex_search(pages[p], marque)) << "page " << p - cas[c].second + 1 << "\n"
+                                                                     << pages[p];
+                notes += note;
+            }
+            EXPECT_EQ(notes, 1u);
+        }
     }
 }
