@@ -16,6 +16,7 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -823,7 +824,7 @@ TEST_F(ImporteDADSUTest, AnEmployeeWithAnImpossibleValueIsNamedAndLeftOut)
         {"escape in the first names", "S30.G01.00.003", "Je\x1B[2Jan", "prénoms illisibles « Je?[2Jan » (S30.G01.00.003)",
          "FAUTIF Je?[2Jan"},
         {"a name of a megabyte", "S30.G01.00.002", std::string(1 << 20, 'A'),
-         "la valeur de la ligne 15 (rubrique S30.G01.00.002) est trop longue : 1048576 caractères pour 80 au plus",
+         "la valeur de la ligne 16 (rubrique S30.G01.00.002) est trop longue : 1048576 caractères pour 80 au plus",
          "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA... Jean"},
         {"pay above the highest salary", "S40.G40.00.035.001", "200000000.00",
          "montant impossible « 200000000.00 » (S40.G40.00.035.001)"},
@@ -831,7 +832,7 @@ TEST_F(ImporteDADSUTest, AnEmployeeWithAnImpossibleValueIsNamedAndLeftOut)
         {"month 00", "S30.G01.00.009", "30000101", "date impossible « 30000101 » (S30.G01.00.009)"},
         {"31 February", "S40.G01.00.003", "31022025", "date impossible « 31022025 » (S40.G01.00.003)"},
         {"400 digits", "S40.G28.05.029.001", std::string(400, '9'),
-         "la valeur de la ligne 20 (rubrique S40.G28.05.029.001) est trop longue : 400 caractères pour 20 au plus"},
+         "la valeur de la ligne 22 (rubrique S40.G28.05.029.001) est trop longue : 400 caractères pour 20 au plus"},
         {"exponent", "S40.G28.05.029.001", "1e308", "montant illisible « 1e308 » (S40.G28.05.029.001)"},
         {"not a number", "S40.G40.00.035.001", "nan", "montant illisible « nan » (S40.G40.00.035.001)"},
         {"negative pay", "S40.G28.05.029.001", "-1500.00", "montant négatif « -1500.00 » (S40.G28.05.029.001)"},
@@ -846,7 +847,8 @@ TEST_F(ImporteDADSUTest, AnEmployeeWithAnImpossibleValueIsNamedAndLeftOut)
                 return ligneDADSU(rubrique, fautif && rubrique == c.rubrique ? c.valeur : valeur);
             };
             return ligneDADSU("S30.G01.00.001", nir) + v("S30.G01.00.002", nom) + v("S30.G01.00.003", "Jean")
-                + v("S30.G01.00.009", "12041965") + ligneDADSU("S40.G01.00.001", "01012025") + v("S40.G01.00.003", "31122025")
+                + v("S30.G01.00.009", "12041965") + ligneDADSU("S30.G01.00.007", "01") + ligneDADSU("S40.G01.00.001", "01012025")
+                + v("S40.G01.00.003", "31122025")
                 + v("S40.G28.05.029.001", "0") + v("S40.G40.00.035.001", "20000.00");
         };
         t += salarie("1", "BON", false) + salarie("2", "FAUTIF", true) + ligneDADSU("S90.G01.00.001", "00000");
@@ -1501,11 +1503,13 @@ TEST_F(ImporteDADSUTest, TheSiretTableThroughTheImportWindow)
                                               << ::testing::PrintToString(r.log());
         EXPECT_EQ(contient(r.log(), "a le même SIREN"), c.memeSiren) << ::testing::PrintToString(r.log());
         // No error but the refusals the case expects.
-        for (const std::string& l : r.log())
-            if (l.rfind("ERREUR,", 0) == 0)
+        for (const std::string& l : r.log()) {
+            if (l.rfind("ERREUR,", 0) == 0) {
                 EXPECT_TRUE(std::any_of(c.messages.begin(), c.messages.end(),
                                         [&l](const std::string& m) { return l.find(m) != std::string::npos; }))
                     << l;
+            }
+        }
         const auto apres = societes();
         EXPECT_EQ(apres.size(), c.societes);
         if (c.dans == -2) {
@@ -1904,7 +1908,8 @@ TEST_F(ImporteDADSUTest, TheStatusLineIsClearedWhenTheAnalysisEnds)
 }
 
 // The example's lines with the first line equal to `ligne` changed by
-// `change` ("" drops it), each ended by `fin`.
+// `change` ("" drops it; a line feed in what it gives parts lines), each
+// ended by `fin`.
 std::string exempleChange(const std::string& ligne, const std::function<std::string(const std::string&)>& change, const char* fin)
 {
     std::string t;
@@ -1916,6 +1921,8 @@ std::string exempleChange(const std::string& ligne, const std::function<std::str
             nouvelle = change(l);
             if (nouvelle.empty())
                 continue;
+            for (size_t p = nouvelle.find('\n'); p != std::string::npos; p = nouvelle.find('\n', p + std::strlen(fin)))
+                nouvelle.replace(p, 1, fin);
         }
         t += nouvelle + fin;
     }
@@ -1923,12 +1930,15 @@ std::string exempleChange(const std::string& ligne, const std::function<std::str
     return t;
 }
 
-// A block whose first line is lost, mistyped or swallowed by the line
-// before (a value without its closing quote, in a file of carriage returns)
-// is refused by the names it has, never merged into the block before: an
-// employee's alone, a company's with the whole file, naming its employees.
-// Answered « Oui » then « Non » to every question, no person is merged,
-// moved or deleted but the leavers the answer refuses.
+// A block whose first line is lost, mistyped, of a damaged record or
+// swallowed by the line before (a value without its closing quote, in a
+// file of carriage returns) is refused by the names it has, never merged
+// into the block before, and the refusal names that first line: an
+// employee's alone, a company's with the whole file, naming its employees,
+// a period's with its employee. Two blocks of one NIR under two identities
+// are both refused; a period given twice counts once, said. Answered « Oui »
+// then « Non » to every question, no person is merged, moved or deleted but
+// the leavers the answer refuses.
 TEST_F(ImporteDADSUTest, ABlockWithoutItsOpeningLineIsRefusedByItsNamesAndNeverMerged)
 {
     const std::string code = exempleImporte();
@@ -1938,9 +1948,29 @@ TEST_F(ImporteDADSUTest, ABlockWithoutItsOpeningLineIsRefusedByItsNamesAndNeverM
     const std::string siren1 = "S20.G01.00.001,'900000001'", nature = "S20.G01.00.004.001,'01'";
     const auto perd = [](const std::string&) { return std::string(); };
     const auto tape = [](const std::string& l) { return std::string(l).replace(11, 3, "0O1"); };
+    // "S30." read "S3O.": a record no line has.
+    const auto prefixe = [](const std::string& l) { return std::string(l).replace(2, 1, "O"); };
     const auto sansFermante = [](const std::string& l) { return l.substr(0, l.size() - 1); };
     const std::string caron = "CARON Marc (sans NIR) : la ligne 29 devrait ouvrir le bloc du salarié par son NIR (rubrique "
                               "S30.G01.00.001)";
+    // BERTHIER's first period; CARON's amount, where a period of his is added.
+    const std::string debutBerthier = "S40.G01.00.001,'01012025'", montantCaron = "S40.G28.05.029.001,'28900.00'";
+    const std::string periodeBerthier = "BERTHIER Anne (NIR 1700169100200) : la ligne 24 devrait ouvrir la période d'emploi par "
+                                        "sa date de début (rubrique S40.G01.00.001)";
+    const std::string periodeCaron = "CARON Marc (NIR 1710269101201) : la ligne 44 devrait ouvrir la période d'emploi par sa "
+                                     "date de début (rubrique S40.G01.00.001)";
+    const auto secondePeriode = [](const std::string& debut) {
+        return [debut](const std::string&) {
+            return "S40.G28.05.029.001,'10000.00'\n" + debut + (debut.empty() ? "" : "\n")
+                + "S40.G01.00.003,'31122025'\nS40.G28.05.029.001,'18900.00'";
+        };
+    };
+    const auto deuxiemeBloc = [](const std::string& l) {
+        return l + "\nS30.G01.00.001,'1710269101201'\nS30.G01.00.002,'CARON'\nS30.G01.00.003,'Marc'\nS30.G01.00.009,'02021966'"
+                   "\nS40.G01.00.001,'01012025'\nS40.G01.00.003,'31122025'\n"
+            + l;
+    };
+    const auto nirBerthier = [](const std::string&) { return std::string("S30.G01.00.001,'1700169100200'"); };
     const std::string bellecour = "ERREUR,Votre DADSU est invalide : la ligne 314 devrait ouvrir le bloc de l'entreprise par "
                                   "son SIREN (rubrique S20.G01.00.001) ; ce bloc, « ATELIER BELLECOUR », déclare 1 "
                                   "salarié, qui n'est pas importé : ZELLER Yves (NIR 1800169999123).";
@@ -1960,16 +1990,26 @@ TEST_F(ImporteDADSUTest, ABlockWithoutItsOpeningLineIsRefusedByItsNamesAndNeverM
     const Cas cas[] = {
         {"NIR lost", nirCaron, perd, toutes, {caron}, {"CARON"}},
         {"NIR mistyped", nirCaron, tape, toutes, {caron}, {"CARON"}},
+        {"NIR of a damaged record", nirCaron, prefixe, toutes, {"INFO,1 salarié(s) non importé(s), leurs données sont impossibles : " + caron + "."}, {"CARON"}},
+        {"NIR given to another name", nirCaron, nirBerthier, toutes, {"BERTHIER Anne (NIR 1700169100200) : son bloc de la ligne 14 a le même NIR que celui de CARON Marc à la ligne 29, sous un autre nom et avec une autre date de naissance (S30.G01.00.001) ; CARON Marc (NIR 1700169100200) : son bloc de la ligne 29 a le même NIR que celui de BERTHIER Anne à la ligne 14, sous un autre nom et avec une autre date de naissance (S30.G01.00.001)."}, {"BERTHIER", "CARON"}},
+        {"period start lost", debutBerthier, perd, toutes, {periodeBerthier}, {"BERTHIER"}},
+        {"period start of a damaged record", debutBerthier, prefixe, toutes, {periodeBerthier}, {"BERTHIER"}},
+        {"period start mistyped", debutBerthier, tape, toutes, {"BERTHIER Anne (NIR 1700169100200) : la ligne 24 n'est pas une rubrique DADS-U"}, {"BERTHIER"}},
+        {"second period's start lost", montantCaron, secondePeriode(""), toutes, {periodeCaron}, {"CARON"}},
+        {"second period's start of a damaged record", montantCaron, secondePeriode("S4O.G01.00.001,'01072025'"), toutes, {periodeCaron}, {"CARON"}},
+        {"a period given twice", montantCaron, deuxiemeBloc, toutes, {"INFO,1 période d'emploi répète les dates et le montant d'une période déjà lue et n'est pas comptée : CARON Marc (NIR 1710269101201), ligne 48."}, {}},
         {"NIR swallowed", montantBerthier, sansFermante, {"\r"}, {"BERTHIER Anne (NIR 1700169100200) : la ligne 28 contient un retour chariot au milieu de sa valeur", caron}, {"BERTHIER", "CARON"}},
         {"amount cut before the NIR", montantBerthier, sansFermante, {"\n", "\r\n"}, {"BERTHIER Anne (NIR 1700169100200) : la valeur de la ligne 28 (rubrique S40.G28.05.029.001) n'a pas d'apostrophe "
                                                                                       "fermante"},
          {"BERTHIER"}},
         {"second SIREN lost", siren2, perd, toutes, {bellecour}, {}, true},
         {"second SIREN mistyped", siren2, tape, toutes, {bellecour}, {}, true},
+        {"second SIREN of a damaged record", siren2, prefixe, toutes, {bellecour}, {}, true},
         {"second SIREN swallowed", montantDupuis, sansFermante, {"\r"}, {bellecour}, {}, true},
         {"amount cut before the second SIREN", montantDupuis, sansFermante, {"\n", "\r\n"}, {"DUPUIS Gabriel (NIR 1890269119219) : la valeur de la ligne 313"}, {"DUPUIS"}},
         {"first SIREN lost", siren1, perd, toutes, {canuts}, {}, true},
         {"first SIREN mistyped", siren1, tape, toutes, {canuts}, {}, true},
+        {"first SIREN of a damaged record", siren1, prefixe, toutes, {canuts}, {}, true},
         {"first SIREN swallowed", nature, sansFermante, {"\r"}, {"ERREUR,Votre DADSU est invalide : la ligne 3 contient un retour chariot au milieu de sa valeur"}, {}, true},
         {"nature cut before the first SIREN", nature, sansFermante, {"\n", "\r\n"}, {"ERREUR,Votre DADSU est invalide : la valeur de la ligne 3 (rubrique S20.G01.00.004.001) n'a pas d'apostrophe fermante"}, {}, true},
     };
@@ -1992,10 +2032,18 @@ TEST_F(ImporteDADSUTest, ABlockWithoutItsOpeningLineIsRefusedByItsNamesAndNeverM
                                                       << ::testing::PrintToString(r.log());
                 EXPECT_FALSE(contient(r.log(), "OUINON,")) << ::testing::PrintToString(r.log());
                 EXPECT_EQ(contient(r.log(), "Import de la DADS-U terminé"), !c.fichierRefuse);
+                // The employees refused, and they only.
+                std::string refus;
+                for (const std::string& l : r.log())
+                    if (l.find("salarié(s) non importé(s), leurs données sont impossibles") != std::string::npos)
+                        refus = l;
                 if (!c.fichierRefuse) {
-                    EXPECT_TRUE(contient(r.log(), "INFO," + std::to_string(c.refuses.size()) + " salarié(s) non importé(s)"))
-                        << ::testing::PrintToString(r.log());
+                    EXPECT_EQ(refus.rfind("INFO," + std::to_string(c.refuses.size()) + " salarié(s) non importé(s)", 0),
+                              c.refuses.empty() ? std::string::npos : 0u)
+                        << refus;
                 }
+                for (const std::string& n : c.refuses)
+                    EXPECT_NE(refus.find(n + " "), std::string::npos) << n << " in " << refus;
                 EXPECT_EQ(societes(), std::vector<std::string>{code});
                 // The persons as before, but the leavers « Non » refuses.
                 std::vector<std::string> attendus;
@@ -2023,8 +2071,9 @@ double salaireDe(const std::vector<Personne>& p, const std::string& nom)
 }
 
 // An employee's block given again line for line counts once and is said, in
-// a file of any line ends; a second block of his that differs by one line
-// (another contract) still adds its periods.
+// a file of any line ends; so does a period given again (same dates and
+// amount) in a block that differs; a second block of his whose period
+// differs by its amount (another contract) still adds it.
 TEST_F(ImporteDADSUTest, AnEmployeesBlockGivenAgainLineForLineCountsOnce)
 {
     const std::string code = exempleImporte();
@@ -2034,8 +2083,11 @@ TEST_F(ImporteDADSUTest, AnEmployeesBlockGivenAgainLineForLineCountsOnce)
     const std::vector<std::string> bloc(lignes.begin() + 28, lignes.begin() + 43);
     ASSERT_EQ(bloc.front(), "S30.G01.00.001,'1710269101201'");
     ASSERT_EQ(lignes[43].rfind("S30.G01.00.001,", 0), 0u);
+    std::vector<std::string> memePeriode = bloc;
+    memePeriode.push_back("S40.G10.00.040.001,'2'");
     std::vector<std::string> contrat = bloc;
-    contrat.push_back("S40.G10.00.040.001,'2'");
+    ASSERT_EQ(contrat.back(), "S40.G28.05.029.001,'28900.00'");
+    contrat.back() = "S40.G28.05.029.001,'1000.00'";
     struct Cas {
         const char* nom;
         std::vector<std::string> ajout; // after DUPUIS, the company's last employee
@@ -2054,7 +2106,18 @@ TEST_F(ImporteDADSUTest, AnEmployeesBlockGivenAgainLineForLineCountsOnce)
              return v;
          }(),
          "\n", 28900, "INFO,2 blocs de salarié répètent ligne pour ligne un bloc déjà lu et ne sont pas comptés : CARON Marc (NIR 1710269101201), lignes 299 et 314."},
-        {"another contract", contrat, "\n", 57800, ""},
+        {"the same period in another block", memePeriode, "\r\n", 28900, "INFO,1 période d'emploi répète les dates et le montant d'une période déjà lue et n'est pas comptée : CARON Marc (NIR "
+                                                                         "1710269101201), ligne 309."},
+        {"the same period in two more blocks", [&] {
+             std::vector<std::string> v = memePeriode;
+             v.insert(v.end(), contrat.begin(), contrat.end());
+             v.insert(v.end(), bloc.begin(), bloc.end() - 1);
+             v.push_back("S40.G28.05.029.001,'28900'");
+             return v;
+         }(),
+         "\r", 29900, "INFO,2 périodes d'emploi répètent les dates et le montant d'une période déjà lue et ne sont pas comptées : CARON "
+                      "Marc (NIR 1710269101201), lignes 309 et 340."},
+        {"another contract", contrat, "\n", 29900, ""},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -2070,6 +2133,7 @@ TEST_F(ImporteDADSUTest, AnEmployeesBlockGivenAgainLineForLineCountsOnce)
         EXPECT_NO_THROW(r.finish());
         if (c.message.empty()) {
             EXPECT_FALSE(contient(r.log(), "répète")) << ::testing::PrintToString(r.log());
+            EXPECT_FALSE(contient(r.log(), "non importé(s)")) << ::testing::PrintToString(r.log());
         } else {
             EXPECT_TRUE(contient(r.log(), c.message)) << ::testing::PrintToString(r.log());
         }
@@ -2223,8 +2287,9 @@ TEST_F(ImporteDADSUTest, AnEmployeeTheCardWouldRefuseIsNamedAndLeftOut)
             + ligneDADSU("S20.G01.00.001", "933333333") + ligneDADSU("S20.G01.00.002", "SOCIETE") + ligneDADSU("S20.G01.00.008", "00010");
         for (const char* nom : {"BON", "FAUTIF"})
             t += ligneDADSU("S30.G01.00.001", nom[0] == 'B' ? "1" : "2") + ligneDADSU("S30.G01.00.002", nom)
-                + ligneDADSU("S30.G01.00.003", "Jean") + ligneDADSU("S30.G01.00.009", "12041965") + (nom[0] == 'F' ? c.ajout : "")
-                + ligneDADSU("S40.G01.00.001", "01012025") + ligneDADSU("S40.G01.00.003", "31122025")
+                + ligneDADSU("S30.G01.00.003", "Jean") + ligneDADSU("S30.G01.00.009", "12041965")
+                + (nom[0] == 'F' && c.ajout.rfind("S30.G01.00.007", 0) == 0 ? "" : ligneDADSU("S30.G01.00.007", "01"))
+                + (nom[0] == 'F' ? c.ajout : "") + ligneDADSU("S40.G01.00.001", "01012025") + ligneDADSU("S40.G01.00.003", "31122025")
                 + ligneDADSU("S40.G28.05.029.001", "20000.00");
         t += ligneDADSU("S90.G01.00.001", "00000");
         ScriptedRuntime& r = importe(ecrit("fiche.txt", t), "");
