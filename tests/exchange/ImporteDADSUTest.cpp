@@ -20,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <random>
 #include <set>
 #include <tuple>
@@ -301,6 +302,104 @@ TEST(DADSULecture, OneNirInTwoBlocksIsOneEmployeeWithAllItsPeriods)
     vieux.lignes = LignesDADSU(deuxSocietes("V01X05"));
     AnalyseLignesDADSU(vieux);
     EXPECT_TRUE(vieux.societes[0].siret.empty());
+}
+
+// Blocks of one NIR join when they name one person (a name in common, birth
+// or usage, and one birth date); under another name or birth date both are
+// refused, each naming the other and both lines, and a later block joins
+// the identity it shares.
+TEST(DADSULecture, OneNirUnderTwoIdentitiesRefusesBothBlocks)
+{
+    struct Bloc {
+        std::string nom, usage, naissance, debut, montant;
+    };
+    const auto fichier = [](const std::vector<Bloc>& blocs) {
+        std::string t = ligneDADSU("S10.G01.00.011", "V01X12") + ligneDADSU("S20.G01.00.004.001", "01")
+            + ligneDADSU("S20.G01.00.001", "911111111") + ligneDADSU("S20.G01.00.002", "ALPHA")
+            + ligneDADSU("S20.G01.00.008", "00010");
+        for (const Bloc& b : blocs)
+            t += ligneDADSU("S30.G01.00.001", "2800269110210") + ligneDADSU("S30.G01.00.002", b.nom)
+                + ligneDADSU("S30.G01.00.004", b.usage) + ligneDADSU("S30.G01.00.003", "Eve")
+                + ligneDADSU("S30.G01.00.009", b.naissance) + ligneDADSU("S30.G01.00.007", "02")
+                + ligneDADSU("S40.G01.00.001", b.debut) + ligneDADSU("S40.G01.00.003", "31122025")
+                + ligneDADSU("S40.G28.05.029.001", b.montant);
+        return t + ligneDADSU("S90.G01.00.001", "00000");
+    };
+    const Bloc morel{"MOREL", "", "01021980", "01012025", "10000"};
+    const auto partage = [](int ligne, const std::string& autre, int sienne, const std::string& ecart) {
+        return "son bloc de la ligne " + std::to_string(ligne) + " a le même NIR que celui de " + autre + " à la ligne "
+            + std::to_string(sienne) + ", " + ecart + " (S30.G01.00.001)";
+    };
+    struct Cas {
+        const char* nom;
+        std::vector<Bloc> blocs; // after MOREL's (lines 6 to 14; the next from line 15)
+        std::vector<std::string> anomalies; // one per employee read
+        std::vector<double> salaires;
+    };
+    const Cas cas[] = {
+        {"married since", {{"MOREL", "DURAND", "01021980", "01072025", "5000"}}, {""}, {15000}},
+        {"her usage name given as her birth name", {{"Morel ", "", "01021980", "01072025", "5000"}, {"DURAND", "MOREL", "01021980", "01082025", "1"}}, {""}, {15001}},
+        {"another birth date",
+         {{"MOREL", "", "02021980", "01072025", "5000"}},
+         {partage(6, "MOREL Eve", 15, "avec une autre date de naissance"), partage(15, "MOREL Eve", 6, "avec une autre date de naissance")},
+         {10000, 5000}},
+        {"another name",
+         {{"BLANC", "", "01021980", "01072025", "5000"}},
+         {partage(6, "BLANC Eve", 15, "sous un autre nom"), partage(15, "MOREL Eve", 6, "sous un autre nom")},
+         {10000, 5000}},
+        {"another person, declared twice",
+         {{"BLANC", "", "05051975", "01072025", "5000"}, {"BLANC", "", "05051975", "01082025", "100"}},
+         {partage(6, "BLANC Eve", 15, "sous un autre nom et avec une autre date de naissance"),
+          partage(15, "MOREL Eve", 6, "sous un autre nom et avec une autre date de naissance")},
+         {10000, 5100}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        std::vector<Bloc> blocs = {morel};
+        blocs.insert(blocs.end(), c.blocs.begin(), c.blocs.end());
+        TDADSU d;
+        d.lignes = LignesDADSU(fichier(blocs));
+        AnalyseLignesDADSU(d);
+        ASSERT_EQ(RefusDADSU(d), "");
+        const std::vector<XSalarie>& x = d.societes.at(0).salaries;
+        ASSERT_EQ(x.size(), c.anomalies.size());
+        for (size_t i = 0; i < x.size(); ++i) {
+            EXPECT_EQ(x[i].anomalie, c.anomalies[i]) << i;
+            EXPECT_DOUBLE_EQ(x[i].TotalMontants(), c.salaires[i]) << i;
+        }
+        // Neither taken for absent.
+        EXPECT_TRUE(d.societes[0].SalariePresent("MOREL", "Eve", "19800201"));
+    }
+}
+
+// A period given twice (same dates and amount) counts once, in one block or
+// two, and the reader keeps the line of each one left out; the same dates at
+// another amount, or the same amount at other dates, still count.
+TEST(DADSULecture, APeriodGivenTwiceCountsOnce)
+{
+    const auto periode = [](const char* debut, const char* fin, const char* montant) {
+        return ligneDADSU("S40.G01.00.001", debut) + ligneDADSU("S40.G01.00.003", fin) + ligneDADSU("S40.G28.05.029.001", montant);
+    };
+    const std::string identite = ligneDADSU("S30.G01.00.001", "1") + ligneDADSU("S30.G01.00.002", "LEROY")
+        + ligneDADSU("S30.G01.00.003", "Jean") + ligneDADSU("S30.G01.00.009", "12041965");
+    const std::string t = ligneDADSU("S10.G01.00.011", "V01X12") + ligneDADSU("S20.G01.00.004.001", "01")
+        + ligneDADSU("S20.G01.00.001", "911111111") + ligneDADSU("S20.G01.00.002", "ALPHA") + identite
+        + periode("01012025", "30062025", "10000.50") + periode("01072025", "31122025", "10000.50")
+        + periode("01012025", "30062025", "10000.5") + periode("01072025", "31122025", "500") + identite
+        + ligneDADSU("S30.G01.00.007", "01") + periode("01012025", "30062025", "10000.50") + ligneDADSU("S90.G01.00.001", "00000");
+    TDADSU d;
+    d.lignes = LignesDADSU(t);
+    AnalyseLignesDADSU(d);
+    ASSERT_EQ(RefusDADSU(d), "");
+    const XSociete& s = d.societes.at(0);
+    ASSERT_EQ(s.salaries.size(), 1u);
+    const XSalarie& x = s.salaries[0];
+    EXPECT_EQ(x.anomalie, "");
+    ASSERT_EQ(x.periodes.size(), 3u);
+    EXPECT_EQ(x.periodes[0].ligne, 9u);
+    EXPECT_EQ(x.periodes[2].montant, 500);
+    EXPECT_DOUBLE_EQ(x.TotalMontants(), 20501);
+    EXPECT_EQ(s.periodesRepetees, (std::vector<std::pair<size_t, size_t>>{{0, 15}, {0, 26}}));
 }
 
 // Every rubric the model takes, each with its own value, from a Windows-1252
@@ -2317,6 +2416,123 @@ TEST_F(ImporteDADSUTest, AnEmployeeTheCardWouldRefuseIsNamedAndLeftOut)
     HLitRecherche("CLISOC", "CODSOC", societes()[0]);
     EXPECT_EQ(CLISOC.text(clisoc::Sexe), "2");
     EXPECT_DOUBLE_EQ(CLISOC.real(clisoc::Salaire), 21000);
+}
+
+// A new person the file gives no sex is left out and named: his card would
+// refuse him; found in the dossier, he is updated and keeps his sex. An entry
+// date taken from the first period (the file giving none, or a later one) is
+// named with the date taken; an earlier one given, or a stored one that
+// stays, is not.
+TEST_F(ImporteDADSUTest, ANewPersonWithoutASexIsLeftOutAndAnEntryTakenFromAPeriodIsNamed)
+{
+    struct Employe {
+        const char* nom;
+        const char* sexe; // "" no rubric
+        const char* entree; // "" no rubric
+    };
+    const Employe employes[] = {
+        {"SANSSEXE", "", "01012000"}, {"SANSENTREE", "01", ""}, {"TARDIVE", "02", "01032025"}, {"ANCIEN", "01", "01012000"}};
+    std::string t = ligneDADSU("S10.G01.00.011", "V01X12") + ligneDADSU("S20.G01.00.004.001", "01")
+        + ligneDADSU("S20.G01.00.001", "933333333") + ligneDADSU("S20.G01.00.002", "SOCIETE") + ligneDADSU("S20.G01.00.008", "00010");
+    int nir = 0;
+    for (const Employe& e : employes) {
+        t += ligneDADSU("S30.G01.00.001", std::to_string(++nir)) + ligneDADSU("S30.G01.00.002", e.nom)
+            + ligneDADSU("S30.G01.00.003", "Jean") + ligneDADSU("S30.G01.00.009", "12041965");
+        if (*e.sexe)
+            t += ligneDADSU("S30.G01.00.007", e.sexe);
+        if (*e.entree)
+            t += ligneDADSU("S45.G01.00.001.001", e.entree);
+        t += ligneDADSU("S40.G01.00.001", "01012025") + ligneDADSU("S40.G01.00.003", "31122025")
+            + ligneDADSU("S40.G28.05.029.001", "20000.00");
+    }
+    t += ligneDADSU("S90.G01.00.001", "00000");
+    const fs::path f = ecrit("sexe-entree.txt", t);
+    const auto message = [](const ScriptedRuntime& r) {
+        for (const std::string& l : r.log())
+            if (l.rfind("INFO,Import de la DADS-U terminé", 0) == 0)
+                return l;
+        return std::string();
+    };
+    ScriptedRuntime& r = importe(f, "");
+    EXPECT_NO_THROW(r.finish());
+    const std::string m = message(r);
+    for (const char* phrase :
+         {"salariés : 3 importés, 0 mis à jour, 1 non importé (SANSSEXE Jean).",
+          " 1 nouveau salarié n'est pas importé, la DADS-U ne donnant pas son sexe (rubrique S30.G01.00.007) : SANSSEXE Jean.",
+          " La date d'entrée de 2 salariés est le début de leur première période, la DADS-U ne donnant pas de date d'entrée "
+          "antérieure (rubrique S45.G01.00.001.001) : SANSENTREE Jean (01-01-2025, aucune date d'entrée), TARDIVE Jean "
+          "(01-01-2025 au lieu du 01-03-2025)."})
+        EXPECT_NE(m.find(phrase), std::string::npos) << phrase << "\nin " << m;
+    EXPECT_EQ(m.find("ANCIEN Jean (0"), std::string::npos) << m;
+    ASSERT_EQ(societes().size(), 1u);
+    const std::string code = societes()[0];
+    std::map<std::string, std::string> entrees;
+    for (HLitRecherche("CLISOC", "CODSOC", code); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == code; HLitSuivant("CLISOC", "CODSOC"))
+        entrees[CLISOC.text(clisoc::NOM)] = CLISOC.text(clisoc::DateEntreprise);
+    EXPECT_EQ(entrees, (std::map<std::string, std::string>{{"ANCIEN", "20000101"}, {"SANSENTREE", "20250101"}, {"TARDIVE", "20250101"}}));
+
+    // SANSSEXE now in the dossier, a woman: the same file updates him, with
+    // the entry date it gives; the others' stored dates stay, unnamed.
+    CLISOC.clear();
+    CLISOC.setText(clisoc::CODCLI, "019999991");
+    CLISOC.setText(clisoc::CODSOC, code);
+    CLISOC.setText(clisoc::NOM, "SANSSEXE");
+    CLISOC.setText(clisoc::PRENOM, "Jean");
+    CLISOC.setText(clisoc::DateNaiss, "19650412");
+    CLISOC.setText(clisoc::CATEGORIE, "3");
+    CLISOC.setText(clisoc::Sexe, "2");
+    HAjoute("CLISOC");
+    ScriptedRuntime& r2 = importe(f, "");
+    EXPECT_NO_THROW(r2.finish());
+    const std::string m2 = message(r2);
+    EXPECT_NE(m2.find("salariés : 0 importé, 4 mis à jour, 0 non importé."), std::string::npos) << m2;
+    EXPECT_EQ(m2.find("sexe"), std::string::npos) << m2;
+    EXPECT_EQ(m2.find("La date d'entrée"), std::string::npos) << m2;
+    HLitRecherche("CLISOC", "CODCLISOC", "019999991" + code);
+    EXPECT_EQ(CLISOC.text(clisoc::Sexe), "2");
+    EXPECT_DOUBLE_EQ(CLISOC.real(clisoc::Salaire), 20000);
+    EXPECT_EQ(CLISOC.text(clisoc::DateEntreprise), "20000101");
+}
+
+// The closing message quotes a name at most its rubric's length, « … »
+// marking the cut (a name of a megabyte, first names of accented letters),
+// and names twenty persons left out at most, then how many more.
+TEST_F(ImporteDADSUTest, TheClosingMessageQuotesEachNameAtItsRubricsLength)
+{
+    std::string accents;
+    for (int i = 0; i < 100; ++i)
+        accents += "\xC3\xA9";
+    std::string t = ligneDADSU("S10.G01.00.011", "V01X12") + ligneDADSU("S20.G01.00.004.001", "01")
+        + ligneDADSU("S20.G01.00.001", "933333333") + ligneDADSU("S20.G01.00.002", "SOCIETE") + ligneDADSU("S20.G01.00.008", "00010");
+    const auto salarie = [&t](int nir, const std::string& nom, const std::string& prenoms, const std::string& naissance) {
+        t += ligneDADSU("S30.G01.00.001", std::to_string(nir)) + ligneDADSU("S30.G01.00.002", nom)
+            + ligneDADSU("S30.G01.00.003", prenoms) + ligneDADSU("S30.G01.00.009", naissance) + ligneDADSU("S30.G01.00.007", "01")
+            + ligneDADSU("S40.G01.00.001", "01012025") + ligneDADSU("S40.G01.00.003", "31122025")
+            + ligneDADSU("S40.G28.05.029.001", "20000.00");
+    };
+    salarie(1, "BON", "Jean", "12041965");
+    salarie(2, std::string(1 << 20, 'L'), "Jean", "12041965");
+    salarie(3, "ACCENT", accents, "12041965");
+    for (int i = 0; i < 24; ++i)
+        salarie(10 + i, "FAUTIF" + std::to_string(i), "Jean", "31022025");
+    t += ligneDADSU("S90.G01.00.001", "00000");
+    ScriptedRuntime& r = importe(ecrit("noms.txt", t), "");
+    EXPECT_NO_THROW(r.finish());
+    std::string m;
+    for (const std::string& l : r.log())
+        if (l.rfind("INFO,Import de la DADS-U terminé", 0) == 0)
+            m = l;
+    std::string accents40;
+    for (int i = 0; i < 40; ++i)
+        accents40 += "\xC3\xA9";
+    EXPECT_NE(m.find("salariés : 1 importé, 0 mis à jour, 26 non importés (" + std::string(80, 'L') + "… Jean, ACCENT " + accents40
+                     + "…, FAUTIF0 Jean, "),
+              std::string::npos)
+        << m;
+    EXPECT_NE(m.find(", FAUTIF17 Jean et 6 autres)."), std::string::npos) << m;
+    EXPECT_LT(m.size(), 2000u) << m;
+    ASSERT_EQ(societes().size(), 1u);
+    EXPECT_EQ(personnes(societes()[0]).size(), 1u);
 }
 
 // A year's salary of 0, below a euro, empty or not given at all leaves a
