@@ -794,7 +794,17 @@ private:
     void uneFoisChaquePeriode(XSociete& s, size_t i)
     {
         std::vector<PeriodeDADSU>& v = s.salaries[i].periodes;
-        if (v.size() < 2)
+        const auto meme = [](const PeriodeDADSU& a, const PeriodeDADSU& b) {
+            return a.montant == b.montant && a.debut == b.debut && a.fin == b.fin && !a.debut.empty() && !a.fin.empty();
+        };
+        // A few periods, as most employees have, are compared two by two;
+        // more, or one given twice, are sorted.
+        constexpr size_t kPeu = 8;
+        bool aTrier = v.size() > kPeu;
+        for (size_t k = 1; k < v.size() && !aTrier; ++k)
+            for (size_t j = 0; j < k && !aTrier; ++j)
+                aTrier = meme(v[j], v[k]);
+        if (!aTrier)
             return;
         ordre_.resize(v.size());
         for (uint32_t k = 0; k < ordre_.size(); ++k)
@@ -804,11 +814,9 @@ private:
         });
         retirees_.assign(v.size(), false);
         bool repetee = false;
-        for (size_t k = 1; k < ordre_.size(); ++k) {
-            const PeriodeDADSU &a = v[ordre_[k - 1]], &b = v[ordre_[k]];
-            if (!b.debut.empty() && !b.fin.empty() && a.debut == b.debut && a.fin == b.fin && a.montant == b.montant)
+        for (size_t k = 1; k < ordre_.size(); ++k)
+            if (meme(v[ordre_[k - 1]], v[ordre_[k]]))
                 retirees_[ordre_[k]] = repetee = true;
-        }
         if (!repetee)
             return;
         size_t gardees = 0;
@@ -1049,6 +1057,9 @@ std::string XSalarie::Designation() const
 
 std::string XSalarie::Nom() const
 {
+    const std::string& nom = nomUsage.empty() ? nomNaissance : nomUsage;
+    if (nom.size() <= kLongueursMax[NomUsage] && prenoms.size() <= kLongueursMax[Prenoms])
+        return import_dads::TexteVisible(NettoieChaine(nom + " " + prenoms, 3));
     const auto cite = [](const std::string& t, size_t longueur) {
         std::string v = NettoieChaine(t, 3);
         if (v.size() > longueur) {
@@ -1058,9 +1069,7 @@ std::string XSalarie::Nom() const
         }
         return import_dads::TexteVisible(std::move(v));
     };
-    return NettoieChaine(cite(nomUsage.empty() ? nomNaissance : nomUsage, kLongueursMax[NomUsage]) + " "
-                             + cite(prenoms, kLongueursMax[Prenoms]),
-                         3);
+    return NettoieChaine(cite(nom, kLongueursMax[NomUsage]) + " " + cite(prenoms, kLongueursMax[Prenoms]), 3);
 }
 
 std::string XSalarie::EntreeDeclaree() const

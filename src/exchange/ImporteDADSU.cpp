@@ -685,8 +685,8 @@ void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete&
     const std::string stockee = SupprimeEspaces(CLISOC.text(clisoc::DateEntreprise));
     if (!candidat.empty() && (stockee.empty() || stockee > candidat)) {
         CLISOC.setText(clisoc::DateEntreprise, candidat);
-        // Taken from his first period: named.
-        if (EstVide(x.entree) || x.entree > candidat)
+        // Taken from his first period (not the date the file gives): named.
+        if (candidat != x.entree)
             bilan.entreesDesPeriodes.push_back({nomDuSalarie(x), candidat, EstVide(x.entree) ? std::string() : x.entree});
     }
     // The category of the period at the study date; a person the file gives
