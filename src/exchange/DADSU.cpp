@@ -1175,12 +1175,14 @@ void XSociete::AjouteSalarie(XSalarie x)
         // are refused, neither taken for the other. A third block of the NIR
         // joins the identity it has.
         std::string ecart = identitesDifferentes(*deja, x);
-        const auto [premier, dernier] = autresIdentites_.equal_range(x.nir);
-        for (auto it = premier; it != dernier && !ecart.empty(); ++it)
-            if (identitesDifferentes(salaries[it->second], x).empty()) {
-                deja = &salaries[it->second];
-                ecart.clear();
-            }
+        if (!ecart.empty()) {
+            const auto [premier, dernier] = autresIdentites_.equal_range(x.nir);
+            for (auto it = premier; it != dernier && !ecart.empty(); ++it)
+                if (identitesDifferentes(salaries[it->second], x).empty()) {
+                    deja = &salaries[it->second];
+                    ecart.clear();
+                }
+        }
         if (!ecart.empty()) {
             if (deja->anomalie.empty())
                 deja->anomalie = nirPartage(*deja, x, ecart);
