@@ -346,13 +346,13 @@ bool dateEtudeDeLaDeclaration(TDADSU& d)
     etudeSociete(etude);
     if (fin.size() != 8 || etude.dateEtude.size() != 8 || fin.substr(0, 4) <= etude.dateEtude.substr(0, 4))
         return true;
-    ExecuteWinDev("OUINON,La DADS-U déclare l'année jusqu'au " + dateCourte(fin) + ", après l'année de la date de l'étude de "
-                                                                                   "l'entreprise ("
-                  + dateCourte(etude.dateEtude) + ") : lue à cette date, ses sortants, ses salaires et ses "
-                                                  "catégories seraient faux. Voulez-vous porter la date de l'étude au "
-                  + dateCourte(fin)
-                  + " ? « Oui » la change sur la fiche de l'entreprise et importe la DADS-U ; « Non » abandonne l'import, sans "
-                    "rien enregistrer.");
+    const std::string jusquau = dateCourte(fin);
+    std::string question = "OUINON,La DADS-U déclare l'année jusqu'au " + jusquau;
+    question += ", après l'année de la date de l'étude de l'entreprise (" + dateCourte(etude.dateEtude) + ")";
+    question += " : lue à cette date, ses sortants, ses salaires et ses catégories seraient faux. Voulez-vous porter la date ";
+    question += "de l'étude au " + jusquau + " ? « Oui » la change sur la fiche de l'entreprise et importe la DADS-U ; ";
+    question += "« Non » abandonne l'import, sans rien enregistrer.";
+    ExecuteWinDev(question);
     if (ValeurRetourWinDev != 1)
         return false;
     HLitRecherche("SOCIETE", "CODSOC", CodeSocieteCourante);
@@ -767,8 +767,8 @@ void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete&
         CLISOC.setText(clisoc::DateEntreprise, candidat);
     // The category of the period at the study date; a person the file gives
     // none keeps his, a new one takes the defaults, named.
-    const std::string categorie = NettoieChaine(CLISOC.text(clisoc::CATEGORIE), 3),
-                      qualification = NettoieChaine(CLISOC.text(clisoc::Qualification), 3);
+    const std::string categorie = nouveau ? std::string() : NettoieChaine(CLISOC.text(clisoc::CATEGORIE), 3),
+                      qualification = nouveau ? std::string() : NettoieChaine(CLISOC.text(clisoc::Qualification), 3);
     if (x.PeriodeCategorie(bilan.dateEtude) || nouveau || categorie.empty()) {
         if (!x.PeriodeCategorie(bilan.dateEtude))
             bilan.sansCategorie.push_back(nomDuSalarie(x));
@@ -786,9 +786,12 @@ void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete&
     const double total = x.TotalMontants();
     if (std::round(total) > 0) {
         // A salary typed since the last import, replaced by another amount.
-        const int64_t centimes = std::llround(total * 100), avant = std::llround(SalaireExact(CLISOC) * 100);
-        if (const std::optional<int64_t> importe = salaireImporte(CLISOC); !nouveau && importe && *importe != avant && avant != centimes)
-            bilan.salairesRemplaces.push_back({nomDuSalarie(x), static_cast<double>(avant) / 100, static_cast<double>(centimes) / 100});
+        const int64_t centimes = std::llround(total * 100);
+        if (const std::optional<int64_t> importe = nouveau ? std::nullopt : salaireImporte(CLISOC)) {
+            const int64_t avant = std::llround(SalaireExact(CLISOC) * 100);
+            if (*importe != avant && avant != centimes)
+                bilan.salairesRemplaces.push_back({nomDuSalarie(x), static_cast<double>(avant) / 100, static_cast<double>(centimes) / 100});
+        }
         FixeSalaire(CLISOC, total);
         CLISOC.setText(clisoc::SalaireDADSU, centimes >= 0 && centimes <= 999'999'999 ? std::to_string(centimes) : std::string());
         if (anneeIncomplete(x))
