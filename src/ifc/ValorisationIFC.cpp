@@ -700,7 +700,8 @@ namespace {
 
 // Those of `nonEvalues` in the categories `retenues`: the directors named
 // (« le dirigeant DURAND Paul »), the persons counted by number alone;
-// `seuls` when nobody entered in those categories is valued beside them.
+// `seuls` when some are counted so and nobody entered in those categories
+// is valued beside them.
 struct Exclus {
     std::string noms;
     size_t nommes = 0;
@@ -731,7 +732,7 @@ Exclus exclus(const std::array<bool, 4>& retenues, const NonEvaluesIFC& nonEvalu
     const int autres = retenues[1] && retenues[2] && retenues[3] ? nonEvalues.autres : 0;
     e.groupes += autres > 0 ? 1 : 0;
     e.comptes = SaisisParEffectifIFC(saisis, autres, &e.saisis);
-    e.seuls = !entres && (e.nommes > 0 || e.saisis > 0);
+    e.seuls = !entres && e.saisis > 0;
     return e;
 }
 

@@ -161,17 +161,17 @@ std::string SaisisParEffectifIFC(const std::array<int, 4>& saisis, int autres, i
 // counted, and why, to end a sentence saying whom a print values: « , sauf
 // le dirigeant DURAND Paul et 3 non cadres saisis par leur seul effectif
 // dans la pyramide des âges, qui ne sont pas évalués »; empty when nobody
-// is left out. When they are the whole staff of those categories (no
-// person entered there): « : aucun salarié n'est évalué, le personnel se
-// composant de 3 non cadres saisis … ».
+// is left out. When some are counted in the pyramid alone and nobody is
+// entered in those categories: « , qui se composent de 3 non cadres saisis
+// …, dont aucun n'est évalué ».
 std::string ExclusValorisationIFC(const std::array<bool, 4>& retenues, const NonEvaluesIFC& nonEvalues);
 // The same, found at the working date (NonEvaluesIFC::lus()).
 std::string ExclusValorisationIFC(const std::array<bool, 4>& retenues);
 // The sentence of the IFC prints that says whom they value: « Indemnités
 // calculées pour tout le personnel. », or for the categories ticked, then
-// ExclusValorisationIFC; « Aucune indemnité n'est calculée, le personnel se
-// composant de … » when those left out are the whole staff of those
-// categories.
+// ExclusValorisationIFC; « Aucune indemnité n'est calculée pour tout le
+// personnel, qui se compose de … » when some are counted in the pyramid
+// alone and nobody is entered in those categories.
 std::string PhraseIndemnitesCalculeesIFC(const std::array<bool, 4>& retenues, const NonEvaluesIFC& nonEvalues);
 std::string PhraseIndemnitesCalculeesIFC(const std::array<bool, 4>& retenues);
 

@@ -356,7 +356,9 @@ TEST_F(ValorisationIFCTest, TheSentenceOfWhomTheValuationValuesCountsThePersonsT
         // their staff is made of, not « tout le personnel, sauf » all of it.
         {{}, {0, 0, 0, 9}, {false, true, true, true}, "Aucune indemnité n'est calculée pour tout le personnel, qui se compose de 9 non cadres saisis par leur seul effectif" + pyramide + ".", 0, {0, 0, 0, 0}},
         {{"DURAND Paul"}, {0, 1, 0, 0}, {false, true, true, true}, "Aucune indemnité n'est calculée pour tout le personnel, qui se compose du dirigeant DURAND Paul et de 1 cadre saisi par son seul effectif" + pyramide + ".", 0, {0, 0, 0, 0}},
-        {{"DURAND Paul", "MARTIN Léa"}, {0, 0, 0, 0}, {false, true, false, false}, "Aucune indemnité n'est calculée pour les cadres, qui se composent des dirigeants DURAND Paul et MARTIN Léa.", 0, {0, 0, 4, 4}},
+        {{"DURAND Paul", "MARTIN Léa"}, {0, 1, 0, 0}, {false, true, false, false}, "Aucune indemnité n'est calculée pour les cadres, qui se composent des dirigeants DURAND Paul et MARTIN Léa et de 1 cadre saisi par son seul effectif" + pyramide + ".", 0, {0, 0, 4, 4}},
+        // Directors alone are named as ever.
+        {{"DURAND Paul"}, {0, 0, 0, 0}, {false, true, false, false}, "Indemnités calculées pour les cadres, sauf le dirigeant DURAND Paul, qui n'est pas évalué.", 0, {0, 0, 4, 4}},
         {{}, {0, 0, 0, 3}, {false, false, false, true}, "Aucune indemnité n'est calculée pour les non cadres, qui se composent de 3 non cadres saisis par leur seul effectif" + pyramide + ".", 0, {0, 5, 0, 0}},
         // Someone entered in a category printed: he is valued.
         {{}, {0, 0, 0, 3}, {false, true, true, true}, tous + ", sauf 3 non cadres saisis par leur seul effectif" + pyramide + ", qui ne sont pas évalués.", 0, {0, 0, 1, 0}},
