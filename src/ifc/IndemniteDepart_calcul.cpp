@@ -55,6 +55,7 @@ long double tauxContribution(const std::string& dateDepart)
             taux = t.taux;
     return taux;
 }
+
 // Executives entered before 3 November 1977: 3 months instead of 2.
 const std::string kEntreeCadresAvant1977 = "19771103";
 constexpr double kMoisCadresAvant1977Avant = 2;
