@@ -112,7 +112,7 @@ TEST_F(ValorisationIFCTest, ExecutiveRetiredByTheEmployer)
     EXPECT_EQ(e.AgeDepart, 67);
     EXPECT_EQ(e.AnneeDepart, "2037");
     EXPECT_FLOAT_EQ(e.NbMois, 4);
-    verifie(1, {23209, 7736, 46418, 13513, 8446, " ", ""});
+    verifie(1, {20114, 4642, 46418, 11711, 7320, " ", ""});
     EXPECT_NEAR(e.AncienneteActuelle, 7301.0 / 365, 1e-5);
     EXPECT_NEAR(e.AncienneteDepart, 11681.0 / 365, 1e-5);
 }
@@ -240,7 +240,7 @@ TEST_F(ValorisationIFCTest, RetirementValuedOnTheDismissalBasis)
     CalculeIFCSalaries();
     ASSERT_EQ(NbSalariesIFC, 1);
     // 9.501 months: the blank « À partir de » counts from the first year.
-    verifie(1, {35629, 11876, 30000, 21672, 18061, " ", "O"});
+    verifie(1, {30878, 7126, 30000, 18782, 15652, " ", "O"});
 }
 
 TEST_F(ValorisationIFCTest, ExclusionsAndPersonsAlreadyGone)
@@ -270,9 +270,9 @@ TEST_F(ValorisationIFCTest, ExclusionsAndPersonsAlreadyGone)
     EXPECT_EQ(rangs, (std::vector<int32_t>{2, 3, 1}));
     // F leaves at the working date, 66 in 2025: retired by the employer
     // before the full-rate age, on the legal dismissal row (a quarter of a
-    // month, 50 % of contribution, each rounded half to even), with nothing
+    // month, 30 % of contribution, each rounded half to even), with nothing
     // left to weigh or discount.
-    verifie(1, {938, 312, 30000, 938, 938, "*", "O"});
+    verifie(1, {812, 188, 30000, 812, 812, "*", "O"});
     EXPECT_EQ(TableauxIFC[1].AnneeDepart, "2025");
     EXPECT_EQ(TableauxIFC[1].AgeDepart, 66);
     EXPECT_FLOAT_EQ(TableauxIFC[1].NbMois, 0.25f);
@@ -483,9 +483,9 @@ TEST_F(ValorisationIFCTest, APersonPastHisDepartureAgeLeavesAtTheStudyDateInItsY
         EXPECT_EQ(e.AgeDepart, c.ageDepart);
         EXPECT_NEAR(e.AncienneteActuelle, c.actuelle / 365.0, 1e-5);
         EXPECT_NEAR(e.AncienneteDepart, c.depart / 365.0, 1e-5);
-        // A quarter of a month a year, on 36,000, with 50 % of contribution.
+        // A quarter of a month a year, on 36,000, with 30 % of contribution.
         EXPECT_NEAR(e.NbMois, c.depart / 365.0 / 4, 1e-3);
-        EXPECT_EQ(e.Indemnite, std::nearbyint(e.NbMois * 3000 * 1.5f));
+        EXPECT_EQ(e.Indemnite, std::nearbyint(e.NbMois * 3000 * 1.3f));
         EXPECT_EQ(e.MarqueMinimum, "*");
         std::string texte;
         TexteSurvie(1, texte);
@@ -684,7 +684,7 @@ TEST_F(ValorisationIFCTest, AnAmountPastWhatTheFiguresHoldIsAnErrorNotAFigure)
         HSupprime("CLISOC");
         if (!c.erreur) {
             EXPECT_TRUE(erreurs.empty()) << ::testing::PrintToString(erreurs);
-            EXPECT_EQ(TableauxIFC[1].Passif, 8446);
+            EXPECT_EQ(TableauxIFC[1].Passif, 7320);
             continue;
         }
         ASSERT_EQ(erreurs.size(), 1u) << ::testing::PrintToString(gateway.log());
