@@ -16,7 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -75,12 +75,16 @@ using Tableau7 = std::array<int32_t, kElements>;
 // The persons of a company by row (directors and the three categories):
 // all those entered, by category, banded at `dateTranches`; those present at
 // `date`, banded at `date`, by the row that counts them then (a director of
-// category "1" among the directors); those `avant` did not know who are
-// present at its date, banded then, by that row too. One walk.
+// category "1" among the directors); against the places `avant` read at its
+// date (the persons present then, by that row and band), those who hold a
+// place at that date they did not hold (`nouvelles`: new to the company, or
+// made present by a correction) and those still entered who no longer hold
+// theirs (`parties`). One walk.
 struct Personnes {
     std::array<Tableau7, 4> entrees{};
     std::array<Tableau7, 4> presentes{};
     std::array<Tableau7, 4> nouvelles{};
+    std::array<Tableau7, 4> parties{};
 };
 
 struct Marche {
@@ -88,13 +92,19 @@ struct Marche {
     const std::string& date;
     const std::string& dateTranches;
     bool positionne = false;
-    // The part read before the writes: whom it knew, and its date.
-    const std::unordered_set<std::string>* connues = nullptr;
-    const std::string* dateConnues = nullptr;
-    // Gathers the codes of the persons counted; `sauf` is not counted.
-    std::unordered_set<std::string>* codes = nullptr;
+    // The places read before the writes, at `dateTranches`.
+    const PlacesSaisie* connues = nullptr;
+    // Gathers the places of the persons counted; `sauf` is not counted.
+    PlacesSaisie* places = nullptr;
     const std::string* sauf = nullptr;
 };
+
+void ajoutePlace(std::array<Tableau7, 4>& lignes, const PlaceEffectifs& place)
+{
+    Tableau7& l = lignes[static_cast<size_t>(place.ligne)];
+    ++l[0];
+    ++l[static_cast<size_t>(place.element - 1)];
+}
 
 Personnes personnes(const Marche& m)
 {
@@ -107,18 +117,25 @@ Personnes personnes(const Marche& m)
         const int champ = ChampEffectifs(categorie);
         if (champ == 0)
             return true;
-        if (m.codes || m.connues || m.sauf) {
+        if (m.places || m.connues || m.sauf) {
             const std::string personne = CLISOC.text(clisoc::CODCLI);
             if (m.sauf && personne == *m.sauf)
                 return true;
-            if (m.codes)
-                m.codes->insert(personne);
-            if (m.connues && !m.connues->count(personne)
-                && PresentALaDate(CLISOC.text(clisoc::DateEntreprise), *m.dateConnues)) {
-                Tableau7& n = p.nouvelles[static_cast<size_t>(
-                    LigneEffectifs(categorie, CLISOC.text(clisoc::Dirigeant)))];
-                ++n[0];
-                ++n[static_cast<size_t>(ElementTrancheAge(CLISOC.text(clisoc::DateNaiss), *m.dateConnues) - 1)];
+            PlaceEffectifs ici;
+            if (PresentALaDate(CLISOC.text(clisoc::DateEntreprise), m.dateTranches)) {
+                ici.ligne = LigneEffectifs(categorie, CLISOC.text(clisoc::Dirigeant));
+                ici.element = ElementTrancheAge(CLISOC.text(clisoc::DateNaiss), m.dateTranches);
+            }
+            if (m.places)
+                (*m.places)[personne] = ici;
+            if (m.connues) {
+                const auto connue = m.connues->find(personne);
+                const PlaceEffectifs avant = connue == m.connues->end() ? PlaceEffectifs{} : connue->second;
+                const bool autre = avant.ligne != ici.ligne || avant.element != ici.element;
+                if (autre && ici.ligne >= 0)
+                    ajoutePlace(p.nouvelles, ici);
+                if (autre && avant.ligne >= 0)
+                    ajoutePlace(p.parties, avant);
             }
         }
         const auto ligne = static_cast<size_t>(champ - societe::NBDIR);
@@ -230,9 +247,9 @@ std::string codeSociete(const RecordBuffer& societe)
 }
 
 // The arrays of the SOCIETE buffer counted again from the persons entered
-// `p` (banded at the working date, which DateEffectifs keeps), plus `saisis`
-// (the part typed by hand kept; none dropped it). NBAUT is left as it is.
-void ecritComptes(const Personnes& p, const TableauEffectifs* saisis)
+// `p` (banded at `date`, which DateEffectifs keeps), plus `saisis` (the part
+// typed by hand kept; none dropped it). NBAUT is left as it is.
+void ecritComptes(const Personnes& p, const TableauEffectifs* saisis, const std::string& date)
 {
     for (size_t l = 0; l < p.entrees.size(); ++l)
         for (size_t e = 0; e < kElements; ++e)
@@ -242,7 +259,7 @@ void ecritComptes(const Personnes& p, const TableauEffectifs* saisis)
     if (saisis)
         for (size_t e = 0; e < kElements; ++e)
             ajoute(societe::TOTEFF, static_cast<int>(e) + 1, (*saisis)[kLigneTotal][e]);
-    SOCIETE.setText(kChampDateEffectifs, DateDuJour(0));
+    SOCIETE.setText(kChampDateEffectifs, date);
 }
 
 // Takes `n` places from the typed row `ligne`: element 1, and bands first
@@ -337,7 +354,7 @@ bool LitEffectifs()
     if (!litSocieteOuverte())
         return false;
     const std::string aujourdhui = DateDuJour(0);
-    ecritComptes(personnes(Marche{CodeSocieteCourante, aujourdhui, aujourdhui, true}), nullptr);
+    ecritComptes(personnes(Marche{CodeSocieteCourante, aujourdhui, aujourdhui, true}), nullptr, aujourdhui);
     return true;
 }
 
@@ -361,7 +378,7 @@ PartSaisie PartSaisie::lue(const std::string& sauf)
     const std::string aujourdhui = DateDuJour(0);
     part.date_ = DateTranchesEffectifs(SOCIETE, aujourdhui);
     Marche m{CodeSocieteCourante, aujourdhui, part.date_};
-    m.codes = &part.connues_;
+    m.places = &part.connues_;
     if (!sauf.empty())
         m.sauf = &sauf;
     const Tableaux t = parts(stockes(SOCIETE), personnes(m));
@@ -371,16 +388,28 @@ PartSaisie PartSaisie::lue(const std::string& sauf)
     return part;
 }
 
-TableauEffectifs PartSaisie::apres(const std::array<Tableau7, 4>& nouvelles, int& occupees) const
+TableauEffectifs PartSaisie::apres(const std::array<Tableau7, 4>& nouvelles, const std::array<Tableau7, 4>& parties,
+                                   int& occupees) const
 {
     TableauEffectifs saisis = saisis_;
-    occupees = 0;
+    // A person who no longer holds his place at the date gives it back to a
+    // row that still has typed places: the figure typed stays.
+    for (size_t l = 0; l < parties.size(); ++l) {
+        if (saisis[l][0] <= 0 || parties[l][0] == 0)
+            continue;
+        int32_t bandes = 0;
+        for (size_t e = 1; e < kElements; ++e)
+            bandes += saisis[l][e];
+        const bool enBandes = bandes == saisis[l][0];
+        saisis[l][0] = borne(saisis[l][0] + parties[l][0]);
+        for (size_t e = 1; enBandes && e < kElements; ++e)
+            saisis[l][e] = borne(saisis[l][e] + parties[l][e]);
+    }
     // The salaried persons beyond their rows' places, for a total typed alone.
     Tableau7 auDela{};
     for (size_t l = 0; l < nouvelles.size(); ++l) {
         const int32_t n = std::min<int32_t>(nouvelles[l][0], std::max<int32_t>(0, saisis[l][0]));
         retire(saisis[l], nouvelles[l], n);
-        occupees += n;
         if (l == 0 || nouvelles[l][0] == n)
             continue;
         auDela[0] += nouvelles[l][0] - n;
@@ -389,20 +418,25 @@ TableauEffectifs PartSaisie::apres(const std::array<Tableau7, 4>& nouvelles, int
     }
     const int32_t n = std::min<int32_t>(auDela[0], std::max<int32_t>(0, saisis[kLigneTotal][0]));
     retire(saisis[kLigneTotal], auDela, n);
-    occupees += n;
+    // The places filled beyond those given back: a person who only changed
+    // band takes none.
+    occupees = 0;
+    for (size_t l = 0; l < saisis.size(); ++l)
+        if (l != kLigneAutres)
+            occupees += std::max(0, saisis_[l][0] - saisis[l][0]);
     return saisis;
 }
 
 int PartSaisie::compte(bool positionne) const
 {
+    // The arrays stay those of the date they were read at: no count moves it.
     const std::string aujourdhui = DateDuJour(0);
-    Marche m{CodeSocieteCourante, aujourdhui, aujourdhui, positionne};
+    Marche m{CodeSocieteCourante, aujourdhui, date_, positionne};
     m.connues = &connues_;
-    m.dateConnues = &date_;
     const Personnes p = personnes(m);
     int occupees = 0;
-    const TableauEffectifs saisis = apres(p.nouvelles, occupees);
-    ecritComptes(p, &saisis);
+    const TableauEffectifs saisis = apres(p.nouvelles, p.parties, occupees);
+    ecritComptes(p, &saisis, date_);
     return occupees;
 }
 
@@ -423,7 +457,7 @@ bool OccupePlaceSaisie(const RecordBuffer& personne)
     ++nouvelle[static_cast<size_t>(ligne)][static_cast<size_t>(
         ElementTrancheAge(personne.text(clisoc::DateNaiss), date) - 1)];
     int occupees = 0;
-    const TableauEffectifs saisis = avant.apres(nouvelle, occupees);
+    const TableauEffectifs saisis = avant.apres(nouvelle, {}, occupees);
     if (occupees == 0)
         return false;
     // The places taken leave the arrays; a salaried row's leave the total too.
@@ -504,27 +538,38 @@ bool Ecrit_Pyramide()
 {
     // The total typed alone is no field of the window: it stays.
     const std::string aujourdhui = DateDuJour(0);
-    const TableauEffectifs avant = PersonnelALaDate(aujourdhui).saisis();
+    const PersonnelALaDate montre(aujourdhui);
+    TableauEffectifs tapes{};
     for (int n = 1; n <= kElements; ++n) {
         const std::string indice = "," + EntierEnChaineCourte(n, 2);
-        for (const Tableau& t : kSaisis) {
+        for (size_t l = 0; l < std::size(kSaisis); ++l) {
             std::string valeur;
-            RecupereChamp(t.nom + indice, 0, valeur);
-            SOCIETE.setInteger(t.champ, borne(ChaineEnEntier(NettoieChaine(valeur, 3))), n);
+            RecupereChamp(kSaisis[l].nom + indice, 0, valeur);
+            tapes[l][static_cast<size_t>(n - 1)] = borne(ChaineEnEntier(NettoieChaine(valeur, 3)));
         }
     }
-    // The window shows the staff of the working date: the persons entered
-    // who join later stay in the arrays, every person banded at that date.
-    const Personnes p = personnes(CodeSocieteCourante, aujourdhui, aujourdhui);
-    for (size_t l = 0; l < p.entrees.size(); ++l)
-        for (size_t e = 0; e < kElements; ++e)
-            ajoute(kLignes[l], static_cast<int>(e) + 1, p.entrees[l][e] - p.presentes[l][e]);
-    // The window's totals are not read back: they are the sums of what it
-    // showed, not of what the user typed since.
-    totaliseSalaries();
-    for (int n = 1; n <= kElements; ++n)
-        ajoute(societe::TOTEFF, n, avant[kLigneTotal][static_cast<size_t>(n - 1)]);
-    SOCIETE.setText(kChampDateEffectifs, aujourdhui);
+    // Saved as the window showed them, the figures keep the date they were
+    // typed for: the arrays are left as they are.
+    bool change = false;
+    for (size_t l = 0; l < std::size(kSaisis); ++l)
+        change = change || tapes[l] != montre.effectifs()[l];
+    if (change) {
+        for (int n = 1; n <= kElements; ++n)
+            for (size_t l = 0; l < std::size(kSaisis); ++l)
+                SOCIETE.setInteger(kSaisis[l].champ, tapes[l][static_cast<size_t>(n - 1)], n);
+        // The window shows the staff of the working date: the persons entered
+        // who join later stay in the arrays, every person banded at that date.
+        const Personnes p = personnes(CodeSocieteCourante, aujourdhui, aujourdhui);
+        for (size_t l = 0; l < p.entrees.size(); ++l)
+            for (size_t e = 0; e < kElements; ++e)
+                ajoute(kLignes[l], static_cast<int>(e) + 1, p.entrees[l][e] - p.presentes[l][e]);
+        // The window's totals are not read back: they are the sums of what it
+        // showed, not of what the user typed since.
+        totaliseSalaries();
+        for (int n = 1; n <= kElements; ++n)
+            ajoute(societe::TOTEFF, n, montre.saisis()[kLigneTotal][static_cast<size_t>(n - 1)]);
+        SOCIETE.setText(kChampDateEffectifs, aujourdhui);
+    }
 
     SOCIETE.setText(societe::ETATFICHE, "E");
     return ModifieSocieteVerifiee("Ecrit_Pyramide");

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 
 class RecordBuffer;
 
@@ -21,11 +21,15 @@ class RecordBuffer;
 // element 1 and in the band of his age at DateEffectifs (SOCIETE field 89;
 // a row without it bands them at the date it is read at), plus the part
 // typed by hand: what the arrays count beyond those persons. "Autres"
-// (NBAUT) is typed by hand only. Every write keeps that part, less the places
-// that new persons present at DateEffectifs fill (PartSaisie): a person added
-// or deleted moves the arrays by one at most, an import or the staff list
-// counts the persons plus the part read before they wrote; « Recompter »
-// alone drops it. A director of category "1" is counted in NBCAD and TOTEFF
+// (NBAUT) is typed by hand only. DateEffectifs is the date the figures were
+// typed for: only a figure typed again (« Pyramide des âges » changed,
+// « Recompter ») moves it; a row without it takes the working date at its
+// first write. Every write keeps that part as the persons' cards read at
+// that date (PartSaisie): a person present then fills a typed place of his
+// row while one is left, whenever and however he was entered; one who joins
+// later adds. A person added or deleted moves the arrays by one at most, an
+// import, the staff list or a card's correction counts the persons plus the
+// part read before they wrote; « Recompter » alone drops it. A director of category "1" is counted in NBCAD and TOTEFF
 // here, as entered; the headcounts at a date count him among the directors.
 
 // SOCIETE field 89 (t9, DateEffectifs): YYYYMMDD.
@@ -47,14 +51,28 @@ using TableauEffectifs = std::array<std::array<int16_t, 7>, 6>;
 // (PersonnelALaDate::saisis()).
 TableauEffectifs EffectifsSaisis();
 
+// Where a person counts at the headcount's date: his row of TableauEffectifs
+// (LigneEffectifs) and his band element (2 to 7); row -1 when he is not in the
+// company that day.
+struct PlaceEffectifs {
+    int ligne = -1;
+    int element = 0;
+};
+// By person code (CODCLI).
+using PlacesSaisie = std::unordered_map<std::string, PlaceEffectifs>;
+
 // The part typed by hand of a company's headcounts as a unit of work that
-// writes its persons finds it before its first write, with the persons
-// entered then. The count after the writes (CompteEffectifs, LitEffectifs)
-// keeps it, less the places the persons new to the company fill: a new person
-// present at the headcount's date (DateEffectifs) fills a typed place of his
-// row (a director one of the directors), then one of a salaried total typed
-// alone, while one is left. A later hire fills none, nor does a person
-// already entered, however he changed.
+// writes its persons finds it before its first write, with the place each
+// person entered then holds at the headcount's date (DateEffectifs, the
+// working date for arrays without one). The count after the writes
+// (CompteEffectifs, LitEffectifs) keeps that date and that part, as the
+// persons' cards now read: a person who holds a place at that date he did not
+// hold (new to the company, or made present by a correction) fills a typed
+// place of his row (a director one of the directors), then one of a salaried
+// total typed alone, while one is left; a person still entered who no longer
+// holds his gives it back to a row that has typed places left. A person who
+// joins after that date fills none; a person deleted takes his place with
+// him (AjusteEffectifs).
 class PartSaisie {
 public:
     PartSaisie() = default; // a company without a row: nothing typed
@@ -64,25 +82,26 @@ public:
     static PartSaisie lue(const std::string& sauf = {});
 
     const TableauEffectifs& saisis() const { return saisis_; }
-    // The part once `nouvelles` (rows NBDIR to NBNCAD as PersonnelALaDate
-    // counts them, elements 1 to 7) have filled their places: `occupees`
-    // tells how many did.
-    TableauEffectifs apres(const std::array<std::array<int32_t, 7>, 4>& nouvelles, int& occupees) const;
+    // The part once `parties` have given back their places and `nouvelles`
+    // have filled theirs (rows NBDIR to NBNCAD as PersonnelALaDate counts
+    // them, elements 1 to 7): `occupees` tells how many places were filled.
+    TableauEffectifs apres(const std::array<std::array<int32_t, 7>, 4>& nouvelles,
+                           const std::array<std::array<int32_t, 7>, 4>& parties, int& occupees) const;
 
 private:
     friend int CompteEffectifs(const PartSaisie& avant);
     friend bool LitEffectifs(const PartSaisie& avant, int& occupees);
-    // The SOCIETE buffer's arrays counted again (compte), this part kept
-    // after the new persons filled their places: how many did.
+    // The SOCIETE buffer's arrays counted again at this part's date, this
+    // part kept as the persons now read: how many places they filled.
     int compte(bool positionne) const;
 
     TableauEffectifs saisis_{};
     std::string date_; // DateEffectifs then
-    std::unordered_set<std::string> connues_; // person codes entered then
+    PlacesSaisie connues_; // the persons entered then, at date_
 };
 
 // LitEffectifs, the arrays being the persons entered plus what `avant` keeps
-// after the persons new since filled their places (`occupees`).
+// as they now read (`occupees`: the places they filled), at its date.
 bool LitEffectifs(const PartSaisie& avant, int& occupees);
 
 // The same count into the company already in the SOCIETE buffer (that of
@@ -168,9 +187,11 @@ std::string FixeEffectifSalarie(RecordBuffer& societe, int effectif, const std::
 // takes, a total typed alone included.
 void AfficheEffectifs();
 
-// Reads the window fields back as the staff of the working date, keeps the
-// persons entered who join after it and a total typed alone, stores the arrays banded at the working
-// date (DateEffectifs) and writes the company row, unless the buffer no
-// longer holds the open company: then the user is told and the company is
+// Reads the window fields back as the staff of the working date. When one
+// differs from what the window showed (AfficheEffectifs), stores the arrays
+// banded at the working date, which becomes DateEffectifs, keeping the
+// persons entered who join after it and a total typed alone; saved as shown,
+// the arrays and their date stay. Writes the company row, unless the buffer
+// no longer holds the open company: then the user is told and the company is
 // closed. True when written.
 bool Ecrit_Pyramide();
