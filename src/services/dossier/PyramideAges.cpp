@@ -75,16 +75,14 @@ using Tableau7 = std::array<int32_t, kElements>;
 // The persons of a company by row (directors and the three categories):
 // all those entered, by category, banded at `dateTranches`; those present at
 // `date`, banded at `date`, by the row that counts them then (a director of
-// category "1" among the directors); against the places `avant` read at its
-// date (the persons present then, by that row and band), those who hold a
-// place at that date they did not hold (`nouvelles`: new to the company, or
-// made present by a correction) and those still entered who no longer hold
-// theirs (`parties`). One walk.
+// category "1" among the directors); against the persons `avant` read at its
+// date, those present at that date who were not then (`nouvelles`: new to the
+// company, or made present by a correction), banded then, by that row too.
+// One walk.
 struct Personnes {
     std::array<Tableau7, 4> entrees{};
     std::array<Tableau7, 4> presentes{};
     std::array<Tableau7, 4> nouvelles{};
-    std::array<Tableau7, 4> parties{};
 };
 
 struct Marche {
@@ -92,19 +90,13 @@ struct Marche {
     const std::string& date;
     const std::string& dateTranches;
     bool positionne = false;
-    // The places read before the writes, at `dateTranches`.
-    const PlacesSaisie* connues = nullptr;
-    // Gathers the places of the persons counted; `sauf` is not counted.
-    PlacesSaisie* places = nullptr;
+    // The persons read before the writes, present or not at `dateTranches`.
+    const PresencesSaisie* connues = nullptr;
+    // Gathers the persons counted, present or not at `dateTranches`; `sauf`
+    // is not counted.
+    PresencesSaisie* presences = nullptr;
     const std::string* sauf = nullptr;
 };
-
-void ajoutePlace(std::array<Tableau7, 4>& lignes, const PlaceEffectifs& place)
-{
-    Tableau7& l = lignes[static_cast<size_t>(place.ligne)];
-    ++l[0];
-    ++l[static_cast<size_t>(place.element - 1)];
-}
 
 Personnes personnes(const Marche& m)
 {
@@ -117,25 +109,21 @@ Personnes personnes(const Marche& m)
         const int champ = ChampEffectifs(categorie);
         if (champ == 0)
             return true;
-        if (m.places || m.connues || m.sauf) {
+        if (m.presences || m.connues || m.sauf) {
             const std::string personne = CLISOC.text(clisoc::CODCLI);
             if (m.sauf && personne == *m.sauf)
                 return true;
-            PlaceEffectifs ici;
-            if (PresentALaDate(CLISOC.text(clisoc::DateEntreprise), m.dateTranches)) {
-                ici.ligne = LigneEffectifs(categorie, CLISOC.text(clisoc::Dirigeant));
-                ici.element = ElementTrancheAge(CLISOC.text(clisoc::DateNaiss), m.dateTranches);
-            }
-            if (m.places)
-                (*m.places)[personne] = ici;
-            if (m.connues) {
+            const bool present = PresentALaDate(CLISOC.text(clisoc::DateEntreprise), m.dateTranches);
+            if (m.presences)
+                (*m.presences)[personne] = present;
+            if (m.connues && present) {
                 const auto connue = m.connues->find(personne);
-                const PlaceEffectifs avant = connue == m.connues->end() ? PlaceEffectifs{} : connue->second;
-                const bool autre = avant.ligne != ici.ligne || avant.element != ici.element;
-                if (autre && ici.ligne >= 0)
-                    ajoutePlace(p.nouvelles, ici);
-                if (autre && avant.ligne >= 0)
-                    ajoutePlace(p.parties, avant);
+                if (connue == m.connues->end() || !connue->second) {
+                    Tableau7& n = p.nouvelles[static_cast<size_t>(
+                        LigneEffectifs(categorie, CLISOC.text(clisoc::Dirigeant)))];
+                    ++n[0];
+                    ++n[static_cast<size_t>(ElementTrancheAge(CLISOC.text(clisoc::DateNaiss), m.dateTranches) - 1)];
+                }
             }
         }
         const auto ligne = static_cast<size_t>(champ - societe::NBDIR);
@@ -378,7 +366,7 @@ PartSaisie PartSaisie::lue(const std::string& sauf)
     const std::string aujourdhui = DateDuJour(0);
     part.date_ = DateTranchesEffectifs(SOCIETE, aujourdhui);
     Marche m{CodeSocieteCourante, aujourdhui, part.date_};
-    m.places = &part.connues_;
+    m.presences = &part.connues_;
     if (!sauf.empty())
         m.sauf = &sauf;
     const Tableaux t = parts(stockes(SOCIETE), personnes(m));
@@ -388,23 +376,9 @@ PartSaisie PartSaisie::lue(const std::string& sauf)
     return part;
 }
 
-TableauEffectifs PartSaisie::apres(const std::array<Tableau7, 4>& nouvelles, const std::array<Tableau7, 4>& parties,
-                                   int& occupees) const
+TableauEffectifs PartSaisie::apres(const std::array<Tableau7, 4>& nouvelles, int& occupees) const
 {
     TableauEffectifs saisis = saisis_;
-    // A person who no longer holds his place at the date gives it back to a
-    // row that still has typed places: the figure typed stays.
-    for (size_t l = 0; l < parties.size(); ++l) {
-        if (saisis[l][0] <= 0 || parties[l][0] == 0)
-            continue;
-        int32_t bandes = 0;
-        for (size_t e = 1; e < kElements; ++e)
-            bandes += saisis[l][e];
-        const bool enBandes = bandes == saisis[l][0];
-        saisis[l][0] = borne(saisis[l][0] + parties[l][0]);
-        for (size_t e = 1; enBandes && e < kElements; ++e)
-            saisis[l][e] = borne(saisis[l][e] + parties[l][e]);
-    }
     // The salaried persons beyond their rows' places, for a total typed alone.
     Tableau7 auDela{};
     for (size_t l = 0; l < nouvelles.size(); ++l) {
@@ -418,8 +392,6 @@ TableauEffectifs PartSaisie::apres(const std::array<Tableau7, 4>& nouvelles, con
     }
     const int32_t n = std::min<int32_t>(auDela[0], std::max<int32_t>(0, saisis[kLigneTotal][0]));
     retire(saisis[kLigneTotal], auDela, n);
-    // The places filled beyond those given back: a person who only changed
-    // band takes none.
     occupees = 0;
     for (size_t l = 0; l < saisis.size(); ++l)
         if (l != kLigneAutres)
@@ -430,13 +402,16 @@ TableauEffectifs PartSaisie::apres(const std::array<Tableau7, 4>& nouvelles, con
 int PartSaisie::compte(bool positionne) const
 {
     // The arrays stay those of the date they were read at: no count moves it.
+    // A company that had no row takes its own date, the working date
+    // without one.
     const std::string aujourdhui = DateDuJour(0);
-    Marche m{CodeSocieteCourante, aujourdhui, date_, positionne};
+    const std::string date = date_.empty() ? DateTranchesEffectifs(SOCIETE, aujourdhui) : date_;
+    Marche m{CodeSocieteCourante, aujourdhui, date, positionne};
     m.connues = &connues_;
     const Personnes p = personnes(m);
     int occupees = 0;
-    const TableauEffectifs saisis = apres(p.nouvelles, p.parties, occupees);
-    ecritComptes(p, &saisis, date_);
+    const TableauEffectifs saisis = apres(p.nouvelles, occupees);
+    ecritComptes(p, &saisis, date);
     return occupees;
 }
 
@@ -457,7 +432,7 @@ bool OccupePlaceSaisie(const RecordBuffer& personne)
     ++nouvelle[static_cast<size_t>(ligne)][static_cast<size_t>(
         ElementTrancheAge(personne.text(clisoc::DateNaiss), date) - 1)];
     int occupees = 0;
-    const TableauEffectifs saisis = avant.apres(nouvelle, {}, occupees);
+    const TableauEffectifs saisis = avant.apres(nouvelle, occupees);
     if (occupees == 0)
         return false;
     // The places taken leave the arrays; a salaried row's leave the total too.

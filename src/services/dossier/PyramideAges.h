@@ -51,28 +51,21 @@ using TableauEffectifs = std::array<std::array<int16_t, 7>, 6>;
 // (PersonnelALaDate::saisis()).
 TableauEffectifs EffectifsSaisis();
 
-// Where a person counts at the headcount's date: his row of TableauEffectifs
-// (LigneEffectifs) and his band element (2 to 7); row -1 when he is not in the
-// company that day.
-struct PlaceEffectifs {
-    int ligne = -1;
-    int element = 0;
-};
-// By person code (CODCLI).
-using PlacesSaisie = std::unordered_map<std::string, PlaceEffectifs>;
+// Whether each person entered (by CODCLI) is in the company at the
+// headcount's date.
+using PresencesSaisie = std::unordered_map<std::string, bool>;
 
 // The part typed by hand of a company's headcounts as a unit of work that
-// writes its persons finds it before its first write, with the place each
-// person entered then holds at the headcount's date (DateEffectifs, the
-// working date for arrays without one). The count after the writes
-// (CompteEffectifs, LitEffectifs) keeps that date and that part, as the
-// persons' cards now read: a person who holds a place at that date he did not
-// hold (new to the company, or made present by a correction) fills a typed
-// place of his row (a director one of the directors), then one of a salaried
-// total typed alone, while one is left; a person still entered who no longer
-// holds his gives it back to a row that has typed places left. A person who
-// joins after that date fills none; a person deleted takes his place with
-// him (AjusteEffectifs).
+// writes its persons finds it before its first write, with whether each
+// person entered then is in the company at the headcount's date
+// (DateEffectifs, the working date for arrays without one). The count after
+// the writes (CompteEffectifs, LitEffectifs) keeps that date and that part,
+// less the places filled as the persons' cards now read: a person present at
+// that date who was not (new to the company, or made present by a
+// correction) fills a typed place of his row (a director one of the
+// directors), then one of a salaried total typed alone, while one is left. A
+// person who joins after that date fills none, nor does one already present,
+// whatever else changed on his card.
 class PartSaisie {
 public:
     PartSaisie() = default; // a company without a row: nothing typed
@@ -82,22 +75,21 @@ public:
     static PartSaisie lue(const std::string& sauf = {});
 
     const TableauEffectifs& saisis() const { return saisis_; }
-    // The part once `parties` have given back their places and `nouvelles`
-    // have filled theirs (rows NBDIR to NBNCAD as PersonnelALaDate counts
-    // them, elements 1 to 7): `occupees` tells how many places were filled.
-    TableauEffectifs apres(const std::array<std::array<int32_t, 7>, 4>& nouvelles,
-                           const std::array<std::array<int32_t, 7>, 4>& parties, int& occupees) const;
+    // The part once `nouvelles` (rows NBDIR to NBNCAD as PersonnelALaDate
+    // counts them, elements 1 to 7) have filled their places: `occupees`
+    // tells how many did.
+    TableauEffectifs apres(const std::array<std::array<int32_t, 7>, 4>& nouvelles, int& occupees) const;
 
 private:
     friend int CompteEffectifs(const PartSaisie& avant);
     friend bool LitEffectifs(const PartSaisie& avant, int& occupees);
     // The SOCIETE buffer's arrays counted again at this part's date, this
-    // part kept as the persons now read: how many places they filled.
+    // part kept less the places the persons filled since: how many did.
     int compte(bool positionne) const;
 
     TableauEffectifs saisis_{};
     std::string date_; // DateEffectifs then
-    PlacesSaisie connues_; // the persons entered then, at date_
+    PresencesSaisie connues_; // the persons entered then, present at date_ or not
 };
 
 // LitEffectifs, the arrays being the persons entered plus what `avant` keeps
