@@ -12,6 +12,7 @@
 #include "services/WinDev.h"
 #include "services/dossier/ControlesSalarie.h"
 #include "services/dossier/Conventions.h"
+#include "services/dossier/EffectifsEcrits.h"
 #include "services/dossier/EnregistrementFiche.h"
 #include "services/dossier/EtudeSociete.h"
 #include "services/dossier/IdentiteClient.h"
@@ -22,6 +23,8 @@
 #include "services/tables/HF.h"
 #include "studies/BulletinSimulation.h"
 #include "studies/EtatRemuneration.h"
+
+#include <optional>
 
 using namespace salaries;
 
@@ -356,7 +359,9 @@ void Saisie_Salarie(std::string& reponse)
                 if (nouvelle && EstVide(CLISOC.text(clisoc::CleSimulation)))
                     CLISOC.setText(clisoc::CleSimulation, CleSimulation());
                 // The person and the headcount of its company land together.
+                std::optional<EffectifsEcrits> recompte;
                 const IssueEnregistrement issue = EnregistreFiche([&] {
+                    recompte.reset();
                     if (nouvelle) {
                         HAjoute("CLISOC");
                         if (hfLastWriteStatus() != HFWriteStatus::Done)
@@ -367,17 +372,30 @@ void Saisie_Salarie(std::string& reponse)
                     } else {
                         // A failed attempt rolled back has left no current
                         // row: the row again, under the card as typed. A
-                        // birth date corrected moves the person's band.
+                        // birth date corrected moves the person's band; an
+                        // entry date, a category or « Dirigeant » corrected
+                        // may move him in or out of the headcount's date:
+                        // the headcounts are counted again.
                         const std::vector<uint8_t> fiche = CLISOC.save();
                         const bool lue = litPersonne(clePersonne(CodePersonneCourante, CodeSocieteCourante));
                         const std::string naissance = CLISOC.text(clisoc::DateNaiss);
+                        const auto place = [] {
+                            return CLISOC.text(clisoc::DateEntreprise) + "|" + CLISOC.text(clisoc::CATEGORIE) + "|"
+                                + CLISOC.text(clisoc::Dirigeant);
+                        };
+                        const std::string placeLue = place();
                         CLISOC.restore(fiche);
-                        if (lue)
+                        if (lue && placeLue != place()) {
+                            recompte.emplace();
+                            RetientEffectifsSaisis(*recompte);
+                            recompte->societes.insert(CodeSocieteCourante);
+                        } else if (lue) {
                             ChangeNaissanceEffectifs(CategorieCourante, naissance, CLISOC.text(clisoc::DateNaiss),
                                                      "Saisie_Salarie");
+                        }
                     }
                     HModifie("CLISOC");
-                    return true;
+                    return !recompte || LectureSeule || RecompteEffectifs(*recompte);
                 });
                 if (issue == IssueEnregistrement::Echec) {
                     // Nothing landed: the window stays as typed, for the

@@ -1,3 +1,4 @@
+#include "exchange/EchangeDossier.h"
 #include "exchange/ImporteDADSU.h"
 #include "platform/windows/MessageBox.h"
 #include "platform/windows/ScriptedRuntime.h"
@@ -5,9 +6,12 @@
 #include "services/dossier/PyramideAges.h"
 #include "services/dossier/Salaries.h"
 #include "services/dossier/ShellTestSupport.h"
+#include "shell/EcransSalaries.h"
 #include "shell/FenetrePyramide.h"
 
 #include <filesystem>
+#include <optional>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -89,6 +93,47 @@ protected:
         EXPECT_NO_THROW(r.finish());
     }
 
+    // A non cadre hired on `entree`, through the staff list's card.
+    void embauche(const std::string& nom, const std::string& entree)
+    {
+        ScriptedRuntime& r = session("expect window LSTSAL_IFC\nanswer NEW\nexpect window IFC_SALARIE_IFC\nset Nom=" + nom
+                                     + "\nset PreNom=Paul\nset Sexe=1\nset naiss=19900101\nset DteEnt=" + entree
+                                     + "\nset SalBrut=30000\nanswer TF0\nexpect window LSTSAL_IFC\nanswer ESC\n");
+        ListeSalaries("HNC", "3");
+        EXPECT_NO_THROW(r.finish());
+    }
+
+    // The entry date of the person named `nom` corrected on his card.
+    void corrigeEntree(const std::string& nom, const std::string& entree)
+    {
+        HLitRecherche("CLISOC", "CODSOC", CodeSocieteCourante);
+        while (!HEnDehors() && CLISOC.text(clisoc::NOM) != nom)
+            HLitSuivant("CLISOC", "CODSOC");
+        ASSERT_FALSE(HEnDehors()) << nom;
+        CodePersonneCourante = CLISOC.text(clisoc::CODCLI);
+        CategorieCourante = CLISOC.text(clisoc::CATEGORIE);
+        ScriptedRuntime& r = session("set DteEnt=" + entree + "\nanswer TF0\n");
+        std::string reponse;
+        Saisie_Salarie(reponse);
+        EXPECT_NO_THROW(r.finish());
+    }
+
+    // A salary changed in the DADS staff list, then « Enregistrer ».
+    void enregistreListe()
+    {
+        ScriptedRuntime& r = session("expect window DADS2_IFC\nset TABLE2,1,COL8=31000\nanswer TF0\n");
+        GereListeSalaries("DADS2");
+        EXPECT_NO_THROW(r.finish());
+    }
+
+    // « Enregistrer » in the pyramid, nothing typed.
+    void enregistrePyramide()
+    {
+        ScriptedRuntime& r = session("answer TF0\n");
+        AffichePyramide("HP");
+        EXPECT_NO_THROW(r.finish());
+    }
+
     static void vide()
     {
         for (const char* table : {"SOCIETE", "CLISOC"})
@@ -153,6 +198,135 @@ TEST_F(EffectifsSaisisDADSUTest, TheDeclarationsPersonsTakeThePlacesTypedBeforeI
                        "âges."),
               std::string::npos)
         << fin;
+}
+
+// The example's company, its non cadres typed three beyond its persons on
+// 31-12-2025; a year later, its events in any order give one staff: a hire of
+// the new year adds, a person whose card makes him present on 31-12-2025
+// takes a typed place, and no count, import or save moves the typed figure
+// or its date.
+TEST_F(EffectifsSaisisDADSUTest, TheStaffIsTheDossiersWhateverTheOrderOfItsEvents)
+{
+    using Evenement = std::function<void()>;
+    // The import leaves the working date at the system's: the company is
+    // opened again at its study date.
+    const Evenement dadsu = [this] {
+        importe();
+        DateTravail = "20261231";
+    };
+    const Evenement embaucheMars = [this] { embauche("NOUVEAU", "20260301"); };
+    const Evenement embaucheErronee = [this] { embauche("NOUVEAU", "20300301"); };
+    const Evenement corrigeeMars = [this] { corrigeEntree("NOUVEAU", "20260301"); };
+    const Evenement corrigee2003 = [this] { corrigeEntree("NOUVEAU", "20030301"); };
+    const Evenement liste = [this] { enregistreListe(); };
+    const Evenement pyramide = [this] { enregistrePyramide(); };
+    // The dossier's archive imported back over it.
+    const Evenement archive = [] {
+        std::string fichier;
+        ExporteSociete(3, "", fichier);
+        ASSERT_FALSE(fichier.empty());
+        ASSERT_TRUE(ImporteSociete(2, fichier));
+    };
+    struct Cas {
+        const char* nom;
+        std::vector<Evenement> evenements;
+        int ajoutes; // non cadres beyond the file's and the three typed
+    };
+    const Cas cas[] = {
+        {"the file, then the hire", {dadsu, embaucheMars}, 1},
+        {"the hire, then the file", {embaucheMars, dadsu}, 1},
+        {"a list save, then the hire", {liste, embaucheMars}, 1},
+        {"the hire, a list save, the file", {embaucheMars, liste, dadsu}, 1},
+        {"the pyramid saved as shown, then the hire and the file", {pyramide, embaucheMars, dadsu}, 1},
+        {"the hire, the pyramid saved as shown, the file", {embaucheMars, pyramide, dadsu}, 1},
+        {"an entry of 2030 corrected to 2026", {embaucheErronee, dadsu, corrigeeMars}, 1},
+        {"an entry of 2030 corrected to 2003", {embaucheErronee, liste, corrigee2003}, 0},
+        {"the file, then an entry of 2030 corrected to 2003", {embaucheErronee, pyramide, dadsu, corrigee2003}, 0},
+        {"an archive between the hire and the file", {embaucheMars, archive, dadsu}, 1},
+        {"an archive after a correction to 2003", {embaucheErronee, corrigee2003, archive, liste}, 0},
+        {"nothing but the file", {dadsu}, 0},
+    };
+    std::optional<TableauEffectifs> fichier;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        vide();
+        importe();
+        CodeSocieteCourante = societe();
+        DateTravail = "20251231";
+        const TableauEffectifs lus = effectifs();
+        ScriptedRuntime& r = session("set NBNCAD,1=" + std::to_string(lus[3][0] + 3)
+                                     + "\nset NBNCAD,5=" + std::to_string(lus[3][4] + 3) + "\nanswer TF0\n");
+        AffichePyramide("HP");
+        EXPECT_NO_THROW(r.finish());
+        ASSERT_EQ(effectifs()[3][0], lus[3][0] + 3);
+        HLitRecherche("SOCIETE", "CODSOC", CodeSocieteCourante);
+        SOCIETE.setText(societe::DATESIT, "20261231");
+        HModifie("SOCIETE");
+        DateTravail = "20261231";
+        if (!fichier) // the file's staff a year later and the three typed
+            fichier = effectifs();
+        for (const Evenement& e : c.evenements)
+            e();
+        const TableauEffectifs apres = effectifs();
+        EXPECT_EQ(apres[3][0], (*fichier)[3][0] + c.ajoutes);
+        EXPECT_EQ(apres[5][0], (*fichier)[5][0] + c.ajoutes);
+    }
+}
+
+// A new company: one cadre on his card, three non cadres typed beside him on
+// 31-12-2025. A year later a non cadre hired on 01-03-2026 adds to them,
+// whatever was saved before or after him.
+TEST_F(EffectifsSaisisDADSUTest, ATypedStaffKeepsItsDateThroughTheSavesOfTheNextYear)
+{
+    using Evenement = std::function<void()>;
+    std::string code;
+    // A card saved as the card saves it: a new company has no rates for the
+    // card's checks.
+    const auto fiche = [&code](const std::string& personne, const std::string& categorie, const std::string& entree) {
+        ajoutePersonne(personne + code, code, categorie, personne, "Anne");
+        CLISOC.setText(clisoc::DateNaiss, "19800101");
+        CLISOC.setText(clisoc::DateEntreprise, entree);
+        CLISOC.setReal(clisoc::Salaire, 40000);
+        HModifie("CLISOC");
+        salaries::AjusteEffectifs(1, CLISOC, "Saisie_Salarie");
+    };
+    const Evenement embaucheMars = [&fiche] { fiche("N", "3", "20260301"); };
+    const Evenement liste = [this] { enregistreListe(); };
+    const Evenement pyramide = [this] { enregistrePyramide(); };
+    struct Cas {
+        const char* nom;
+        std::vector<Evenement> evenements;
+    };
+    const Cas cas[] = {
+        {"the hire alone", {embaucheMars}},
+        {"a salary saved in the list, then the hire", {liste, embaucheMars}},
+        {"the hire, then a salary saved in the list", {embaucheMars, liste}},
+        {"the pyramid saved as shown, then the hire", {pyramide, embaucheMars}},
+        {"the hire, then the pyramid saved as shown", {embaucheMars, pyramide}},
+    };
+    int numero = 0;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        code = "0100010" + std::to_string(++numero);
+        ajouteSociete(code, "NEGOCE DU RHONE");
+        CodeSocieteCourante = code;
+        DateTravail = "20251231";
+        fiche("C", "1", "20150901");
+        ScriptedRuntime& r = session("set NBNCAD,1=3\nset NBNCAD,5=3\nanswer TF0\n");
+        AffichePyramide("HP");
+        EXPECT_NO_THROW(r.finish());
+        ASSERT_EQ(effectifs()[5][0], 4);
+        HLitRecherche("SOCIETE", "CODSOC", code);
+        SOCIETE.setText(societe::DATESIT, "20261231");
+        HModifie("SOCIETE");
+        DateTravail = "20261231";
+        for (const Evenement& e : c.evenements)
+            e();
+        const TableauEffectifs apres = effectifs();
+        EXPECT_EQ(apres[1][0], 1);
+        EXPECT_EQ(apres[3][0], 4);
+        EXPECT_EQ(apres[5][0], 5);
+    }
 }
 
 } // namespace

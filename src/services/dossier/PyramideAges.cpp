@@ -16,7 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -75,8 +75,10 @@ using Tableau7 = std::array<int32_t, kElements>;
 // The persons of a company by row (directors and the three categories):
 // all those entered, by category, banded at `dateTranches`; those present at
 // `date`, banded at `date`, by the row that counts them then (a director of
-// category "1" among the directors); those `avant` did not know who are
-// present at its date, banded then, by that row too. One walk.
+// category "1" among the directors); against the persons `avant` read at its
+// date, those present at that date who were not then (`nouvelles`: new to the
+// company, or made present by a correction), banded then, by that row too.
+// One walk.
 struct Personnes {
     std::array<Tableau7, 4> entrees{};
     std::array<Tableau7, 4> presentes{};
@@ -88,11 +90,11 @@ struct Marche {
     const std::string& date;
     const std::string& dateTranches;
     bool positionne = false;
-    // The part read before the writes: whom it knew, and its date.
-    const std::unordered_set<std::string>* connues = nullptr;
-    const std::string* dateConnues = nullptr;
-    // Gathers the codes of the persons counted; `sauf` is not counted.
-    std::unordered_set<std::string>* codes = nullptr;
+    // The persons read before the writes, present or not at `dateTranches`.
+    const PresencesSaisie* connues = nullptr;
+    // Gathers the persons counted, present or not at `dateTranches`; `sauf`
+    // is not counted.
+    PresencesSaisie* presences = nullptr;
     const std::string* sauf = nullptr;
 };
 
@@ -107,18 +109,21 @@ Personnes personnes(const Marche& m)
         const int champ = ChampEffectifs(categorie);
         if (champ == 0)
             return true;
-        if (m.codes || m.connues || m.sauf) {
+        if (m.presences || m.connues || m.sauf) {
             const std::string personne = CLISOC.text(clisoc::CODCLI);
             if (m.sauf && personne == *m.sauf)
                 return true;
-            if (m.codes)
-                m.codes->insert(personne);
-            if (m.connues && !m.connues->count(personne)
-                && PresentALaDate(CLISOC.text(clisoc::DateEntreprise), *m.dateConnues)) {
-                Tableau7& n = p.nouvelles[static_cast<size_t>(
-                    LigneEffectifs(categorie, CLISOC.text(clisoc::Dirigeant)))];
-                ++n[0];
-                ++n[static_cast<size_t>(ElementTrancheAge(CLISOC.text(clisoc::DateNaiss), *m.dateConnues) - 1)];
+            const bool present = PresentALaDate(CLISOC.text(clisoc::DateEntreprise), m.dateTranches);
+            if (m.presences)
+                (*m.presences)[personne] = present;
+            if (m.connues && present) {
+                const auto connue = m.connues->find(personne);
+                if (connue == m.connues->end() || !connue->second) {
+                    Tableau7& n = p.nouvelles[static_cast<size_t>(
+                        LigneEffectifs(categorie, CLISOC.text(clisoc::Dirigeant)))];
+                    ++n[0];
+                    ++n[static_cast<size_t>(ElementTrancheAge(CLISOC.text(clisoc::DateNaiss), m.dateTranches) - 1)];
+                }
             }
         }
         const auto ligne = static_cast<size_t>(champ - societe::NBDIR);
@@ -230,9 +235,9 @@ std::string codeSociete(const RecordBuffer& societe)
 }
 
 // The arrays of the SOCIETE buffer counted again from the persons entered
-// `p` (banded at the working date, which DateEffectifs keeps), plus `saisis`
-// (the part typed by hand kept; none dropped it). NBAUT is left as it is.
-void ecritComptes(const Personnes& p, const TableauEffectifs* saisis)
+// `p` (banded at `date`, which DateEffectifs keeps), plus `saisis` (the part
+// typed by hand kept; none dropped it). NBAUT is left as it is.
+void ecritComptes(const Personnes& p, const TableauEffectifs* saisis, const std::string& date)
 {
     for (size_t l = 0; l < p.entrees.size(); ++l)
         for (size_t e = 0; e < kElements; ++e)
@@ -242,7 +247,7 @@ void ecritComptes(const Personnes& p, const TableauEffectifs* saisis)
     if (saisis)
         for (size_t e = 0; e < kElements; ++e)
             ajoute(societe::TOTEFF, static_cast<int>(e) + 1, (*saisis)[kLigneTotal][e]);
-    SOCIETE.setText(kChampDateEffectifs, DateDuJour(0));
+    SOCIETE.setText(kChampDateEffectifs, date);
 }
 
 // Takes `n` places from the typed row `ligne`: element 1, and bands first
@@ -337,7 +342,7 @@ bool LitEffectifs()
     if (!litSocieteOuverte())
         return false;
     const std::string aujourdhui = DateDuJour(0);
-    ecritComptes(personnes(Marche{CodeSocieteCourante, aujourdhui, aujourdhui, true}), nullptr);
+    ecritComptes(personnes(Marche{CodeSocieteCourante, aujourdhui, aujourdhui, true}), nullptr, aujourdhui);
     return true;
 }
 
@@ -361,7 +366,7 @@ PartSaisie PartSaisie::lue(const std::string& sauf)
     const std::string aujourdhui = DateDuJour(0);
     part.date_ = DateTranchesEffectifs(SOCIETE, aujourdhui);
     Marche m{CodeSocieteCourante, aujourdhui, part.date_};
-    m.codes = &part.connues_;
+    m.presences = &part.connues_;
     if (!sauf.empty())
         m.sauf = &sauf;
     const Tableaux t = parts(stockes(SOCIETE), personnes(m));
@@ -374,13 +379,11 @@ PartSaisie PartSaisie::lue(const std::string& sauf)
 TableauEffectifs PartSaisie::apres(const std::array<Tableau7, 4>& nouvelles, int& occupees) const
 {
     TableauEffectifs saisis = saisis_;
-    occupees = 0;
     // The salaried persons beyond their rows' places, for a total typed alone.
     Tableau7 auDela{};
     for (size_t l = 0; l < nouvelles.size(); ++l) {
         const int32_t n = std::min<int32_t>(nouvelles[l][0], std::max<int32_t>(0, saisis[l][0]));
         retire(saisis[l], nouvelles[l], n);
-        occupees += n;
         if (l == 0 || nouvelles[l][0] == n)
             continue;
         auDela[0] += nouvelles[l][0] - n;
@@ -389,20 +392,26 @@ TableauEffectifs PartSaisie::apres(const std::array<Tableau7, 4>& nouvelles, int
     }
     const int32_t n = std::min<int32_t>(auDela[0], std::max<int32_t>(0, saisis[kLigneTotal][0]));
     retire(saisis[kLigneTotal], auDela, n);
-    occupees += n;
+    occupees = 0;
+    for (size_t l = 0; l < saisis.size(); ++l)
+        if (l != kLigneAutres)
+            occupees += std::max(0, saisis_[l][0] - saisis[l][0]);
     return saisis;
 }
 
 int PartSaisie::compte(bool positionne) const
 {
+    // The arrays stay those of the date they were read at: no count moves it.
+    // A company that had no row takes its own date, the working date
+    // without one.
     const std::string aujourdhui = DateDuJour(0);
-    Marche m{CodeSocieteCourante, aujourdhui, aujourdhui, positionne};
+    const std::string date = date_.empty() ? DateTranchesEffectifs(SOCIETE, aujourdhui) : date_;
+    Marche m{CodeSocieteCourante, aujourdhui, date, positionne};
     m.connues = &connues_;
-    m.dateConnues = &date_;
     const Personnes p = personnes(m);
     int occupees = 0;
     const TableauEffectifs saisis = apres(p.nouvelles, occupees);
-    ecritComptes(p, &saisis);
+    ecritComptes(p, &saisis, date);
     return occupees;
 }
 
@@ -504,27 +513,38 @@ bool Ecrit_Pyramide()
 {
     // The total typed alone is no field of the window: it stays.
     const std::string aujourdhui = DateDuJour(0);
-    const TableauEffectifs avant = PersonnelALaDate(aujourdhui).saisis();
+    const PersonnelALaDate montre(aujourdhui);
+    TableauEffectifs tapes{};
     for (int n = 1; n <= kElements; ++n) {
         const std::string indice = "," + EntierEnChaineCourte(n, 2);
-        for (const Tableau& t : kSaisis) {
+        for (size_t l = 0; l < std::size(kSaisis); ++l) {
             std::string valeur;
-            RecupereChamp(t.nom + indice, 0, valeur);
-            SOCIETE.setInteger(t.champ, borne(ChaineEnEntier(NettoieChaine(valeur, 3))), n);
+            RecupereChamp(kSaisis[l].nom + indice, 0, valeur);
+            tapes[l][static_cast<size_t>(n - 1)] = borne(ChaineEnEntier(NettoieChaine(valeur, 3)));
         }
     }
-    // The window shows the staff of the working date: the persons entered
-    // who join later stay in the arrays, every person banded at that date.
-    const Personnes p = personnes(CodeSocieteCourante, aujourdhui, aujourdhui);
-    for (size_t l = 0; l < p.entrees.size(); ++l)
-        for (size_t e = 0; e < kElements; ++e)
-            ajoute(kLignes[l], static_cast<int>(e) + 1, p.entrees[l][e] - p.presentes[l][e]);
-    // The window's totals are not read back: they are the sums of what it
-    // showed, not of what the user typed since.
-    totaliseSalaries();
-    for (int n = 1; n <= kElements; ++n)
-        ajoute(societe::TOTEFF, n, avant[kLigneTotal][static_cast<size_t>(n - 1)]);
-    SOCIETE.setText(kChampDateEffectifs, aujourdhui);
+    // Saved as the window showed them, the figures keep the date they were
+    // typed for: the arrays are left as they are.
+    bool change = false;
+    for (size_t l = 0; l < std::size(kSaisis); ++l)
+        change = change || tapes[l] != montre.effectifs()[l];
+    if (change) {
+        for (int n = 1; n <= kElements; ++n)
+            for (size_t l = 0; l < std::size(kSaisis); ++l)
+                SOCIETE.setInteger(kSaisis[l].champ, tapes[l][static_cast<size_t>(n - 1)], n);
+        // The window shows the staff of the working date: the persons entered
+        // who join later stay in the arrays, every person banded at that date.
+        const Personnes p = personnes(CodeSocieteCourante, aujourdhui, aujourdhui);
+        for (size_t l = 0; l < p.entrees.size(); ++l)
+            for (size_t e = 0; e < kElements; ++e)
+                ajoute(kLignes[l], static_cast<int>(e) + 1, p.entrees[l][e] - p.presentes[l][e]);
+        // The window's totals are not read back: they are the sums of what it
+        // showed, not of what the user typed since.
+        totaliseSalaries();
+        for (int n = 1; n <= kElements; ++n)
+            ajoute(societe::TOTEFF, n, montre.saisis()[kLigneTotal][static_cast<size_t>(n - 1)]);
+        SOCIETE.setText(kChampDateEffectifs, aujourdhui);
+    }
 
     SOCIETE.setText(societe::ETATFICHE, "E");
     return ModifieSocieteVerifiee("Ecrit_Pyramide");

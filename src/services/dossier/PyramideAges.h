@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 
 class RecordBuffer;
 
@@ -21,11 +21,15 @@ class RecordBuffer;
 // element 1 and in the band of his age at DateEffectifs (SOCIETE field 89;
 // a row without it bands them at the date it is read at), plus the part
 // typed by hand: what the arrays count beyond those persons. "Autres"
-// (NBAUT) is typed by hand only. Every write keeps that part, less the places
-// that new persons present at DateEffectifs fill (PartSaisie): a person added
-// or deleted moves the arrays by one at most, an import or the staff list
-// counts the persons plus the part read before they wrote; « Recompter »
-// alone drops it. A director of category "1" is counted in NBCAD and TOTEFF
+// (NBAUT) is typed by hand only. DateEffectifs is the date the figures were
+// typed for: only a figure typed again (« Pyramide des âges » changed,
+// « Recompter ») moves it; a row without it takes the working date at its
+// first write. Every write keeps that part as the persons' cards read at
+// that date (PartSaisie): a person present then fills a typed place of his
+// row while one is left, whenever and however he was entered; one who joins
+// later adds. A person added or deleted moves the arrays by one at most, an
+// import, the staff list or a card's correction counts the persons plus the
+// part read before they wrote; « Recompter » alone drops it. A director of category "1" is counted in NBCAD and TOTEFF
 // here, as entered; the headcounts at a date count him among the directors.
 
 // SOCIETE field 89 (t9, DateEffectifs): YYYYMMDD.
@@ -47,14 +51,21 @@ using TableauEffectifs = std::array<std::array<int16_t, 7>, 6>;
 // (PersonnelALaDate::saisis()).
 TableauEffectifs EffectifsSaisis();
 
+// Whether each person entered (by CODCLI) is in the company at the
+// headcount's date.
+using PresencesSaisie = std::unordered_map<std::string, bool>;
+
 // The part typed by hand of a company's headcounts as a unit of work that
-// writes its persons finds it before its first write, with the persons
-// entered then. The count after the writes (CompteEffectifs, LitEffectifs)
-// keeps it, less the places the persons new to the company fill: a new person
-// present at the headcount's date (DateEffectifs) fills a typed place of his
-// row (a director one of the directors), then one of a salaried total typed
-// alone, while one is left. A later hire fills none, nor does a person
-// already entered, however he changed.
+// writes its persons finds it before its first write, with whether each
+// person entered then is in the company at the headcount's date
+// (DateEffectifs, the working date for arrays without one). The count after
+// the writes (CompteEffectifs, LitEffectifs) keeps that date and that part,
+// less the places filled as the persons' cards now read: a person present at
+// that date who was not (new to the company, or made present by a
+// correction) fills a typed place of his row (a director one of the
+// directors), then one of a salaried total typed alone, while one is left. A
+// person who joins after that date fills none, nor does one already present,
+// whatever else changed on his card.
 class PartSaisie {
 public:
     PartSaisie() = default; // a company without a row: nothing typed
@@ -72,17 +83,17 @@ public:
 private:
     friend int CompteEffectifs(const PartSaisie& avant);
     friend bool LitEffectifs(const PartSaisie& avant, int& occupees);
-    // The SOCIETE buffer's arrays counted again (compte), this part kept
-    // after the new persons filled their places: how many did.
+    // The SOCIETE buffer's arrays counted again at this part's date, this
+    // part kept less the places the persons filled since: how many did.
     int compte(bool positionne) const;
 
     TableauEffectifs saisis_{};
     std::string date_; // DateEffectifs then
-    std::unordered_set<std::string> connues_; // person codes entered then
+    PresencesSaisie connues_; // the persons entered then, present at date_ or not
 };
 
 // LitEffectifs, the arrays being the persons entered plus what `avant` keeps
-// after the persons new since filled their places (`occupees`).
+// as they now read (`occupees`: the places they filled), at its date.
 bool LitEffectifs(const PartSaisie& avant, int& occupees);
 
 // The same count into the company already in the SOCIETE buffer (that of
@@ -168,9 +179,11 @@ std::string FixeEffectifSalarie(RecordBuffer& societe, int effectif, const std::
 // takes, a total typed alone included.
 void AfficheEffectifs();
 
-// Reads the window fields back as the staff of the working date, keeps the
-// persons entered who join after it and a total typed alone, stores the arrays banded at the working
-// date (DateEffectifs) and writes the company row, unless the buffer no
-// longer holds the open company: then the user is told and the company is
+// Reads the window fields back as the staff of the working date. When one
+// differs from what the window showed (AfficheEffectifs), stores the arrays
+// banded at the working date, which becomes DateEffectifs, keeping the
+// persons entered who join after it and a total typed alone; saved as shown,
+// the arrays and their date stay. Writes the company row, unless the buffer
+// no longer holds the open company: then the user is told and the company is
 // closed. True when written.
 bool Ecrit_Pyramide();
