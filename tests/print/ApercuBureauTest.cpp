@@ -95,12 +95,14 @@ TEST(ApercuBureau, DISABLED_InTheXServer)
     ASSERT_TRUE(attendsX([&] { return fenetreMappeeX(impressions->winId()); }));
 
     // The colour theme asked from that window stands over it.
-    ASSERT_NO_FATAL_FAILURE(pendantModale([] { runColorThemeDialog(); },
-                                          [&](QWidget& theme) {
-                                              EXPECT_EQ(transientX(theme.winId()), impressions->winId());
-                                              minimiseEtRevient(theme, {menu, impressions, &theme}, theme, "theme-minimise");
-                                              static_cast<QDialog&>(theme).done(QDialog::Rejected);
-                                          }));
+    pendantModale([] { runColorThemeDialog(); },
+                  [&](QWidget& theme) {
+                      EXPECT_EQ(transientX(theme.winId()), impressions->winId());
+                      minimiseEtRevient(theme, {menu, impressions, &theme}, theme, "theme-minimise");
+                      static_cast<QDialog&>(theme).done(QDialog::Rejected);
+                  });
+    if (HasFatalFailure())
+        return;
 
     bool vu = false;
     QTimer apercu;
@@ -117,7 +119,7 @@ TEST(ApercuBureau, DISABLED_InTheXServer)
         const std::vector<const QWidget*> programme{menu, impressions, forme};
         ASSERT_NO_FATAL_FAILURE(minimiseEtRevient(*forme, programme, *forme, "apercu-minimise"));
         // Its numbering and colour theme dialogs stand over it.
-        ASSERT_NO_FATAL_FAILURE(pendantModale(
+        pendantModale(
             [&] {
                 TFRM_numerotation numerotation(forme);
                 numerotation.Execute();
@@ -127,7 +129,9 @@ TEST(ApercuBureau, DISABLED_InTheXServer)
                 minimiseEtRevient(numerotation, {menu, impressions, forme, &numerotation}, numerotation,
                                   "numerotation-minimisee");
                 static_cast<QDialog&>(numerotation).done(QDialog::Rejected);
-            }));
+            });
+        if (HasFatalFailure())
+            return;
         pendantModale([&] { runColorThemeDialog(forme); },
                       [&](QWidget& theme) {
                           EXPECT_EQ(transientX(theme.winId()), forme->winId());

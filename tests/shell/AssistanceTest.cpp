@@ -592,8 +592,8 @@ TEST_F(Assistance, DISABLED_FollowsTheMainWindow)
         const unsigned long x = fenetreActiveX();
         return active == &fenetre && x == fenetre.winId()
             ? std::string()
-            : nomFenetreX(x) + " for the window manager, " + (active ? nomFenetreX(active->winId()) : "none")
-                + " for the program";
+            : "it is in " + nomFenetreX(x) + " for the window manager, in "
+                + (active ? nomFenetreX(active->winId()) : "none") + " for the program";
     };
     // The main window maximised, across the screen.
     const auto maximisee = [&] {
@@ -603,9 +603,9 @@ TEST_F(Assistance, DISABLED_FollowsTheMainWindow)
             : "the main window is " + texteCadre(cadre) + (menu->isMaximized() ? "" : ", not maximised") + " on "
                 + texteCadre(ecran);
     };
-    ASSERT_NO_FATAL_FAILURE(attend([&](QWidget&) {
+    attend([&](QWidget&) {
         const std::string clavier = attendsEtatStableX([&] { return clavierDans(*menu); });
-        EXPECT_TRUE(clavier.empty()) << "the keyboard is in " << clavier << ", not in the main window";
+        EXPECT_TRUE(clavier.empty()) << "the keyboard is not in the main window: " << clavier;
         ASSERT_NO_FATAL_FAILURE(neCouvreRien(*aide, *menu, "depart"));
 
         // Resized and moved by the person: the help follows at once, and the
@@ -633,25 +633,32 @@ TEST_F(Assistance, DISABLED_FollowsTheMainWindow)
         maximiseX(aide->winId());
         EXPECT_TRUE(attendsStableX([&] { return !aide->isMaximized(); })) << "the help stays maximised";
         neCouvreRien(*aide, *menu, "aide-maximisee");
-    }));
+    });
+    if (HasFatalFailure())
+        return;
     // A form opened over it and closed: its next wait leaves it as it is.
     ir.execute("OUVRE,MNUOUT_I");
     attend([](QWidget&) {});
     ir.execute("FERME");
-    ASSERT_NO_FATAL_FAILURE(attend([&](QWidget&) {
+    attend([&](QWidget&) {
         EXPECT_EQ(menu->size(), QSize(690, 420));
         ASSERT_NO_FATAL_FAILURE(neCouvreRien(*aide, *menu, "apres-forme"));
         menu->showMaximized(); // as its title bar's button asks the window manager
         const std::string etat = attendsEtatStableX(maximisee);
         EXPECT_TRUE(etat.empty()) << etat;
-    }));
+    });
+    if (HasFatalFailure())
+        return;
     // Maximised, it stays so at its next waits, the help over none of its entries.
-    for (const char* quand : {"maximisee", "maximisee-encore"})
-        ASSERT_NO_FATAL_FAILURE(attend([&](QWidget&) {
+    for (const char* quand : {"maximisee", "maximisee-encore"}) {
+        attend([&](QWidget&) {
             const std::string etat = attendsEtatStableX(maximisee);
             EXPECT_TRUE(etat.empty()) << quand << ": " << etat;
             neCouvreRien(*aide, *menu, quand);
-        }));
+        });
+        if (HasFatalFailure())
+            return;
+    }
 
     // The company card takes the keys typed as it opens in its first field.
     ir.execute("OUVRE,IFC_SAIENTR");
@@ -661,7 +668,7 @@ TEST_F(Assistance, DISABLED_FollowsTheMainWindow)
     ASSERT_NE(nom, nullptr);
     attend([&](QWidget& form) {
         const std::string clavier = attendsEtatStableX([&] { return clavierDans(form); });
-        ASSERT_TRUE(clavier.empty()) << "the keyboard is in " << clavier << ", not in the card";
+        ASSERT_TRUE(clavier.empty()) << "the keyboard is not in the card: " << clavier;
         tapeX("DUPONT");
         const std::string tape = attendsEtatStableX([&] {
             return nom->text() == "DUPONT" ? std::string() : "« " + nom->text().toStdString() + " »";

@@ -157,7 +157,7 @@ TEST(PileFenetres, DISABLED_InTheXServer)
     ir.execute("OUVRE,MENUPI");
     QWidget* menu = ir.currentForm();
     ASSERT_NE(menu, nullptr);
-    ASSERT_FALSE(cadreImmobileX(menu->winId()).isEmpty());
+    ASSERT_FALSE(cadreImmobileX(menu->winId()).isEmpty()) << "not placed: " << nomFenetreX(menu->winId());
     EXPECT_EQ(transientX(menu->winId()), 0u) << "the main window stands over none";
     ir.execute("OUVRE,MNUOUT_I");
     QWidget* outils = ir.currentForm();
@@ -167,7 +167,9 @@ TEST(PileFenetres, DISABLED_InTheXServer)
         const auto ferme = qScopeGuard([&] { form.close(); }); // its close box: Escape
         cliqueDessous(form, {menu}, "forme");
     });
-    ASSERT_NO_FATAL_FAILURE(EXPECT_EQ(ir.execute("ECRAN,SAISIE").reponse, "ESC"));
+    EXPECT_EQ(ir.execute("ECRAN,SAISIE").reponse, "ESC");
+    if (HasFatalFailure())
+        return;
 
     ir.execute("OUVRE,FEN_DUPPLIQ");
     QWidget* duplique = ir.currentForm();
@@ -196,7 +198,9 @@ TEST(PileFenetres, DISABLED_InTheXServer)
         ASSERT_NO_FATAL_FAILURE(minimiseEtRevient(*menu, {menu, outils, &form}, form, "programme-minimise"));
         minimiseEtRevient(form, {menu, outils, &form}, form, "forme-minimisee");
     });
-    ASSERT_NO_FATAL_FAILURE(EXPECT_EQ(ir.execute("ECRAN,SAISIE").reponse, "ESC"));
+    EXPECT_EQ(ir.execute("ECRAN,SAISIE").reponse, "ESC");
+    if (HasFatalFailure())
+        return;
     ir.setWaitHook({});
 
     // A message, a question and a chooser over the window that asked.
@@ -220,9 +224,13 @@ TEST(PileFenetres, DISABLED_InTheXServer)
         boutons.front()->click();
     };
     pendantModale("message", premierBouton);
-    ASSERT_NO_FATAL_FAILURE(EXPECT_EQ(showMessageBox("Information", "Le dossier est enregistré.", BoutonsOk), 1));
+    EXPECT_EQ(showMessageBox("Information", "Le dossier est enregistré.", BoutonsOk), 1);
+    if (HasFatalFailure())
+        return;
     pendantModale("question", premierBouton);
-    ASSERT_NO_FATAL_FAILURE(EXPECT_EQ(showMessageBox("Question", "Voulez-vous continuer ?", BoutonsOuiNon), 1));
+    EXPECT_EQ(showMessageBox("Question", "Voulez-vous continuer ?", BoutonsOuiNon), 1);
+    if (HasFatalFailure())
+        return;
     pendantModale("choix", [](QWidget& choix) { static_cast<QFileDialog&>(choix).reject(); });
     EXPECT_TRUE(chooseFile({"Choisir le fichier DADS-U", dossier.path(), "Tous les fichiers (*)", false, {}}).empty());
 
