@@ -36,8 +36,27 @@ struct BilanDADSU {
     // Persons left without an agreement, who take the company's: name and
     // what the file declares ("9999", an IDCC no agreement has, none).
     std::vector<std::pair<std::string, std::string>> sansConvention;
+    // Known persons the file gives no agreement, who keep theirs: name,
+    // agreement kept, what the file declares.
+    struct ConventionGardee {
+        std::string nom, convention, idcc;
+    };
+    std::vector<ConventionGardee> conventionsGardees;
     // Persons without a category in the file, given the defaults.
     std::vector<std::string> sansCategorie;
+    // Known persons without a category in the file, who keep theirs; and
+    // those whose category the file changed: each named with them.
+    std::vector<std::string> categoriesGardees, categoriesChangees;
+    // Salaries typed since the last import that the file's replaced: name,
+    // the salary typed, the file's.
+    struct SalaireRemplace {
+        std::string nom;
+        double avant = 0, apres = 0;
+    };
+    std::vector<SalaireRemplace> salairesRemplaces;
+    // Employees who left the imported establishment for another of the
+    // company: not imported with it nor deleted; each named with where.
+    std::vector<std::string> mutes;
     // Persons whose periods leave part of the year out, the amount being
     // their salary: name, first and last day, amount.
     struct AnneePartielle {
