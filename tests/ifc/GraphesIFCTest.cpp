@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -383,6 +384,11 @@ TEST_F(GraphesIFCTest, DISABLED_ChartWindowsInTheXServer)
     ir.setWaitHook([&](QWidget& form) {
         const std::string code = form.objectName().toStdString();
         vues.push_back(code);
+        // Escape closes it, after a failed step too.
+        const auto ferme = qScopeGuard([&] {
+            QKeyEvent echap(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(&form, &echap);
+        });
         // Once the window manager has framed it (its title bar known) and
         // finished placing it.
         EXPECT_TRUE(attendsX([&] { return fenetreMappeeX(form.winId()) && form.frameGeometry() != form.geometry(); }));
@@ -414,8 +420,6 @@ TEST_F(GraphesIFCTest, DISABLED_ChartWindowsInTheXServer)
             EXPECT_TRUE(l->text().contains(couleur.name())) << f.name << ": " << l->text().toStdString();
             EXPECT_FALSE(l->text().contains("__")) << f.name;
         }
-        QKeyEvent echap(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QCoreApplication::sendEvent(&form, &echap);
     });
     AfficheGrapheIFC();
     AfficheGrapheSolutionsIFC();

@@ -12,6 +12,7 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -42,11 +43,12 @@ TEST(ApercuBureau, ThePreviewGoesDownWithTheWindowsItWaitsOn)
 namespace {
 
 // Runs `etapes` on the modal window that opens once `ouvre` was called,
-// `ouvre` returning when it closes.
+// `ouvre` returning when it closes (at once after a failed step).
 void pendantModale(const std::function<void()>& ouvre, const std::function<void(QWidget&)>& etapes)
 {
     bool vue = false;
     QTimer::singleShot(0, [&] {
+        const auto fin = qScopeGuard([] { fermeModalesSiEchecX(); });
         QWidget* modale = nullptr;
         ASSERT_TRUE(attendsX([&] { return (modale = QApplication::activeModalWidget()) && modale->isVisible(); }));
         vue = true;
@@ -75,6 +77,13 @@ TEST(ApercuBureau, DISABLED_InTheXServer)
     InteractiveRuntime& ir = *possede;
     installWindowRuntime(std::move(possede));
     InstalleSortiesImpression();
+    // A failed step ends the test here too: its windows close with the
+    // runtime, and no later box reaches this test's responder.
+    const auto fin = qScopeGuard([] {
+        installeSortiesApercu(nullptr);
+        installWindowRuntime(nullptr);
+        setMessageBoxResponder({});
+    });
 
     // The main window, and the window the print is asked from over it.
     ir.execute("OUVRE,MENUPI");
@@ -92,6 +101,8 @@ TEST(ApercuBureau, DISABLED_InTheXServer)
                       minimiseEtRevient(theme, {menu, impressions, &theme}, theme, "theme-minimise");
                       static_cast<QDialog&>(theme).done(QDialog::Rejected);
                   });
+    if (HasFatalFailure())
+        return;
 
     bool vu = false;
     QTimer apercu;
@@ -102,10 +113,11 @@ TEST(ApercuBureau, DISABLED_InTheXServer)
             return;
         apercu.stop();
         vu = true;
+        const auto finApercu = qScopeGuard([] { fermeModalesSiEchecX(); });
         ASSERT_TRUE(attendsX([&] { return fenetreMappeeX(forme->winId()); }));
         EXPECT_EQ(transientX(forme->winId()), impressions->winId()) << "over the window the print was asked from";
         const std::vector<const QWidget*> programme{menu, impressions, forme};
-        minimiseEtRevient(*forme, programme, *forme, "apercu-minimise");
+        ASSERT_NO_FATAL_FAILURE(minimiseEtRevient(*forme, programme, *forme, "apercu-minimise"));
         // Its numbering and colour theme dialogs stand over it.
         pendantModale(
             [&] {
@@ -118,6 +130,8 @@ TEST(ApercuBureau, DISABLED_InTheXServer)
                                   "numerotation-minimisee");
                 static_cast<QDialog&>(numerotation).done(QDialog::Rejected);
             });
+        if (HasFatalFailure())
+            return;
         pendantModale([&] { runColorThemeDialog(forme); },
                       [&](QWidget& theme) {
                           EXPECT_EQ(transientX(theme.winId()), forme->winId());
@@ -134,7 +148,4 @@ TEST(ApercuBureau, DISABLED_InTheXServer)
 
     ir.execute("FERME");
     ir.execute("FERME");
-    installeSortiesApercu(nullptr);
-    installWindowRuntime(nullptr);
-    setMessageBoxResponder({});
 }

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -58,6 +59,13 @@ TEST(AttenteBureau, DISABLED_InTheXServer)
     chapitresFaux()["IW833"] = {{"Synthèse", 1}, {"Cotisations", 2}};
     installWindowRuntime(std::make_unique<InteractiveRuntime>(dir.path() / "windows"));
     InstalleSortiesImpression();
+    // A failed step ends the test here too, its windows and outputs taken down.
+    const auto fin = qScopeGuard([] {
+        FenetreAttente = nullptr;
+        installeSortiesApercu(nullptr);
+        installWindowRuntime(nullptr);
+        FixeLanceursSorties({});
+    });
 
     // The window the print was asked from.
     QWidget selection;
@@ -72,24 +80,32 @@ TEST(AttenteBureau, DISABLED_InTheXServer)
     attente->repaint();
     FenetreAttente = attente.get();
     const unsigned long idAttente = attente->winId();
-    EXPECT_TRUE(attendsStableX([&] { return fenetreMappeeX(idAttente) && !pileX().empty() && pileX().back() == idAttente; }))
-        << "the wait window shows over the window it was asked from";
+    const std::string etat = attendsEtatStableX([&] {
+        const bool mappee = fenetreMappeeX(idAttente);
+        const unsigned long dessus = fenetreDessusX();
+        return mappee && dessus == idAttente ? std::string()
+                                             : "the top window is " + nomFenetreX(dessus) + (mappee ? "" : ", the wait window not shown");
+    });
+    EXPECT_TRUE(etat.empty()) << "the wait window does not show over the window it was asked from: " << etat;
     captureX("attente");
 
     // What each message, question or chooser looked like once shown.
     struct Vue {
         std::string quoi;
-        bool dessus = false; // the top window
+        std::string dessous; // what is on top instead of it, nothing when it is
         bool attenteMappee = true;
     };
     std::vector<Vue> vues;
     const auto regarde = [&](QWidget& fenetre, const std::string& quoi) {
-        Vue v{quoi};
+        Vue v;
+        v.quoi = quoi;
         const unsigned long id = fenetre.winId();
         // On top once all is calm: the wait window is not coming over it.
-        v.dessus = attendsStableX([&] {
-            const std::vector<unsigned long> pile = pileX();
-            return fenetreMappeeX(id) && !pile.empty() && pile.back() == id;
+        v.dessous = attendsEtatStableX([&] {
+            const bool mappee = fenetreMappeeX(id);
+            const unsigned long dessus = fenetreDessusX();
+            return mappee && dessus == id ? std::string()
+                                          : "the top window is " + nomFenetreX(dessus) + (mappee ? "" : ", it is not shown");
         });
         v.attenteMappee = fenetreMappeeX(idAttente) || attente->isVisible();
         captureX("vue" + std::to_string(vues.size() + 1));
@@ -150,17 +166,13 @@ TEST(AttenteBureau, DISABLED_InTheXServer)
     attente->close();
     attente.reset();
 
-    installeSortiesApercu(nullptr);
-    installWindowRuntime(nullptr);
-    FixeLanceursSorties({});
-
     EXPECT_FALSE(attenteSousApercu) << "the preview is on the screen: the wait is over";
     EXPECT_TRUE(fs::is_regular_file(documents / "etude.pdf"));
     ASSERT_EQ(vues.size(), 5u); // chooser, confirmation, chooser, question, confirmation
     EXPECT_NE(vues[3].quoi.find("remplacer"), std::string::npos) << vues[3].quoi;
     for (const Vue& v : vues) {
         SCOPED_TRACE(v.quoi);
-        EXPECT_TRUE(v.dessus);
+        EXPECT_TRUE(v.dessous.empty()) << v.dessous;
         EXPECT_FALSE(v.attenteMappee);
     }
 }

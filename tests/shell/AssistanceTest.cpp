@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QWindow>
@@ -421,6 +422,11 @@ TEST_F(Assistance, DISABLED_InTheXServer)
     ecritScript(programmes.path() / "xdg-open", "#!/bin/sh\ntouch '" + appele.string() + "'\nexit 4\n");
     const VariableTemporaire chemin("PATH", programmes.path().string() + ":" + std::getenv("PATH"));
     InteractiveRuntime& ir = ouvreMenu();
+    // A failed step ends the test here too: its windows close with the runtime.
+    const auto fin = qScopeGuard([] {
+        installWindowRuntime(nullptr);
+        setMessageBoxResponder(nullptr);
+    });
     QWidget* menu = ir.currentForm();
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(attendsX([&] { return fenetreMappeeX(menu->winId()); }));
@@ -454,7 +460,7 @@ TEST_F(Assistance, DISABLED_InTheXServer)
     // Minimised, the help goes down with the main window it stands over
     // (it closed, and the program brought the main window back), and the
     // desktop brings both back; « Activer l'assistant » keeps it above.
-    minimiseEtRevient(*aide, {menu, aide}, *aide, "aide-minimisee", nullptr);
+    ASSERT_NO_FATAL_FAILURE(minimiseEtRevient(*aide, {menu, aide}, *aide, "aide-minimisee", nullptr));
     ASSERT_NE(aide, nullptr) << "the help closed when minimised";
     {
         std::string active = "OU8";
@@ -485,9 +491,6 @@ TEST_F(Assistance, DISABLED_InTheXServer)
     EXPECT_TRUE(attendsX([&] { return !aide; }));
     EXPECT_FALSE(LitOptionAssistance());
     EXPECT_FALSE(fs::exists(appele)) << "the help went to the desktop's opener";
-
-    installWindowRuntime(nullptr);
-    setMessageBoxResponder(nullptr);
 }
 
 // The help follows the main window as the person moves it, resizes it or
@@ -558,43 +561,72 @@ TEST_F(Assistance, DISABLED_FollowsTheMainWindow)
 {
     ASSERT_TRUE(dansServeurX());
     InteractiveRuntime& ir = ouvreMenu();
+    QPointer<QWidget> aide;
+    // A failed step ends the test here too: its windows close with the runtime.
+    const auto fin = qScopeGuard([&] {
+        if (aide)
+            aide->close();
+        installWindowRuntime(nullptr);
+        setMessageBoxResponder(nullptr);
+    });
     QWidget* menu = ir.currentForm();
     ASSERT_NE(menu, nullptr);
     donnees("TITRE=Créer un dossier\r\nTEXTE=Choisissez « Nouvelle entreprise » dans le menu Fichier.\r\nFIN=\r\n");
     // As the program starts: the help opens, then the main window waits.
     OuvreAssistance(true);
-    QPointer<QWidget> aide = fenetreAssistant();
+    aide = fenetreAssistant();
     ASSERT_NE(aide, nullptr);
     const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
 
     const auto attend = [&](const std::function<void(QWidget&)>& pendant) {
         ir.setWaitHook([&, pendant](QWidget& form) {
+            const auto ferme = qScopeGuard([&] { form.close(); }); // its close box: Escape
             pendant(form);
-            form.close(); // its close box: Escape
         });
         EXPECT_EQ(ir.execute("ECRAN,SAISIE").reponse, "ESC");
         ir.setWaitHook({});
     };
+    // The keyboard in `fenetre`, for the program and the window manager.
+    const auto clavierDans = [](const QWidget& fenetre) {
+        const QWidget* active = QApplication::activeWindow();
+        const unsigned long x = fenetreActiveX();
+        return active == &fenetre && x == fenetre.winId()
+            ? std::string()
+            : "it is in " + nomFenetreX(x) + " for the window manager, in "
+                + (active ? nomFenetreX(active->winId()) : "none") + " for the program";
+    };
+    // The main window maximised, across the screen.
+    const auto maximisee = [&] {
+        const QRect cadre = cadreX(menu->winId());
+        return menu->isMaximized() && cadre.width() == ecran.width()
+            ? std::string()
+            : "the main window is " + texteCadre(cadre) + (menu->isMaximized() ? "" : ", not maximised") + " on "
+                + texteCadre(ecran);
+    };
     attend([&](QWidget&) {
-        EXPECT_TRUE(attendsStableX([&] {
-            return QApplication::activeWindow() == menu && fenetreActiveX() == menu->winId();
-        })) << "the keyboard is in "
-            << nomFenetreX(fenetreActiveX()) << ", not in the main window";
-        neCouvreRien(*aide, *menu, "depart");
+        const std::string clavier = attendsEtatStableX([&] { return clavierDans(*menu); });
+        EXPECT_TRUE(clavier.empty()) << "the keyboard is not in the main window: " << clavier;
+        ASSERT_NO_FATAL_FAILURE(neCouvreRien(*aide, *menu, "depart"));
 
         // Resized and moved by the person: the help follows at once, and the
         // main window keeps the size and the place the person gave it.
         redimensionneX(menu->winId(), 690, 420);
-        EXPECT_TRUE(attendsStableX([&] { return menu->size() == QSize(690, 420); })) << menu->width() << "x" << menu->height();
-        neCouvreRien(*aide, *menu, "redimensionnee");
+        const std::string taille = attendsEtatStableX([&] {
+            return menu->size() == QSize(690, 420) ? std::string()
+                                                   : std::to_string(menu->width()) + "x" + std::to_string(menu->height());
+        });
+        EXPECT_TRUE(taille.empty()) << "resized to 690x420, the main window is " << taille;
+        ASSERT_NO_FATAL_FAILURE(neCouvreRien(*aide, *menu, "redimensionnee"));
         const QRect avant = cadreImmobileX(menu->winId());
         deplaceX(menu->winId(), 10, ecran.top() + 60);
-        EXPECT_TRUE(attendsStableX([&] {
+        const std::string place = attendsEtatStableX([&] {
             const QRect apres = cadreX(menu->winId());
-            return !apres.isEmpty() && apres.topLeft() != avant.topLeft() && apres.left() <= 10;
-        })) << texteCadre(avant)
-            << " -> " << texteCadre(cadreX(menu->winId()));
-        neCouvreRien(*aide, *menu, "deplacee");
+            return !apres.isEmpty() && apres.topLeft() != avant.topLeft() && apres.left() <= 10
+                ? std::string()
+                : texteCadre(avant) + " -> " + texteCadre(apres);
+        });
+        EXPECT_TRUE(place.empty()) << "moved to 10, the main window went " << place;
+        ASSERT_NO_FATAL_FAILURE(neCouvreRien(*aide, *menu, "deplacee"));
 
         // Maximised by the person (a double click on its title bar), the
         // help goes back beside the main window: it covers none of it.
@@ -602,25 +634,31 @@ TEST_F(Assistance, DISABLED_FollowsTheMainWindow)
         EXPECT_TRUE(attendsStableX([&] { return !aide->isMaximized(); })) << "the help stays maximised";
         neCouvreRien(*aide, *menu, "aide-maximisee");
     });
+    if (HasFatalFailure())
+        return;
     // A form opened over it and closed: its next wait leaves it as it is.
     ir.execute("OUVRE,MNUOUT_I");
     attend([](QWidget&) {});
     ir.execute("FERME");
     attend([&](QWidget&) {
         EXPECT_EQ(menu->size(), QSize(690, 420));
-        neCouvreRien(*aide, *menu, "apres-forme");
+        ASSERT_NO_FATAL_FAILURE(neCouvreRien(*aide, *menu, "apres-forme"));
         menu->showMaximized(); // as its title bar's button asks the window manager
-        EXPECT_TRUE(attendsStableX([&] { return menu->isMaximized() && cadreX(menu->winId()).width() == ecran.width(); }));
+        const std::string etat = attendsEtatStableX(maximisee);
+        EXPECT_TRUE(etat.empty()) << etat;
     });
+    if (HasFatalFailure())
+        return;
     // Maximised, it stays so at its next waits, the help over none of its entries.
-    for (const char* quand : {"maximisee", "maximisee-encore"})
+    for (const char* quand : {"maximisee", "maximisee-encore"}) {
         attend([&](QWidget&) {
-            EXPECT_TRUE(attendsStableX([&] {
-                return menu->isMaximized() && cadreX(menu->winId()).width() == ecran.width();
-            })) << quand
-                << ": the main window is " << texteCadre(cadreX(menu->winId())) << " on " << texteCadre(ecran);
+            const std::string etat = attendsEtatStableX(maximisee);
+            EXPECT_TRUE(etat.empty()) << quand << ": " << etat;
             neCouvreRien(*aide, *menu, quand);
         });
+        if (HasFatalFailure())
+            return;
+    }
 
     // The company card takes the keys typed as it opens in its first field.
     ir.execute("OUVRE,IFC_SAIENTR");
@@ -629,18 +667,14 @@ TEST_F(Assistance, DISABLED_FollowsTheMainWindow)
     auto* nom = fiche->findChild<QLineEdit*>("NOMSOCIETE");
     ASSERT_NE(nom, nullptr);
     attend([&](QWidget& form) {
-        ASSERT_TRUE(attendsStableX([&] {
-            return QApplication::activeWindow() == &form && fenetreActiveX() == form.winId();
-        })) << "the keyboard is in "
-            << nomFenetreX(fenetreActiveX()) << ", not in the card";
+        const std::string clavier = attendsEtatStableX([&] { return clavierDans(form); });
+        ASSERT_TRUE(clavier.empty()) << "the keyboard is not in the card: " << clavier;
         tapeX("DUPONT");
-        EXPECT_TRUE(attendsStableX([&] { return nom->text() == "DUPONT"; }))
-            << "typed « DUPONT », the card's first field shows « " << nom->text().toStdString() << " »";
+        const std::string tape = attendsEtatStableX([&] {
+            return nom->text() == "DUPONT" ? std::string() : "« " + nom->text().toStdString() + " »";
+        });
+        EXPECT_TRUE(tape.empty()) << "typed « DUPONT », the card's first field shows " << tape;
         captureX("fiche");
     });
     ir.execute("FERME");
-    if (aide)
-        aide->close();
-    installWindowRuntime(nullptr);
-    setMessageBoxResponder(nullptr);
 }

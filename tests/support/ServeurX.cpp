@@ -2,8 +2,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QWidget>
 #include <QDeadlineTimer>
+#include <QDialog>
+#include <QWidget>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -19,11 +20,13 @@
 #include <xcb/xcb.h>
 
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -31,6 +34,40 @@ namespace {
 
 const char* const kDansServeur = "IFC_TEST_SERVEUR_X";
 const char* const kBarreDesTaches = "IFC_TEST_BARRE_X";
+// The time limit of a run in the server: a deadline of the monotonic clock,
+// in milliseconds (the same clock in every process of the machine).
+const char* const kEcheance = "IFC_TEST_ECHEANCE_X";
+// What a program keeps of its time to report and stop (its servers, the run
+// in the server): its waits give up that long before it must end.
+constexpr qint64 kMargeMs = 30000;
+// When this program started, near enough (before main).
+const qint64 kDebutMs = QDeadlineTimer::current().deadline();
+
+// When this program must have ended: its suite's time limit, or the one its
+// starter gave it.
+QDeadlineTimer echeance()
+{
+    QDeadlineTimer e;
+    bool lu = false;
+    if (const char* donnee = std::getenv(kEcheance)) {
+        const qint64 ms = QByteArray(donnee).toLongLong(&lu);
+        if (lu)
+            e.setDeadline(ms);
+    }
+    if (!lu) {
+        const qint64 secondes = qEnvironmentVariableIntValue("IFC_LIMITE_TEST", &lu);
+        e.setDeadline(kDebutMs + 1000 * (lu && secondes > 0 ? secondes : 600));
+    }
+    return e;
+}
+
+// `ms`, or what is left until the time limit for kJusquALaLimiteX.
+int borne(int ms)
+{
+    if (ms >= 0)
+        return ms;
+    return static_cast<int>(std::clamp<qint64>(limiteX().remainingTime(), 0, std::numeric_limits<int>::max()));
+}
 
 // The taskbar: along the bottom of the screen, one button of text per window
 // from its left end, 200 pixels wide at most; a click on a minimised
@@ -364,7 +401,7 @@ QString sortieOutil(const QString& programme, const QStringList& arguments)
 {
     QProcess p;
     p.start(programme, arguments);
-    if (!p.waitForFinished(10000)) {
+    if (!p.waitForFinished(borne(kJusquALaLimiteX))) {
         p.kill();
         p.waitForFinished(1000);
         return {};
@@ -374,7 +411,7 @@ QString sortieOutil(const QString& programme, const QStringList& arguments)
 
 } // namespace
 
-ServeurX::ServeurX(int largeur, int hauteur, BureauX bureau)
+ServeurX::ServeurX(int largeur, int hauteur, BureauX bureau, int premierEcran)
     : largeur_(largeur)
     , hauteur_(hauteur)
     , bureau_(bureau)
@@ -382,26 +419,8 @@ ServeurX::ServeurX(int largeur, int hauteur, BureauX bureau)
     , openbox_(std::make_unique<QProcess>())
     , barre_(std::make_unique<QProcess>())
 {
-    // The server writes the number of the free display it took on its
-    // standard output once it accepts clients.
-    xvfb_->setProcessChannelMode(QProcess::SeparateChannels);
-    xvfb_->start("Xvfb", {"-displayfd", "1", "-screen", "0", QString("%1x%2x24").arg(largeur).arg(hauteur), "-nolisten", "tcp", "-noreset"});
-    if (!xvfb_->waitForStarted(10000)) {
-        erreur_ = "Xvfb ne démarre pas";
+    if (!demarreXvfb(premierEcran))
         return;
-    }
-    QString lu;
-    const QDeadlineTimer limite(20000);
-    while (!lu.contains('\n') && !limite.hasExpired() && xvfb_->state() == QProcess::Running) {
-        xvfb_->waitForReadyRead(200);
-        lu += QString::fromLocal8Bit(xvfb_->readAllStandardOutput());
-    }
-    if (!lu.contains('\n')) {
-        erreur_ = "Xvfb ne donne pas son écran : " + QString::fromLocal8Bit(xvfb_->readAllStandardError()).toStdString();
-        arrete(*xvfb_);
-        return;
-    }
-    display_ = ":" + lu.trimmed().toStdString();
 
     // The desktop's programs read their settings in a folder of their own,
     // their home too: none of the machine's or of the user's.
@@ -424,13 +443,48 @@ ServeurX::ServeurX(int largeur, int hauteur, BureauX bureau)
         demarreBarre(env);
 }
 
+bool ServeurX::demarreXvfb(int premierEcran)
+{
+    // Spread over the displays, so that the servers of the tests run side by
+    // side seldom ask for the same one.
+    const int premier = premierEcran > 0 ? premierEcran : 100 + static_cast<int>(::getpid() % 20000);
+    const QDeadlineTimer limite = limiteX();
+    constexpr int kEcrans = 64;
+    std::string refus;
+    for (int ecran = premier; ecran < premier + kEcrans && !limite.hasExpired(); ++ecran) {
+        // Once it accepts clients, the server writes the number of its
+        // display on its standard output; it ends at once when another
+        // server holds that display.
+        xvfb_->setProcessChannelMode(QProcess::SeparateChannels);
+        xvfb_->start("Xvfb", {QString(":%1").arg(ecran), "-displayfd", "1", "-screen", "0", QString("%1x%2x24").arg(largeur_).arg(hauteur_), "-nolisten", "tcp", "-noreset"});
+        if (!xvfb_->waitForStarted(borne(kJusquALaLimiteX))) {
+            erreur_ = "Xvfb ne démarre pas : " + xvfb_->errorString().toStdString();
+            return false;
+        }
+        QString lu;
+        while (!lu.contains('\n') && !limite.hasExpired() && xvfb_->state() == QProcess::Running) {
+            xvfb_->waitForReadyRead(200);
+            lu += QString::fromLocal8Bit(xvfb_->readAllStandardOutput());
+        }
+        if (lu.contains('\n')) {
+            display_ = ":" + lu.trimmed().toStdString();
+            return true;
+        }
+        refus = QString::fromLocal8Bit(xvfb_->readAllStandardError()).trimmed().toStdString();
+        arrete(*xvfb_);
+    }
+    erreur_ = "Xvfb ne prend aucun écran de :" + std::to_string(premier) + " à :" + std::to_string(premier + kEcrans - 1)
+        + (limite.hasExpired() ? " avant la limite de temps du test" : "") + " : " + refus;
+    return false;
+}
+
 bool ServeurX::demarreOpenbox(const QProcessEnvironment& env)
 {
     const QString reglages = QDir(reglages_->path()).filePath("config/openbox/rc.xml");
     openbox_->setProcessEnvironment(env);
     openbox_->setProcessChannelMode(QProcess::MergedChannels);
     openbox_->start("openbox", {"--sm-disable", "--config-file", reglages});
-    if (!openbox_->waitForStarted(10000)) {
+    if (!openbox_->waitForStarted(borne(kJusquALaLimiteX))) {
         erreur_ = "openbox ne démarre pas";
         return false;
     }
@@ -443,7 +497,7 @@ bool ServeurX::demarreOpenbox(const QProcessEnvironment& env)
                 return !x.propriete(x.racine(), "_NET_SUPPORTING_WM_CHECK").empty()
                     && x.texte(x.racine(), "_OB_CONFIG_FILE") == fichier;
             },
-            [&] { return openbox_->state() == QProcess::Running; }, 20000))
+            [&] { return openbox_->state() == QProcess::Running; }, borne(kJusquALaLimiteX)))
         return true;
     erreur_ = "openbox ne prend pas l'écran " + display_ + " avec ses réglages (" + reglages.toStdString()
         + ") : " + QString::fromLocal8Bit(openbox_->readAll()).toStdString();
@@ -460,7 +514,7 @@ void ServeurX::demarreBarre(const QProcessEnvironment& env)
     barre_->setProcessEnvironment(env);
     barre_->setProcessChannelMode(QProcess::MergedChannels);
     barre_->start("tint2", {"-c", fichier});
-    if (!barre_->waitForStarted(10000)) {
+    if (!barre_->waitForStarted(borne(kJusquALaLimiteX))) {
         erreur_ = "tint2 ne démarre pas";
         return;
     }
@@ -472,7 +526,7 @@ void ServeurX::demarreBarre(const QProcessEnvironment& env)
                 const std::vector<uint32_t> zone = x.propriete(x.racine(), "_NET_WORKAREA");
                 return zone.size() >= 4 && static_cast<int>(zone[3]) == hauteur_ - kHauteurBarre;
             },
-            [&] { return barre_->state() == QProcess::Running; }, 20000))
+            [&] { return barre_->state() == QProcess::Running; }, borne(kJusquALaLimiteX)))
         return;
     erreur_ = "tint2 ne prend pas le bas de l'écran " + display_ + " : " + QString::fromLocal8Bit(barre_->readAll()).toStdString();
 }
@@ -506,6 +560,10 @@ bool ServeurX::passe(const std::string& filtre, std::string& sortie) const
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.remove("WAYLAND_DISPLAY");
     env.insert(kDansServeur, QString("%1x%2").arg(largeur_).arg(hauteur_));
+    // Its waits give up in time for it to report, and for this program to
+    // stop it if it does not, then its servers, before its own limit.
+    const QDeadlineTimer fin = limiteX();
+    env.insert(kEcheance, QString::number(fin.deadline()));
     if (bureau_ == BureauX::AvecBarreDesTaches)
         env.insert(kBarreDesTaches, "1");
     else
@@ -520,19 +578,20 @@ bool ServeurX::passe(const std::string& filtre, std::string& sortie) const
     p.setProcessChannelMode(QProcess::MergedChannels);
     const QString programme = QCoreApplication::applicationFilePath();
     p.start(programme, {QString::fromStdString("--gtest_filter=" + filtre), "--gtest_also_run_disabled_tests"});
-    if (!p.waitForStarted(30000)) {
+    if (!p.waitForStarted(borne(kJusquALaLimiteX))) {
         sortie = "le programme de test " + programme.toStdString() + " ne démarre pas sur l'écran " + display_ + " : "
             + p.errorString().toStdString();
         return false;
     }
-    const bool fini = p.waitForFinished(300000);
+    // Until its own limit, and a part of the margin left for it.
+    const bool fini = p.waitForFinished(static_cast<int>(std::max<qint64>(fin.remainingTime() + kMargeMs / 2, 0)));
     if (!fini)
         p.kill(), p.waitForFinished(2000);
     sortie = p.readAll().toStdString();
     // What went wrong, when its output does not say.
     std::string pourquoi;
     if (!fini)
-        pourquoi = "le programme de test ne s'est pas terminé en 300 s : arrêté";
+        pourquoi = "le programme de test ne s'est pas terminé avant la limite de temps du test : arrêté";
     else if (p.exitStatus() != QProcess::NormalExit)
         pourquoi = "le programme de test s'est arrêté en plein travail (" + p.errorString().toStdString() + ")";
     else if (p.exitCode() != 0)
@@ -551,6 +610,10 @@ std::vector<std::string> passeAuxTaillesCourantes(const std::string& filtre, Bur
     for (const auto& [largeur, hauteur] : {std::pair{1366, 768}, {1280, 800}, {1024, 768}, {800, 600}}) {
         const std::string taille = std::to_string(largeur) + "x" + std::to_string(hauteur)
             + (bureau == BureauX::AvecBarreDesTaches ? " (avec barre des tâches)" : "");
+        if (limiteX().hasExpired()) {
+            echecs.push_back(taille + " : pas essayée, la limite de temps du test est passée");
+            continue;
+        }
         ServeurX x(largeur, hauteur, bureau);
         if (!x.pret()) {
             echecs.push_back(taille + " : " + x.erreur());
@@ -607,6 +670,7 @@ namespace {
 // given: the same on three reads in a row, each after a turn of the events.
 QRect cadreImmobile(unsigned long id, std::optional<QPoint> point, int ms)
 {
+    ms = borne(ms);
     QRect avant;
     int memes = 0;
     const bool immobile = attendsX(
@@ -758,22 +822,33 @@ bool ClicsRecusX::nativeEventFilter(const QByteArray& type, void* message, qintp
     return false;
 }
 
-bool attendsX(const std::function<bool()>& condition, int ms)
+QDeadlineTimer limiteX()
 {
-    const QDeadlineTimer limite(ms);
+    QDeadlineTimer limite;
+    limite.setDeadline(echeance().deadline() - kMargeMs);
+    return limite;
+}
+
+std::string attendsEtatX(const std::function<std::string()>& ecart, int ms)
+{
+    const QDeadlineTimer limite(borne(ms));
     for (;;) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (condition())
-            return true;
-        if (limite.hasExpired())
-            return false;
+        std::string constat = ecart();
+        if (constat.empty() || limite.hasExpired())
+            return constat;
         QThread::msleep(20);
     }
 }
 
+bool attendsX(const std::function<bool()>& condition, int ms)
+{
+    return attendsEtatX([&] { return condition() ? std::string() : std::string("non"); }, ms).empty();
+}
+
 bool calmeX(int ms)
 {
-    const QDeadlineTimer limite(ms);
+    const QDeadlineTimer limite(borne(ms));
     std::string avant;
     const auto reste = [&] { return static_cast<int>(std::max<qint64>(limite.remainingTime(), 0)); };
     for (bool premier = true;; premier = false) {
@@ -792,16 +867,26 @@ bool calmeX(int ms)
     }
 }
 
+std::string attendsEtatStableX(const std::function<std::string()>& ecart, int ms)
+{
+    const QDeadlineTimer limite(borne(ms));
+    const auto reste = [&] { return static_cast<int>(std::max<qint64>(limite.remainingTime(), 0)); };
+    for (;;) {
+        std::string constat = attendsEtatX(ecart, reste());
+        if (!constat.empty())
+            return constat;
+        const bool calme = calmeX(std::max(reste(), 1000));
+        constat = ecart();
+        if (calme && constat.empty())
+            return constat;
+        if (limite.hasExpired())
+            return constat.empty() ? "the program and the window manager did not settle" : constat;
+    }
+}
+
 bool attendsStableX(const std::function<bool()>& condition, int ms)
 {
-    const QDeadlineTimer limite(ms);
-    while (attendsX(condition, static_cast<int>(std::max<qint64>(limite.remainingTime(), 0)))) {
-        if (calmeX(static_cast<int>(std::max<qint64>(limite.remainingTime(), 1000))) && condition())
-            return true;
-        if (limite.hasExpired())
-            return false;
-    }
-    return false;
+    return attendsEtatStableX([&] { return condition() ? std::string() : std::string("non"); }, ms).empty();
 }
 
 std::string nomFenetreX(unsigned long id)
@@ -833,6 +918,27 @@ bool resteX(const std::function<bool()>& condition, int ms)
     return condition();
 }
 
+unsigned long fenetreDessusX()
+{
+    const std::vector<unsigned long> pile = pileX();
+    return pile.empty() ? 0 : pile.back();
+}
+
+void fermeModalesSiEchecX()
+{
+    if (!::testing::Test::HasFatalFailure())
+        return;
+    // The innermost first: each returns to the one under it.
+    while (QWidget* modale = QApplication::activeModalWidget()) {
+        if (auto* dialogue = qobject_cast<QDialog*>(modale))
+            dialogue->reject();
+        else
+            modale->close();
+        if (QApplication::activeModalWidget() == modale)
+            break; // it refuses to close: its own call must end it
+    }
+}
+
 unsigned long fenetreActiveX()
 {
     const ConnexionX x;
@@ -851,6 +957,11 @@ void minimiseEtRevient(const QWidget& fenetre, const std::vector<const QWidget*>
     const auto vuesEnBas = [&] {
         return std::all_of(programme.begin(), programme.end(), [](const QWidget* w) { return w->isMinimized(); });
     };
+    const auto nomActive = [] {
+        const QWidget* qt = QApplication::activeWindow();
+        return nomFenetreX(fenetreActiveX()) + " for the window manager, " + (qt ? nomFenetreX(qt->winId()) : "none")
+            + " for the program";
+    };
     // The focus has settled where the person works (the window manager may
     // first give it to a window a modal one blocks, which Qt hands it on from:
     // that would bring a minimised program back).
@@ -862,19 +973,23 @@ void minimiseEtRevient(const QWidget& fenetre, const std::vector<const QWidget*>
         return std::find(programme.begin(), programme.end(), qt) != programme.end()
             && std::find(ids.begin(), ids.end(), x) != ids.end();
     };
-    ASSERT_TRUE(attendsStableX(estActive)) << "the focus is not where the person works";
+    const std::string focus = attendsEtatStableX([&] { return estActive() ? std::string() : nomActive(); });
+    ASSERT_TRUE(focus.empty()) << "the focus is not where the person works: the active window is " << focus;
     minimiseX(fenetre.winId());
-    if (!attendsX(enBas)) {
-        std::string restees;
+    const std::string restees = attendsEtatX([&] {
+        std::string noms;
         for (const QWidget* w : programme)
             if (!minimiseeX(w->winId()))
-                restees += " « " + w->windowTitle().toStdString() + " »";
+                noms += " " + nomFenetreX(w->winId());
+        return noms;
+    });
+    if (!restees.empty()) {
         captureX(quoi);
         FAIL() << "minimised, it did not go down with (or the program brought back)" << restees;
     }
     // The program has seen them go down; once it has handled all that came
     // then, and the window manager too, they are still down.
-    ASSERT_TRUE(attendsX(vuesEnBas));
+    ASSERT_TRUE(attendsX(vuesEnBas)) << "the program does not see them minimised";
     ASSERT_TRUE(calmeX()) << "the program and the window manager did not settle";
     // Nothing brings them back a while after either (a timer of the program).
     if (!resteX([&] { return vuesEnBas() && enBas(); }, 1500)) {
@@ -887,21 +1002,25 @@ void minimiseEtRevient(const QWidget& fenetre, const std::vector<const QWidget*>
     }
     captureX(quoi);
     ASSERT_TRUE(rameneParLeBureauX()) << "the taskbar does not show where its first button is";
-    const auto revenues = [&] {
-        return std::all_of(ids.begin(), ids.end(),
-                           [](unsigned long id) { return !minimiseeX(id) && !cadreX(id).isEmpty(); })
-            && !pileX().empty() && pileX().back() == haut.winId() && estActive();
-    };
-    if (!attendsStableX(revenues)) {
-        std::string etat;
-        for (const unsigned long id : ids)
-            etat += " " + nomFenetreX(id) + (minimiseeX(id) ? " minimised" : cadreX(id).isEmpty() ? " without its frame"
-                                                                                                  : " shown");
-        const std::vector<unsigned long> pile = pileX();
+    const std::string etat = attendsEtatStableX([&] {
+        std::string fenetres;
+        bool toutes = true;
+        for (const unsigned long id : ids) {
+            const bool minimisee = minimiseeX(id);
+            const bool placee = !minimisee && !cadreX(id).isEmpty();
+            toutes = toutes && placee;
+            fenetres += " " + nomFenetreX(id) + (minimisee ? " minimised" : placee ? " shown"
+                                                                                   : " without its frame");
+        }
+        const unsigned long dessus = fenetreDessusX();
+        if (toutes && dessus == haut.winId() && estActive())
+            return std::string();
+        return fenetres + "; the top window is " + nomFenetreX(dessus) + ", expected " + nomFenetreX(haut.winId())
+            + "; the active one " + nomActive();
+    });
+    if (!etat.empty()) {
         captureX(quoi + "-non-revenue");
-        ADD_FAILURE() << "the desktop did not bring them back:" << etat << "; the top window is "
-                      << nomFenetreX(pile.empty() ? 0 : pile.back()) << ", not " << nomFenetreX(haut.winId())
-                      << "; the active one " << nomFenetreX(fenetreActiveX());
+        ADD_FAILURE() << "the desktop did not bring them back:" << etat;
     }
     captureX(quoi + "-revenue");
 }
@@ -917,5 +1036,5 @@ void captureX(const std::string& nom)
     QCoreApplication::processEvents();
     QProcess p;
     p.start("import", {"-window", "root", QString::fromStdString(fichier)});
-    p.waitForFinished(20000);
+    p.waitForFinished(borne(kJusquALaLimiteX));
 }

@@ -38,10 +38,14 @@
 // once the server shows the window meant at that point, placed and still; a
 // check that something does not happen once the program and the window
 // manager are calm (calmeX, attendsStableX), not after a turn of the events.
+// A wait ends on its effect, or at the test program's time limit (limiteX):
+// a slow desktop makes a test slower, never failed; a failure message tells
+// the state read when the wait gave up (attendsEtatX, attendsEtatStableX).
 
 #include "support/TestSupport.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QDeadlineTimer>
 #include <QPoint>
 #include <QRect>
 
@@ -55,6 +59,16 @@ class QProcessEnvironment;
 class QTemporaryDir;
 class QWidget;
 
+// Until the time limit: the default bound of every wait below.
+constexpr int kJusquALaLimiteX = -1;
+
+// When the waits of this test program give up: its suite's time limit
+// (ctest's TIMEOUT, which the variable IFC_LIMITE_TEST gives in seconds from
+// the program's start; 600 without it), less the time it needs to report
+// and to stop its servers. In a run that ServeurX::passe started, the limit
+// of the program that started it, less as much.
+QDeadlineTimer limiteX();
+
 // openbox alone (its own switcher, Alt+Tab, brings a minimised program
 // back), or with a taskbar (a click on the program's button).
 enum class BureauX { Openbox,
@@ -63,9 +77,12 @@ enum class BureauX { Openbox,
 class ServeurX {
 public:
     // Starts Xvfb on a free display of that size (24 bits), then openbox on
-    // it (and the taskbar), and waits (bounded) until they are up, openbox
-    // with the settings given.
-    ServeurX(int largeur, int hauteur, BureauX bureau = BureauX::Openbox);
+    // it (and the taskbar), and waits (until limiteX) until they are up,
+    // openbox with the settings given. The displays are tried from
+    // `premierEcran` on (one of its own for each process when 0): a server
+    // that cannot take its display (another server holds its socket or its
+    // lock) gives way to one on the next.
+    ServeurX(int largeur, int hauteur, BureauX bureau = BureauX::Openbox, int premierEcran = 0);
     // Stops the taskbar, openbox, then the server.
     ~ServeurX();
     ServeurX(const ServeurX&) = delete;
@@ -76,12 +93,14 @@ public:
     const std::string& display() const { return display_; } // ":N"
 
     // Runs this test program again in the server, with only the tests
-    // `filtre` names (a --gtest_filter, DISABLED_ tests included); their
-    // output in `sortie`. True when they ran and all passed.
+    // `filtre` names (a --gtest_filter, DISABLED_ tests included), until the
+    // time limit; their output in `sortie`. True when they ran and all
+    // passed.
     bool passe(const std::string& filtre, std::string& sortie) const;
 
 private:
     void arrete(QProcess& p);
+    bool demarreXvfb(int premierEcran);
     bool demarreOpenbox(const QProcessEnvironment& env);
     void demarreBarre(const QProcessEnvironment& env);
 
@@ -98,7 +117,8 @@ private:
 // Runs the tests `filtre` names in a server of each common screen size
 // (1366x768, 1280x800, 1024x768, 800x600), one server after the other; one
 // text per size where the server did not start or a test failed, naming the
-// size, followed by the error or the tests' output. Empty when all passed.
+// size, followed by the error or the tests' output (or saying that the time
+// limit came first). Empty when all passed.
 std::vector<std::string> passeAuxTaillesCourantes(const std::string& filtre, BureauX bureau = BureauX::Openbox);
 
 // True in a run that ServeurX::passe started.
@@ -122,12 +142,12 @@ QRect cadreX(unsigned long id);
 QRect clientX(unsigned long id);
 // The frame of `id` once placed (cadreX) and still: the same on reads a
 // few turns apart; empty when it never is within `ms` milliseconds.
-QRect cadreImmobileX(unsigned long id, int ms = 5000);
+QRect cadreImmobileX(unsigned long id, int ms = kJusquALaLimiteX);
 // Clicks the mouse's first button at that point of the screen (xdotool),
 // once the server shows there the frame of `id` (the window hit by a click
 // at that point, whatever stands over it), placed and still. False, with
 // no click, when it never does within `ms` milliseconds.
-bool cliqueX(unsigned long id, QPoint point, int ms = 5000);
+bool cliqueX(unsigned long id, QPoint point, int ms = kJusquALaLimiteX);
 // Asks the window manager to minimise the window (xdotool windowminimize,
 // as its title bar's button or a key of the desktop would).
 void minimiseX(unsigned long id);
@@ -151,7 +171,11 @@ bool minimiseeX(unsigned long id);
 bool rameneParLeBureauX();
 // Processes the events until `condition` holds, at most `ms` milliseconds;
 // whether it held.
-bool attendsX(const std::function<bool()>& condition, int ms = 5000);
+bool attendsX(const std::function<bool()>& condition, int ms = kJusquALaLimiteX);
+// attendsX for a state that `ecart` reads and tells what is not as expected,
+// nothing once it is: empty when the state came, else what `ecart` told on
+// its last read (the state that failed, not one read after).
+std::string attendsEtatX(const std::function<std::string()>& ecart, int ms = kJusquALaLimiteX);
 // True once the program has handled what it had to and the window manager
 // all it was sent: the program's events handled (a call queued then has
 // run), its requests taken by the server, then the window manager's answer
@@ -160,10 +184,13 @@ bool attendsX(const std::function<bool()>& condition, int ms = 5000);
 // and the program show (stacking, focus, each top-level window of the
 // program: its state, frame and place) are the same on two rounds in a row,
 // which an animation still under way is not. At most `ms` milliseconds.
-bool calmeX(int ms = 5000);
+bool calmeX(int ms = kJusquALaLimiteX);
 // attendsX, until `condition` still holds once all is calm (calmeX): a
 // state settled, that nothing on its way undoes.
-bool attendsStableX(const std::function<bool()>& condition, int ms = 5000);
+bool attendsStableX(const std::function<bool()>& condition, int ms = kJusquALaLimiteX);
+// attendsStableX for a state told by `ecart` (attendsEtatX): empty once it
+// holds and still holds once all is calm, else what `ecart` told last.
+std::string attendsEtatStableX(const std::function<std::string()>& ecart, int ms = kJusquALaLimiteX);
 // `condition` holds all along `ms` milliseconds, the events processed;
 // false as soon as it does not (a state that something undoes later).
 bool resteX(const std::function<bool()>& condition, int ms);
@@ -171,6 +198,13 @@ bool resteX(const std::function<bool()>& condition, int ms);
 unsigned long fenetreActiveX();
 // The X window `id` for a failure message: its title and its id.
 std::string nomFenetreX(unsigned long id);
+// The top window of the stacking (pileX), 0 when none.
+unsigned long fenetreDessusX();
+// After a failed step (a fatal failure: an ASSERT that ended a helper or a
+// callback), closes the modal windows left open, so that the calls that
+// opened them return and the test ends by its own way, its windows and its
+// runtime taken down, not killed at its time limit.
+void fermeModalesSiEchecX();
 // Minimises `fenetre` (its title bar's button) and expects that it goes
 // down with the windows it waits on and those that wait on it (`programme`,
 // every window of the program shown), that the program leaves them down

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QScopeGuard>
 #include <QScrollArea>
 
 #include <gtest/gtest.h>
@@ -35,6 +36,8 @@ TEST(FenetreResultatsBureau, DISABLED_InTheXServer)
     auto possede = std::make_unique<InteractiveRuntime>(fs::path(IFC_SOURCE_DIR) / "resources" / "windows");
     InteractiveRuntime& ir = *possede;
     installWindowRuntime(std::move(possede));
+    // A failed step ends the test here too: its windows close with the runtime.
+    const auto fin = qScopeGuard([] { installWindowRuntime(nullptr); });
 
     ir.execute("OUVRE,MENUPI");
     ir.execute("OUVRE,IFC2_IFC");
@@ -55,6 +58,7 @@ TEST(FenetreResultatsBureau, DISABLED_InTheXServer)
     int attentes = 0;
     ir.setWaitHook([&](QWidget& form) {
         ++attentes;
+        const auto ferme = qScopeGuard([&] { form.close(); }); // its close box: Escape
         EXPECT_TRUE(attendsX([&] { return fenetreMappeeX(form.winId()) && form.frameGeometry() != form.geometry(); }));
         EXPECT_FALSE(cadreImmobileX(form.winId()).isEmpty()) << "the window manager did not place it";
         EXPECT_TRUE(calmeX()) << "the window manager did not finish placing it";
@@ -71,12 +75,10 @@ TEST(FenetreResultatsBureau, DISABLED_InTheXServer)
             EXPECT_TRUE(total->isVisible() && defile->viewport()->rect().contains(dans))
                 << nom << " lies below the fold: at " << dans.y() << " of " << defile->viewport()->height();
         }
-        form.close(); // its close box: Escape
     });
     EXPECT_EQ(ir.execute("ECRAN,SAISIE").reponse, "ESC");
     EXPECT_EQ(attentes, 1);
     ir.setWaitHook({});
     ir.execute("FERME");
     ir.execute("FERME");
-    installWindowRuntime(nullptr);
 }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -38,10 +39,17 @@ TEST(PileFenetres, NoWindowIsLostUnderTheOneItWaitsOn)
 
 namespace {
 
-bool dessus(const QWidget& w)
+// What keeps `w` from being the top window, shown and active, as read at
+// once; nothing when it is.
+std::string ecartDessus(const QWidget& w)
 {
-    const std::vector<unsigned long> pile = pileX();
-    return fenetreMappeeX(w.winId()) && !pile.empty() && pile.back() == w.winId();
+    const bool mappee = fenetreMappeeX(w.winId());
+    const unsigned long haut = fenetreDessusX();
+    const QWidget* active = QApplication::activeWindow();
+    if (mappee && haut == w.winId() && active == &w)
+        return {};
+    return "the top window is " + nomFenetreX(haut) + (mappee ? "" : " (it is not shown)") + ", not "
+        + nomFenetreX(w.winId()) + ", the active one " + (active ? nomFenetreX(active->winId()) : "none");
 }
 
 // A point of `dessous` that none of `recouvrent` covers: on its title bar
@@ -102,7 +110,7 @@ void cliqueDessous(const QWidget& haut, const std::vector<const QWidget*>& desso
                    std::vector<const QWidget*> recouvrent = {})
 {
     SCOPED_TRACE(quoi);
-    ASSERT_FALSE(cadreImmobileX(haut.winId()).isEmpty());
+    ASSERT_FALSE(cadreImmobileX(haut.winId()).isEmpty()) << "not placed: " << nomFenetreX(haut.winId());
     recouvrent.push_back(&haut);
     // The window manager gives the click's window the focus first, unless a
     // modal window stands over it: it focuses that one, which has it
@@ -110,7 +118,7 @@ void cliqueDessous(const QWidget& haut, const std::vector<const QWidget*>& desso
     // gets.
     const bool modale = QApplication::activeModalWidget() != nullptr;
     for (const QWidget* w : dessous) {
-        ASSERT_FALSE(cadreImmobileX(w->winId()).isEmpty());
+        ASSERT_FALSE(cadreImmobileX(w->winId()).isEmpty()) << "not placed: " << nomFenetreX(w->winId());
         const QPoint p = pointLibre(*w, recouvrent, modale);
         if (p.x() < 0) {
             recouvrent.push_back(w);
@@ -123,11 +131,9 @@ void cliqueDessous(const QWidget& haut, const std::vector<const QWidget*>& desso
                                             << "," << p.y();
         EXPECT_TRUE(attendsX([&] { return modale ? clics.compte() > 0 : activee > 0; }))
             << "the click reached no window";
-        EXPECT_TRUE(attendsStableX([&] { return dessus(haut) && QApplication::activeWindow() == &haut; }))
-            << "after a click on « " << w->windowTitle().toStdString() << " » at " << p.x() << "," << p.y()
-            << ", the top window is " << nomFenetreX(pileX().empty() ? 0 : pileX().back()) << ", not "
-            << nomFenetreX(haut.winId()) << ", the active one "
-            << (QApplication::activeWindow() ? nomFenetreX(QApplication::activeWindow()->winId()) : "none");
+        const std::string etat = attendsEtatStableX([&] { return ecartDessus(haut); });
+        EXPECT_TRUE(etat.empty()) << "after a click on « " << w->windowTitle().toStdString() << " » at " << p.x() << ","
+                                  << p.y() << ", " << etat;
         captureX(quoi);
         return;
     }
@@ -144,31 +150,36 @@ TEST(PileFenetres, DISABLED_InTheXServer)
     auto possede = std::make_unique<InteractiveRuntime>(fs::path(IFC_SOURCE_DIR) / "resources" / "windows");
     InteractiveRuntime& ir = *possede;
     installWindowRuntime(std::move(possede));
+    // A failed step ends the test here too: its windows close with the runtime.
+    const auto fin = qScopeGuard([] { installWindowRuntime(nullptr); });
 
     // The main window, the « Outils » list over it, the company duplication over that.
     ir.execute("OUVRE,MENUPI");
     QWidget* menu = ir.currentForm();
     ASSERT_NE(menu, nullptr);
-    ASSERT_FALSE(cadreImmobileX(menu->winId()).isEmpty());
+    ASSERT_FALSE(cadreImmobileX(menu->winId()).isEmpty()) << "not placed: " << nomFenetreX(menu->winId());
     EXPECT_EQ(transientX(menu->winId()), 0u) << "the main window stands over none";
     ir.execute("OUVRE,MNUOUT_I");
     QWidget* outils = ir.currentForm();
     ASSERT_NE(outils, menu);
     EXPECT_EQ(transientX(outils->winId()), menu->winId());
     ir.setWaitHook([&](QWidget& form) {
+        const auto ferme = qScopeGuard([&] { form.close(); }); // its close box: Escape
         cliqueDessous(form, {menu}, "forme");
-        form.close(); // its close box: Escape
     });
     EXPECT_EQ(ir.execute("ECRAN,SAISIE").reponse, "ESC");
+    if (HasFatalFailure())
+        return;
 
     ir.execute("OUVRE,FEN_DUPPLIQ");
     QWidget* duplique = ir.currentForm();
     ASSERT_NE(duplique, outils);
     EXPECT_EQ(transientX(duplique->winId()), outils->winId());
     ir.setWaitHook([&](QWidget& form) {
-        cliqueDessous(form, {outils, menu}, "forme-sur-forme");
+        const auto ferme = qScopeGuard([&] { form.close(); });
+        ASSERT_NO_FATAL_FAILURE(cliqueDessous(form, {outils, menu}, "forme-sur-forme"));
         // The main window too, two windows down.
-        cliqueDessous(form, {menu}, "forme-sur-forme-menu", {outils});
+        ASSERT_NO_FATAL_FAILURE(cliqueDessous(form, {menu}, "forme-sur-forme-menu", {outils}));
         // The main window's close box (the right end of its title bar) did
         // nothing: it brings the form forward, and the program stays.
         {
@@ -178,28 +189,32 @@ TEST(PileFenetres, DISABLED_InTheXServer)
             ASSERT_TRUE(cliqueX(menu->winId(), {cadre.right() - 10, (cadre.top() + clientX(menu->winId()).top()) / 2}))
                 << "the main window's close box does not show";
             EXPECT_TRUE(attendsX([&] { return fermetures > 0; })) << "the close box reached no window";
-            EXPECT_TRUE(attendsStableX([&] { return dessus(form) && QApplication::activeWindow() == &form; }))
-                << "close box";
+            const std::string etat = attendsEtatStableX([&] { return ecartDessus(form); });
+            EXPECT_TRUE(etat.empty()) << "after a click on the main window's close box, " << etat;
             EXPECT_TRUE(menu->isVisible());
         }
         // The program goes down by its main window while forms are open, or
         // by the form.
-        minimiseEtRevient(*menu, {menu, outils, &form}, form, "programme-minimise");
+        ASSERT_NO_FATAL_FAILURE(minimiseEtRevient(*menu, {menu, outils, &form}, form, "programme-minimise"));
         minimiseEtRevient(form, {menu, outils, &form}, form, "forme-minimisee");
-        form.close();
     });
     EXPECT_EQ(ir.execute("ECRAN,SAISIE").reponse, "ESC");
+    if (HasFatalFailure())
+        return;
     ir.setWaitHook({});
 
     // A message, a question and a chooser over the window that asked.
     const auto pendantModale = [&](const std::string& quoi, const std::function<void(QWidget&)>& ferme) {
         QTimer::singleShot(0, [&, quoi, ferme] {
+            const auto fin = qScopeGuard([] { fermeModalesSiEchecX(); });
             QWidget* modale = nullptr;
             ASSERT_TRUE(attendsX([&] { return (modale = QApplication::activeModalWidget()) && modale->isVisible(); }));
             EXPECT_EQ(transientX(modale->winId()), duplique->winId()) << quoi;
-            cliqueDessous(*modale, {duplique, outils, menu}, quoi);
-            if (quoi == "message")
-                minimiseEtRevient(*modale, {modale, duplique, outils, menu}, *modale, "message-minimise");
+            ASSERT_NO_FATAL_FAILURE(cliqueDessous(*modale, {duplique, outils, menu}, quoi));
+            if (quoi == "message") {
+                ASSERT_NO_FATAL_FAILURE(
+                    minimiseEtRevient(*modale, {modale, duplique, outils, menu}, *modale, "message-minimise"));
+            }
             ferme(*modale);
         });
     };
@@ -210,13 +225,16 @@ TEST(PileFenetres, DISABLED_InTheXServer)
     };
     pendantModale("message", premierBouton);
     EXPECT_EQ(showMessageBox("Information", "Le dossier est enregistré.", BoutonsOk), 1);
+    if (HasFatalFailure())
+        return;
     pendantModale("question", premierBouton);
     EXPECT_EQ(showMessageBox("Question", "Voulez-vous continuer ?", BoutonsOuiNon), 1);
+    if (HasFatalFailure())
+        return;
     pendantModale("choix", [](QWidget& choix) { static_cast<QFileDialog&>(choix).reject(); });
     EXPECT_TRUE(chooseFile({"Choisir le fichier DADS-U", dossier.path(), "Tous les fichiers (*)", false, {}}).empty());
 
     ir.execute("FERME");
     ir.execute("FERME");
     ir.execute("FERME");
-    installWindowRuntime(nullptr);
 }
