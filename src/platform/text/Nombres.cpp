@@ -1,5 +1,6 @@
 #include "platform/text/Nombres.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -19,18 +20,39 @@ std::string SansBlancsNombre(std::string_view s)
     return r;
 }
 
+namespace {
+
+bool chiffre(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
 bool QueDesChiffres(std::string_view s)
 {
-    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+    return !s.empty() && std::all_of(s.begin(), s.end(), chiffre);
+}
+
+int64_t ValeurDeChiffres(std::string_view chiffres)
+{
+    int64_t n = 0;
+    for (const char c : chiffres)
+        n = n * 10 + (c - '0');
+    return n;
 }
 
 std::optional<int64_t> EntierDeChiffres(std::string_view texte)
 {
-    if (texte.size() > 18 || !QueDesChiffres(texte))
+    // Checked and read in one pass.
+    if (texte.empty() || texte.size() > 18)
         return std::nullopt;
     int64_t n = 0;
-    for (const char c : texte)
+    for (const char c : texte) {
+        if (!chiffre(c))
+            return std::nullopt;
         n = n * 10 + (c - '0');
+    }
     return n;
 }
 

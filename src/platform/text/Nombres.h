@@ -18,6 +18,10 @@ bool QueDesChiffres(std::string_view texte);
 // blank); nothing for any other text.
 std::optional<int64_t> EntierDeChiffres(std::string_view chiffres);
 
+// The value of one to eighteen ASCII digits a caller has already checked
+// (QueDesChiffres): read without checking them again.
+int64_t ValeurDeChiffres(std::string_view chiffres);
+
 // A number as a person types it: French or point notation ("1 234,56",
 // "-12.5"), blanks and no-break spaces between digit groups, leading zeros
 // of any count ("000050000" is 50 000), no exponent; a magnitude past what a
