@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -167,7 +168,9 @@ public:
     bool EstValide() const { return true; }
 
     std::string nom, siret, debut, fin, ape, adresse, codePostal, ville;
-    std::vector<XSalarie> salaries;
+    // A deque: a file of many employees adds each without moving those read
+    // before (a vector would hold its old and new copies at once as it grows).
+    std::deque<XSalarie> salaries;
 
 private:
     // Bring each index up to the employees added since: the NIR index as

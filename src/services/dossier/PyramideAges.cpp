@@ -397,8 +397,12 @@ int PartSaisie::compte(bool positionne) const
 {
     const std::string aujourdhui = DateDuJour(0);
     Marche m{CodeSocieteCourante, aujourdhui, aujourdhui, positionne};
-    m.connues = &connues_;
-    m.dateConnues = &date_;
+    // Nothing typed has no place to take: the new persons are not told apart.
+    const bool places = std::any_of(saisis_.begin(), saisis_.end(), [](const auto& ligne) { return ligne[0] > 0; });
+    if (places) {
+        m.connues = &connues_;
+        m.dateConnues = &date_;
+    }
     const Personnes p = personnes(m);
     int occupees = 0;
     const TableauEffectifs saisis = apres(p.nouvelles, occupees);
