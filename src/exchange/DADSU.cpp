@@ -47,6 +47,13 @@ std::string norme(const std::string& t)
     return MajusculeSansAccent(NettoieChaine(t, 3));
 }
 
+// A name or first names of the file as a person's card keeps them (their
+// first kLongueurNomFiche characters), compared as norme does.
+std::string normeFiche(const std::string& t)
+{
+    return t.size() <= kLongueurNomFiche ? norme(t) : norme(CoupeCaracteres(t, kLongueurNomFiche));
+}
+
 bool ascii(std::string_view t)
 {
     return std::none_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
@@ -1034,7 +1041,7 @@ void XSociete::indexeIdentites() const
     for (; indexesIdentite_ < salaries.size(); ++indexesIdentite_) {
         const XSalarie& x = salaries[indexesIdentite_];
         parIdentite_.emplace(CleIdentiteDADSU(x.nomUsage, x.naissance), indexesIdentite_);
-        if (norme(x.nomNaissance) != norme(x.nomUsage))
+        if (normeFiche(x.nomNaissance) != normeFiche(x.nomUsage))
             parIdentite_.emplace(CleIdentiteDADSU(x.nomNaissance, x.naissance), indexesIdentite_);
     }
 }
@@ -1053,14 +1060,15 @@ const XSalarie* XSociete::SalarieParNIR(const std::string& nir) const
 
 std::string CleIdentiteDADSU(const std::string& nom, const std::string& naissance)
 {
-    return norme(nom) + '\n' + NettoieChaine(naissance, 3);
+    return normeFiche(nom) + '\n' + NettoieChaine(naissance, 3);
 }
 
 bool MemePersonneDADSU(const std::string& nomStocke, const std::string& prenomStocke, const std::string& naissanceStockee,
                        const std::string& nom, const std::string& prenoms, const std::string& naissance)
 {
-    const std::string p = norme(prenomStocke), f = norme(prenoms);
-    return !norme(nomStocke).empty() && norme(nomStocke) == norme(nom)
+    const std::string p = norme(prenomStocke), f = normeFiche(prenoms);
+    const std::string n = norme(nomStocke);
+    return !n.empty() && n == normeFiche(nom)
         && (p == f || (!p.empty() && f.compare(0, p.size() + 1, p + " ") == 0))
         && NettoieChaine(naissanceStockee, 3) == NettoieChaine(naissance, 3);
 }
@@ -1089,8 +1097,8 @@ void XSociete::indexeRefus() const
         if (x.EstValide())
             continue;
         // Only what the file gives of him, and gives right, tells him apart.
-        refus_.push_back({x.nomsLus ? norme(x.nomUsage) : std::string(), x.nomsLus ? norme(x.nomNaissance) : std::string(),
-                          x.prenomsLus ? norme(x.prenoms) : std::string(),
+        refus_.push_back({x.nomsLus ? normeFiche(x.nomUsage) : std::string(), x.nomsLus ? normeFiche(x.nomNaissance) : std::string(),
+                          x.prenomsLus ? normeFiche(x.prenoms) : std::string(),
                           x.naissanceLue ? NettoieChaine(x.naissance, 3) : std::string()});
     }
 }

@@ -287,12 +287,15 @@ std::string RefusDADSU(const TDADSU& d);
 // "... absente ..." when the file has none); sets the error.
 void ControleDADSU(TDADSU& d);
 
-// What two identities must share for MemePersonneDADSU: the folded name and
-// the trimmed birth date, as one text.
+// The characters of a name or of first names a person's card keeps.
+inline constexpr size_t kLongueurNomFiche = 20;
+// What two identities must share for MemePersonneDADSU: the folded name (as
+// the card keeps it) and the trimmed birth date, as one text.
 std::string CleIdentiteDADSU(const std::string& nom, const std::string& naissance);
-// One person: names equal as whole texts, first names equal or the stored
-// first name equal to the file's first words, birth dates equal; accents
-// folded, upper case, blanks trimmed.
+// One person: the file's name and first names taken as the card keeps them
+// (their first kLongueurNomFiche characters); names equal, first names
+// equal or the stored first name equal to the file's first words, birth
+// dates equal; accents folded, upper case, blanks trimmed.
 bool MemePersonneDADSU(const std::string& nomStocke, const std::string& prenomStocke,
                        const std::string& naissanceStockee, const std::string& nom, const std::string& prenoms,
                        const std::string& naissance);

@@ -62,8 +62,27 @@ struct BilanDADSU {
     // Persons left without an agreement, who take the company's: name and
     // what the file declares ("9999", an IDCC no agreement has, none).
     ListeCitee<std::pair<std::string, std::string>> sansConvention;
+    // Known persons the file gives no agreement, who keep theirs: name,
+    // agreement kept, what the file declares.
+    struct ConventionGardee {
+        std::string nom, convention, idcc;
+    };
+    ListeCitee<ConventionGardee> conventionsGardees;
     // Persons without a category in the file, given the defaults.
     ListeCitee<std::string> sansCategorie;
+    // Known persons without a category in the file, who keep theirs; and
+    // those whose category the file changed: each named with them.
+    ListeCitee<std::string> categoriesGardees, categoriesChangees;
+    // Salaries typed since the last import that the file's replaced: name,
+    // the salary typed, the file's.
+    struct SalaireRemplace {
+        std::string nom;
+        double avant = 0, apres = 0;
+    };
+    ListeCitee<SalaireRemplace> salairesRemplaces;
+    // Employees who left the imported establishment for another of the
+    // company: not imported with it nor deleted; each named with where.
+    ListeCitee<std::string> mutes;
     // Persons whose periods leave part of the year out, the amount being
     // their salary: name, first and last day, amount.
     struct AnneePartielle {

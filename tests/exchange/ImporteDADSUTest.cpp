@@ -9,6 +9,7 @@
 #include "services/Conversions.h"
 #include "services/Dates.h"
 #include "services/Horloge.h"
+#include "services/dossier/SalaireExact.h"
 #include "services/dossier/Salaries.h"
 #include "services/tables/Champs.h"
 
@@ -1798,14 +1799,17 @@ TEST_F(ImporteDADSUDecisionsTest, TheImportSaysWhatItDecidedAndTheSameFileAgainC
                             "personnel, compté dans les effectifs et évalué comme présent à toutes les dates ; « Non » ne "
                             "l'importe pas.");
     EXPECT_TRUE(envoye(r.log(), "OUINON,1 salarié du dossier a quitté la société avant la date de l'étude (30-06-2025) "
-                                "et n'en fait plus partie : EVRARD Jean. Voulez-vous le supprimer du dossier ?"));
+                                "et n'en fait plus partie : EVRARD Jean. Voulez-vous le supprimer du dossier ? « Oui » le "
+                                "supprime ; « Non » le garde, compté dans les effectifs et évalué comme présent à la date de "
+                                "l'étude."));
     const std::string message = fin(r);
     for (const char* phrase :
          {"salariés : 5 importés, 4 mis à jour, 1 non importé (EVRARD Jean), 1 supprimé. ",
           " 1 salarié a quitté la société avant la date de l'étude (30-06-2025) et n'est pas importé : EVRARD Jean "
           "(31-03-2025).",
+          // The company's copy of the file's agreement, as a new person takes it.
           " La convention collective de la DADS-U remplace celle du dossier pour 1 salarié : HUBERT Léo (01234 remplacée "
-          "par 01486).",
+          "par 10000).",
           " Sans convention collective dans la DADS-U, 1 salarié prend celle de l'entreprise, « BUREAUX D'ETUDES "
           "TECHNIQUES » : DUVAL Marc (« 9999 »).",
           " Sans catégorie dans la DADS-U, 1 salarié est importé non cadre, qualification « EMPLOYES » : DUVAL Marc.",
@@ -1814,9 +1818,8 @@ TEST_F(ImporteDADSUDecisionsTest, TheImportSaysWhatItDecidedAndTheSameFileAgainC
           "€), FABRE Eve (du 01-01-2025 au 30-09-2025 : 14 200 €). Le salaire annuel se saisit dans la liste du menu « "
           "Salariés », « Salariés de l'entreprise (DADS) », colonne « Salaire », puis « Enregistrer ».",
           // The copy and its standard, of one name, told apart.
-          "3 salariés relèvent d'une autre convention collective que celle de l'entreprise, « 10000 BUREAUX D'ETUDES "
-          "TECHNIQUES » : « 01486 BUREAUX D'ETUDES TECHNIQUES » pour HUBERT Léo ; « 10001 BUREAUX D'ETUDES TECHNIQUES » "
-          "pour IRIS Zoé ; « COPIE AVEC IDCC » pour JULES Max."})
+          "2 salariés relèvent d'une autre convention collective que celle de l'entreprise, « 10000 BUREAUX D'ETUDES "
+          "TECHNIQUES » : « 10001 BUREAUX D'ETUDES TECHNIQUES » pour IRIS Zoé ; « COPIE AVEC IDCC » pour JULES Max."})
         EXPECT_NE(message.find(phrase), std::string::npos) << phrase << "\nin " << message;
 
     struct Attendu {
@@ -1827,7 +1830,7 @@ TEST_F(ImporteDADSUDecisionsTest, TheImportSaysWhatItDecidedAndTheSameFileAgainC
     };
     const Attendu attendus[] = {
         {"AUBERT", "1", "1", "10000"},
-        {"HUBERT", "3", "4", "01486"},
+        {"HUBERT", "3", "4", "10000"},
         {"BLANC", "1", "1", "10000"},
         {"CARON", "3", "3", "10000"},
         {"DUVAL", "3", "4", ""},
@@ -1876,7 +1879,11 @@ TEST_F(ImporteDADSUDecisionsTest, TheImportSaysWhatItDecidedAndTheSameFileAgainC
     HModifie("CLISOC");
     ScriptedRuntime& r3 = importe(f, "box 1\nno\n");
     EXPECT_NO_THROW(r3.finish());
-    EXPECT_EQ(fin(r3).find("Sans catégorie"), std::string::npos) << fin(r3);
+    EXPECT_EQ(fin(r3).find("importé non cadre"), std::string::npos) << fin(r3);
+    EXPECT_NE(fin(r3).find(" Sans catégorie dans la DADS-U, 1 salarié garde celle du dossier : DUVAL Marc (cadre, "
+                           "qualification « CADRES »)."),
+              std::string::npos)
+        << fin(r3);
     const std::vector<Personne> p = personnes(kCode);
     ASSERT_NE(trouve(p, "DUVAL"), nullptr);
     EXPECT_EQ(trouve(p, "DUVAL")->categorie, "1");
@@ -2321,6 +2328,316 @@ TEST_F(ImporteDADSUTest, TheClosingMessageSaysWhoKeepsHisStoredSalary)
     const auto apres = personnes(code);
     for (const char* nom : {"CARON", "DELMAS", "FAURE", "GIRAUD"})
         EXPECT_DOUBLE_EQ(salaireDe(apres, nom), salaireDe(avant, nom)) << nom;
+}
+
+// The OUINON questions of the last import, in order.
+std::vector<std::string> questions(const ScriptedRuntime& r)
+{
+    std::vector<std::string> q;
+    for (const std::string& l : r.log())
+        if (l.rfind("OUINON,", 0) == 0)
+            q.push_back(l);
+    return q;
+}
+
+// The card of the open company's person of that name: its record, read.
+bool fiche(const std::string& societe, const std::string& nom)
+{
+    for (HLitRecherche("CLISOC", "CODSOC", societe); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == societe;
+         HLitSuivant("CLISOC", "CODSOC"))
+        if (CLISOC.text(clisoc::NOM) == nom)
+            return true;
+    return false;
+}
+
+// A name or first names longer than the card keeps are found again as the
+// card keeps them: the same file again asks nothing, doubles and recreates
+// nobody, and what was typed on the card stays.
+TEST_F(ImporteDADSUTest, ANameLongerThanTheCardKeepsIsFoundAgainAsStored)
+{
+    const std::vector<EmployeDADSU> employes = {
+        {"DE LA ROCHEFOUCAULD-MONTMORENCY", "Marc", "01011970", "", {{"01012025", "31122025", "03", "28900"}}},
+        {"MARTIN", "Marc-Antoine Jean-Baptiste", "01011971", "", {{"01012025", "31122025", "04", "27000"}}},
+        {"D'ARTAGNAN DE CASTELMORE", "Charles Ogier Batz", "01011972", "", {{"01012025", "31122025", "04", "26000"}}},
+        {"LEROY", "Eve", "01011973", "", {{"01012025", "31122025", "04", "25000"}}},
+    };
+    const fs::path f = ecrit("longs.txt", fichierAlpha(employes));
+    ScriptedRuntime& r1 = importe(f, "");
+    EXPECT_NO_THROW(r1.finish());
+    ASSERT_EQ(societes().size(), 1u);
+    const std::string code = societes()[0];
+    const std::vector<Personne> avant = personnes(code);
+    ASSERT_EQ(avant.size(), employes.size());
+    for (const Personne& p : avant) {
+        HLitRecherche("CLISOC", "CODCLISOC", p.code + code);
+        CLISOC.setReal(clisoc::TauxProgression, 0.02);
+        HModifie("CLISOC");
+    }
+    for (int fois = 0; fois < 2; ++fois) {
+        ScriptedRuntime& r = importe(f, "");
+        EXPECT_NO_THROW(r.finish());
+        EXPECT_TRUE(questions(r).empty()) << ::testing::PrintToString(r.log());
+        EXPECT_TRUE(contient(r.log(), "salariés : 0 importé, 4 mis à jour, 0 non importé.")) << ::testing::PrintToString(r.log());
+        EXPECT_EQ(identites(personnes(code)), identites(avant));
+        for (const Personne& p : avant) {
+            HLitRecherche("CLISOC", "CODCLISOC", p.code + code);
+            EXPECT_FLOAT_EQ(static_cast<float>(CLISOC.real(clisoc::TauxProgression)), 0.02f) << p.nom;
+        }
+    }
+}
+
+// A birth date corrected on the card: the file's person of that name and
+// first name is asked about once. « Oui » updates the card's person (his
+// code and what was typed kept, the file's birth date taken); « Non »
+// imports the file's as another person, and the card's is only offered for
+// deletion, as any absent one.
+TEST_F(ImporteDADSUTest, ABirthDateCorrectedOnTheCardIsAskedAboutOnce)
+{
+    const std::vector<EmployeDADSU> employes = {
+        {"BERTHIER", "Anne", "01011965", "", {{"01012025", "31122025", "03", "28000"}}},
+        {"CARON", "Marc", "02021966", "", {{"01012025", "31122025", "04", "28900"}}},
+    };
+    const fs::path f = ecrit("naissance.txt", fichierAlpha(employes));
+    for (const bool meme : {true, false}) {
+        SCOPED_TRACE(meme ? "the same person" : "another person");
+        videDossier();
+        ScriptedRuntime& r1 = importe(f, "");
+        EXPECT_NO_THROW(r1.finish());
+        ASSERT_EQ(societes().size(), 1u);
+        const std::string code = societes()[0];
+        ASSERT_TRUE(fiche(code, "BERTHIER"));
+        const std::string berthier = CLISOC.text(clisoc::CODCLI);
+        CLISOC.setText(clisoc::DateNaiss, "19660101");
+        CLISOC.setReal(clisoc::TauxProgression, 0.03);
+        HModifie("CLISOC");
+
+        ScriptedRuntime& r2 = importe(f, meme ? "yes\n" : "no\nno\n");
+        EXPECT_NO_THROW(r2.finish());
+        const std::vector<std::string> q = questions(r2);
+        ASSERT_EQ(q.size(), meme ? 1u : 2u) << ::testing::PrintToString(r2.log());
+        EXPECT_EQ(q[0], "OUINON,La DADS-U déclare « BERTHIER Anne », né le 01-01-1965, et le dossier a « BERTHIER Anne », "
+                        "né le 01-01-1966 : est-ce la même personne ? « Oui » met à jour celle du dossier avec la DADS-U, "
+                        "date de naissance comprise, en gardant son code et ce qui a été saisi sur sa fiche ; « Non » "
+                        "importe le salarié de la DADS-U comme une autre personne.");
+        const std::vector<Personne> p = personnes(code);
+        if (meme) {
+            ASSERT_EQ(p.size(), 2u);
+            ASSERT_TRUE(fiche(code, "BERTHIER"));
+            EXPECT_EQ(CLISOC.text(clisoc::CODCLI), berthier);
+            EXPECT_EQ(CLISOC.text(clisoc::DateNaiss), "19650101");
+            EXPECT_FLOAT_EQ(static_cast<float>(CLISOC.real(clisoc::TauxProgression)), 0.03f);
+            // Found again as he now stands: nothing more is asked.
+            ScriptedRuntime& r3 = importe(f, "");
+            EXPECT_NO_THROW(r3.finish());
+            EXPECT_TRUE(questions(r3).empty()) << ::testing::PrintToString(r3.log());
+        } else {
+            EXPECT_EQ(q[1], "OUINON,1 salarié(s) absent(s) de la DADS-U : BERTHIER Anne. Voulez-vous les supprimer ?");
+            EXPECT_EQ(p.size(), 3u);
+        }
+    }
+}
+
+// A file of establishments of SIREN 900000001, each by its NIC and name
+// with its employees; an employee's NIR is his name's, whichever block
+// declares him.
+std::string fichierSiren(const std::vector<std::tuple<std::string, std::string, std::vector<EmployeDADSU>>>& etablissements)
+{
+    std::string t = ligneDADSU("S10.G01.00.011", "V01X12") + ligneDADSU("S20.G01.00.004.001", "01");
+    for (const auto& [nic, nom, employes] : etablissements) {
+        t += ligneDADSU("S20.G01.00.001", "900000001") + ligneDADSU("S20.G01.00.002", nom) + ligneDADSU("S20.G01.00.008", nic);
+        for (const EmployeDADSU& e : employes) {
+            const std::string nir = std::to_string(1700101000000 + static_cast<long long>((e.nom[0] - 'A') * 1000 + e.nom.size()));
+            t += ligneDADSU("S30.G01.00.001", nir) + ligneDADSU("S30.G01.00.002", e.nom) + ligneDADSU("S30.G01.00.003", e.prenom)
+                + ligneDADSU("S30.G01.00.009", e.naissance) + ligneDADSU("S30.G01.00.007", "01");
+            for (const auto& [debut, fin, categorie, montant] : e.periodes)
+                t += ligneDADSU("S40.G01.00.001", debut) + ligneDADSU("S40.G01.00.003", fin)
+                    + ligneDADSU("S40.G28.05.029.001", montant) + ligneDADSU("S40.G10.05.015.001", categorie);
+        }
+    }
+    return t + ligneDADSU("S90.G01.00.001", "00000");
+}
+
+// The yearly import offers for deletion only persons its file could
+// declare: never a director typed on the card, never a person moved during
+// the year to another establishment of the SIREN (not a leaver either),
+// never a person the other establishment's own file brought.
+TEST_F(ImporteDADSUTest, TheYearlyImportOffersOnlyPersonsItsFileCouldDeclare)
+{
+    const EmployeDADSU mute{"MOBILE", "Jean", "01011970", "", {{"01012025", "31122025", "04", "30000"}}};
+    const EmployeDADSU fixe{"STABLE", "Anne", "01011971", "", {{"01012025", "31122025", "04", "25000"}}};
+    const EmployeDADSU depot{"VAISE", "Paul", "01011972", "", {{"01012025", "31122025", "04", "24000"}}};
+    const fs::path annee1 = ecrit("annee1.txt", fichierSiren({{"00017", "ALPHA", {fixe, mute}}, {"00026", "ALPHA DEPOT", {depot}}}));
+    ScriptedRuntime& r1 = importe(annee1, "select TABLE2=1\nanswer TF0\n");
+    EXPECT_NO_THROW(r1.finish());
+    ASSERT_EQ(societes().size(), 1u);
+    const std::string code = societes()[0];
+    ScriptedRuntime& r2 = importe(annee1, "select TABLE2=2\nanswer TF0\nyes\n");
+    EXPECT_NO_THROW(r2.finish());
+    ASSERT_EQ(personnes(code).size(), 3u);
+    // A salaried director typed on the card, whom no DADS-U declares.
+    CLISOC.clear();
+    CLISOC.setText(clisoc::CODCLI, "019999991");
+    CLISOC.setText(clisoc::CODSOC, code);
+    CLISOC.setText(clisoc::NOM, "PATRON");
+    CLISOC.setText(clisoc::PRENOM, "Louis");
+    CLISOC.setText(clisoc::CATEGORIE, "1");
+    CLISOC.setText(clisoc::Dirigeant, "1");
+    CLISOC.setText(clisoc::DateNaiss, "19600101");
+    HAjoute("CLISOC");
+
+    // MOBILE moves to the depot on 1 July.
+    EmployeDADSU avantJuillet = mute, apresJuillet = mute;
+    avantJuillet.periodes = {{"01012025", "30062025", "04", "15000"}};
+    apresJuillet.periodes = {{"01072025", "31122025", "04", "16000"}};
+    const fs::path annee2
+        = ecrit("annee2.txt", fichierSiren({{"00017", "ALPHA", {fixe, avantJuillet}}, {"00026", "ALPHA DEPOT", {depot, apresJuillet}}}));
+    ScriptedRuntime& r3 = importe(annee2, "select TABLE2=1\nanswer TF0\n");
+    EXPECT_NO_THROW(r3.finish());
+    EXPECT_TRUE(questions(r3).empty()) << ::testing::PrintToString(r3.log());
+    EXPECT_TRUE(boites.empty()) << ::testing::PrintToString(boites);
+    EXPECT_TRUE(contient(r3.log(), " 1 salarié n'a quitté l'établissement importé que pour un autre de la société, et n'est ni "
+                                   "importé avec lui ni supprimé : MOBILE Jean (établissement « ALPHA DEPOT », SIRET "
+                                   "90000000100026, jusqu'au 31-12-2025)."))
+        << ::testing::PrintToString(r3.log());
+    ScriptedRuntime& r4 = importe(annee2, "select TABLE2=2\nanswer TF0\nyes\n");
+    EXPECT_NO_THROW(r4.finish());
+    EXPECT_EQ(questions(r4).size(), 1u) << ::testing::PrintToString(r4.log()); // the SIREN's company
+    ASSERT_TRUE(fiche(code, "MOBILE"));
+    EXPECT_EQ(CLISOC.text(clisoc::SiretDADSU), "90000000100026");
+    EXPECT_DOUBLE_EQ(CLISOC.real(clisoc::Salaire), 16000);
+
+    // Each establishment's own file, then the card's alone: the depot's
+    // persons are not its file's.
+    const fs::path principal = ecrit("principal.txt", fichierSiren({{"00017", "ALPHA", {fixe}}}));
+    const fs::path sonDepot = ecrit("depot.txt", fichierSiren({{"00026", "ALPHA DEPOT", {depot, apresJuillet}}}));
+    ScriptedRuntime& r5 = importe(sonDepot, "yes\n");
+    EXPECT_NO_THROW(r5.finish());
+    ScriptedRuntime& r6 = importe(principal, "");
+    EXPECT_NO_THROW(r6.finish());
+    EXPECT_TRUE(questions(r6).empty()) << ::testing::PrintToString(r6.log());
+    const std::vector<Personne> p = personnes(code);
+    EXPECT_EQ(p.size(), 4u);
+    for (const char* nom : {"PATRON", "MOBILE", "STABLE", "VAISE"})
+        EXPECT_TRUE(trouve(p, nom)) << nom;
+
+    // A person the card's establishment declared last and no longer does is
+    // still offered.
+    const EmployeDADSU embauche{"NOUVEAU", "Max", "01011990", "", {{"01012025", "31122025", "04", "20000"}}};
+    const fs::path sansStable = ecrit("sans-stable.txt", fichierSiren({{"00017", "ALPHA", {embauche}}}));
+    ScriptedRuntime& r7 = importe(sansStable, "no\n");
+    EXPECT_NO_THROW(r7.finish());
+    EXPECT_TRUE(envoye(r7.log(), "OUINON,1 salarié(s) absent(s) de la DADS-U : STABLE Anne. Voulez-vous les supprimer ?"))
+        << ::testing::PrintToString(r7.log());
+}
+
+// The same part-year file imported twice: a salary typed between the two
+// is replaced by the file's amount, and the closing message names both; a
+// salary not typed since is replaced without a word.
+TEST_F(ImporteDADSUTest, ASalaryTypedSinceTheLastImportIsNamedWhenTheFileReplacesIt)
+{
+    const std::vector<EmployeDADSU> employes = {
+        {"BLANC", "Paul", "01011980", "", {{"01032025", "31122025", "03", "25000"}}},
+        {"CARON", "Luc", "01011981", "", {{"01012025", "31122025", "04", "28000"}}},
+    };
+    const fs::path f = ecrit("partielle.txt", fichierAlpha(employes));
+    ScriptedRuntime& r1 = importe(f, "");
+    EXPECT_NO_THROW(r1.finish());
+    ASSERT_EQ(societes().size(), 1u);
+    const std::string code = societes()[0];
+    ASSERT_TRUE(fiche(code, "BLANC"));
+    FixeSalaire(CLISOC, 31200);
+    HModifie("CLISOC");
+
+    const std::string phrase = " Le salaire saisi depuis le dernier import est remplacé par le montant de la DADS-U pour 1 "
+                               "salarié : BLANC Paul (31 200 € remplacé par 25 000 €).";
+    ScriptedRuntime& r2 = importe(f, "");
+    EXPECT_NO_THROW(r2.finish());
+    EXPECT_TRUE(contient(r2.log(), phrase)) << ::testing::PrintToString(r2.log());
+    ASSERT_TRUE(fiche(code, "BLANC"));
+    EXPECT_DOUBLE_EQ(SalaireExact(CLISOC), 25000);
+    ScriptedRuntime& r3 = importe(f, "");
+    EXPECT_NO_THROW(r3.finish());
+    EXPECT_FALSE(contient(r3.log(), "Le salaire saisi")) << ::testing::PrintToString(r3.log());
+}
+
+// A file declaring a year after the company's study date's is read only
+// after one question: « Oui » moves the card's study date to the
+// declaration's end and imports; « Non » writes nothing.
+TEST_F(ImporteDADSUTest, AFileOfALaterYearAsksToMoveTheStudyDate)
+{
+    const std::vector<EmployeDADSU> employes = {
+        {"PARTANT", "Luc", "01011980", "", {{"01012025", "31082025", "04", "16000"}}},
+        {"PROMU", "Eve", "01011981", "", {{"01012025", "30062025", "04", "14000"}, {"01072025", "31122025", "03", "16000"}}},
+    };
+    const fs::path f = ecrit("annee.txt", fichierAlpha(employes));
+    for (const bool oui : {false, true}) {
+        SCOPED_TRACE(oui ? "Oui" : "Non");
+        videDossier();
+        societe(kCode, "ALPHA ANCIEN", "90000000100017");
+        HLitRecherche("SOCIETE", "CODSOC", kCode);
+        SOCIETE.setText(societe::DATESIT, "20241231");
+        HModifie("SOCIETE");
+        ScriptedRuntime& r = importe(f, oui ? "yes\n" : "no\n");
+        EXPECT_NO_THROW(r.finish());
+        const std::vector<std::string> q = questions(r);
+        ASSERT_FALSE(q.empty());
+        EXPECT_EQ(q[0], "OUINON,La DADS-U déclare l'année jusqu'au 31-12-2025, après l'année de la date de l'étude de "
+                        "l'entreprise (31-12-2024) : lue à cette date, ses sortants, ses salaires et ses catégories seraient "
+                        "faux. Voulez-vous porter la date de l'étude au 31-12-2025 ? « Oui » la change sur la fiche de "
+                        "l'entreprise et importe la DADS-U ; « Non » abandonne l'import, sans rien enregistrer.");
+        HLitRecherche("SOCIETE", "CODSOC", kCode);
+        EXPECT_EQ(SOCIETE.text(societe::DATESIT), oui ? "20251231" : "20241231");
+        EXPECT_EQ(NettoieChaine(SOCIETE.text(societe::NOMSOCIETE), 3), oui ? "ALPHA" : "ALPHA ANCIEN");
+        const std::vector<Personne> p = personnes(kCode);
+        if (!oui) {
+            EXPECT_EQ(q.size(), 1u);
+            EXPECT_TRUE(p.empty());
+            EXPECT_FALSE(contient(r.log(), "Import de la DADS-U terminé"));
+            continue;
+        }
+        // At 31-12-2025: PARTANT left before it (not asked, not imported),
+        // PROMU is the cadre of his last period.
+        EXPECT_TRUE(boites.empty()) << ::testing::PrintToString(boites);
+        ASSERT_EQ(p.size(), 1u);
+        EXPECT_EQ(p[0].nom, "PROMU");
+        EXPECT_EQ(p[0].categorie, "1");
+    }
+}
+
+// A known person the file gives no agreement keeps his, named with it; a
+// category kept for want of one, or changed by the file, is named with it.
+TEST_F(ImporteDADSUDecisionsTest, WhatAKnownPersonKeepsOrChangesForWantOfAValueIsNamed)
+{
+    personne("100001", "AUBERT", "Anne", "19700101", "3", "01234");
+    personne("100002", "HUBERT", "Léo", "19710101", "3", "01486");
+    HLitRecherche("CLISOC", "CODCLISOC", "011000021" + std::string(kCode));
+    CLISOC.setText(clisoc::Qualification, "4");
+    HModifie("CLISOC");
+    personne("100003", "EVRARD", "Jean", "19720101", "1", "01486");
+    HLitRecherche("CLISOC", "CODCLISOC", "011000031" + std::string(kCode));
+    CLISOC.setText(clisoc::Qualification, "2");
+    HModifie("CLISOC");
+    const std::vector<EmployeDADSU> employes = {
+        {"AUBERT", "Anne", "01011970", "9999", {{"01012025", "31122025", "06", "30000"}}},
+        {"HUBERT", "Léo", "01011971", "1486", {{"01012025", "31122025", "03", "28000"}}},
+        {"EVRARD", "Jean", "01011972", "1486", {{"01012025", "31122025", "", "26000"}}},
+    };
+    ScriptedRuntime& r = importe(ecrit("gardes.txt", fichierAlpha(employes)), "");
+    EXPECT_NO_THROW(r.finish());
+    const std::string message = fin(r);
+    for (const char* phrase :
+         {" Sans convention collective dans la DADS-U, 1 salarié garde celle du dossier : AUBERT Anne (« 9999 » ; « 01234 AUTRE "
+          "CONVENTION »).",
+          " Sans catégorie dans la DADS-U, 1 salarié garde celle du dossier : EVRARD Jean (cadre, qualification « CADRES »).",
+          " La catégorie de la DADS-U à la date de l'étude change celle du dossier pour 1 salarié : HUBERT Léo (non cadre, "
+          "qualification « EMPLOYES » remplacé par cadre, qualification « CADRES SUPERIEURS »)."})
+        EXPECT_NE(message.find(phrase), std::string::npos) << phrase << "\nin " << message;
+    EXPECT_EQ(message.find("AUBERT Anne (non cadre"), std::string::npos) << message;
+    const std::vector<Personne> p = personnes(kCode);
+    ASSERT_NE(trouve(p, "HUBERT"), nullptr);
+    EXPECT_EQ(trouve(p, "HUBERT")->categorie, "1");
+    HLitRecherche("CLISOC", "CODCLISOC", "011000011" + std::string(kCode));
+    EXPECT_EQ(NettoieChaine(CLISOC.text(clisoc::CodeConvention), 3), "01234");
 }
 
 } // namespace
