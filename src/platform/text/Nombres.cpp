@@ -1,6 +1,5 @@
 #include "platform/text/Nombres.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -28,19 +27,6 @@ bool chiffre(char c)
 }
 
 } // namespace
-
-bool QueDesChiffres(std::string_view s)
-{
-    return !s.empty() && std::all_of(s.begin(), s.end(), chiffre);
-}
-
-int64_t ValeurDeChiffres(std::string_view chiffres)
-{
-    int64_t n = 0;
-    for (const char c : chiffres)
-        n = n * 10 + (c - '0');
-    return n;
-}
 
 std::optional<int64_t> EntierDeChiffres(std::string_view texte)
 {

@@ -135,8 +135,11 @@ Personnes personnes(const Marche& m)
         }
         return true;
     };
-    const std::vector<int> rubriques = {clisoc::CODSOC, clisoc::CATEGORIE, clisoc::DateNaiss,
-                                        clisoc::Dirigeant, clisoc::DateEntreprise, clisoc::CODCLI};
+    // The person's code only where the walk tells persons apart.
+    std::vector<int> rubriques = {clisoc::CODSOC, clisoc::CATEGORIE, clisoc::DateNaiss, clisoc::Dirigeant,
+                                  clisoc::DateEntreprise};
+    if (m.codes || m.connues || m.sauf)
+        rubriques.push_back(clisoc::CODCLI);
     if (m.positionne) {
         HParcourtRubriquesPuisPositionne("CLISOC", "CODSOC", CompleteChaine(m.code, 8), rubriques, lis);
     } else {
