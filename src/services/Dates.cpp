@@ -34,19 +34,19 @@ Jma dateDeLHorloge()
 }
 
 // The parts of eight digits already checked, read in place.
-Jma partiesDeChiffres(std::string_view chiffres, int ordre)
+inline Jma partiesDeChiffres(std::string_view chiffres, int ordre)
 {
     const auto nombre = [&](size_t debut, size_t longueur) {
-        return static_cast<int32_t>(ValeurDeChiffres(chiffres.substr(debut, longueur)));
+        return static_cast<int32_t>(ValeurDeChiffres(std::string_view(chiffres.data() + debut, longueur)));
     };
     if (ordre != 0)
         return {nombre(0, 2), nombre(2, 2), nombre(4, 4)};
     return {nombre(6, 2), nombre(4, 2), nombre(0, 4)};
 }
 
-bool huitChiffres(std::string_view texte)
+inline bool huitChiffres(std::string_view texte)
 {
-    return texte.size() >= 8 && QueDesChiffres(texte.substr(0, 8));
+    return texte.size() >= 8 && QueDesChiffres(std::string_view(texte.data(), 8));
 }
 
 Jma partiesDe(std::string_view date, int ordre)
@@ -66,7 +66,7 @@ Jma partiesDe(std::string_view date, int ordre)
 Jma dateDeDuree(std::string_view texte, int ordre)
 {
     // Eight digits, not all zero: the parts are read off the digits.
-    if (huitChiffres(texte) && texte.substr(0, 8) != "00000000")
+    if (huitChiffres(texte) && std::string_view(texte.data(), 8) != "00000000")
         return partiesDeChiffres(texte, ordre);
     std::string date = CoupeCaracteres(texte, 8);
     if (ChaineEnEntier(date) == 0) {

@@ -129,7 +129,10 @@ Personnes personnes(const Marche& m)
         if (PresentALaDate(CLISOC.text(clisoc::DateEntreprise), m.date)) {
             const auto bandeALaDate
                 = m.dateTranches == m.date ? bande : static_cast<size_t>(ElementTrancheAge(naissance, m.date) - 1);
-            const auto ligneALaDate = static_cast<size_t>(LigneEffectifs(categorie, CLISOC.text(clisoc::Dirigeant)));
+            // LigneEffectifs, the director's field read only for category "1".
+            const auto ligneALaDate = categorie == "1"
+                ? static_cast<size_t>(LigneEffectifs(categorie, CLISOC.text(clisoc::Dirigeant)))
+                : ligne;
             ++p.presentes[ligneALaDate][0];
             ++p.presentes[ligneALaDate][bandeALaDate];
         }
