@@ -112,8 +112,46 @@ std::string finDeclaree(const std::vector<const XSociete*>& etablissements)
     return fin;
 }
 
+// At most kNomsMax names, then how many more.
+std::string noms(const std::vector<std::string>& liste);
+
+// The periods the file gives again (same dates and amount), each employee
+// named with their lines, for the message saying each counts once; "" when
+// none.
+std::string periodesRepetees(const XSociete& s)
+{
+    const auto& v = s.periodesRepetees;
+    if (v.empty())
+        return {};
+    // Grouped by employee, in the file's order.
+    std::string qui;
+    size_t salaries = 0;
+    for (size_t i = 0, j = 0; i < v.size(); i = j) {
+        for (j = i; j < v.size() && v[j].first == v[i].first;)
+            ++j;
+        if (++salaries > kNomsMax)
+            continue;
+        std::string t;
+        for (size_t k = i; k < j && k - i < kNomsMax; ++k)
+            t += (k == i ? "" : k + 1 == j ? " et "
+                                           : ", ")
+                + std::to_string(v[k].second);
+        if (j - i > kNomsMax)
+            t += " et " + std::to_string(j - i - kNomsMax) + " autres";
+        qui += (salaries > 1 ? " ; " : "") + s.salaries[v[i].first].Designation() + (j - i > 1 ? ", lignes " : ", ligne ") + t;
+    }
+    if (salaries > kNomsMax)
+        qui += " et " + std::to_string(salaries - kNomsMax) + " autres";
+    return (v.size() > 1 ? std::to_string(v.size())
+                    + " périodes d'emploi répètent les dates et le montant d'une période déjà lue et ne sont pas comptées : "
+                         : std::string("1 période d'emploi répète les dates et le montant d'une période déjà lue et n'est pas "
+                                       "comptée : "))
+        + qui + ".";
+}
+
 // The employees whose block the file gives again line for line, and where,
-// for the message saying each counts once; "" when none.
+// for the message saying each counts once; then the periods given again.
+// "" when none.
 std::string blocsRepetes(const XSociete& s)
 {
     size_t n = 0;
@@ -130,27 +168,26 @@ std::string blocsRepetes(const XSociete& s)
         }
         qui.push_back(x.Designation() + (x.repetitions.size() > 1 ? ", lignes " : ", ligne ") + lignes);
     }
+    const std::string periodes = periodesRepetees(s);
     if (n == 0)
-        return {};
+        return periodes;
     std::string t = n > 1 ? std::to_string(n) + " blocs de salarié répètent ligne pour ligne un bloc déjà lu et ne sont pas comptés : "
                           : "1 bloc de salarié répète ligne pour ligne un bloc déjà lu et n'est pas compté : ";
     for (size_t i = 0; i < qui.size() && i < kNomsMax; ++i)
         t += (i ? " ; " : "") + qui[i];
     if (qui.size() > kNomsMax)
         t += " et " + std::to_string(qui.size() - kNomsMax) + " autres";
-    return t + ".";
+    return t + "." + (periodes.empty() ? "" : " " + periodes);
 }
 
-// A person as the closing message names him: his name, else what tells him
-// apart.
+// A person as the closing message names him: his name (each value at most
+// its rubric's length), else what tells him apart.
 std::string nomDuSalarie(const XSalarie& x)
 {
-    const std::string nom = NettoieChaine((x.nomUsage.empty() ? x.nomNaissance : x.nomUsage) + " " + x.prenoms, 3);
-    return nom.empty() ? x.Designation() : TexteVisible(nom);
+    const std::string nom = x.Nom();
+    return nom.empty() ? x.Designation() : nom;
 }
 
-// At most kNomsMax names, then how many more.
-std::string noms(const std::vector<std::string>& liste);
 // The names of a list the closing message names: those named, then how many
 // more of its `nombre`.
 std::string noms(const std::vector<std::string>& cites, size_t nombre);
@@ -712,6 +749,13 @@ void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete&
             bilan.partisDossier.emplace_back(code, nomDuSalarie(x));
         return;
     }
+    // A new person needs a sex, as his card does.
+    if (nouveau && x.sexe.empty()) {
+        bilan.sansSexe.push_back(nomDuSalarie(x));
+        ++bilan.nonImportes;
+        bilan.nonImportesNommes.push_back(bilan.sansSexe.back());
+        return;
+    }
     if (!importe) {
         if (depart != 3 && depart != 4) {
             const XSociete* s = societeDuFichier(d);
@@ -771,8 +815,12 @@ void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete&
     conventionDuSalarie(x, bilan);
     const std::string candidat = x.EntreeDeclaree();
     const std::string stockee = SupprimeEspaces(CLISOC.text(clisoc::DateEntreprise));
-    if (!candidat.empty() && (stockee.empty() || stockee > candidat))
+    if (!candidat.empty() && (stockee.empty() || stockee > candidat)) {
         CLISOC.setText(clisoc::DateEntreprise, candidat);
+        // Taken from his first period (not the date the file gives): named.
+        if (candidat != x.entree)
+            bilan.entreesDesPeriodes.push_back({nomDuSalarie(x), candidat, EstVide(x.entree) ? std::string() : x.entree});
+    }
     // The category of the period at the study date; a person the file gives
     // none keeps his, a new one takes the defaults, named.
     const std::string categorie = nouveau ? std::string() : NettoieChaine(CLISOC.text(clisoc::CATEGORIE), 3),
@@ -1204,6 +1252,10 @@ std::string declarationConvention(const std::string& idcc)
 std::string decisionsDADSU(const BilanDADSU& b)
 {
     std::string t;
+    if (!b.sansSexe.empty())
+        t += " " + compte(b.sansSexe.size(), "nouveau salarié n'est pas importé", "nouveaux salariés ne sont pas importés")
+            + ", la DADS-U ne donnant pas " + (b.sansSexe.size() > 1 ? "leur" : "son") + " sexe (rubrique S30.G01.00.007) : "
+            + noms(b.sansSexe) + ".";
     if (!b.partisAvant.empty()) {
         std::vector<std::string> v;
         for (const auto& [nom, fin] : b.partisAvant)
@@ -1242,6 +1294,16 @@ std::string decisionsDADSU(const BilanDADSU& b)
         t += " Sans convention collective dans la DADS-U, "
             + compte(b.conventionsGardees.size(), "salarié garde", "salariés gardent") + " celle du dossier : "
             + noms(v, b.conventionsGardees.size()) + ".";
+    }
+    if (!b.entreesDesPeriodes.empty()) {
+        std::vector<std::string> v;
+        for (const auto& e : b.entreesDesPeriodes)
+            v.push_back(e.nom + " (" + dateCourte(e.prise)
+                        + (e.declaree.empty() ? ", aucune date d'entrée" : " au lieu du " + dateCourte(e.declaree)) + ")");
+        const bool plusieurs = v.size() > 1;
+        t += " La date d'entrée de " + compte(v.size(), "salarié", "salariés") + " est le début de " + (plusieurs ? "leur" : "sa")
+            + " première période, la DADS-U ne donnant pas de date d'entrée antérieure (rubrique S45.G01.00.001.001) : "
+            + noms(v) + ".";
     }
     if (!b.sansCategorie.empty())
         t += " Sans catégorie dans la DADS-U, " + compte(b.sansCategorie.size(), "salarié est importé", "salariés sont importés")
@@ -1292,9 +1354,9 @@ std::string MessageFinDADSU(const BilanDADSU& bilan, bool societeSeule)
     } else {
         t += " ; salariés : " + compte(bilan.importes, "importé", "importés") + ", " + std::to_string(bilan.misAJour)
             + " mis à jour, " + compte(bilan.nonImportes, "non importé", "non importés");
-        // Every person left out, named.
-        for (size_t i = 0; i < bilan.nonImportesNommes.size(); ++i)
-            t += (i ? ", " : " (") + bilan.nonImportesNommes[i] + (i + 1 == bilan.nonImportesNommes.size() ? ")" : "");
+        // The persons left out, named.
+        if (!bilan.nonImportesNommes.empty())
+            t += " (" + noms(bilan.nonImportesNommes) + ")";
         if (bilan.supprimes > 0)
             t += ", " + compte(bilan.supprimes, "supprimé", "supprimés");
         t += ".";

@@ -70,6 +70,14 @@ struct BilanDADSU {
     ListeCitee<ConventionGardee> conventionsGardees;
     // Persons without a category in the file, given the defaults.
     ListeCitee<std::string> sansCategorie;
+    // New persons the file gives no sex, not imported.
+    std::vector<std::string> sansSexe;
+    // Persons whose entry date is their first period's start, the file
+    // giving none or a later one: name, date taken, date given ("" none).
+    struct EntreeDePeriode {
+        std::string nom, prise, declaree;
+    };
+    std::vector<EntreeDePeriode> entreesDesPeriodes;
     // Known persons without a category in the file, who keep theirs; and
     // those whose category the file changed: each named with them.
     ListeCitee<std::string> categoriesGardees, categoriesChangees;
@@ -110,8 +118,9 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule, BilanDADSU* bilan = nullp
 void ImporteSalarieDADSU(TDADSU& d, const XSalarie& x, int& depart);
 // The closing message of an import: the company, the persons imported,
 // updated, left out and deleted; what the import decided for persons, each
-// named (leavers before the study date, agreements replaced or taken from
-// the company, categories by default, salaries of part of the year); then
+// named (new persons without a sex, leavers before the study date,
+// agreements replaced or taken from the company, entry dates taken from a
+// period, categories by default, salaries of part of the year); then
 // what to check among the company's persons (a salary growth rate of 0 %, an
 // agreement other than the company's) and where to change it.
 std::string MessageFinDADSU(const BilanDADSU& bilan, bool societeSeule);

@@ -1964,6 +1964,11 @@ TEST(EtudeExemple, AHeadcountTypedByHandStaysThroughEveryWindowAndImport)
         EXPECT_EQ(fois(continu(avec), "concernant les cadres, les articles 36 et les non cadres" + sauf), 4);
         EXPECT_EQ(fois(continu(sans), "concernant les cadres, les articles 36 et les non cadres."), 4);
         EXPECT_EQ(continu(sans).find("saisi par son seul effectif"), std::string::npos);
+        // The workforce page, its lists and the commitment page say him too.
+        const std::string seul = "1 non cadre saisi par son seul effectif dans la pyramide des âges";
+        EXPECT_EQ(fois(continu(avec), "est de " + std::to_string(presents + 1) + " salariés, dont " + seul + "."), 1);
+        EXPECT_EQ(fois(continu(avec), "S'y ajoute " + seul + ", qui n'est pas listé."), 1);
+        EXPECT_EQ(fois(continu(avec), "de la société MENUISERIE DES CANUTS, sauf " + seul + ", qui n'est pas évalué, comme suit :"), 1);
 
         const auto copie = [&](const std::string& nom) {
             const fs::path racine = dir.path() / (taille + "-" + nom);

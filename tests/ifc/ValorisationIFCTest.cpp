@@ -330,6 +330,7 @@ TEST_F(ValorisationIFCTest, TheSentenceOfWhomTheValuationValuesCountsThePersonsT
         std::array<bool, 4> retenues;
         std::string phrase;
         int autres = 0;
+        std::array<int, 4> entres{-1, -1, -1, -1}; // persons entered by category
     };
     const Cas cas[] = {
         {{}, {0, 0, 0, 3}, {false, true, true, true}, tous + ", sauf 3 non cadres saisis par leur seul effectif" + pyramide + ", qui ne sont pas évalués."},
@@ -351,6 +352,18 @@ TEST_F(ValorisationIFCTest, TheSentenceOfWhomTheValuationValuesCountsThePersonsT
         {{}, {0, 0, 0, 3}, {false, true, true, true}, tous + ", sauf 3 non cadres et 2 autres salariés saisis par leur seul effectif" + pyramide + ", qui ne sont pas évalués.", 2},
         {{}, {0, 0, 0, 0}, {false, true, true, true}, tous + ", sauf 1 autre salarié saisi par son seul effectif" + pyramide + ", qui n'est pas évalué.", 1},
         {{}, {0, 0, 0, 0}, {false, true, false, true}, "Indemnités calculées pour les cadres et les non cadres.", 4},
+        // Nobody entered in the categories printed: one sentence on whom
+        // their staff is made of, not « tout le personnel, sauf » all of it.
+        {{}, {0, 0, 0, 9}, {false, true, true, true}, "Aucune indemnité n'est calculée pour tout le personnel, qui se compose de 9 non cadres saisis par leur seul effectif" + pyramide + ".", 0, {0, 0, 0, 0}},
+        {{"DURAND Paul"}, {0, 1, 0, 0}, {false, true, true, true}, "Aucune indemnité n'est calculée pour tout le personnel, qui se compose du dirigeant DURAND Paul et de 1 cadre saisi par son seul effectif" + pyramide + ".", 0, {0, 0, 0, 0}},
+        {{"DURAND Paul", "MARTIN Léa"}, {0, 1, 0, 0}, {false, true, false, false}, "Aucune indemnité n'est calculée pour les cadres, qui se composent des dirigeants DURAND Paul et MARTIN Léa et de 1 cadre saisi par son seul effectif" + pyramide + ".", 0, {0, 0, 4, 4}},
+        // Directors alone are named as ever.
+        {{"DURAND Paul"}, {0, 0, 0, 0}, {false, true, false, false}, "Indemnités calculées pour les cadres, sauf le dirigeant DURAND Paul, qui n'est pas évalué.", 0, {0, 0, 4, 4}},
+        {{}, {0, 0, 0, 3}, {false, false, false, true}, "Aucune indemnité n'est calculée pour les non cadres, qui se composent de 3 non cadres saisis par leur seul effectif" + pyramide + ".", 0, {0, 5, 0, 0}},
+        // Someone entered in a category printed: he is valued.
+        {{}, {0, 0, 0, 3}, {false, true, true, true}, tous + ", sauf 3 non cadres saisis par leur seul effectif" + pyramide + ", qui ne sont pas évalués.", 0, {0, 0, 1, 0}},
+        // Nobody at all: nothing to say.
+        {{}, {0, 0, 0, 0}, {false, true, true, true}, tous + ".", 0, {0, 0, 0, 0}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.phrase);
@@ -358,8 +371,17 @@ TEST_F(ValorisationIFCTest, TheSentenceOfWhomTheValuationValuesCountsThePersonsT
         n.dirigeants = c.dirigeants;
         n.saisis = c.saisis;
         n.autres = c.autres;
+        n.entres = c.entres;
         EXPECT_EQ(PhraseIndemnitesCalculeesIFC(c.retenues, n), c.phrase);
     }
+    // The medal pages' sentence ends the same way: « concernant les non
+    // cadres, qui se composent de … dont aucun n'est évalué ».
+    NonEvaluesIFC seuls;
+    seuls.saisis = {0, 0, 0, 9};
+    seuls.entres = {0, 0, 0, 0};
+    EXPECT_EQ(ExclusValorisationIFC({false, false, false, true}, seuls),
+              ", qui se composent de 9 non cadres saisis par leur seul effectif" + pyramide + ", dont aucun n'est évalué");
+    EXPECT_EQ(SaisisParEffectifIFC({0, 2, 0, 1}, 1), "2 cadres, 1 non cadre et 1 autre salarié saisis par leur seul effectif" + pyramide);
 
     // Read from the company: its director, and its non cadres typed beyond
     // the one entered.
@@ -372,6 +394,8 @@ TEST_F(ValorisationIFCTest, TheSentenceOfWhomTheValuationValuesCountsThePersonsT
     const NonEvaluesIFC lus = NonEvaluesIFC::lus();
     EXPECT_EQ(lus.dirigeants, std::vector<std::string>{"DIRECTEUR Eve"});
     EXPECT_EQ(lus.saisis, (std::array<int, 4>{0, 0, 0, 3}));
+    // The director is no executive of the staff valued.
+    EXPECT_EQ((std::array<int, 3>{lus.entres[1], lus.entres[2], lus.entres[3]}), (std::array<int, 3>{0, 0, 1}));
     EXPECT_EQ(PhraseIndemnitesCalculeesIFC({false, true, true, true}),
               tous + ", sauf le dirigeant DIRECTEUR Eve et 3 non cadres saisis par leur seul effectif" + pyramide
                   + ", qui ne sont pas évalués.");
