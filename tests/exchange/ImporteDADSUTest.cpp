@@ -884,7 +884,7 @@ TEST_F(ImporteDADSUTest, DatesReadAsInverseDateGivesThemAndJudgedByTheCalendar)
     d.FixeFichier(ecrit("dates.txt", t).string());
     AnalyseDADSU(d);
     ASSERT_EQ(d.societes.size(), 1u);
-    const std::vector<XSalarie>& lus = d.societes[0].salaries;
+    const auto& lus = d.societes[0].salaries;
     ASSERT_EQ(lus.size(), dates.size());
     for (size_t i = 0; i < dates.size(); ++i) {
         SCOPED_TRACE("\"" + dates[i] + "\"");
@@ -1728,6 +1728,43 @@ std::string fichierAlpha(const std::vector<EmployeDADSU>& employes)
 // A person's category and agreement category are his period's at the
 // study date, else his last period's; the defaults only without a category
 // in the file.
+// A list of the closing message keeps only the names it quotes, made only
+// for them, and counts the others: the message reads as if all were kept.
+TEST_F(ImporteDADSUTest, AClosingListQuotesTwentyNamesAndCountsTheRest)
+{
+    CodeSocieteCourante = "ZZ";
+    BilanDADSU b;
+    b.societe = "USINAGE DU GIER";
+    b.importes = 23;
+    b.dateEtude = "20251231";
+    int faits = 0;
+    for (int i = 1; i <= 23; ++i) {
+        const std::string nom = "SALARIE " + std::to_string(i);
+        b.sansCategorie.ajoute([&] {
+            ++faits;
+            return nom;
+        });
+        b.partisAvant.ajoute([&] { return std::pair(nom, std::string("20250630")); });
+    }
+    EXPECT_EQ(faits, 20);
+    EXPECT_EQ(b.sansCategorie.size(), 23u);
+    EXPECT_EQ(b.sansCategorie.cites().size(), 20u);
+    const std::string m = MessageFinDADSU(b, false);
+    std::string vingt;
+    for (int i = 1; i <= 20; ++i)
+        vingt += (i > 1 ? ", " : "") + std::string("SALARIE ") + std::to_string(i);
+    EXPECT_NE(m.find("Sans catégorie dans la DADS-U, 23 salariés sont importés non cadres, qualification « EMPLOYES » : "
+                     + vingt + " et 3 autres."),
+              std::string::npos)
+        << m;
+    EXPECT_NE(m.find("23 salariés ont quitté la société avant la date de l'étude (31-12-2025) et ne sont pas importés : "
+                     "SALARIE 1 (30-06-2025), SALARIE 2 (30-06-2025)"),
+              std::string::npos)
+        << m;
+    EXPECT_NE(m.find("SALARIE 20 (30-06-2025) et 3 autres."), std::string::npos) << m;
+    EXPECT_EQ(m.find("SALARIE 21"), std::string::npos) << m;
+}
+
 TEST(DADSUCategories, ThePeriodAtTheStudyDateGivesTheCategory)
 {
     const std::vector<EmployeDADSU> employes = {
@@ -1741,7 +1778,7 @@ TEST(DADSUCategories, ThePeriodAtTheStudyDateGivesTheCategory)
     d.lignes = LignesDADSU(fichierAlpha(employes));
     AnalyseLignesDADSU(d);
     ASSERT_TRUE(d.ASocietes());
-    const std::vector<XSalarie>& x = d.societes[0].salaries;
+    const auto& x = d.societes[0].salaries;
     ASSERT_EQ(x.size(), employes.size());
     struct Cas {
         size_t salarie;

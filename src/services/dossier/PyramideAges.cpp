@@ -134,14 +134,20 @@ Personnes personnes(const Marche& m)
         if (PresentALaDate(CLISOC.text(clisoc::DateEntreprise), m.date)) {
             const auto bandeALaDate
                 = m.dateTranches == m.date ? bande : static_cast<size_t>(ElementTrancheAge(naissance, m.date) - 1);
-            const auto ligneALaDate = static_cast<size_t>(LigneEffectifs(categorie, CLISOC.text(clisoc::Dirigeant)));
+            // LigneEffectifs, the director's field read only for category "1".
+            const auto ligneALaDate = categorie == "1"
+                ? static_cast<size_t>(LigneEffectifs(categorie, CLISOC.text(clisoc::Dirigeant)))
+                : ligne;
             ++p.presentes[ligneALaDate][0];
             ++p.presentes[ligneALaDate][bandeALaDate];
         }
         return true;
     };
-    const std::vector<int> rubriques = {clisoc::CODSOC, clisoc::CATEGORIE, clisoc::DateNaiss,
-                                        clisoc::Dirigeant, clisoc::DateEntreprise, clisoc::CODCLI};
+    // The person's code only where the walk tells persons apart.
+    std::vector<int> rubriques = {clisoc::CODSOC, clisoc::CATEGORIE, clisoc::DateNaiss, clisoc::Dirigeant,
+                                  clisoc::DateEntreprise};
+    if (m.presences || m.connues || m.sauf)
+        rubriques.push_back(clisoc::CODCLI);
     if (m.positionne) {
         HParcourtRubriquesPuisPositionne("CLISOC", "CODSOC", CompleteChaine(m.code, 8), rubriques, lis);
     } else {
@@ -407,7 +413,10 @@ int PartSaisie::compte(bool positionne) const
     const std::string aujourdhui = DateDuJour(0);
     const std::string date = date_.empty() ? DateTranchesEffectifs(SOCIETE, aujourdhui) : date_;
     Marche m{CodeSocieteCourante, aujourdhui, date, positionne};
-    m.connues = &connues_;
+    // Nothing typed has no place to take: the new persons are not told apart.
+    const bool places = std::any_of(saisis_.begin(), saisis_.end(), [](const auto& ligne) { return ligne[0] > 0; });
+    if (places)
+        m.connues = &connues_;
     const Personnes p = personnes(m);
     int occupees = 0;
     const TableauEffectifs saisis = apres(p.nouvelles, occupees);
