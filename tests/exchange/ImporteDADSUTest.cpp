@@ -1502,10 +1502,11 @@ TEST_F(ImporteDADSUTest, TheSiretTableThroughTheImportWindow)
         EXPECT_EQ(contient(r.log(), "a le même SIREN"), c.memeSiren) << ::testing::PrintToString(r.log());
         // No error but the refusals the case expects.
         for (const std::string& l : r.log())
-            if (l.rfind("ERREUR,", 0) == 0)
+            if (l.rfind("ERREUR,", 0) == 0) {
                 EXPECT_TRUE(std::any_of(c.messages.begin(), c.messages.end(),
                                         [&l](const std::string& m) { return l.find(m) != std::string::npos; }))
                     << l;
+            }
         const auto apres = societes();
         EXPECT_EQ(apres.size(), c.societes);
         if (c.dans == -2) {

@@ -162,9 +162,10 @@ TEST_F(ImporteSocieteTest, ALocalCompanyOfTheSameNameIsReplacedOnlyWhenTheUserSa
     EXPECT_TRUE(envoye(r.log(), "Message,Import : les salaires annuels"));
     // They say what is done, never the name of a table.
     for (const std::string& c : r.log())
-        if (c.rfind("Message,", 0) == 0)
+        if (c.rfind("Message,", 0) == 0) {
             for (const TableArchive& t : kTablesPersonneArchive)
                 EXPECT_EQ(c.find(t.table), std::string::npos) << c;
+        }
     EXPECT_EQ(texteEtat(r.log()), "");
     EXPECT_TRUE(envoye(r.log(), "OUINON,Une entreprise [ATELIERS DUPONT (N° Siret :12345678900011) ] est déjà présente "
                                 "en local. Voulez-vous la remplacer ?"));
