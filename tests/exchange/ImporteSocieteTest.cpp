@@ -6,6 +6,7 @@
 #include "platform/zip/ZipArchive.h"
 #include "platform/process/NativePath.h"
 #include "platform/windows/MessageBox.h"
+#include "services/Dates.h"
 #include "services/dossier/SalaireExact.h"
 #include "services/tables/Champs.h"
 #include "services/dossier/Reseau.h"
@@ -31,6 +32,21 @@ protected:
         IdentPoste.clear();
         DossierReseauAccessible = false;
         EchangeTest::TearDown();
+    }
+
+    // The company kCode exported, then imported as a new company (the one
+    // of the same name kept): the import's log.
+    std::vector<std::string> importeCommeNouvelle()
+    {
+        CodeSocieteCourante = kCode;
+        const fs::path archive = sorties.path() / "copie.zip";
+        fs::copy_file(exporte(3), archive, fs::copy_options::overwrite_existing);
+        CodeSocieteCourante = kAutre;
+        ScriptedRuntime& r = script("expect window IMPORT_IFC\nset directori2=" + archive.string()
+                                    + "\nanswer TF0\nexpect window DADSSOC\nanswer TF0\nno\n");
+        EXPECT_TRUE(ImporteSociete(-1, ""));
+        EXPECT_NO_THROW(r.finish());
+        return r.log();
     }
 
     // The dossier exported, kept outside the work folder.
@@ -220,18 +236,62 @@ TEST_F(ImporteSocieteTest, TheEndNamesTheStaffTypedInTheAgePyramid)
         SOCIETE.setInteger(societe::NBNCAD, c.nonCadres, 1);
         SOCIETE.setInteger(societe::TOTEFF, c.total, 1);
         HModifie("SOCIETE");
-        CodeSocieteCourante = kCode;
-        const fs::path archive = sorties.path() / "pyramide.zip";
-        fs::copy_file(exporte(3), archive, fs::copy_options::overwrite_existing);
-        CodeSocieteCourante = kAutre;
-        ScriptedRuntime& r = script("expect window IMPORT_IFC\nset directori2=" + archive.string()
-                                    + "\nanswer TF0\nexpect window DADSSOC\nanswer TF0\nno\n");
-        ASSERT_TRUE(ImporteSociete(-1, ""));
-        EXPECT_NO_THROW(r.finish());
-        EXPECT_TRUE(envoye(r.log(), "INFO,Import du dossier terminé : l'entreprise « ATELIERS DUPONT » est ajoutée, avec "
-                                    "2 salariés et 0 dirigeant non salarié saisis un à un, et "
+        const std::vector<std::string> log = importeCommeNouvelle();
+        EXPECT_TRUE(envoye(log, "INFO,Import du dossier terminé : l'entreprise « ATELIERS DUPONT » est ajoutée, avec "
+                                "2 salariés et 0 dirigeant non salarié saisis un à un, et "
                                + std::string(c.pyramide) + " dans la pyramide des âges."))
-            << ::testing::PrintToString(r.log());
+            << ::testing::PrintToString(log);
+    }
+}
+
+// The end counts the staff the study counts at its date: a salaried
+// director is named apart, a non-salaried director counted as one, a later
+// hire counted in neither and said apart.
+TEST_F(ImporteSocieteTest, TheEndCountsTheStudysStaffAndNamesItsDirectorApart)
+{
+    struct Fiche {
+        const char* categorie;
+        const char* dirigeant;
+        const char* entree;
+    };
+    struct Cas {
+        const char* nom;
+        Fiche premiere, seconde; // persons 010000011 (GERANT Paul) and 010000021
+        std::string fin;
+    };
+    const std::string apres = " après le " + DateAvecSeparateur(DateDuJour(0), "-", false);
+    const Cas cas[] = {
+        {"a salaried director",
+         {"1", "1", "20100101"},
+         {"3", "2", "20100101"},
+         "1 salarié et 0 dirigeant non salarié. Son dirigeant salarié, GERANT Paul, est compté à part."},
+        {"a cadre", {"1", "2", "20100101"}, {"3", "2", "20100101"}, "2 salariés et 0 dirigeant non salarié."},
+        {"a non-salaried director", {"0", "2", "20100101"}, {"3", "2", "20100101"}, "1 salarié et 1 dirigeant non salarié."},
+        {"a later hire",
+         {"3", "2", "20100101"},
+         {"3", "2", "20991231"},
+         "1 salarié et 0 dirigeant non salarié. La personne embauchée" + apres + " n'est pas comptée."},
+        {"a salaried director hired later",
+         {"1", "1", "20991231"},
+         {"3", "2", "20100101"},
+         "1 salarié et 0 dirigeant non salarié. La personne embauchée" + apres + " n'est pas comptée."},
+    };
+    remplitDossier();
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        for (const auto& [code, f] : {std::pair{"010000011", c.premiere}, std::pair{"010000021", c.seconde}}) {
+            HLitRecherche("CLISOC", "CODCLISOC", std::string(code) + kCode);
+            ASSERT_FALSE(HEnDehors());
+            CLISOC.setText(clisoc::NOM, "GERANT");
+            CLISOC.setText(clisoc::PRENOM, "Paul");
+            CLISOC.setText(clisoc::CATEGORIE, f.categorie);
+            CLISOC.setText(clisoc::Dirigeant, f.dirigeant);
+            CLISOC.setText(clisoc::DateEntreprise, f.entree);
+            HModifie("CLISOC");
+        }
+        const std::vector<std::string> log = importeCommeNouvelle();
+        EXPECT_TRUE(envoye(log, "INFO,Import du dossier terminé : l'entreprise « ATELIERS DUPONT » est ajoutée, avec " + c.fin))
+            << ::testing::PrintToString(log);
     }
 }
 

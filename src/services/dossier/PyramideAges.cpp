@@ -74,8 +74,8 @@ using Tableau7 = std::array<int32_t, kElements>;
 
 // The persons of a company by row (directors and the three categories):
 // all those entered, by category, banded at `dateTranches`; those present at
-// `date`, banded at `date`, by the row that counts them then (a director of
-// category "1" among the directors); those `avant` did not know who are
+// `date`, banded at `date`, by the row that counts them then (a salaried
+// director in none); those `avant` did not know who are
 // present at its date, banded then, by that row too. One walk.
 struct Personnes {
     std::array<Tableau7, 4> entrees{};
@@ -113,10 +113,10 @@ Personnes personnes(const Marche& m)
                 return true;
             if (m.codes)
                 m.codes->insert(personne);
-            if (m.connues && !m.connues->count(personne)
+            const int ligneNouvelle = LigneEffectifs(categorie, CLISOC.text(clisoc::Dirigeant));
+            if (m.connues && ligneNouvelle >= 0 && !m.connues->count(personne)
                 && PresentALaDate(CLISOC.text(clisoc::DateEntreprise), *m.dateConnues)) {
-                Tableau7& n = p.nouvelles[static_cast<size_t>(
-                    LigneEffectifs(categorie, CLISOC.text(clisoc::Dirigeant)))];
+                Tableau7& n = p.nouvelles[static_cast<size_t>(ligneNouvelle)];
                 ++n[0];
                 ++n[static_cast<size_t>(ElementTrancheAge(CLISOC.text(clisoc::DateNaiss), *m.dateConnues) - 1)];
             }
@@ -126,12 +126,12 @@ Personnes personnes(const Marche& m)
         const auto bande = static_cast<size_t>(ElementTrancheAge(naissance, m.dateTranches) - 1);
         ++p.entrees[ligne][0];
         ++p.entrees[ligne][bande];
-        if (PresentALaDate(CLISOC.text(clisoc::DateEntreprise), m.date)) {
+        const int ligneALaDate = LigneEffectifs(categorie, CLISOC.text(clisoc::Dirigeant));
+        if (ligneALaDate >= 0 && PresentALaDate(CLISOC.text(clisoc::DateEntreprise), m.date)) {
             const auto bandeALaDate
                 = m.dateTranches == m.date ? bande : static_cast<size_t>(ElementTrancheAge(naissance, m.date) - 1);
-            const auto ligneALaDate = static_cast<size_t>(LigneEffectifs(categorie, CLISOC.text(clisoc::Dirigeant)));
-            ++p.presentes[ligneALaDate][0];
-            ++p.presentes[ligneALaDate][bandeALaDate];
+            ++p.presentes[static_cast<size_t>(ligneALaDate)][0];
+            ++p.presentes[static_cast<size_t>(ligneALaDate)][bandeALaDate];
         }
         return true;
     };
@@ -446,10 +446,32 @@ int LigneEffectifs(std::string_view categorie, std::string_view dirigeant)
     const int champ = ChampEffectifs(categorie);
     if (champ == 0)
         return -1;
+    return DirigeantSalarie(categorie, dirigeant) ? -1 : champ - societe::NBDIR;
+}
+
+bool DirigeantSalarie(std::string_view categorie, std::string_view dirigeant)
+{
     // The optimisation edition keeps in that field whether an employee is an
     // associate (its "QUALITE"): staff all the same.
-    const bool mandataire = categorie == "1" && dirigeant == "1" && CodeLogiciel != "CALVENTO";
-    return mandataire ? 0 : champ - societe::NBDIR;
+    return categorie == "1" && dirigeant == "1" && CodeLogiciel != "CALVENTO";
+}
+
+PlaceALaDate PlaceDeLaPersonne(const RecordBuffer& personne, std::string_view date)
+{
+    const std::string categorie = personne.text(clisoc::CATEGORIE);
+    if (!PresentALaDate(personne.text(clisoc::DateEntreprise), date))
+        return PlaceALaDate::EmbaucheApres;
+    if (LigneEffectifs(categorie, personne.text(clisoc::Dirigeant)) == 0)
+        return PlaceALaDate::DirigeantNonSalarie;
+    if (DirigeantSalarie(categorie, personne.text(clisoc::Dirigeant)))
+        return PlaceALaDate::DirigeantSalarie;
+    return PlaceALaDate::Salarie;
+}
+
+bool SalarieALaDate(const RecordBuffer& personne, std::string_view date)
+{
+    return LigneEffectifs(personne.text(clisoc::CATEGORIE), personne.text(clisoc::Dirigeant)) > 0
+        && PresentALaDate(personne.text(clisoc::DateEntreprise), date);
 }
 
 std::string PhrasePlacesOccupees(int occupees)

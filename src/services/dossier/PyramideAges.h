@@ -26,7 +26,7 @@ class RecordBuffer;
 // or deleted moves the arrays by one at most, an import or the staff list
 // counts the persons plus the part read before they wrote; « Recompter »
 // alone drops it. A director of category "1" is counted in NBCAD and TOTEFF
-// here, as entered; the headcounts at a date count him among the directors.
+// here, as entered; the headcounts at a date count him in no row.
 
 // SOCIETE field 89 (t9, DateEffectifs): YYYYMMDD.
 constexpr int kChampDateEffectifs = 89;
@@ -52,7 +52,8 @@ TableauEffectifs EffectifsSaisis();
 // entered then. The count after the writes (CompteEffectifs, LitEffectifs)
 // keeps it, less the places the persons new to the company fill: a new person
 // present at the headcount's date (DateEffectifs) fills a typed place of his
-// row (a director one of the directors), then one of a salaried total typed
+// row (a non-salaried director one of the directors; a salaried director
+// none), then one of a salaried total typed
 // alone, while one is left. A later hire fills none, nor does a person
 // already entered, however he changed.
 class PartSaisie {
@@ -96,11 +97,30 @@ int CompteEffectifs(const PartSaisie& avant);
 // fills one (PartSaisie). True when he did.
 bool OccupePlaceSaisie(const RecordBuffer& personne);
 
+// Whether a person is a salaried director: category "1" with the field
+// Dirigeant "1" (not in the optimisation edition, where that field tells an
+// associate). He is no staff and no non-salaried director.
+bool DirigeantSalarie(std::string_view categorie, std::string_view dirigeant);
+
 // The row of TableauEffectifs that counts a person at a date: his
-// category's, NBDIR for a director of category "1" (field Dirigeant "1"; not
-// in the optimisation edition, where that field tells an associate), who is
-// no staff; -1 for none.
+// category's (NBDIR for category "0", the non-salaried directors); -1 for
+// none, a salaried director included.
 int LigneEffectifs(std::string_view categorie, std::string_view dirigeant);
+
+// Whether the person in `personne` (a CLISOC row: CATEGORIE, Dirigeant,
+// DateEntreprise) is of the staff at `date`: counted in a salaried row
+// (cadres, articles 36, non cadres) and present then (PresentALaDate).
+bool SalarieALaDate(const RecordBuffer& personne, std::string_view date);
+
+// What a person entered (a CLISOC row, as above) is at `date`, as the
+// messages that count a company's persons tell them: hired after it, a
+// non-salaried director (category "0"), a salaried director, else one of
+// the salaried (whatever his category).
+enum class PlaceALaDate { EmbaucheApres,
+                          DirigeantNonSalarie,
+                          DirigeantSalarie,
+                          Salarie };
+PlaceALaDate PlaceDeLaPersonne(const RecordBuffer& personne, std::string_view date);
 
 // The closing messages' sentence on the persons imported who filled typed
 // places; "" for none.
@@ -115,7 +135,7 @@ std::string PhrasePlacesOccupees(int occupees);
 // The headcounts combine, row by row (directors and the three categories):
 // - the persons of the row present at `date` (PresentALaDate), banded by
 //   their age at `date`; a director of category "1" (« Dirigeant » Oui) in
-//   the directors' row, in no staff;
+//   no row: neither staff nor non-salaried director;
 // - the part typed by hand: what the stored row exceeds the row's persons
 //   entered (all of them, banded at DateEffectifs), never below 0; its bands
 //   brought back to its total (in proportion) when the stored bands add up
