@@ -171,8 +171,13 @@ TEST_F(ImporteSocieteTest, ALocalCompanyOfTheSameNameIsReplacedOnlyWhenTheUserSa
     EXPECT_NO_THROW(r.finish());
     // It ends by saying what it did.
     EXPECT_EQ(compte(r.log(), "INFO,"), 1) << ::testing::PrintToString(r.log());
+    // The two persons of the dossier have no entry date (their text holds
+    // the fixture's mark): no staff of the working date.
+    const std::string embauches = " Les 2 personnes embauchées après le " + DateAvecSeparateur(DateDuJour(0), "-", false)
+        + " ne sont pas comptées.";
     EXPECT_TRUE(envoye(r.log(), "INFO,Import du dossier terminé : l'entreprise « ATELIERS DUPONT » remplace celle du même "
-                                "nom, avec 2 salariés et 0 dirigeant non salarié."))
+                                "nom, avec 0 salarié et 0 dirigeant non salarié."
+                           + embauches))
         << ::testing::PrintToString(r.log());
     // The status texts of the import (the tables, the currency check) end with it.
     EXPECT_TRUE(envoye(r.log(), "Message,Import : les salaires annuels"));
@@ -194,8 +199,9 @@ TEST_F(ImporteSocieteTest, ALocalCompanyOfTheSameNameIsReplacedOnlyWhenTheUserSa
     ScriptedRuntime& r2 = script(dialogue + "no\n");
     ASSERT_TRUE(ImporteSociete(-1, ""));
     EXPECT_NO_THROW(r2.finish());
-    EXPECT_TRUE(envoye(r2.log(), "INFO,Import du dossier terminé : l'entreprise « ATELIERS DUPONT » est ajoutée, avec 2 "
-                                 "salariés et 0 dirigeant non salarié."))
+    EXPECT_TRUE(envoye(r2.log(), "INFO,Import du dossier terminé : l'entreprise « ATELIERS DUPONT » est ajoutée, avec 0 "
+                                 "salarié et 0 dirigeant non salarié."
+                           + embauches))
         << ::testing::PrintToString(r2.log());
     EXPECT_NE(CodeSocieteCourante, kCode);
     int memes = 0;
@@ -237,9 +243,10 @@ TEST_F(ImporteSocieteTest, TheEndNamesTheStaffTypedInTheAgePyramid)
         SOCIETE.setInteger(societe::TOTEFF, c.total, 1);
         HModifie("SOCIETE");
         const std::vector<std::string> log = importeCommeNouvelle();
+        // The dossier's two persons, without an entry date, are not counted.
         EXPECT_TRUE(envoye(log, "INFO,Import du dossier terminé : l'entreprise « ATELIERS DUPONT » est ajoutée, avec "
-                                "2 salariés et 0 dirigeant non salarié saisis un à un, et "
-                               + std::string(c.pyramide) + " dans la pyramide des âges."))
+                                "0 salarié et 0 dirigeant non salarié saisis un à un, et "
+                               + std::string(c.pyramide) + " dans la pyramide des âges. Les 2 personnes embauchées après le " + DateAvecSeparateur(DateDuJour(0), "-", false) + " ne sont pas comptées."))
             << ::testing::PrintToString(log);
     }
 }

@@ -15,7 +15,7 @@
 #include "services/WinDev.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -403,35 +403,30 @@ TEST_F(ResultatsIFCTest, PrintThroughThePreviewToPdf)
     EXPECT_TRUE(fs::is_regular_file(data.path() / "ifc.pdf"));
 }
 
-// Whichever the layout, the print shows every total the window shows, each
-// as the sum of the column it stands under.
-TEST_F(ResultatsIFCTest, EveryTotalOfTheWindowIsOnThePrint)
+// Whichever the layout, its print carries every total the window shows,
+// under the column of the amounts it adds (the print of the short layout
+// shows columns 4, 5, 14 and 11, the detailed one 4, 5, 9 and 11).
+TEST_F(ResultatsIFCTest, EveryTotalOfTheWindowIsInItsPrint)
 {
-    const SortiesPdf sorties(data.path());
-
     entree("A", "1", 24000, 8000);
     entree("B", "3", 40000, 10000);
     for (const bool synthese : {false, true}) {
         SCOPED_TRACE(synthese ? "short layout" : "detailed layout");
         AffichageSyntheseIFC = synthese;
-        const std::string pdf = synthese ? "court.pdf" : "detaille.pdf";
-        ScriptedRuntime& r = ouvre("answer IMP\npreview pdf " + pdf + "\npreview close\n");
+        ScriptedRuntime& r = ouvre("answer ESC\n");
         std::string reponse;
         AfficheResultatsIFC(reponse);
-        EXPECT_NO_THROW(r.finish());
-        std::string texte = " ";
-        for (const MotPdf& m : motsPdf(data.path() / pdf))
-            texte += m.texte + " ";
-        if (texte == " " && std::getenv("CI") == nullptr)
-            GTEST_SKIP() << "pdftotext absent";
+        ImpIFCPersonnel("");
+        const std::string p = dernierPrefixe();
+        const std::array<int, 4> colonnes = {4, 5, 11, synthese ? 14 : 9};
         for (int t = 1; t <= 4; ++t) {
             const std::vector<std::string> affiches = commencant(r, "AFFICHE,TOTAL," + std::to_string(t) + "=");
             ASSERT_EQ(affiches.size(), 1u) << t;
             const std::string total = FormatMilliers(SupprimeEspaces(affiches[0].substr(affiches[0].find('=') + 1)));
             ASSERT_FALSE(total.empty()) << t;
-            EXPECT_NE(texte.find(" " + total + " "), std::string::npos) << total << "\n"
-                                                                        << texte;
+            EXPECT_EQ(valeur(p, "IFCPLCOL" + std::to_string(colonnes[static_cast<size_t>(t - 1)]) + "003"), total) << t;
         }
+        EXPECT_EQ(valeur(p, "IFCPSYNTHESE"), synthese ? "O" : "");
     }
 }
 
