@@ -159,6 +159,10 @@ TEST_F(DonneesSocieteIFCTest, ASalariedDirectorIsNoNonSalariedDirector)
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
+        for (HLitPremier("CLISOC", "CODCLISOC"); !HEnDehors(); HLitPremier("CLISOC", "CODCLISOC"))
+            HSupprime("CLISOC");
+        for (HLitPremier("SOCIETE", "CODSOC"); !HEnDehors(); HLitPremier("SOCIETE", "CODSOC"))
+            HSupprime("SOCIETE");
         ajouteSociete();
         Personne p;
         p.code = "D1";
@@ -186,8 +190,6 @@ TEST_F(DonneesSocieteIFCTest, ASalariedDirectorIsNoNonSalariedDirector)
         EXPECT_EQ(valeur("LG1" + rowNumber(1)), c.ligneDirigeants);
         EXPECT_EQ(valeur("LG2" + rowNumber(1)), c.ligneCadres);
         EXPECT_EQ(valeur("LG6" + rowNumber(1)), c.total);
-        TearDown();
-        SetUp();
     }
 }
 
