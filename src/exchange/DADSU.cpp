@@ -25,6 +25,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <tuple>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +46,13 @@ std::string droite(const std::string& t)
 std::string norme(const std::string& t)
 {
     return MajusculeSansAccent(NettoieChaine(t, 3));
+}
+
+// A name or first names of the file as a person's card keeps them (their
+// first kLongueurNomFiche characters), compared as norme does.
+std::string normeFiche(const std::string& t)
+{
+    return t.size() <= kLongueurNomFiche ? norme(t) : norme(CoupeCaracteres(t, kLongueurNomFiche));
 }
 
 bool ascii(std::string_view t)
@@ -374,7 +382,7 @@ public:
         const Champ c = champDe(code);
         const bool codeLu = virgule != std::string_view::npos && (c != Aucun || CodeRubriqueDADSU(code));
         const bool rubrique = codeLu && virgule + 1 < l.size() && GuillemetDADSU(l[virgule + 1]);
-        const int enregistrement = ouvreBlocs(l, code);
+        const int enregistrement = ouvreBlocs(l, code, c);
         // The lines of an employee's block, as they stand, tell a block given
         // again line for line.
         if (dansSalarie_ && (enregistrement < 0 || (enregistrement >= 30 && enregistrement <= 79)))
@@ -387,7 +395,9 @@ public:
                 // Its start only: a message quotes a few characters of it.
                 d_.texteNonRubrique = std::string(l.substr(0, 256));
             }
-            if (!codeLu)
+            if (!codeLu && enregistrement < 0 && formeDeRubrique(l, virgule))
+                retientAbimee(l);
+            else if (!codeLu)
                 horsRubrique(l, enregistrement < 0);
         }
         if (virgule == std::string_view::npos)
@@ -425,6 +435,7 @@ public:
 
     void termine()
     {
+        rendAbimee();
         fermeSociete();
         // Nothing is read from a file of a norm version not taken.
         if (!d_.VersionAcceptee())
@@ -492,51 +503,113 @@ private:
     // after lines of other records, or at any line of a company or an
     // employee outside every company; an employee's at a NIR, at an "S30"
     // line after lines of other records, or at a line of his records
-    // ("S31" to "S79") outside every employee. A block that does not begin
-    // with its opening rubric cannot be read: it is never merged into the
-    // one before.
-    int ouvreBlocs(std::string_view l, std::string_view code)
+    // ("S31" to "S79") outside every employee; a period's at its start, or
+    // at a value of a period outside every period of the employee, or at a
+    // second end of the period. A block that does not begin with its opening rubric
+    // cannot be read: it is never merged into the one before, and a line of
+    // a damaged record kept aside just before it was its first.
+    int ouvreBlocs(std::string_view l, std::string_view code, Champ c)
     {
         const int e = enregistrementDe(l);
         // The declaration's nature may stand before the first SIREN: it opens
         // nothing and leaves the block it stands in open.
         if (e < 0 || (e == 20 && code == kNature))
             return e;
-        const bool siren = e == 20 && code == "S20.G01.00.001";
+        const bool siren = e == 20 && c == Siren;
         if (siren || (e == 20 && (precedent_ < 20 || precedent_ > 29)) || (!dansSociete_ && e >= 20 && e <= 89))
             ouvreSociete(siren);
         if (dansSociete_) {
-            const bool nir = e == 30 && code == "S30.G01.00.001";
+            const bool nir = e == 30 && c == Nir;
             if (nir || (e == 30 && precedent_ != 30) || (!dansSalarie_ && e >= 31 && e <= 79))
                 ouvreSalarie(nir);
-            if (dansSalarie_ && e == 40 && code == "S40.G01.00.001") {
-                fermePeriode();
-                dansPeriode_ = true;
-                d_.periodesPresentes = true;
-            }
+            // The period rubrics the model takes, its own (the agreement
+            // number is the employee's).
+            const bool dePeriode = e == 40 && c >= Debut && c <= CategorieConvention;
+            if (dansSalarie_ && dePeriode && (c == Debut || !dansPeriode_ || (c == Fin && periodeLue_.vues[Fin])))
+                ouvrePeriode(c == Debut);
         }
+        // A damaged line kept aside that opened nothing is the block's it
+        // stands in.
+        rendAbimee();
         precedent_ = e;
         return e;
     }
 
+    // The number of the line a block that lacks its opening line begins
+    // at: the damaged line kept aside just before, else this one.
+    std::string premiereLigne()
+    {
+        const size_t n = ligneAbimee_ != 0 ? ligneAbimee_ : d_.lignesLues;
+        ligneAbimee_ = 0;
+        abimee_.clear();
+        return std::to_string(n);
+    }
+
     void ouvreSociete(bool siren)
     {
+        if (siren)
+            rendAbimee();
         fermeSociete();
         dansSociete_ = true;
         if (!siren)
-            signale("la ligne " + std::to_string(d_.lignesLues)
-                    + " devrait ouvrir le bloc de l'entreprise par son SIREN (rubrique S20.G01.00.001)");
+            signale("la ligne " + premiereLigne() + " devrait ouvrir le bloc de l'entreprise par son SIREN (rubrique S20.G01.00.001)");
     }
 
     void ouvreSalarie(bool nir)
     {
+        if (nir)
+            rendAbimee();
         fermeSalarie();
         dansSalarie_ = true;
-        debutSalarie_ = d_.lignesLues;
+        debutSalarie_ = ligneAbimee_ != 0 ? ligneAbimee_ : d_.lignesLues;
         empreinte_ = kEmpreinteVide;
         if (!nir)
-            salarie_.anomalie = "la ligne " + std::to_string(d_.lignesLues)
-                + " devrait ouvrir le bloc du salarié par son NIR (rubrique S30.G01.00.001)";
+            salarie_.anomalie = "la ligne " + premiereLigne() + " devrait ouvrir le bloc du salarié par son NIR (rubrique S30.G01.00.001)";
+    }
+
+    // A period without its start refuses its employee: its values cannot
+    // be told from those of the period before.
+    void ouvrePeriode(bool debut)
+    {
+        if (debut)
+            rendAbimee();
+        fermePeriode();
+        dansPeriode_ = true;
+        debutPeriode_ = d_.lignesLues;
+        d_.periodesPresentes = true;
+        if (!debut)
+            signale("la ligne " + premiereLigne()
+                    + " devrait ouvrir la période d'emploi par sa date de début (rubrique S40.G01.00.001)");
+    }
+
+    // A line shaped as a rubric (a code, a comma, a quoted value) whose
+    // record cannot be read: the first line of the block that follows, when
+    // that one lacks its opening line, else a line of the block it stands in.
+    static bool formeDeRubrique(std::string_view l, size_t virgule)
+    {
+        return virgule != std::string_view::npos && virgule >= 4 && virgule <= 40 && l.size() >= virgule + 3
+            && GuillemetDADSU(l[virgule + 1]) && GuillemetDADSU(l.back())
+            && l.substr(0, virgule).find_first_of(" \t'\"") == std::string_view::npos;
+    }
+
+    void retientAbimee(std::string_view l)
+    {
+        if (ligneAbimee_ != 0 || d_.finPresente)
+            return;
+        ligneAbimee_ = d_.lignesLues;
+        abimee_ = "la ligne " + std::to_string(d_.lignesLues) + " n'est pas une rubrique DADS-U ("
+            + cite(import_dads::TexteVisible(std::string(l.substr(0, 40)))) + ")";
+    }
+
+    // The damaged line kept aside, a fault of the block being read.
+    void rendAbimee()
+    {
+        if (ligneAbimee_ == 0)
+            return;
+        if (dansSociete_)
+            signale(abimee_);
+        ligneAbimee_ = 0;
+        abimee_.clear();
     }
 
     // A fault of a line: in an employee's block he is refused, elsewhere
@@ -601,6 +674,7 @@ private:
             return;
         dansPeriode_ = false;
         PeriodeDADSU p;
+        p.ligne = static_cast<uint32_t>(debutPeriode_);
         p.debut = date(periodeLue_, Debut);
         p.fin = date(periodeLue_, Fin);
         bool pris = false;
@@ -721,6 +795,50 @@ private:
         }
     }
 
+    // A period given again (same dates and amount, in one block of the
+    // employee or another) counts once: the first stays, the others are
+    // named by their lines.
+    void uneFoisChaquePeriode(XSociete& s, size_t i)
+    {
+        std::vector<PeriodeDADSU>& v = s.salaries[i].periodes;
+        const auto meme = [](const PeriodeDADSU& a, const PeriodeDADSU& b) {
+            return a.montant == b.montant && a.debut == b.debut && a.fin == b.fin && !a.debut.empty() && !a.fin.empty();
+        };
+        // A few periods, as most employees have, are compared two by two;
+        // more, or one given twice, are sorted.
+        constexpr size_t kPeu = 8;
+        bool aTrier = v.size() > kPeu;
+        for (size_t k = 1; k < v.size() && !aTrier; ++k)
+            for (size_t j = 0; j < k && !aTrier; ++j)
+                aTrier = meme(v[j], v[k]);
+        if (!aTrier)
+            return;
+        ordre_.resize(v.size());
+        for (uint32_t k = 0; k < ordre_.size(); ++k)
+            ordre_[k] = k;
+        std::sort(ordre_.begin(), ordre_.end(), [&v](uint32_t a, uint32_t b) {
+            return std::tie(v[a].debut, v[a].fin, v[a].montant, a) < std::tie(v[b].debut, v[b].fin, v[b].montant, b);
+        });
+        retirees_.assign(v.size(), false);
+        bool repetee = false;
+        for (size_t k = 1; k < ordre_.size(); ++k)
+            if (meme(v[ordre_[k - 1]], v[ordre_[k]]))
+                retirees_[ordre_[k]] = repetee = true;
+        if (!repetee)
+            return;
+        size_t gardees = 0;
+        for (size_t k = 0; k < v.size(); ++k) {
+            if (retirees_[k]) {
+                s.periodesRepetees.emplace_back(i, v[k].ligne);
+                continue;
+            }
+            if (gardees != k)
+                v[gardees] = std::move(v[k]);
+            ++gardees;
+        }
+        v.erase(v.begin() + static_cast<std::ptrdiff_t>(gardees), v.end());
+    }
+
     // A company's block and its employees, named for the file's refusal.
     static std::string blocSociete(const XSociete& s)
     {
@@ -762,7 +880,9 @@ private:
         // An employee without any period is no employee of the year; the
         // salary of the year, every period of the employee taken together, is
         // bound as each amount is.
-        for (XSalarie& x : s.salaries) {
+        for (size_t i = 0; i < s.salaries.size(); ++i) {
+            XSalarie& x = s.salaries[i];
+            uneFoisChaquePeriode(s, i);
             if (x.periodes.empty() && x.anomalie.empty())
                 x.anomalie = "aucune période d'emploi (" + std::string(codeDe(Debut)) + ")";
             if (x.TotalMontants() > import_dads::kSalaireMax && x.anomalie.empty())
@@ -794,9 +914,18 @@ private:
     Precedente precedente_;
     // The record of the last line that had one (the nature's apart).
     int precedent_ = -1;
-    // The employee's block: its first line and the fingerprint of its lines.
-    size_t debutSalarie_ = 0;
+    // The employee's block: its first line and the fingerprint of its lines;
+    // the period's first line.
+    size_t debutSalarie_ = 0, debutPeriode_ = 0;
+    // A line shaped as a rubric whose record cannot be read, kept aside
+    // until the next line with a record tells whose it is: its number (0
+    // when none) and its fault.
+    size_t ligneAbimee_ = 0;
+    std::string abimee_;
     uint64_t empreinte_ = kEmpreinteVide;
+    // The periods of an employee in order, and those given again (buffers).
+    std::vector<uint32_t> ordre_;
+    std::vector<bool> retirees_;
     // The file is refused for a line of the company's block: its refusal
     // names the block when it ends.
     bool nommeSociete_ = false;
@@ -933,6 +1062,23 @@ std::string XSalarie::Designation() const
     return (designation.empty() ? std::string() : designation + " ") + (numero.empty() ? "(sans NIR)" : "(NIR " + numero + ")");
 }
 
+std::string XSalarie::Nom() const
+{
+    const std::string& nom = nomUsage.empty() ? nomNaissance : nomUsage;
+    if (nom.size() <= kLongueursMax[NomUsage] && prenoms.size() <= kLongueursMax[Prenoms])
+        return import_dads::TexteVisible(NettoieChaine(nom + " " + prenoms, 3));
+    const auto cite = [](const std::string& t, size_t longueur) {
+        std::string v = NettoieChaine(t, 3);
+        if (v.size() > longueur) {
+            std::string coupe = CoupeCaracteres(v, longueur);
+            if (coupe.size() < v.size())
+                v = std::move(coupe) + "…";
+        }
+        return import_dads::TexteVisible(std::move(v));
+    };
+    return NettoieChaine(cite(nom, kLongueursMax[NomUsage]) + " " + cite(prenoms, kLongueursMax[Prenoms]), 3);
+}
+
 std::string XSalarie::EntreeDeclaree() const
 {
     const std::string debut = DebutPeriodes();
@@ -994,10 +1140,65 @@ std::string XSalarie::CategorieConventionPeriodes(const std::string& date) const
     return p ? p->categorieConvention : "4";
 }
 
+namespace {
+
+// Where two blocks of one NIR part: "" when they are one person's (a name
+// in common, the same birth date, what either block leaves out apart).
+std::string identitesDifferentes(const XSalarie& a, const XSalarie& b)
+{
+    const std::string na = NettoieChaine(a.naissance, 3), nb = NettoieChaine(b.naissance, 3);
+    const bool dates = !na.empty() && !nb.empty() && na != nb;
+    const std::string nomsA[] = {norme(a.nomNaissance), norme(a.nomUsage)};
+    const std::string nomsB[] = {norme(b.nomNaissance), norme(b.nomUsage)};
+    const auto aucun = [](const std::string(&n)[2]) { return n[0].empty() && n[1].empty(); };
+    bool commun = false;
+    for (const std::string& x : nomsA)
+        for (const std::string& y : nomsB)
+            commun = commun || (!x.empty() && x == y);
+    const bool noms = !aucun(nomsA) && !aucun(nomsB) && !commun;
+    if (noms && dates)
+        return "sous un autre nom et avec une autre date de naissance";
+    if (noms)
+        return "sous un autre nom";
+    return dates ? "avec une autre date de naissance" : "";
+}
+
+// The fault of an employee whose NIR another identity's block carries.
+std::string nirPartage(const XSalarie& lui, const XSalarie& autre, const std::string& ecart)
+{
+    const auto ligne = [](const XSalarie& x) { return std::to_string(x.blocs.empty() ? 0 : x.blocs.front().ligne); };
+    const std::string nom = autre.Nom();
+    return "son bloc de la ligne " + ligne(lui) + " a le même NIR que celui de " + (nom.empty() ? "l'autre salarié" : nom)
+        + " à la ligne " + ligne(autre) + ", " + ecart + " (" + std::string(codeDe(Nir)) + ")";
+}
+
+} // namespace
+
 void XSociete::AjouteSalarie(XSalarie x)
 {
     // Blocks without a NIR are no one's: each stays on its own.
     if (XSalarie* deja = x.nir.empty() ? nullptr : SalarieParNIR(x.nir)) {
+        // A NIR mistyped as another person's: his block and the other's
+        // are refused, neither taken for the other. A third block of the NIR
+        // joins the identity it has.
+        std::string ecart = identitesDifferentes(*deja, x);
+        if (!ecart.empty()) {
+            const auto [premier, dernier] = autresIdentites_.equal_range(x.nir);
+            for (auto it = premier; it != dernier && !ecart.empty(); ++it)
+                if (identitesDifferentes(salaries[it->second], x).empty()) {
+                    deja = &salaries[it->second];
+                    ecart.clear();
+                }
+        }
+        if (!ecart.empty()) {
+            if (deja->anomalie.empty())
+                deja->anomalie = nirPartage(*deja, x, ecart);
+            if (x.anomalie.empty())
+                x.anomalie = nirPartage(x, *deja, ecart);
+            autresIdentites_.emplace(x.nir, salaries.size());
+            salaries.push_back(std::move(x));
+            return;
+        }
         for (const BlocSalarie& b : x.blocs) {
             const auto meme = [&b](const BlocSalarie& autre) { return autre.empreinte == b.empreinte; };
             if (std::any_of(deja->blocs.begin(), deja->blocs.end(), meme)) {
@@ -1034,7 +1235,7 @@ void XSociete::indexeIdentites() const
     for (; indexesIdentite_ < salaries.size(); ++indexesIdentite_) {
         const XSalarie& x = salaries[indexesIdentite_];
         parIdentite_.emplace(CleIdentiteDADSU(x.nomUsage, x.naissance), indexesIdentite_);
-        if (norme(x.nomNaissance) != norme(x.nomUsage))
+        if (normeFiche(x.nomNaissance) != normeFiche(x.nomUsage))
             parIdentite_.emplace(CleIdentiteDADSU(x.nomNaissance, x.naissance), indexesIdentite_);
     }
 }
@@ -1053,14 +1254,15 @@ const XSalarie* XSociete::SalarieParNIR(const std::string& nir) const
 
 std::string CleIdentiteDADSU(const std::string& nom, const std::string& naissance)
 {
-    return norme(nom) + '\n' + NettoieChaine(naissance, 3);
+    return normeFiche(nom) + '\n' + NettoieChaine(naissance, 3);
 }
 
 bool MemePersonneDADSU(const std::string& nomStocke, const std::string& prenomStocke, const std::string& naissanceStockee,
                        const std::string& nom, const std::string& prenoms, const std::string& naissance)
 {
-    const std::string p = norme(prenomStocke), f = norme(prenoms);
-    return !norme(nomStocke).empty() && norme(nomStocke) == norme(nom)
+    const std::string p = norme(prenomStocke), f = normeFiche(prenoms);
+    const std::string n = norme(nomStocke);
+    return !n.empty() && n == normeFiche(nom)
         && (p == f || (!p.empty() && f.compare(0, p.size() + 1, p + " ") == 0))
         && NettoieChaine(naissanceStockee, 3) == NettoieChaine(naissance, 3);
 }
@@ -1089,8 +1291,8 @@ void XSociete::indexeRefus() const
         if (x.EstValide())
             continue;
         // Only what the file gives of him, and gives right, tells him apart.
-        refus_.push_back({x.nomsLus ? norme(x.nomUsage) : std::string(), x.nomsLus ? norme(x.nomNaissance) : std::string(),
-                          x.prenomsLus ? norme(x.prenoms) : std::string(),
+        refus_.push_back({x.nomsLus ? normeFiche(x.nomUsage) : std::string(), x.nomsLus ? normeFiche(x.nomNaissance) : std::string(),
+                          x.prenomsLus ? normeFiche(x.prenoms) : std::string(),
                           x.naissanceLue ? NettoieChaine(x.naissance, 3) : std::string()});
     }
 }

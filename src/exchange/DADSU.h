@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // Reading of DADS-U declaration files: lines of a rubric code, a comma and a
@@ -79,6 +80,8 @@ struct PeriodeDADSU {
     // The file gives the period a category (either rubric); without one the
     // pair above is the default.
     bool categorieLue = false;
+    // The line that begins it in the file.
+    uint32_t ligne = 0;
 };
 
 class TDADSU;
@@ -118,6 +121,9 @@ public:
     bool EstValide() const { return anomalie.empty(); }
     // The employee as a person reads it: names, first names and NIR.
     std::string Designation() const;
+    // His name and first names as a message quotes them: each cut at its
+    // rubric's length, « … » marking the cut; "" when he has none.
+    std::string Nom() const;
 
     std::vector<PeriodeDADSU> periodes;
     std::string nir, nomNaissance, nomUsage, prenoms, naissance, sexe;
@@ -151,7 +157,9 @@ public:
     {
     }
     // Adds the employee, or its periods (and faults) to the one of the same
-    // NIR declared before, unless its block repeats one of his line for line.
+    // NIR and identity (a name and the birth date) declared before, unless
+    // its block repeats one of his line for line. A block of his NIR under
+    // another name or birth date is another employee: both are refused.
     void AjouteSalarie(XSalarie x);
     bool ContientNIR(const std::string& nir) const { return SalarieParNIR(nir) != nullptr; }
     XSalarie* SalarieParNIR(const std::string& nir);
@@ -168,6 +176,9 @@ public:
 
     std::string nom, siret, debut, fin, ape, adresse, codePostal, ville;
     std::vector<XSalarie> salaries;
+    // The periods given again (same dates and amount) and counted once: the
+    // employee's place in `salaries` and the line the period begins at.
+    std::vector<std::pair<size_t, size_t>> periodesRepetees;
 
 private:
     // Bring each index up to the employees added since: the NIR index as
@@ -180,6 +191,8 @@ private:
     // employees, and by name and birth date as SalariePresent compares them
     // (usage and birth names), over the first `indexesIdentite_`.
     mutable std::unordered_map<std::string, size_t> parNIR_;
+    // The employees added under a NIR already taken by another identity.
+    std::unordered_multimap<std::string, size_t> autresIdentites_;
     mutable std::unordered_multimap<std::string, size_t> parIdentite_;
     mutable size_t indexesNIR_ = 0, indexesIdentite_ = 0;
     // The refused employees as SalariePeutEtre compares them (folded names
@@ -284,12 +297,15 @@ std::string RefusDADSU(const TDADSU& d);
 // "... absente ..." when the file has none); sets the error.
 void ControleDADSU(TDADSU& d);
 
-// What two identities must share for MemePersonneDADSU: the folded name and
-// the trimmed birth date, as one text.
+// The characters of a name or of first names a person's card keeps.
+inline constexpr size_t kLongueurNomFiche = 20;
+// What two identities must share for MemePersonneDADSU: the folded name (as
+// the card keeps it) and the trimmed birth date, as one text.
 std::string CleIdentiteDADSU(const std::string& nom, const std::string& naissance);
-// One person: names equal as whole texts, first names equal or the stored
-// first name equal to the file's first words, birth dates equal; accents
-// folded, upper case, blanks trimmed.
+// One person: the file's name and first names taken as the card keeps them
+// (their first kLongueurNomFiche characters); names equal, first names
+// equal or the stored first name equal to the file's first words, birth
+// dates equal; accents folded, upper case, blanks trimmed.
 bool MemePersonneDADSU(const std::string& nomStocke, const std::string& prenomStocke,
                        const std::string& naissanceStockee, const std::string& nom, const std::string& prenoms,
                        const std::string& naissance);

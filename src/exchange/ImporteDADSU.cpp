@@ -5,6 +5,7 @@
 #include "exchange/FileFieldBrowser.h"
 #include "exchange/ImportDADS_p.h"
 #include "platform/text/Encodage.h"
+#include "platform/text/Nombres.h"
 #include "services/BoiteMessage.h"
 #include "services/ChampsFenetre.h"
 #include "services/CleSimulation.h"
@@ -30,6 +31,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -110,8 +112,46 @@ std::string finDeclaree(const std::vector<const XSociete*>& etablissements)
     return fin;
 }
 
+// At most kNomsMax names, then how many more.
+std::string noms(const std::vector<std::string>& liste);
+
+// The periods the file gives again (same dates and amount), each employee
+// named with their lines, for the message saying each counts once; "" when
+// none.
+std::string periodesRepetees(const XSociete& s)
+{
+    const auto& v = s.periodesRepetees;
+    if (v.empty())
+        return {};
+    // Grouped by employee, in the file's order.
+    std::string qui;
+    size_t salaries = 0;
+    for (size_t i = 0, j = 0; i < v.size(); i = j) {
+        for (j = i; j < v.size() && v[j].first == v[i].first;)
+            ++j;
+        if (++salaries > kNomsMax)
+            continue;
+        std::string t;
+        for (size_t k = i; k < j && k - i < kNomsMax; ++k)
+            t += (k == i ? "" : k + 1 == j ? " et "
+                                           : ", ")
+                + std::to_string(v[k].second);
+        if (j - i > kNomsMax)
+            t += " et " + std::to_string(j - i - kNomsMax) + " autres";
+        qui += (salaries > 1 ? " ; " : "") + s.salaries[v[i].first].Designation() + (j - i > 1 ? ", lignes " : ", ligne ") + t;
+    }
+    if (salaries > kNomsMax)
+        qui += " et " + std::to_string(salaries - kNomsMax) + " autres";
+    return (v.size() > 1 ? std::to_string(v.size())
+                    + " périodes d'emploi répètent les dates et le montant d'une période déjà lue et ne sont pas comptées : "
+                         : std::string("1 période d'emploi répète les dates et le montant d'une période déjà lue et n'est pas "
+                                       "comptée : "))
+        + qui + ".";
+}
+
 // The employees whose block the file gives again line for line, and where,
-// for the message saying each counts once; "" when none.
+// for the message saying each counts once; then the periods given again.
+// "" when none.
 std::string blocsRepetes(const XSociete& s)
 {
     size_t n = 0;
@@ -128,27 +168,25 @@ std::string blocsRepetes(const XSociete& s)
         }
         qui.push_back(x.Designation() + (x.repetitions.size() > 1 ? ", lignes " : ", ligne ") + lignes);
     }
+    const std::string periodes = periodesRepetees(s);
     if (n == 0)
-        return {};
+        return periodes;
     std::string t = n > 1 ? std::to_string(n) + " blocs de salarié répètent ligne pour ligne un bloc déjà lu et ne sont pas comptés : "
                           : "1 bloc de salarié répète ligne pour ligne un bloc déjà lu et n'est pas compté : ";
     for (size_t i = 0; i < qui.size() && i < kNomsMax; ++i)
         t += (i ? " ; " : "") + qui[i];
     if (qui.size() > kNomsMax)
         t += " et " + std::to_string(qui.size() - kNomsMax) + " autres";
-    return t + ".";
+    return t + "." + (periodes.empty() ? "" : " " + periodes);
 }
 
-// A person as the closing message names him: his name, else what tells him
-// apart.
+// A person as the closing message names him: his name (each value at most
+// its rubric's length), else what tells him apart.
 std::string nomDuSalarie(const XSalarie& x)
 {
-    const std::string nom = NettoieChaine((x.nomUsage.empty() ? x.nomNaissance : x.nomUsage) + " " + x.prenoms, 3);
-    return nom.empty() ? x.Designation() : TexteVisible(nom);
+    const std::string nom = x.Nom();
+    return nom.empty() ? x.Designation() : nom;
 }
-
-// At most kNomsMax names, then how many more.
-std::string noms(const std::vector<std::string>& liste);
 
 // A date as the messages write it: "30-06-2025".
 std::string dateCourte(const std::string& date)
@@ -193,9 +231,9 @@ bool anneeIncomplete(const XSalarie& x)
 }
 
 // The person's agreement (the CLISOC buffer) from the file's. The file's
-// agreement, or a user copy of it, stays; blank, it becomes the company's
-// when that is the file's or a copy of it, else the file's; another is
-// replaced by the file's, and named. A file naming none leaves it; a person
+// agreement, or a user copy of it, stays; blank or another, it becomes the
+// company's when that is the file's or a copy of it, else the file's;
+// another replaced is named. A file naming none leaves it, named; a person
 // left without one takes the company's, and is named.
 void conventionDuSalarie(const XSalarie& x, BilanDADSU& bilan)
 {
@@ -204,17 +242,16 @@ void conventionDuSalarie(const XSalarie& x, BilanDADSU& bilan)
     if (fichier.empty()) {
         if (stockee.empty())
             bilan.sansConvention.emplace_back(nomDuSalarie(x), NettoieChaine(x.idcc, 3));
+        else
+            bilan.conventionsGardees.push_back({nomDuSalarie(x), stockee, NettoieChaine(x.idcc, 3)});
         return;
     }
     if (!stockee.empty() && ConventionOuCopie(stockee, fichier))
         return;
-    if (stockee.empty()) {
-        CLISOC.setText(clisoc::CodeConvention,
-                       ConventionOuCopie(bilan.conventionSociete, fichier) ? bilan.conventionSociete : x.convention);
-        return;
-    }
-    bilan.conventionsRemplacees.push_back({nomDuSalarie(x), stockee, fichier});
-    CLISOC.setText(clisoc::CodeConvention, x.convention);
+    const std::string nouvelle = ConventionOuCopie(bilan.conventionSociete, fichier) ? bilan.conventionSociete : fichier;
+    if (!stockee.empty())
+        bilan.conventionsRemplacees.push_back({nomDuSalarie(x), stockee, nouvelle});
+    CLISOC.setText(clisoc::CodeConvention, nouvelle);
 }
 
 // The server index row of that SIRET (not archived, free or held here);
@@ -331,6 +368,42 @@ bool ecritureFaite()
     return hfLastWriteStatus() == HFWriteStatus::Done;
 }
 
+// A file declaring a year after the open company's study date's is read
+// only at a study date of its year: one question offers to move the card's
+// study date to the declaration's end. False when the user says no (or the
+// card cannot be written).
+bool dateEtudeDeLaDeclaration(TDADSU& d)
+{
+    const XSociete* s = societeDuFichier(d);
+    if (!s)
+        return true;
+    const std::string fin = finDeclaree(etablissementsDuSiren(d, *s));
+    BilanDADSU etude;
+    etudeSociete(etude);
+    if (fin.size() != 8 || etude.dateEtude.size() != 8 || fin.substr(0, 4) <= etude.dateEtude.substr(0, 4))
+        return true;
+    const std::string jusquau = dateCourte(fin);
+    std::string question = "OUINON,La DADS-U déclare l'année jusqu'au " + jusquau;
+    question += ", après l'année de la date de l'étude de l'entreprise (" + dateCourte(etude.dateEtude) + ")";
+    question += " : lue à cette date, ses sortants, ses salaires et ses catégories seraient faux. Voulez-vous porter la date ";
+    question += "de l'étude au " + jusquau + " ? « Oui » la change sur la fiche de l'entreprise et importe la DADS-U ; ";
+    question += "« Non » abandonne l'import, sans rien enregistrer.";
+    ExecuteWinDev(question);
+    if (ValeurRetourWinDev != 1)
+        return false;
+    HLitRecherche("SOCIETE", "CODSOC", CodeSocieteCourante);
+    if (HEnDehors() || SOCIETE.text(societe::NUMCOMMER) + SOCIETE.text(societe::NUMSOC) != CodeSocieteCourante) {
+        d.FixeErreur();
+        return true;
+    }
+    SOCIETE.setText(societe::DATESIT, fin);
+    SOCIETE.setText(societe::ETATFICHE, "E");
+    HModifie("SOCIETE");
+    if (!ecritureFaite())
+        d.FixeErreur();
+    return true;
+}
+
 // The open company's persons as RechercheSalarieDADSU finds them (CODSOC
 // order: the order of their rows), by name and birth date, kept up to date by
 // the import's own writes; and their numbers, for the new person codes. One
@@ -409,7 +482,27 @@ private:
     long suivant_ = 0;
 };
 
-void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete& connus, BilanDADSU& bilan);
+// What one run of the employee step knows beside the persons: the file
+// company, the establishments of its SIREN in the file (itself first), the
+// SIRET written on the persons it declares, and the persons of the dossier
+// the user took for employees of the file declared with another birth date.
+struct Passe {
+    const XSociete* societe = nullptr;
+    std::vector<const XSociete*> etablissements;
+    std::string siret;
+    std::unordered_map<const XSalarie*, std::string> memes; // employee -> person code
+
+    explicit Passe(const TDADSU& d)
+        : societe(societeDuFichier(d))
+    {
+        if (!societe)
+            return;
+        etablissements = etablissementsDuSiren(d, *societe);
+        siret = SiretSansBlancs(societe->siret);
+    }
+};
+
+void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete& connus, BilanDADSU& bilan, Passe& passe);
 
 } // namespace
 
@@ -559,19 +652,84 @@ void ImporteSalarieDADSU(TDADSU& d, const XSalarie& x, int& depart)
     PersonnesSociete connus;
     BilanDADSU bilan;
     etudeSociete(bilan);
-    importeSalarie(d, x, depart, connus, bilan);
+    Passe passe(d);
+    importeSalarie(d, x, depart, connus, bilan, passe);
 }
 
 namespace {
 
-void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete& connus, BilanDADSU& bilan)
+// The SIRET a person's card says last declared him (14 digits); "" when
+// unknown.
+std::string siretDeclarant(const RecordBuffer& personne)
+{
+    const std::string siret = NettoieChaine(personne.text(clisoc::SiretDADSU), 3);
+    return siret.size() == 14 && QueDesChiffres(siret) ? siret : std::string();
+}
+
+// Why an employee whose periods here end before 31 December has not left
+// the company: another establishment of its SIREN in the file declares him
+// later, or (a known person, `code`) it is another establishment's file
+// that declared him last. "" when he left.
+std::string declareAilleurs(const XSalarie& x, const std::string& fin, const std::string& code, const Passe& passe)
+{
+    for (const XSociete* e : passe.etablissements) {
+        if (e == passe.societe)
+            continue;
+        const XSalarie* y = x.nir.empty() ? nullptr : e->SalarieParNIR(x.nir);
+        if (y && y->EstValide() && y->FinPeriodes() > fin)
+            return "établissement « " + TexteVisible(NettoieChaine(e->nom, 3)) + " », SIRET " + SiretSansBlancs(e->siret)
+                + ", jusqu'au " + dateCourte(y->FinPeriodes());
+    }
+    if (code.empty())
+        return {};
+    const std::vector<uint8_t> garde = CLISOC.save();
+    HLitRecherche("CLISOC", "CODCLISOC", CompleteChaine(code, 9) + CodeSocieteCourante);
+    const std::string siret = !HEnDehors() && CLISOC.text(clisoc::CODCLI) == code ? siretDeclarant(CLISOC) : std::string();
+    CLISOC.restore(garde);
+    if (siret.empty() || siret == passe.siret)
+        return {};
+    return "déclaré en dernier par l'établissement de SIRET " + siret;
+}
+
+// "cadre, qualification « CADRES »": a category and agreement category as
+// the messages name them.
+std::string libelleCategorie(const std::string& categorie, const std::string& qualification)
+{
+    static const char* const kQualifications[] = {"CADRES SUPERIEURS", "CADRES", "AGENTS DE MAITRISE", "EMPLOYES", "OUVRIERS"};
+    const std::string c = categorie == "1" ? "cadre" : categorie == "2" ? "article 36"
+        : categorie == "3"                                              ? "non cadre"
+                                                                        : "catégorie « " + categorie + " »";
+    const std::string q = NettoieChaine(qualification, 3);
+    return q.size() == 1 && q[0] >= '1' && q[0] <= '5' ? c + ", qualification « " + kQualifications[q[0] - '1'] + " »" : c;
+}
+
+// The salary the last import wrote, in cents, as the card keeps it; none
+// when unknown.
+std::optional<int64_t> salaireImporte(const RecordBuffer& personne)
+{
+    const std::string t = NettoieChaine(personne.text(clisoc::SalaireDADSU), 3);
+    return t.empty() ? std::nullopt : EntierDeChiffres(t);
+}
+
+void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete& connus, BilanDADSU& bilan, Passe& passe)
 {
     std::string code = connus.cherche(x.nomUsage, x.prenoms, x.naissance);
     if (code.empty())
         code = connus.cherche(x.nomNaissance, x.prenoms, x.naissance);
+    if (const auto meme = passe.memes.find(&x); code.empty() && meme != passe.memes.end())
+        code = meme->second;
     const bool nouveau = code.empty();
     const std::string fin = x.FinPeriodes();
     bool importe = fin.size() == 8 && fin.substr(4) == "1231";
+    // Moved to another establishment of the company: he has not left it.
+    if (!importe && fin.size() == 8) {
+        if (const std::string ailleurs = declareAilleurs(x, fin, code, passe); !ailleurs.empty()) {
+            bilan.mutes.push_back(nomDuSalarie(x) + " (" + ailleurs + ")");
+            ++bilan.nonImportes;
+            bilan.nonImportesNommes.push_back(nomDuSalarie(x));
+            return;
+        }
+    }
     // A leaver before the study date is no staff at that date: not imported;
     // the dossier's person of his name is offered for deletion at the end.
     if (!importe && fin.size() == 8 && fin < bilan.dateEtude) {
@@ -580,6 +738,13 @@ void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete&
         bilan.nonImportesNommes.push_back(nomDuSalarie(x));
         if (!nouveau)
             bilan.partisDossier.emplace_back(code, nomDuSalarie(x));
+        return;
+    }
+    // A new person needs a sex, as his card does.
+    if (nouveau && x.sexe.empty()) {
+        bilan.sansSexe.push_back(nomDuSalarie(x));
+        ++bilan.nonImportes;
+        bilan.nonImportesNommes.push_back(bilan.sansSexe.back());
         return;
     }
     if (!importe) {
@@ -637,24 +802,45 @@ void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete&
     if (!x.sexe.empty())
         CLISOC.setText(clisoc::Sexe, x.sexe);
     CLISOC.setText(clisoc::NomJeuneFille, CoupeCaracteres(x.nomNaissance, 20));
+    CLISOC.setText(clisoc::SiretDADSU, passe.siret);
     conventionDuSalarie(x, bilan);
     const std::string candidat = x.EntreeDeclaree();
     const std::string stockee = SupprimeEspaces(CLISOC.text(clisoc::DateEntreprise));
-    if (!candidat.empty() && (stockee.empty() || stockee > candidat))
+    if (!candidat.empty() && (stockee.empty() || stockee > candidat)) {
         CLISOC.setText(clisoc::DateEntreprise, candidat);
+        // Taken from his first period (not the date the file gives): named.
+        if (candidat != x.entree)
+            bilan.entreesDesPeriodes.push_back({nomDuSalarie(x), candidat, EstVide(x.entree) ? std::string() : x.entree});
+    }
     // The category of the period at the study date; a person the file gives
     // none keeps his, a new one takes the defaults, named.
-    if (x.PeriodeCategorie(bilan.dateEtude) || nouveau || EstVide(CLISOC.text(clisoc::CATEGORIE))) {
+    const std::string categorie = nouveau ? std::string() : NettoieChaine(CLISOC.text(clisoc::CATEGORIE), 3),
+                      qualification = nouveau ? std::string() : NettoieChaine(CLISOC.text(clisoc::Qualification), 3);
+    if (x.PeriodeCategorie(bilan.dateEtude) || nouveau || categorie.empty()) {
         if (!x.PeriodeCategorie(bilan.dateEtude))
             bilan.sansCategorie.push_back(nomDuSalarie(x));
         CLISOC.setText(clisoc::CATEGORIE, x.CategoriePeriodes(bilan.dateEtude));
         CLISOC.setText(clisoc::Qualification, x.CategorieConventionPeriodes(bilan.dateEtude));
+        if (!nouveau && !categorie.empty()
+            && (categorie != CLISOC.text(clisoc::CATEGORIE) || (!qualification.empty() && qualification != CLISOC.text(clisoc::Qualification))))
+            bilan.categoriesChangees.push_back(nomDuSalarie(x) + " (" + libelleCategorie(categorie, qualification) + " remplacé par "
+                                               + libelleCategorie(CLISOC.text(clisoc::CATEGORIE), CLISOC.text(clisoc::Qualification)) + ")");
+    } else {
+        bilan.categoriesGardees.push_back(nomDuSalarie(x) + " (" + libelleCategorie(categorie, qualification) + ")");
     }
     CLISOC.setText(clisoc::MARQUE, "E");
     // The year's salary to the cent; over part of the year only, named.
     const double total = x.TotalMontants();
     if (std::round(total) > 0) {
+        // A salary typed since the last import, replaced by another amount.
+        const int64_t centimes = std::llround(total * 100);
+        if (const std::optional<int64_t> importe = nouveau ? std::nullopt : salaireImporte(CLISOC)) {
+            const int64_t avant = std::llround(SalaireExact(CLISOC) * 100);
+            if (*importe != avant && avant != centimes)
+                bilan.salairesRemplaces.push_back({nomDuSalarie(x), static_cast<double>(avant) / 100, static_cast<double>(centimes) / 100});
+        }
         FixeSalaire(CLISOC, total);
+        CLISOC.setText(clisoc::SalaireDADSU, centimes >= 0 && centimes <= 999'999'999 ? std::to_string(centimes) : std::string());
         if (anneeIncomplete(x))
             bilan.anneesPartielles.push_back({nomDuSalarie(x), x.DebutPeriodes(), fin, total});
     } else
@@ -718,28 +904,36 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule, BilanDADSU* bilanDemande)
     }
     if (const std::string repetes = blocsRepetes(*s); !repetes.empty())
         ExecuteWinDev("INFO," + repetes);
-    // Persons no longer declared in any establishment of the SIREN; directors
-    // are not declared in a DADS-U. A person does not say which
-    // establishment he works in: only a file that declares the one the
-    // card names may find him absent, and never a person who entered after
-    // the period it declares. The company's persons read with the fields used
-    // here only; the table is left as a walk of whole records leaves it.
-    const std::vector<const XSociete*> etablissements = etablissementsDuSiren(d, *s);
+    // Persons no longer declared in any establishment of the SIREN in the
+    // file. Directors are not declared in a DADS-U. A person the card says
+    // another establishment's file declared is not this file's; one whose
+    // establishment is unknown may be found absent only by a file that
+    // declares the one the card names; never a person who entered after the
+    // period the file declares. A person of the file's name and first name
+    // but another birth date is asked about first. The company's persons
+    // read with the fields used here only; the table is left as a walk of
+    // whole records leaves it.
+    Passe passe(d);
+    PersonnesSociete connus;
     const std::string siretFiche = siretDeLaFiche();
-    const bool ficheDeclaree = std::any_of(etablissements.begin(), etablissements.end(),
-                                           [&siretFiche](const XSociete* e) { return MemeSiret(e->siret, siretFiche); });
-    const std::string fin = finDeclaree(etablissements);
-    std::vector<std::pair<std::string, std::string>> absents;
+    std::vector<std::string> siretsFichier;
+    for (const XSociete* e : passe.etablissements)
+        siretsFichier.push_back(SiretSansBlancs(e->siret));
+    const bool ficheDeclaree = std::find(siretsFichier.begin(), siretsFichier.end(), SiretSansBlancs(siretFiche)) != siretsFichier.end();
+    const std::string fin = finDeclaree(passe.etablissements);
+    struct NonDeclare {
+        std::string code, nom, prenom, naissance;
+        bool absent;
+    };
+    std::vector<NonDeclare> nonDeclares;
     HParcourtRubriquesPuisPositionne(
         "CLISOC", "CODSOC", CodeSocieteCourante,
-        {clisoc::CODCLI, clisoc::CODSOC, clisoc::CATEGORIE, clisoc::NOM, clisoc::PRENOM, clisoc::DateNaiss,
-         clisoc::DateEntreprise},
+        {clisoc::CODCLI, clisoc::CODSOC, clisoc::CATEGORIE, clisoc::Dirigeant, clisoc::NOM, clisoc::PRENOM, clisoc::DateNaiss,
+         clisoc::DateEntreprise, clisoc::SiretDADSU},
         [&](int32_t) {
-            if (NettoieChaine(CLISOC.text(clisoc::CODSOC), 2) != CodeSocieteCourante || !ficheDeclaree)
+            if (NettoieChaine(CLISOC.text(clisoc::CODSOC), 2) != CodeSocieteCourante)
                 return false;
             if (CLISOC.text(clisoc::CATEGORIE) == "0")
-                return true;
-            if (!fin.empty() && SupprimeEspaces(CLISOC.text(clisoc::DateEntreprise)) > fin)
                 return true;
             // A refused employee who may be him does not make him absent.
             const std::string nom = CLISOC.text(clisoc::NOM), prenom = CLISOC.text(clisoc::PRENOM),
@@ -747,10 +941,53 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule, BilanDADSU* bilanDemande)
             const auto declare = [&](const XSociete* e) {
                 return e->SalariePresent(nom, prenom, naissance) || e->SalariePeutEtre(nom, prenom, naissance);
             };
-            if (std::none_of(etablissements.begin(), etablissements.end(), declare))
-                absents.emplace_back(CLISOC.text(clisoc::CODCLI), NettoieChaine(nom + " " + prenom, 3));
+            if (std::any_of(passe.etablissements.begin(), passe.etablissements.end(), declare))
+                return true;
+            const std::string siret = siretDeclarant(CLISOC);
+            const bool absent = CLISOC.text(clisoc::Dirigeant) != "1"
+                && (siret.empty() ? ficheDeclaree : std::find(siretsFichier.begin(), siretsFichier.end(), siret) != siretsFichier.end())
+                && (fin.empty() || SupprimeEspaces(CLISOC.text(clisoc::DateEntreprise)) <= fin);
+            nonDeclares.push_back({CLISOC.text(clisoc::CODCLI), nom, prenom, naissance, absent});
             return true;
         });
+    // The file's employees by name as the card keeps it, made only when a
+    // person is not declared.
+    std::unordered_multimap<std::string, const XSalarie*> parNom;
+    if (!nonDeclares.empty())
+        for (const XSalarie& x : passe.societe->salaries)
+            if (x.EstValide() && connus.cherche(x.nomUsage, x.prenoms, x.naissance).empty()
+                && connus.cherche(x.nomNaissance, x.prenoms, x.naissance).empty()) {
+                parNom.emplace(CleIdentiteDADSU(x.nomUsage, ""), &x);
+                if (CleIdentiteDADSU(x.nomNaissance, "") != CleIdentiteDADSU(x.nomUsage, ""))
+                    parNom.emplace(CleIdentiteDADSU(x.nomNaissance, ""), &x);
+            }
+    std::vector<std::pair<std::string, std::string>> absents;
+    for (const NonDeclare& p : nonDeclares) {
+        const XSalarie* meme = nullptr;
+        const auto [debut, finNom] = parNom.equal_range(CleIdentiteDADSU(p.nom, ""));
+        for (auto it = debut; it != finNom && !meme; ++it) {
+            const XSalarie& x = *it->second;
+            if (!passe.memes.count(&x)
+                && (MemePersonneDADSU(p.nom, p.prenom, x.naissance, x.nomUsage, x.prenoms, x.naissance)
+                    || MemePersonneDADSU(p.nom, p.prenom, x.naissance, x.nomNaissance, x.prenoms, x.naissance)))
+                meme = &x;
+        }
+        const std::string nom = NettoieChaine(NettoieChaine(p.nom, 3) + " " + NettoieChaine(p.prenom, 3), 3);
+        if (meme) {
+            const std::string ne = meme->sexe.empty() ? "né(e)" : "n" + AccordGenre(meme->sexe, "é");
+            ExecuteWinDev("OUINON,La DADS-U déclare « " + nomDuSalarie(*meme) + " », " + ne + " le " + dateCourte(meme->naissance)
+                          + ", et le dossier a « " + nom + " », " + ne + " le " + dateCourte(SupprimeEspaces(p.naissance))
+                          + " : est-ce la même personne ? « Oui » met à jour celle du dossier avec la DADS-U, date de "
+                            "naissance comprise, en gardant son code et ce qui a été saisi sur sa fiche ; « Non » importe le "
+                            "salarié de la DADS-U comme une autre personne.");
+            if (ValeurRetourWinDev == 1) {
+                passe.memes.emplace(meme, p.code);
+                continue;
+            }
+        }
+        if (p.absent)
+            absents.emplace_back(p.code, nom);
+    }
     if (!absents.empty()) {
         std::string noms;
         for (size_t i = 0; i < absents.size() && i < kNomsMax; ++i)
@@ -765,16 +1002,16 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule, BilanDADSU* bilanDemande)
                     d.FixeErreur();
                     return;
                 }
+                connus.oublie(a.first);
                 ++bilan.supprimes;
             }
     }
     int depart = 0;
-    PersonnesSociete connus;
     etudeSociete(bilan);
     for (const XSalarie& x : s->salaries) {
         if (!x.EstValide())
             continue;
-        importeSalarie(d, x, depart, connus, bilan);
+        importeSalarie(d, x, depart, connus, bilan, passe);
         if (d.EnErreur())
             return;
     }
@@ -788,7 +1025,11 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule, BilanDADSU* bilanDemande)
                       + (un ? std::string("1 salarié du dossier a quitté la société avant la date de l'étude (")
                             : std::to_string(qui.size()) + " salariés du dossier ont quitté la société avant la date de l'étude (")
                       + dateCourte(bilan.dateEtude) + (un ? ") et n'en fait plus partie : " : ") et n'en font plus partie : ")
-                      + noms(qui) + (un ? ". Voulez-vous le supprimer du dossier ?" : ". Voulez-vous les supprimer du dossier ?"));
+                      + noms(qui)
+                      + (un ? ". Voulez-vous le supprimer du dossier ? « Oui » le supprime ; « Non » le garde, compté dans "
+                              "les effectifs et évalué comme présent à la date de l'étude."
+                            : ". Voulez-vous les supprimer du dossier ? « Oui » les supprime ; « Non » les garde, comptés "
+                              "dans les effectifs et évalués comme présents à la date de l'étude."));
         if (ValeurRetourWinDev == 1)
             for (const auto& p : bilan.partisDossier) {
                 if (!SupprimeSalarie(p.first, CodeSocieteCourante)) {
@@ -838,6 +1079,14 @@ void ImporteDADSU(bool societeSeule)
             TransactionHF unite;
             BilanDADSU bilan;
             RechercheSociete(d, &bilan);
+            if (!societeSeule && !d.EnErreur() && !dateEtudeDeLaDeclaration(d)) {
+                // Nothing written: the import stops as the user asked.
+                unite.annule();
+                ExecuteWinDev("Ferme");
+                SOCIETE.restore(societeGardee);
+                CLISOC.restore(personneGardee);
+                return;
+            }
             if (!societeSeule)
                 InsereSalariesDADSU(d, societeSeule, &bilan);
             if (d.EnErreur() || !unite.valide()) {
@@ -973,6 +1222,13 @@ std::string aVerifier()
     return t + ".";
 }
 
+// What the file declares of an agreement it gives none.
+std::string declarationConvention(const std::string& idcc)
+{
+    return idcc.empty() ? std::string("aucun IDCC") : idcc == "9999" ? "« 9999 »"
+                                                                     : "IDCC « " + idcc + " » inconnu";
+}
+
 // What the import decided for persons, each named: leavers before the
 // study date, agreements replaced or taken from the company, categories by
 // default, salaries of part of the year. "" when nothing; else sentences,
@@ -980,6 +1236,10 @@ std::string aVerifier()
 std::string decisionsDADSU(const BilanDADSU& b)
 {
     std::string t;
+    if (!b.sansSexe.empty())
+        t += " " + compte(b.sansSexe.size(), "nouveau salarié n'est pas importé", "nouveaux salariés ne sont pas importés")
+            + ", la DADS-U ne donnant pas " + (b.sansSexe.size() > 1 ? "leur" : "son") + " sexe (rubrique S30.G01.00.007) : "
+            + noms(b.sansSexe) + ".";
     if (!b.partisAvant.empty()) {
         std::vector<std::string> v;
         for (const auto& [nom, fin] : b.partisAvant)
@@ -998,11 +1258,7 @@ std::string decisionsDADSU(const BilanDADSU& b)
     if (!b.sansConvention.empty()) {
         std::vector<std::string> v;
         for (const auto& [nom, idcc] : b.sansConvention)
-            v.push_back(nom + " ("
-                        + (idcc.empty()         ? std::string("aucun IDCC")
-                               : idcc == "9999" ? "« 9999 »"
-                                                : "IDCC « " + idcc + " » inconnu")
-                        + ")");
+            v.push_back(nom + " (" + declarationConvention(idcc) + ")");
         const bool plusieurs = v.size() > 1;
         t += " Sans convention collective dans la DADS-U, " + compte(v.size(), "salarié", "salariés")
             + (b.conventionSociete.empty()
@@ -1012,10 +1268,45 @@ std::string decisionsDADSU(const BilanDADSU& b)
                        + nomConvention(b.conventionSociete))
             + " : " + noms(v) + ".";
     }
+    if (!b.conventionsGardees.empty()) {
+        std::vector<std::string> v;
+        for (const auto& c : b.conventionsGardees)
+            v.push_back(c.nom + " (" + declarationConvention(c.idcc) + " ; " + nomConvention(c.convention, true) + ")");
+        t += " Sans convention collective dans la DADS-U, " + compte(v.size(), "salarié garde", "salariés gardent")
+            + " celle du dossier : " + noms(v) + ".";
+    }
+    if (!b.entreesDesPeriodes.empty()) {
+        std::vector<std::string> v;
+        for (const auto& e : b.entreesDesPeriodes)
+            v.push_back(e.nom + " (" + dateCourte(e.prise)
+                        + (e.declaree.empty() ? ", aucune date d'entrée" : " au lieu du " + dateCourte(e.declaree)) + ")");
+        const bool plusieurs = v.size() > 1;
+        t += " La date d'entrée de " + compte(v.size(), "salarié", "salariés") + " est le début de " + (plusieurs ? "leur" : "sa")
+            + " première période, la DADS-U ne donnant pas de date d'entrée antérieure (rubrique S45.G01.00.001.001) : "
+            + noms(v) + ".";
+    }
     if (!b.sansCategorie.empty())
         t += " Sans catégorie dans la DADS-U, " + compte(b.sansCategorie.size(), "salarié est importé", "salariés sont importés")
             + " non cadre" + (b.sansCategorie.size() > 1 ? "s" : "") + ", qualification « EMPLOYES » : " + noms(b.sansCategorie)
             + ".";
+    if (!b.categoriesGardees.empty())
+        t += " Sans catégorie dans la DADS-U, " + compte(b.categoriesGardees.size(), "salarié garde", "salariés gardent")
+            + " celle du dossier : " + noms(b.categoriesGardees) + ".";
+    if (!b.categoriesChangees.empty())
+        t += " La catégorie de la DADS-U à la date de l'étude change celle du dossier pour "
+            + compte(b.categoriesChangees.size(), "salarié", "salariés") + " : " + noms(b.categoriesChangees) + ".";
+    if (!b.mutes.empty())
+        t += " " + compte(b.mutes.size(), "salarié n'a quitté", "salariés n'ont quitté")
+            + " l'établissement importé que pour un autre de la société, et " + (b.mutes.size() > 1 ? "ne sont" : "n'est")
+            + " ni importé" + (b.mutes.size() > 1 ? "s" : "") + " avec lui ni supprimé" + (b.mutes.size() > 1 ? "s" : "") + " : "
+            + noms(b.mutes) + ".";
+    if (!b.salairesRemplaces.empty()) {
+        std::vector<std::string> v;
+        for (const auto& r : b.salairesRemplaces)
+            v.push_back(r.nom + " (" + FormatMontantPhrase(true, r.avant) + " remplacé par " + FormatMontantPhrase(true, r.apres) + ")");
+        t += " Le salaire saisi depuis le dernier import est remplacé par le montant de la DADS-U pour "
+            + compte(v.size(), "salarié", "salariés") + " : " + noms(v) + ".";
+    }
     if (!b.anneesPartielles.empty()) {
         std::vector<std::string> v;
         for (const auto& a : b.anneesPartielles)
@@ -1042,9 +1333,9 @@ std::string MessageFinDADSU(const BilanDADSU& bilan, bool societeSeule)
     } else {
         t += " ; salariés : " + compte(bilan.importes, "importé", "importés") + ", " + std::to_string(bilan.misAJour)
             + " mis à jour, " + compte(bilan.nonImportes, "non importé", "non importés");
-        // Every person left out, named.
-        for (size_t i = 0; i < bilan.nonImportesNommes.size(); ++i)
-            t += (i ? ", " : " (") + bilan.nonImportesNommes[i] + (i + 1 == bilan.nonImportesNommes.size() ? ")" : "");
+        // The persons left out, named.
+        if (!bilan.nonImportesNommes.empty())
+            t += " (" + noms(bilan.nonImportesNommes) + ")";
         if (bilan.supprimes > 0)
             t += ", " + compte(bilan.supprimes, "supprimé", "supprimés");
         t += ".";

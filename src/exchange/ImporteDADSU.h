@@ -36,8 +36,35 @@ struct BilanDADSU {
     // Persons left without an agreement, who take the company's: name and
     // what the file declares ("9999", an IDCC no agreement has, none).
     std::vector<std::pair<std::string, std::string>> sansConvention;
+    // Known persons the file gives no agreement, who keep theirs: name,
+    // agreement kept, what the file declares.
+    struct ConventionGardee {
+        std::string nom, convention, idcc;
+    };
+    std::vector<ConventionGardee> conventionsGardees;
     // Persons without a category in the file, given the defaults.
     std::vector<std::string> sansCategorie;
+    // New persons the file gives no sex, not imported.
+    std::vector<std::string> sansSexe;
+    // Persons whose entry date is their first period's start, the file
+    // giving none or a later one: name, date taken, date given ("" none).
+    struct EntreeDePeriode {
+        std::string nom, prise, declaree;
+    };
+    std::vector<EntreeDePeriode> entreesDesPeriodes;
+    // Known persons without a category in the file, who keep theirs; and
+    // those whose category the file changed: each named with them.
+    std::vector<std::string> categoriesGardees, categoriesChangees;
+    // Salaries typed since the last import that the file's replaced: name,
+    // the salary typed, the file's.
+    struct SalaireRemplace {
+        std::string nom;
+        double avant = 0, apres = 0;
+    };
+    std::vector<SalaireRemplace> salairesRemplaces;
+    // Employees who left the imported establishment for another of the
+    // company: not imported with it nor deleted; each named with where.
+    std::vector<std::string> mutes;
     // Persons whose periods leave part of the year out, the amount being
     // their salary: name, first and last day, amount.
     struct AnneePartielle {
@@ -65,8 +92,9 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule, BilanDADSU* bilan = nullp
 void ImporteSalarieDADSU(TDADSU& d, const XSalarie& x, int& depart);
 // The closing message of an import: the company, the persons imported,
 // updated, left out and deleted; what the import decided for persons, each
-// named (leavers before the study date, agreements replaced or taken from
-// the company, categories by default, salaries of part of the year); then
+// named (new persons without a sex, leavers before the study date,
+// agreements replaced or taken from the company, entry dates taken from a
+// period, categories by default, salaries of part of the year); then
 // what to check among the company's persons (a salary growth rate of 0 %, an
 // agreement other than the company's) and where to change it.
 std::string MessageFinDADSU(const BilanDADSU& bilan, bool societeSeule);

@@ -1,6 +1,8 @@
 #include "ifc/DonneesSocieteIFC.h"
 
 #include "ifc/ReglesAppliqueesIFC.h"
+#include "ifc/ValorisationIFC.h"
+#include "ifc/ValorisationsImpression.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
@@ -124,6 +126,12 @@ void ImpSociete(const std::string& argument)
 
 void PrepareCapitalSocial(const std::string& argument)
 {
+    ValorisationsImpression valorisations;
+    PrepareCapitalSocial(argument, valorisations);
+}
+
+void PrepareCapitalSocial(const std::string& argument, ValorisationsImpression& valorisations)
+{
     using namespace societe;
     const std::string prefixe = prefixeDocument(argument);
     if (!litSocieteOuverte())
@@ -153,12 +161,24 @@ void PrepareCapitalSocial(const std::string& argument)
     }
     // Who the agreement's rules value, when it is not the company's agreement
     // alone: some persons by rules the company's agreement lacks, or some by
-    // the legal minimum beside it.
+    // the legal minimum beside it; the persons of the valuation's tables, as
+    // they mark them. The staff counted in the pyramid alone is said beside.
     const std::vector<uint8_t> ccn = CCN.save();
-    const ReglesAppliqueesIFC regles = ReglesAppliqueesIFC::salariesSociete();
+    const std::vector<uint8_t> societeLue = SOCIETE.save();
+    const EntreesIFC& entrees = valorisations.entreesIFC();
+    const NonEvaluesIFC& nonEvalues = valorisations.nonEvalues();
+    SOCIETE.restore(societeLue);
+    const ReglesAppliqueesIFC regles = ReglesAppliqueesIFC::salaries(entrees);
     const std::array<bool, 6> avecMois = QualificationsAvecMois(convention);
-    if (regles.parMinimumLegal() > 0 || std::none_of(avecMois.begin(), avecMois.end(), [](bool m) { return m; }))
-        EcritVariable(prefixe, "REGLESIFC", regles.phraseChapitre());
+    if (regles.parMinimumLegal() > 0 || std::none_of(avecMois.begin(), avecMois.end(), [](bool m) { return m; })) {
+        std::string phrase = regles.phraseChapitre();
+        int saisis = 0;
+        const std::string comptes = SaisisParEffectifIFC(nonEvalues.saisis, nonEvalues.autres, &saisis);
+        if (!phrase.empty() && saisis > 0)
+            phrase += std::string(saisis == 1 ? " S'y ajoute " : " S'y ajoutent ") + comptes
+                + (saisis == 1 ? ", qui n'est pas évalué." : ", qui ne sont pas évalués.");
+        EcritVariable(prefixe, "REGLESIFC", phrase);
+    }
     CCN.restore(ccn);
 
     std::string libelle;
@@ -263,7 +283,7 @@ void impHommes(const std::string& argument, const PersonnelALaDate* personnel)
     std::vector<Lu> personnes;
     const std::string aujourdhui = DateDuJour(0);
     // The mean age of the staff whose age is known: the persons entered with
-    // a birth date, at the working date, and those typed by hand in an age
+    // a birth date, at the working date in whole years, and those typed by hand in an age
     // band, each at the middle of his band (18 under 20, 63 from 60). No
     // age known (totals typed alone), no age said.
     double ages = 0;
@@ -285,8 +305,9 @@ void impHommes(const std::string& argument, const PersonnelALaDate* personnel)
         const int ligne = LigneEffectifs(sansBlancsFinaux(CLISOC.text(clisoc::CATEGORIE)), CLISOC.text(clisoc::Dirigeant));
         const int categorie = std::max(ligne, 0);
         const std::string naissance = CLISOC.text(clisoc::DateNaiss);
+        // In whole years, as the lists print them.
         if (categorie > 0 && !EstVide(naissance)) {
-            ages += DureeEnAnnees(naissance, aujourdhui, 0);
+            ages += AgeEnAnnees(naissance, aujourdhui, 0);
             ++avecAge;
         }
         personnes.push_back({CLISOC.text(clisoc::CODCLI),
@@ -296,6 +317,33 @@ void impHommes(const std::string& argument, const PersonnelALaDate* personnel)
                              CLISOC.real(clisoc::TauxProgression),
                              CLISOC.integer(clisoc::AnneesAnterieures, clisoc::NbCotisee)});
     }
+
+    // The staff counted in the pyramid alone, whom no list names.
+    int saisis = 0;
+    std::string comptes;
+    if (personnel) {
+        const TableauEffectifs& part = personnel->saisis();
+        comptes = SaisisParEffectifIFC({0, part[1][0], part[2][0], part[3][0]}, part[4][0] + part[5][0], &saisis);
+    }
+    if (saisis > 0) {
+        phrase.pop_back(); // its full stop
+        phrase += (saisis == static_cast<int>(effectif) ? (saisis == 1 ? ", saisi par son seul effectif dans la pyramide des âges."
+                                                                       : ", tous saisis par leur seul effectif dans la pyramide des âges.")
+                                                        : ", dont " + comptes + ".");
+    }
+    const bool personneListee
+        = std::any_of(personnes.begin(), personnes.end(), [](const Lu& p) { return p.categorie > 0; });
+    if (saisis > 0 && !personneListee)
+        EcritVariable(prefixe, "HOMSAISIS",
+                      "Aucun salarié n'est listé : "
+                          + std::string(saisis == 1 ? "le salarié de la société est saisi par son seul effectif"
+                                                    : "les " + std::to_string(saisis)
+                                                + " salariés de la société sont saisis par leur seul effectif")
+                          + " dans la pyramide des âges.");
+    else if (saisis > 0)
+        EcritVariable(prefixe, "HOMSAISIS",
+                      (saisis == 1 ? "S'y ajoute " : "S'y ajoutent ") + comptes
+                          + (saisis == 1 ? ", qui n'est pas listé." : ", qui ne sont pas listés."));
 
     if (avecAge > 0) {
         const double moyenne = ages / avecAge;

@@ -3,6 +3,7 @@
 #include <string>
 
 class PersonnelALaDate;
+class ValorisationsImpression;
 
 // Report values of the cover page, the company and its staff, written under
 // the document prefix (the first 14 characters of `prefixe`). The preparers
@@ -16,8 +17,11 @@ void ImpSociete(const std::string& prefixe);
 // Values of "IWPIMPSOC" (no request): agreement, legal form, activity, tax
 // regime, capital and the associates ("col1"/"col2" from row 000,
 // "nombreelem"). The CCN buffer is left holding the company's agreement row,
-// whose provisions the report prints (cleared when there is none).
+// whose provisions the report prints (cleared when there is none). The
+// sentence on who is valued by which rules ("REGLESIFC") counts the persons
+// of the print's IFC run (`valorisations`, or a run of its own).
 void PrepareCapitalSocial(const std::string& prefixe);
+void PrepareCapitalSocial(const std::string& prefixe, ValorisationsImpression& valorisations);
 // "IWPIMPHOM": the sentence on headcount and average age, the workforce table
 // ("LG" + row + column), both of the working date (EffectifsALaDate), and
 // the employees of categories 0 to 3 in the company at the working date, sorted by name ("HOMCOL" + text + category + row,

@@ -34,12 +34,28 @@ const std::string kAnneeLicenciementAvantTauxPlein = "2010";
 const std::string kConventionMajoreeAvantTauxPlein = "00047";
 constexpr double kMajorationParAnneeAvantTauxPlein = 0.2;
 // The employer's contribution on a retirement indemnity at the employer's
-// initiative: 25 % for a departure in 2007 or 2008, 50 % from 2009.
-const std::string kPremiereAnneeContribution = "2007";
-const std::string kDerniereAnneeContributionReduite = "2008";
-constexpr long double kContributionReduite = 0.25L;
-const std::string kPremiereAnneeContributionPleine = "2009";
-constexpr long double kContributionPleine = 0.5L;
+// initiative (Code de la sécurité sociale L137-12), by departure date: each
+// rate holds from its date (YYYYMMDD) to the next one's; none before the
+// first. 30 % from 1 September 2023: loi 2023-270 du 14 avril 2023, art. 4.
+struct TauxContribution {
+    const char* depuis;
+    long double taux;
+};
+constexpr TauxContribution kContributionMiseALaRetraite[] = {
+    {"20071011", 0.25L},
+    {"20090101", 0.5L},
+    {"20230901", 0.3L},
+};
+
+long double tauxContribution(const std::string& dateDepart)
+{
+    long double taux = 0;
+    for (const TauxContribution& t : kContributionMiseALaRetraite)
+        if (dateDepart >= t.depuis)
+            taux = t.taux;
+    return taux;
+}
+
 // Executives entered before 3 November 1977: 3 months instead of 2.
 const std::string kEntreeCadresAvant1977 = "19771103";
 constexpr double kMoisCadresAvant1977Avant = 2;
@@ -433,11 +449,9 @@ TResultatIndemnite IndemniteIFC(const SalarieIFC& s, int16_t d, const ReglesConv
         retraite.MarqueMinimum = (surPlafond ? A * P / 12 < L * W / 12 : A < L) ? "*" : " ";
         res.MarqueLicenciement = marqueLegale;
     }
-    long double charges = 0;
-    if (calcul.anneeDepart == kPremiereAnneeContribution || calcul.anneeDepart == kDerniereAnneeContributionReduite)
-        charges = montant * kContributionReduite;
-    else if (calcul.anneeDepart >= kPremiereAnneeContributionPleine)
-        charges = montant * kContributionPleine;
+    // The departure of the year valued: the working date for a departure
+    // already past.
+    const long double charges = montant * tauxContribution(partantMaintenant ? aujourdhui : calcul.anniversaire(d));
     retraite.NbMois.fixe(mois);
     retraite.Montant.fixe(static_cast<double>(montant + charges));
     retraite.Salaire.fixe(static_cast<double>(assiette));

@@ -72,6 +72,15 @@ bool retenue(const Argument& a, const std::string& categorie)
     return (categorie == "1" || categorie == "2" || categorie == "3") && a.drapeaux[static_cast<size_t>(categorie[0] - '0')] == "O";
 }
 
+// The categories ticked in the argument.
+std::array<bool, 4> retenues(const Argument& a)
+{
+    std::array<bool, 4> r{};
+    for (size_t c = 1; c <= 3; ++c)
+        r[c] = a.drapeaux[c] == "O";
+    return r;
+}
+
 bool retenueQualites(const std::string& categorie)
 {
     return (categorie == "1" || categorie == "2" || categorie == "3") && QualitesRetenues[static_cast<size_t>(categorie[0] - '0')] == "O";
@@ -226,11 +235,7 @@ void PrepareIFCIndemnites(std::span<const EntreeIFC> entrees, const NonEvaluesIF
     const std::string& prefixe = a.prefixe;
     EcritVariable(prefixe, "NOMSOCIETE", NettoieChaine(SOCIETE.text(societe::NOMSOCIETE), 2));
     regleDrapeaux(a);
-
-    std::array<bool, 4> retenues{};
-    for (size_t c = 1; c <= 3; ++c)
-        retenues[c] = a.drapeaux[c] == "O";
-    EcritVariable(prefixe, "IFCINDLG3", PhraseIndemnitesCalculeesIFC(retenues, nonEvalues));
+    EcritVariable(prefixe, "IFCINDLG3", PhraseIndemnitesCalculeesIFC(retenues(a), nonEvalues));
 
     // Rows of each category in array order, then sorted by name with the
     // later of equal names first.
@@ -341,7 +346,8 @@ struct TablesPassif {
 };
 
 // The rules that valued the persons of the rows `lignes` retained: each
-// person's agreement as the valuation left it on his row.
+// person's agreement as the valuation left it on his row, and the mark of
+// his months.
 ReglesAppliqueesIFC reglesDesLignes(const Argument& a, const std::vector<std::string>& lignes)
 {
     ReglesAppliqueesIFC regles;
@@ -356,13 +362,14 @@ ReglesAppliqueesIFC reglesDesLignes(const Argument& a, const std::vector<std::st
         HLitRecherche("CLISOC", "CODCLISOC", cle);
         if (HEnDehors() || CLISOC.keyText(1) != cle)
             CLISOC.clear();
-        regles.ajouteSalarie(convention);
+        regles.ajouteSalarie(convention, Gauche(NettoieChaine(p[7], 3), 1) == "*");
     }
     CLISOC.restore(garde);
     return regles;
 }
 
-void ecritTableEngagements(const std::string& prefixe, const Argument& a, const std::string& nomSociete)
+void ecritTableEngagements(const std::string& prefixe, const Argument& a, const std::string& nomSociete,
+                           const NonEvaluesIFC& nonEvalues)
 {
     // The rows first, then the persons.
     std::vector<std::string> lignes;
@@ -382,7 +389,8 @@ void ecritTableEngagements(const std::string& prefixe, const Argument& a, const 
         regle = "L'application du minimum légal";
     EcritVariable(prefixe, "IFCLIGNE1",
                   regle + " permet l'évaluation des indemnités de fin de carrière du personnel " + "de la société "
-                      + NettoieChaine(nomSociete, 3) + ", comme suit :");
+                      + NettoieChaine(nomSociete, 3) + ExclusValorisationIFC(retenues(a), nonEvalues)
+                      + ", comme suit :");
     std::array<int32_t, 4> compteurs = {0, 1, 1, 1};
     NomsPersonnes noms(nomTrimme);
     for (const std::string& texte : lignes) {
@@ -574,10 +582,15 @@ void PrepareIFCPassif(ValorisationsImpression& valorisations, const std::string&
 
     if (!premiereLigne("IFC1")) {
         EcritGraphesIFC(valorisations);
-        if (!premiereLigne("IFC1"))
+        if (!premiereLigne("IFC1")) {
+            // Nobody valued: a staff counted in the pyramid alone is said.
+            const std::string phrase = PhraseIndemnitesCalculeesIFC(retenues(a), valorisations.nonEvalues());
+            if (phrase.rfind("Aucune", 0) == 0)
+                EcritVariable(prefixe, "IFCLIGNE1", phrase);
             return;
+        }
     }
-    ecritTableEngagements(prefixe, a, nomSociete);
+    ecritTableEngagements(prefixe, a, nomSociete, valorisations.nonEvalues());
 
     TablesPassif tables;
     const EntreesIFC& entrees = valorisations.entreesIFC();
@@ -671,12 +684,9 @@ void ImpRecapIFCMedailles(std::span<const EntreeIFC> entrees, std::span<const R_
                          "O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,O,");
     const std::vector<R_PassifSocial> liste = ListePassifSocial(entrees, medailles);
     regleDrapeaux(a);
-    std::array<bool, 4> retenues{};
-    for (size_t c = 1; c <= 3; ++c) {
+    for (size_t c = 1; c <= 3; ++c)
         EcritVariable(prefixe, "EMEDRECAPIFCQUALITE" + std::to_string(c), a.drapeaux[c]);
-        retenues[c] = a.drapeaux[c] == "O";
-    }
-    EcritVariable(prefixe, "EMEDRECAPIFCQUALITEEXCLUS", ExclusValorisationIFC(retenues, nonEvalues));
+    EcritVariable(prefixe, "EMEDRECAPIFCQUALITEEXCLUS", ExclusValorisationIFC(retenues(a), nonEvalues));
     EcritVariable(prefixe, "EMEDRECAPIFCDATESIMULE", DateDuJour(0));
     EcritVariableEntier(prefixe, "EMEDRECAPIFCI_Passif", static_cast<int32_t>(liste.size()));
 

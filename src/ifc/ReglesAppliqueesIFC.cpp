@@ -2,9 +2,9 @@
 
 #include "ifc/ConventionsIFC.h"
 #include "ifc/IndemniteDepart.h"
+#include "ifc/TableauxIFC.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
-#include "services/Dates.h"
 #include "services/dossier/Conventions.h"
 #include "services/dossier/Salaries.h"
 #include "services/tables/Champs.h"
@@ -25,36 +25,27 @@ std::string nombreSalaries(int32_t n)
 
 } // namespace
 
-ReglesAppliqueesIFC ReglesAppliqueesIFC::salariesSociete()
+ReglesAppliqueesIFC ReglesAppliqueesIFC::salaries(std::span<const EntreeIFC> entrees)
 {
     ReglesAppliqueesIFC r;
     const std::string entreprise = CompleteChaine(CodeSocieteCourante, 8);
     const std::string convention = SOCIETE.text(societe::CODCCN);
-    const std::string aujourdhui = DateDuJour(0);
     const std::vector<uint8_t> garde = CLISOC.save();
-    struct Personne {
-        std::string convention, qualification;
-    };
-    std::vector<Personne> personnes;
-    for (HLitRecherche("CLISOC", "CODSOCCLI", entreprise); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == entreprise;
-         HLitSuivant("CLISOC", "CODSOCCLI")) {
-        const std::string categorie = CLISOC.text(clisoc::CATEGORIE);
-        if (categorie == "0" || (categorie == "1" && CLISOC.text(clisoc::Dirigeant) == "1")
-            || !PresentALaDate(CLISOC.text(clisoc::DateEntreprise), aujourdhui))
-            continue;
-        personnes.push_back({CLISOC.text(clisoc::CodeConvention),
-                             QualificationIFC(CLISOC.text(clisoc::Qualification), categorie)});
+    for (const EntreeIFC& e : entrees) {
+        const std::string cle = CompleteChaine(Gauche(e.Code, 9), 9) + entreprise;
+        HLitRecherche("CLISOC", "CODCLISOC", cle);
+        if (HEnDehors() || CLISOC.keyText(1) != cle)
+            CLISOC.clear();
+        r.ajouteSalarie(convention, e.MarqueMinimum == "*");
     }
     CLISOC.restore(garde);
-    for (const Personne& p : personnes)
-        r.ajoute(p.convention, convention, p.qualification);
     return r;
 }
 
-void ReglesAppliqueesIFC::ajouteSalarie(const std::string& societe)
+void ReglesAppliqueesIFC::ajouteSalarie(const std::string& societe, bool minimum)
 {
     ajoute(CLISOC.text(clisoc::CodeConvention), societe,
-           QualificationIFC(CLISOC.text(clisoc::Qualification), CLISOC.text(clisoc::CATEGORIE)));
+           QualificationIFC(CLISOC.text(clisoc::Qualification), CLISOC.text(clisoc::CATEGORIE)), minimum);
 }
 
 bool ReglesAppliqueesIFC::Convention::saisies() const
@@ -64,11 +55,11 @@ bool ReglesAppliqueesIFC::Convention::saisies() const
 
 int32_t ReglesAppliqueesIFC::Convention::minimum() const
 {
-    return std::accumulate(parMinimum.begin(), parMinimum.end(), 0);
+    return std::accumulate(parMinimum.begin(), parMinimum.end(), plusFavorable);
 }
 
 void ReglesAppliqueesIFC::ajoute(const std::string& convention, const std::string& entreprise,
-                                 const std::string& qualification)
+                                 const std::string& qualification, bool minimum)
 {
     std::string code = NettoieChaine(convention, 3);
     if (code.empty())
@@ -95,7 +86,7 @@ void ReglesAppliqueesIFC::ajoute(const std::string& convention, const std::strin
     const std::string q = NettoieChaine(qualification, 3);
     const size_t rang = q.size() == 1 && q >= "1" && q <= "5" ? static_cast<size_t>(q[0] - '0') : 0;
     if (rang > 0 && c->avecMois[rang])
-        ++c->parRegles;
+        ++(minimum ? c->plusFavorable : c->parRegles);
     else
         ++c->parMinimum[rang];
 }
@@ -135,10 +126,12 @@ std::string ReglesAppliqueesIFC::sujet() const
     static const char* const kQualifications[6]
         = {"", "cadres supérieurs", "cadres", "agents de maîtrise", "employés", "ouvriers"};
     std::vector<std::string> avecRegles, sansRegles;
+    int32_t plusFavorable = 0;
     for (const Convention& c : conventions_) {
         if (c.parRegles > 0)
             avecRegles.push_back(c.libelle);
-        if (c.minimum() == 0 || c.libelle.empty())
+        plusFavorable += c.plusFavorable;
+        if (c.minimum() == c.plusFavorable || c.libelle.empty())
             continue;
         // Rules entered for other qualifications: those left without are named.
         std::vector<std::string> qualifications;
@@ -154,10 +147,16 @@ std::string ReglesAppliqueesIFC::sujet() const
     const int32_t convention = parConvention(), legal = parMinimumLegal();
     if (convention + legal == 0)
         return {};
-    const std::string nonSaisies = sansRegles.empty()
-        ? std::string()
-        : " (les règles " + liste(sansRegles, "de la convention collective", "des conventions collectives")
-            + " n'étant pas saisies)";
+    // Why the legal minimum: it gives more than the rules entered, or the
+    // rules are not entered.
+    std::string raisons;
+    if (plusFavorable > 0)
+        raisons = plusFavorable == legal ? "plus favorable"
+                                         : "plus favorable pour " + std::to_string(plusFavorable);
+    if (!sansRegles.empty())
+        raisons += (raisons.empty() ? "les règles " : ", les règles ")
+            + liste(sansRegles, "de la convention collective", "des conventions collectives") + " n'étant pas saisies";
+    const std::string nonSaisies = raisons.empty() ? std::string() : " (" + raisons + ")";
     const std::string regles = liste(avecRegles, "de la convention collective", "des conventions collectives");
     if (legal == 0)
         return "L'application " + regles;

@@ -2,29 +2,34 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
-// Which rules value the persons of the open company, one rule for every
-// sentence that names them: a person is valued under his agreement (the
-// company's when he has none); that agreement's rules apply (the better of
-// them and the legal minimum) when they grant months to his qualification
-// (ConventionAccordeMois), else the legal minimum alone.
+struct EntreeIFC;
+
+// Which rules valued the persons of the open company, one rule for every
+// sentence that names them, as the valuation's tables mark it: a person is
+// valued under his agreement (the company's when he has none); by its rules
+// when they grant months to his qualification (ConventionAccordeMois) and his
+// line is not marked "*", else by the legal minimum: the rules are not
+// entered for him, or the legal minimum gives more (his line marked "*").
 class ReglesAppliqueesIFC {
 public:
-    // The persons of the open company that the valuation lists (category
-    // "0", directors of category "1" and persons hired after the working date
-    // left out); the SOCIETE buffer holds
-    // the company's row. The person and agreement buffers are given back.
-    static ReglesAppliqueesIFC salariesSociete();
+    // The persons of the valuation's entries `entrees` (each one's agreement
+    // and qualification read from his row); the SOCIETE buffer holds the
+    // company's row. The person and agreement buffers are given back.
+    static ReglesAppliqueesIFC salaries(std::span<const EntreeIFC> entrees);
 
     // A person with agreement `convention` (blank: the company's) and
     // qualification `qualification` ("1" to "5"). `societe` is the company's
-    // agreement.
-    void ajoute(const std::string& convention, const std::string& societe, const std::string& qualification);
+    // agreement. `minimum`: his line is marked "*", the legal minimum giving
+    // more than the rules.
+    void ajoute(const std::string& convention, const std::string& societe, const std::string& qualification,
+                bool minimum = false);
     // The person the CLISOC buffer holds, his qualification as the valuation
     // takes it (QualificationIFC).
-    void ajouteSalarie(const std::string& societe);
+    void ajouteSalarie(const std::string& societe, bool minimum = false);
 
     int32_t parConvention() const;
     int32_t parMinimumLegal() const;
@@ -46,7 +51,8 @@ private:
         std::string libelle;
         std::array<bool, 6> avecMois{}; // by qualification (QualificationsAvecMois)
         int32_t parRegles = 0; // persons valued by its rules
-        std::array<int32_t, 6> parMinimum{}; // by the legal minimum, by qualification ([0]: another)
+        std::array<int32_t, 6> parMinimum{}; // by the legal minimum, rules not entered, by qualification ([0]: another)
+        int32_t plusFavorable = 0; // by the legal minimum, which gives more than the rules entered
         bool saisies() const;
         int32_t minimum() const;
     };

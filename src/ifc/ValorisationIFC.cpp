@@ -624,8 +624,10 @@ std::optional<bool> DirigeantsParCle::dirigeant(uint32_t premiere, const std::st
 NonEvaluesIFC NonEvaluesIFC::lus(const PersonnelALaDate& personnel)
 {
     NonEvaluesIFC n;
-    for (size_t c = 1; c <= 3; ++c)
+    for (size_t c = 1; c <= 3; ++c) {
         n.saisis[c] = personnel.saisis()[c][0];
+        n.entres[c] = personnel.effectifs()[c][0] - personnel.saisis()[c][0];
+    }
     n.autres = personnel.saisis()[4][0];
     // The fields the valuation's exclusion and the names read; the buffer
     // and the position are the caller's.
@@ -671,50 +673,109 @@ std::string enumeration(const std::vector<std::string>& termes)
 
 } // namespace
 
-std::string ExclusValorisationIFC(const std::array<bool, 4>& retenues, const NonEvaluesIFC& nonEvalues)
+std::string SaisisParEffectifIFC(const std::array<int, 4>& saisis, int autres, int* nombre)
 {
-    // The directors are executives.
-    const std::vector<std::string>& dirigeants = nonEvalues.dirigeants;
-    const size_t nommes = retenues[1] ? dirigeants.size() : 0;
-    std::string noms;
-    if (nommes > 0)
-        noms = (nommes == 1 ? "le dirigeant " : "les dirigeants ") + enumeration(dirigeants);
-
     static const char* const singulier[4] = {"", "cadre", "article 36", "non cadre"};
     static const char* const pluriel[4] = {"", "cadres", "articles 36", "non cadres"};
     std::vector<std::string> effectifs;
-    int saisis = 0;
+    int total = 0;
     for (size_t c = 1; c <= 3; ++c) {
-        const int nombre = nonEvalues.saisis[c];
-        if (!retenues[c] || nombre <= 0)
+        const int n = saisis[c];
+        if (n <= 0)
             continue;
-        effectifs.push_back(std::to_string(nombre) + " " + (nombre == 1 ? singulier[c] : pluriel[c]));
-        saisis += nombre;
+        effectifs.push_back(std::to_string(n) + " " + (n == 1 ? singulier[c] : pluriel[c]));
+        total += n;
+    }
+    if (autres > 0) {
+        effectifs.push_back(std::to_string(autres) + (autres == 1 ? " autre salarié" : " autres salariés"));
+        total += autres;
+    }
+    if (nombre)
+        *nombre = total;
+    if (total == 0)
+        return {};
+    return enumeration(effectifs) + (total == 1 ? " saisi par son seul effectif" : " saisis par leur seul effectif")
+        + " dans la pyramide des âges";
+}
+
+namespace {
+
+// Those of `nonEvalues` in the categories `retenues`: the directors named
+// (« le dirigeant DURAND Paul »), the persons counted by number alone;
+// `seuls` when some are counted so and nobody entered in those categories
+// is valued beside them.
+struct Exclus {
+    std::string noms;
+    size_t nommes = 0;
+    std::string comptes;
+    int saisis = 0;
+    size_t groupes = 0; // categories (and « Autres ») counted
+    bool seuls = false;
+};
+
+Exclus exclus(const std::array<bool, 4>& retenues, const NonEvaluesIFC& nonEvalues)
+{
+    Exclus e;
+    // The directors are executives.
+    const std::vector<std::string>& dirigeants = nonEvalues.dirigeants;
+    e.nommes = retenues[1] ? dirigeants.size() : 0;
+    if (e.nommes > 0)
+        e.noms = (e.nommes == 1 ? "le dirigeant " : "les dirigeants ") + enumeration(dirigeants);
+    std::array<int, 4> saisis{};
+    bool entres = false;
+    for (size_t c = 1; c <= 3; ++c) {
+        if (!retenues[c])
+            continue;
+        saisis[c] = nonEvalues.saisis[c];
+        e.groupes += saisis[c] > 0 ? 1 : 0;
+        entres = entres || nonEvalues.entres[c] != 0;
     }
     // Those of no category, where the sentence covers the whole staff.
-    if (nonEvalues.autres > 0 && retenues[1] && retenues[2] && retenues[3]) {
-        effectifs.push_back(std::to_string(nonEvalues.autres)
-                            + (nonEvalues.autres == 1 ? " autre salarié" : " autres salariés"));
-        saisis += nonEvalues.autres;
-    }
-    std::string comptes;
-    if (!effectifs.empty())
-        comptes = enumeration(effectifs)
-            + (saisis == 1 ? " saisi par son seul effectif" : " saisis par leur seul effectif")
-            + " dans la pyramide des âges";
+    const int autres = retenues[1] && retenues[2] && retenues[3] ? nonEvalues.autres : 0;
+    e.groupes += autres > 0 ? 1 : 0;
+    e.comptes = SaisisParEffectifIFC(saisis, autres, &e.saisis);
+    e.seuls = !entres && e.saisis > 0;
+    return e;
+}
 
-    if (noms.empty() && comptes.empty())
+// « du dirigeant DURAND Paul et de 3 non cadres saisis … », the staff of
+// persons none of whom is valued.
+std::string composition(const Exclus& e)
+{
+    const auto de = [](const std::string& texte) {
+        if (texte.rfind("le ", 0) == 0)
+            return "du " + texte.substr(3);
+        if (texte.rfind("les ", 0) == 0)
+            return "des " + texte.substr(4);
+        return "de " + texte;
+    };
+    if (e.comptes.empty())
+        return de(e.noms);
+    if (e.noms.empty())
+        return de(e.comptes);
+    return de(e.noms) + " et " + de(e.comptes);
+}
+
+} // namespace
+
+std::string ExclusValorisationIFC(const std::array<bool, 4>& retenues, const NonEvaluesIFC& nonEvalues)
+{
+    const Exclus e = exclus(retenues, nonEvalues);
+    if (e.noms.empty() && e.comptes.empty())
         return {};
+    if (e.seuls)
+        return ", qui se composent " + composition(e)
+            + (e.nommes + static_cast<size_t>(e.saisis) == 1 ? ", qui n'est pas évalué" : ", dont aucun n'est évalué");
     std::string texte = ", sauf ";
-    if (comptes.empty())
-        texte += noms;
-    else if (noms.empty())
-        texte += comptes;
-    else if (nommes == 1 && effectifs.size() == 1)
-        texte += noms + " et " + comptes;
+    if (e.comptes.empty())
+        texte += e.noms;
+    else if (e.noms.empty())
+        texte += e.comptes;
+    else if (e.nommes == 1 && e.groupes == 1)
+        texte += e.noms + " et " + e.comptes;
     else
-        texte += noms + ", ainsi que " + comptes;
-    const bool un = nommes + static_cast<size_t>(saisis) == 1;
+        texte += e.noms + ", ainsi que " + e.comptes;
+    const bool un = e.nommes + static_cast<size_t>(e.saisis) == 1;
     return texte + (un ? ", qui n'est pas évalué" : ", qui ne sont pas évalués");
 }
 
@@ -725,9 +786,11 @@ std::string ExclusValorisationIFC(const std::array<bool, 4>& retenues)
 
 std::string PhraseIndemnitesCalculeesIFC(const std::array<bool, 4>& retenues, const NonEvaluesIFC& nonEvalues)
 {
+    const Exclus e = exclus(retenues, nonEvalues);
     int nombre = static_cast<int>(std::count(retenues.begin() + 1, retenues.end(), true));
+    const bool tous = nombre == 3;
     std::string phrase = "Indemnités calculées pour";
-    if (nombre == 3) {
+    if (tous) {
         phrase += " tout le personnel";
     } else {
         static const char* const libelles[4] = {"", " les cadres", " les articles 36", " les non cadres"};
@@ -739,6 +802,10 @@ std::string PhraseIndemnitesCalculeesIFC(const std::array<bool, 4>& retenues, co
                 phrase += " et";
         }
     }
+    // Nobody valued: one sentence on whom the staff is made of.
+    if (e.seuls)
+        return "Aucune indemnité n'est calculée pour" + phrase.substr(std::string("Indemnités calculées pour").size())
+            + (tous ? ", qui se compose " : ", qui se composent ") + composition(e) + ".";
     return phrase + ExclusValorisationIFC(retenues, nonEvalues) + ".";
 }
 

@@ -139,6 +139,10 @@ struct NonEvaluesIFC {
     // The staff typed under « Autres », of no category: counted by number
     // alone, valued nowhere.
     int autres = 0;
+    // [1] to [3]: the persons entered in the category and present at the
+    // date, directors apart, whom the valuations value; -1 where not counted
+    // (taken as some).
+    std::array<int, 4> entres{-1, -1, -1, -1};
 
     // Those of the staff `personnel` (its date, its part typed by hand). The
     // CLISOC buffer and position are given back.
@@ -147,17 +151,27 @@ struct NonEvaluesIFC {
     static NonEvaluesIFC lus();
 };
 
+// The persons counted by number alone in the age pyramid: `saisis` by
+// category ([1] to [3]), `autres` of no category; « 2 non cadres et 1 autre
+// salarié saisis par leur seul effectif dans la pyramide des âges », empty
+// for none. `nombre`, when given, receives how many they are.
+std::string SaisisParEffectifIFC(const std::array<int, 4>& saisis, int autres, int* nombre = nullptr);
+
 // Those of `nonEvalues` in the categories ticked in `retenues`, named or
 // counted, and why, to end a sentence saying whom a print values: « , sauf
 // le dirigeant DURAND Paul et 3 non cadres saisis par leur seul effectif
 // dans la pyramide des âges, qui ne sont pas évalués »; empty when nobody
-// is left out.
+// is left out. When some are counted in the pyramid alone and nobody is
+// entered in those categories: « , qui se composent de 3 non cadres saisis
+// …, dont aucun n'est évalué ».
 std::string ExclusValorisationIFC(const std::array<bool, 4>& retenues, const NonEvaluesIFC& nonEvalues);
 // The same, found at the working date (NonEvaluesIFC::lus()).
 std::string ExclusValorisationIFC(const std::array<bool, 4>& retenues);
 // The sentence of the IFC prints that says whom they value: « Indemnités
 // calculées pour tout le personnel. », or for the categories ticked, then
-// ExclusValorisationIFC.
+// ExclusValorisationIFC; « Aucune indemnité n'est calculée pour tout le
+// personnel, qui se compose de … » when some are counted in the pyramid
+// alone and nobody is entered in those categories.
 std::string PhraseIndemnitesCalculeesIFC(const std::array<bool, 4>& retenues, const NonEvaluesIFC& nonEvalues);
 std::string PhraseIndemnitesCalculeesIFC(const std::array<bool, 4>& retenues);
 

@@ -138,6 +138,7 @@ ContexteEtats ContexteEtats::lu(const PersonnelALaDate& personnel)
     c.effectifsCategories = {personnel.effectif(1), personnel.effectif(2), personnel.effectif(3)};
     ChargePlafondSecu(AnneeParametres, "A");
     c.plafondSecu = PlafondSecu;
+    c.seuilsTauxReduits = SeuilsTauxReduitsAnnee(AnneeParametres);
     c.plafondAnnuelSecu = PlafondAnnuelSecu();
     c.taux = TauxGenerauxEtat::lus();
     c.annee = Gauche(DateDuJour(0), 4);
@@ -267,6 +268,7 @@ public:
         , plafond4_(4.0 * plafond1_)
         , plafond8_(8.0 * plafond1_)
         , plafondAnnuel_(contexte.plafondAnnuelSecu)
+        , seuils_(contexte.seuilsTauxReduits)
     {
     }
 
@@ -317,6 +319,7 @@ private:
     EtatRemuneration& etat_;
     const double plafond1_, plafond4_, plafond8_; // 1, 4 and 8 ceilings
     const double plafondAnnuel_; // the PASS of the legal margins
+    const SeuilsTauxReduits seuils_;
 };
 
 void PasseEtat::calcule(const RemunerationEtat& paie, bool simule, int Passe, float& Fiscal, float& Social)
@@ -344,7 +347,7 @@ void PasseEtat::calcule(const RemunerationEtat& paie, bool simule, int Passe, fl
     if (!soumis2)
         B -= Art82b;
     TranchesPlafond t = tranches(B);
-    ligne("02", L.maladie, B, B <= MaladieSeuilPlein && !dirigeant ? MaladieTauxReduit : patronal(Maladie),
+    ligne("02", L.maladie, B, B <= seuils_.maladie && !dirigeant ? MaladieTauxReduit : patronal(Maladie),
           salarial(Maladie));
     general("03", L.veuvage, B, Veuvage);
     general("04", L.vieillesse, t.A, VieillesseTrancheA);
@@ -358,7 +361,7 @@ void PasseEtat::calcule(const RemunerationEtat& paie, bool simule, int Passe, fl
         if (etat_.nombre() > avant)
             ligneReduction = etat_.nombre();
     }
-    if (!dirigeant && B <= FamilleSeuilReduit)
+    if (!dirigeant && B <= seuils_.famille)
         ligne("07", L.allocationsFamiliales, B, FamilleTauxReduit, 0);
     else
         general("07", L.allocationsFamiliales, B, AllocationsFamiliales);

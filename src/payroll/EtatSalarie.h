@@ -2,6 +2,7 @@
 
 #include "payroll/LignesEtat.h"
 #include "payroll/ProduitsEpargne.h"
+#include "services/ConstantesAnnuelles.h"
 
 #include <array>
 #include <map>
@@ -97,6 +98,9 @@ class PersonnelALaDate;
 struct ContexteEtats {
     double plafondSecu = 0; // the base ceiling of AnneeParametres (ChargePlafondSecu, mode "A")
     double plafondAnnuelSecu = 0; // the PASS of the working year
+    // The pay up to which the reduced sickness and family rates hold, those
+    // of AnneeParametres.
+    SeuilsTauxReduits seuilsTauxReduits{};
     TauxGenerauxEtat taux;
     std::string annee; // the working date's year, 4 characters
     int effectif = 0; // the salaried staff at the working date (PersonnelALaDate)

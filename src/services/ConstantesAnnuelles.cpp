@@ -57,6 +57,19 @@ constexpr Taux taux[] = {
     {"2019", 0.075f, 0.005f, 0.092f},
 };
 
+struct Seuils {
+    std::string_view annee;
+    SeuilsTauxReduits seuils;
+};
+
+// Each row holds from its year until the next row's year. Up to 2024: 2.5 and
+// 3.5 yearly SMIC as the statements have reckoned them (on the SMIC of 2025);
+// from 2025: 2.25 and 3.3 SMIC of 1 January 2025 (21,621.60 a year).
+constexpr Seuils seuils[] = {
+    {"2019", {54054, 75675.6}},
+    {"2025", {48648.6, 71351.28}},
+};
+
 std::string anneeDemandee(std::string_view annee)
 {
     std::string texte = CoupeCaracteres(annee, 4);
@@ -87,3 +100,5 @@ float TauxCrdsAnnee(std::string_view annee) { return rangeeDeLAnnee(taux, annee)
 float TauxCrds() { return TauxCrdsAnnee({}); }
 float TauxSocialBAnnee(std::string_view annee) { return rangeeDeLAnnee(taux, annee).socialB; }
 float TauxSocialB() { return TauxSocialBAnnee({}); }
+
+SeuilsTauxReduits SeuilsTauxReduitsAnnee(std::string_view annee) { return rangeeDeLAnnee(seuils, annee).seuils; }

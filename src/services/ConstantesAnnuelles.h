@@ -20,6 +20,15 @@ float TauxCrds();
 float TauxSocialBAnnee(std::string_view annee);
 float TauxSocialB();
 
+// The yearly pay up to which the salaried statement takes the reduced
+// sickness and family-allowance employer rates, in euros, by year (the rows
+// of data/param/seuils-taux-reduits.csv).
+struct SeuilsTauxReduits {
+    double maladie;
+    double famille;
+};
+SeuilsTauxReduits SeuilsTauxReduitsAnnee(std::string_view annee);
+
 // Fixed values of the payroll statements. They are kept as the statements
 // have always used them (not brought to the current year); each names the year
 // it belongs to, or says that it cannot be told.
@@ -55,9 +64,7 @@ inline constexpr double AlsaceMoselleMaladieSalarie = 0.0225;
 inline constexpr double AlsaceMoselleApprentissage = 0.002;
 
 // Salaried statement.
-inline constexpr double MaladieSeuilPlein = 54054; // 2.5 x the 2025 yearly SMIC (21,621.60)
 inline constexpr double MaladieTauxReduit = 0.07; // 2025
-inline constexpr double FamilleSeuilReduit = 75675.6; // 3.5 x the 2025 yearly SMIC
 inline constexpr double FamilleTauxReduit = 0.0345; // 2025
 inline constexpr double SolidariteAutonomie = 0.003; // since 2004, unchanged in 2025
 inline constexpr double DialogueSocial = 0.00016; // since 2015, unchanged in 2025

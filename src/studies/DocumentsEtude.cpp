@@ -114,7 +114,7 @@ void DocumentEntreprise(EtudeEnCours& etude, ValorisationsImpression& valorisati
 {
     const std::string p = etude.prefixe();
     ImpSociete(p);
-    PrepareCapitalSocial(p);
+    PrepareCapitalSocial(p, valorisations);
     ImpMedailles(p);
     ImpDepartsManuels(p, valorisations);
     etude.nomme(p);

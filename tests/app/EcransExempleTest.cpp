@@ -93,7 +93,7 @@ TEST(EcransExemple, ShortLayoutPrintsTheLiabilityAndLeadsToTheMedals)
     const Sortie r = joueSurLExemple(dir.path(), "expect window MENUPI\n"
                                                  "answer S12\n"
                                                  "expect window IFC1_IFC\n"
-                                                 "expect field TOTAL,3=   298081\n"
+                                                 "expect field TOTAL,3=   258335\n"
                                                  "select TABLE1=~ARNAUD\n"
                                                  "answer IMP\n"
                                                  "preview pdf court.pdf\n"
@@ -103,7 +103,7 @@ TEST(EcransExemple, ShortLayoutPrintsTheLiabilityAndLeadsToTheMedals)
                                                  "expect window PASSIFMEDAILLE_IFC\n"
                                                  "answer RET\n"
                                                  "expect window RECAPIFC_IFC\n"
-                                                 "expect field TOTAL,1=298081\n"
+                                                 "expect field TOTAL,1=258335\n"
                                                  "answer RET\n"
                                                  "expect window MENUPI\n"
                                                  "answer ESC\n"
@@ -114,17 +114,17 @@ TEST(EcransExemple, ShortLayoutPrintsTheLiabilityAndLeadsToTheMedals)
     const Sortie t = execute("pdftotext", {"-layout", q(dir.path() / "court.pdf"), "-"}, 60000);
     ASSERT_EQ(t.status, 0) << t.err;
     // The liability of ARNAUD and of the company, not the undiscounted
-    // payout (64 705 and 783 182).
+    // payout (56 077 and 678 759).
     const std::string arnaud = ligneDe(t.out, "ARNAUD");
-    EXPECT_NE(arnaud.find("21 494"), std::string::npos) << arnaud;
-    EXPECT_EQ(arnaud.find("64 705"), std::string::npos) << arnaud;
-    EXPECT_NE(t.out.find("298 081"), std::string::npos);
-    EXPECT_EQ(t.out.find("783 182"), std::string::npos);
+    EXPECT_NE(arnaud.find("18 628"), std::string::npos) << arnaud;
+    EXPECT_EQ(arnaud.find("56 077"), std::string::npos) << arnaud;
+    EXPECT_NE(t.out.find("258 335"), std::string::npos);
+    EXPECT_EQ(t.out.find("678 759"), std::string::npos);
 }
 
 // A person saved with an entry date after the study date and no salary leaves
 // the example's financing plan as it is: the same liability, payouts and
-// premiums (29 006 a year to 2051), whichever window opens it, the results
+// premiums (25 139 a year to 2051), whichever window opens it, the results
 // window's showing the liability as the menu's does; its print reads no "-0".
 // Each valuation tells the categories without rates in one notice.
 TEST(EcransExemple, AFutureHireLeavesTheFinancingPlanAlone)
@@ -132,11 +132,11 @@ TEST(EcransExemple, AFutureHireLeavesTheFinancingPlanAlone)
     const std::string impression = impressionExemple();
     ASSERT_FALSE(impression.empty());
     const std::string plan = "expect window IFC_SOL_IFC\n"
-                             "expect field PASSIF=  298081\n"
-                             "expect field TOTAL,1=   783182\n"
-                             "expect field TOTAL,2=   783162\n"
-                             "expect field TOTAL,3=   783168\n"
-                             "expect field TOTAL,4=   783183\n"
+                             "expect field PASSIF=  258335\n"
+                             "expect field TOTAL,1=   678759\n"
+                             "expect field TOTAL,2=   678753\n"
+                             "expect field TOTAL,3=   678754\n"
+                             "expect field TOTAL,4=   678760\n"
                              "expect lines SOL_IFC=27\n"
                              "expect line SOL_IFC,27=~2051\n"
                              "answer ESC\n";
@@ -176,7 +176,7 @@ TEST(EcransExemple, AFutureHireLeavesTheFinancingPlanAlone)
     IFC_REQUIRE_TOOL("pdftotext");
     const Sortie t = execute("pdftotext", {"-layout", q(dir.path() / "etude.pdf"), "-"}, 60000);
     ASSERT_EQ(t.status, 0) << t.err;
-    EXPECT_NE(t.out.find("29 006"), std::string::npos);
+    EXPECT_NE(t.out.find("25 139"), std::string::npos);
     std::istringstream in(t.out);
     for (std::string mot; in >> mot;)
         EXPECT_NE(mot, "-0");
@@ -330,11 +330,11 @@ TEST(EcransExemple, APersonAddedAfterTheOptionsPrintsTheSameWhateverTheScreensBe
     for (std::string ligne; std::getline(in, ligne);)
         if (ligne.find("NOUVEAU Pauline") != std::string::npos)
             siennes += ligne + "\n";
-    EXPECT_NE(siennes.find("* 13,35                42 000                 46 710"), std::string::npos) << siennes;
-    EXPECT_NE(siennes.find("61                  2049               * 13,35         46 710"), std::string::npos) << siennes;
+    EXPECT_NE(siennes.find("* 13,35                42 000                 46 711"), std::string::npos) << siennes;
+    EXPECT_NE(siennes.find("61                  2049               * 13,35         46 711"), std::string::npos) << siennes;
     EXPECT_EQ(siennes.find("2053"), std::string::npos) << siennes;
-    EXPECT_NE(textes[0].find("319 297"), std::string::npos);
-    EXPECT_EQ(textes[0].find("300 382"), std::string::npos);
+    EXPECT_NE(textes[0].find("276 722"), std::string::npos);
+    EXPECT_EQ(textes[0].find("260 329"), std::string::npos);
 }
 
 // A first job: the company made first (here from the declaration of another

@@ -430,7 +430,7 @@ TEST(EtudeExemple, AReadOnlyCompanyPrintsTheStudyOfTheWritableOne)
         EXPECT_EQ(t.status, 0) << t.err;
         return std::pair{montre(journal, "IFC2_IFC", "TOTAL,3"), t.out};
     };
-    for (const auto& [origine, passif] : {std::pair{racine, std::string("318226")}, std::pair{importee, std::string()}}) {
+    for (const auto& [origine, passif] : {std::pair{racine, std::string("275794")}, std::pair{importee, std::string()}}) {
         SCOPED_TRACE(origine.filename().string());
         const auto reference = imprimeCopie(origine, origine.filename().string() + "-ecriture", "");
         ASSERT_GT(std::count(reference.second.begin(), reference.second.end(), '\f'), 30);
@@ -619,7 +619,7 @@ TEST(EtudeExemple, AStudyWhoseValuationGaveNoFigureIsNotPrinted)
     IFC_REQUIRE_TOOL("pdftotext");
     const Sortie t = execute("pdftotext", {"-layout", q(pdf), "-"}, 60000);
     ASSERT_EQ(t.status, 0) << t.err;
-    EXPECT_TRUE(imprime(t.out, "298081"));
+    EXPECT_TRUE(imprime(t.out, "258335"));
 }
 
 // The study date typed in the main menu (30/06/2026): on the writable
@@ -659,10 +659,10 @@ TEST(EtudeExemple, AStudyDateTypedOnAReadOnlyCompanyIsSaidAndTheValuationIsAtThe
     const Vu lectureSeule = joueCopie("lectureseule", "UPDATE SOCIETE SET LECTSEULE = 'O'");
     EXPECT_EQ(ecriture.messages, 0);
     EXPECT_EQ(ecriture.date, "20260630");
-    EXPECT_NE(ecriture.passif, "298081");
+    EXPECT_NE(ecriture.passif, "258335");
     EXPECT_EQ(lectureSeule.messages, 1);
     EXPECT_EQ(lectureSeule.date, "20251231");
-    EXPECT_EQ(lectureSeule.passif, "298081");
+    EXPECT_EQ(lectureSeule.passif, "258335");
 }
 
 // The example's root on a disk with room to open its data but not to write:
@@ -1566,10 +1566,10 @@ TEST(EtudeExemple, ADirectorIsNamedAndAPersonPastHisDepartureLeavesAtTheStudyDat
         if (d < "20260101")
             continue;
         // A later year: 68 in 2026, the legal months of his seniority at the
-        // study date, 50 % of contribution, nothing weighed.
+        // study date, 30 % of contribution, nothing weighed.
         const bool juin = d == "20260630";
         const std::string mois = juin ? "* 6,33" : "* 6,5", indemnite = juin ? "26 383" : "27 083";
-        const std::string charges = juin ? "13 192" : "13 542", total = juin ? "39 575" : "40 625";
+        const std::string charges = juin ? "7 915" : "8 125", total = juin ? "34 298" : "35 208";
         const std::string anciennete = juin ? "21,50/21,50" : "22,00/22,00";
         for (const std::string& attendue :
              {"AUBERT Paule 68 2026 " + mois + " " + indemnite + " " + charges + " " + total,
@@ -1737,7 +1737,7 @@ TEST(EtudeExemple, TheSameDADSUAgainKeepsTheAgreementCopyAndTheLiability)
     const std::vector<std::string> avant(log.begin(), import), apres(import, log.end());
     const std::string passifCopie = montre(avant, "IFC2_IFC", "TOTAL,3");
     ASSERT_FALSE(passifCopie.empty());
-    EXPECT_NE(passifCopie, "298081");
+    EXPECT_NE(passifCopie, "258335");
     EXPECT_EQ(montre(apres, "IFC2_IFC", "TOTAL,3"), passifCopie);
     const auto fin = std::find_if(apres.begin(), apres.end(),
                                   [](const std::string& l) { return l.rfind("INFO,Import de la DADS-U terminé", 0) == 0; });
@@ -1964,6 +1964,11 @@ TEST(EtudeExemple, AHeadcountTypedByHandStaysThroughEveryWindowAndImport)
         EXPECT_EQ(fois(continu(avec), "concernant les cadres, les articles 36 et les non cadres" + sauf), 4);
         EXPECT_EQ(fois(continu(sans), "concernant les cadres, les articles 36 et les non cadres."), 4);
         EXPECT_EQ(continu(sans).find("saisi par son seul effectif"), std::string::npos);
+        // The workforce page, its lists and the commitment page say him too.
+        const std::string seul = "1 non cadre saisi par son seul effectif dans la pyramide des âges";
+        EXPECT_EQ(fois(continu(avec), "est de " + std::to_string(presents + 1) + " salariés, dont " + seul + "."), 1);
+        EXPECT_EQ(fois(continu(avec), "S'y ajoute " + seul + ", qui n'est pas listé."), 1);
+        EXPECT_EQ(fois(continu(avec), "de la société MENUISERIE DES CANUTS, sauf " + seul + ", qui n'est pas évalué, comme suit :"), 1);
 
         const auto copie = [&](const std::string& nom) {
             const fs::path racine = dir.path() / (taille + "-" + nom);

@@ -9,6 +9,7 @@
 #include "services/Conversions.h"
 #include "services/Dates.h"
 #include "services/Horloge.h"
+#include "services/dossier/SalaireExact.h"
 #include "services/dossier/Salaries.h"
 #include "services/tables/Champs.h"
 
@@ -16,9 +17,11 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <random>
 #include <set>
 #include <tuple>
@@ -300,6 +303,104 @@ TEST(DADSULecture, OneNirInTwoBlocksIsOneEmployeeWithAllItsPeriods)
     vieux.lignes = LignesDADSU(deuxSocietes("V01X05"));
     AnalyseLignesDADSU(vieux);
     EXPECT_TRUE(vieux.societes[0].siret.empty());
+}
+
+// Blocks of one NIR join when they name one person (a name in common, birth
+// or usage, and one birth date); under another name or birth date both are
+// refused, each naming the other and both lines, and a later block joins
+// the identity it shares.
+TEST(DADSULecture, OneNirUnderTwoIdentitiesRefusesBothBlocks)
+{
+    struct Bloc {
+        std::string nom, usage, naissance, debut, montant;
+    };
+    const auto fichier = [](const std::vector<Bloc>& blocs) {
+        std::string t = ligneDADSU("S10.G01.00.011", "V01X12") + ligneDADSU("S20.G01.00.004.001", "01")
+            + ligneDADSU("S20.G01.00.001", "911111111") + ligneDADSU("S20.G01.00.002", "ALPHA")
+            + ligneDADSU("S20.G01.00.008", "00010");
+        for (const Bloc& b : blocs)
+            t += ligneDADSU("S30.G01.00.001", "2800269110210") + ligneDADSU("S30.G01.00.002", b.nom)
+                + ligneDADSU("S30.G01.00.004", b.usage) + ligneDADSU("S30.G01.00.003", "Eve")
+                + ligneDADSU("S30.G01.00.009", b.naissance) + ligneDADSU("S30.G01.00.007", "02")
+                + ligneDADSU("S40.G01.00.001", b.debut) + ligneDADSU("S40.G01.00.003", "31122025")
+                + ligneDADSU("S40.G28.05.029.001", b.montant);
+        return t + ligneDADSU("S90.G01.00.001", "00000");
+    };
+    const Bloc morel{"MOREL", "", "01021980", "01012025", "10000"};
+    const auto partage = [](int ligne, const std::string& autre, int sienne, const std::string& ecart) {
+        return "son bloc de la ligne " + std::to_string(ligne) + " a le même NIR que celui de " + autre + " à la ligne "
+            + std::to_string(sienne) + ", " + ecart + " (S30.G01.00.001)";
+    };
+    struct Cas {
+        const char* nom;
+        std::vector<Bloc> blocs; // after MOREL's (lines 6 to 14; the next from line 15)
+        std::vector<std::string> anomalies; // one per employee read
+        std::vector<double> salaires;
+    };
+    const Cas cas[] = {
+        {"married since", {{"MOREL", "DURAND", "01021980", "01072025", "5000"}}, {""}, {15000}},
+        {"her usage name given as her birth name", {{"Morel ", "", "01021980", "01072025", "5000"}, {"DURAND", "MOREL", "01021980", "01082025", "1"}}, {""}, {15001}},
+        {"another birth date",
+         {{"MOREL", "", "02021980", "01072025", "5000"}},
+         {partage(6, "MOREL Eve", 15, "avec une autre date de naissance"), partage(15, "MOREL Eve", 6, "avec une autre date de naissance")},
+         {10000, 5000}},
+        {"another name",
+         {{"BLANC", "", "01021980", "01072025", "5000"}},
+         {partage(6, "BLANC Eve", 15, "sous un autre nom"), partage(15, "MOREL Eve", 6, "sous un autre nom")},
+         {10000, 5000}},
+        {"another person, declared twice",
+         {{"BLANC", "", "05051975", "01072025", "5000"}, {"BLANC", "", "05051975", "01082025", "100"}},
+         {partage(6, "BLANC Eve", 15, "sous un autre nom et avec une autre date de naissance"),
+          partage(15, "MOREL Eve", 6, "sous un autre nom et avec une autre date de naissance")},
+         {10000, 5100}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        std::vector<Bloc> blocs = {morel};
+        blocs.insert(blocs.end(), c.blocs.begin(), c.blocs.end());
+        TDADSU d;
+        d.lignes = LignesDADSU(fichier(blocs));
+        AnalyseLignesDADSU(d);
+        ASSERT_EQ(RefusDADSU(d), "");
+        const std::vector<XSalarie>& x = d.societes.at(0).salaries;
+        ASSERT_EQ(x.size(), c.anomalies.size());
+        for (size_t i = 0; i < x.size(); ++i) {
+            EXPECT_EQ(x[i].anomalie, c.anomalies[i]) << i;
+            EXPECT_DOUBLE_EQ(x[i].TotalMontants(), c.salaires[i]) << i;
+        }
+        // Neither taken for absent.
+        EXPECT_TRUE(d.societes[0].SalariePresent("MOREL", "Eve", "19800201"));
+    }
+}
+
+// A period given twice (same dates and amount) counts once, in one block or
+// two, and the reader keeps the line of each one left out; the same dates at
+// another amount, or the same amount at other dates, still count.
+TEST(DADSULecture, APeriodGivenTwiceCountsOnce)
+{
+    const auto periode = [](const char* debut, const char* fin, const char* montant) {
+        return ligneDADSU("S40.G01.00.001", debut) + ligneDADSU("S40.G01.00.003", fin) + ligneDADSU("S40.G28.05.029.001", montant);
+    };
+    const std::string identite = ligneDADSU("S30.G01.00.001", "1") + ligneDADSU("S30.G01.00.002", "LEROY")
+        + ligneDADSU("S30.G01.00.003", "Jean") + ligneDADSU("S30.G01.00.009", "12041965");
+    const std::string t = ligneDADSU("S10.G01.00.011", "V01X12") + ligneDADSU("S20.G01.00.004.001", "01")
+        + ligneDADSU("S20.G01.00.001", "911111111") + ligneDADSU("S20.G01.00.002", "ALPHA") + identite
+        + periode("01012025", "30062025", "10000.50") + periode("01072025", "31122025", "10000.50")
+        + periode("01012025", "30062025", "10000.5") + periode("01072025", "31122025", "500") + identite
+        + ligneDADSU("S30.G01.00.007", "01") + periode("01012025", "30062025", "10000.50") + ligneDADSU("S90.G01.00.001", "00000");
+    TDADSU d;
+    d.lignes = LignesDADSU(t);
+    AnalyseLignesDADSU(d);
+    ASSERT_EQ(RefusDADSU(d), "");
+    const XSociete& s = d.societes.at(0);
+    ASSERT_EQ(s.salaries.size(), 1u);
+    const XSalarie& x = s.salaries[0];
+    EXPECT_EQ(x.anomalie, "");
+    ASSERT_EQ(x.periodes.size(), 3u);
+    EXPECT_EQ(x.periodes[0].ligne, 9u);
+    EXPECT_EQ(x.periodes[2].montant, 500);
+    EXPECT_DOUBLE_EQ(x.TotalMontants(), 20501);
+    EXPECT_EQ(s.periodesRepetees, (std::vector<std::pair<size_t, size_t>>{{0, 15}, {0, 26}}));
 }
 
 // Every rubric the model takes, each with its own value, from a Windows-1252
@@ -823,7 +924,7 @@ TEST_F(ImporteDADSUTest, AnEmployeeWithAnImpossibleValueIsNamedAndLeftOut)
         {"escape in the first names", "S30.G01.00.003", "Je\x1B[2Jan", "prénoms illisibles « Je?[2Jan » (S30.G01.00.003)",
          "FAUTIF Je?[2Jan"},
         {"a name of a megabyte", "S30.G01.00.002", std::string(1 << 20, 'A'),
-         "la valeur de la ligne 15 (rubrique S30.G01.00.002) est trop longue : 1048576 caractères pour 80 au plus",
+         "la valeur de la ligne 16 (rubrique S30.G01.00.002) est trop longue : 1048576 caractères pour 80 au plus",
          "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA... Jean"},
         {"pay above the highest salary", "S40.G40.00.035.001", "200000000.00",
          "montant impossible « 200000000.00 » (S40.G40.00.035.001)"},
@@ -831,7 +932,7 @@ TEST_F(ImporteDADSUTest, AnEmployeeWithAnImpossibleValueIsNamedAndLeftOut)
         {"month 00", "S30.G01.00.009", "30000101", "date impossible « 30000101 » (S30.G01.00.009)"},
         {"31 February", "S40.G01.00.003", "31022025", "date impossible « 31022025 » (S40.G01.00.003)"},
         {"400 digits", "S40.G28.05.029.001", std::string(400, '9'),
-         "la valeur de la ligne 20 (rubrique S40.G28.05.029.001) est trop longue : 400 caractères pour 20 au plus"},
+         "la valeur de la ligne 22 (rubrique S40.G28.05.029.001) est trop longue : 400 caractères pour 20 au plus"},
         {"exponent", "S40.G28.05.029.001", "1e308", "montant illisible « 1e308 » (S40.G28.05.029.001)"},
         {"not a number", "S40.G40.00.035.001", "nan", "montant illisible « nan » (S40.G40.00.035.001)"},
         {"negative pay", "S40.G28.05.029.001", "-1500.00", "montant négatif « -1500.00 » (S40.G28.05.029.001)"},
@@ -846,7 +947,8 @@ TEST_F(ImporteDADSUTest, AnEmployeeWithAnImpossibleValueIsNamedAndLeftOut)
                 return ligneDADSU(rubrique, fautif && rubrique == c.rubrique ? c.valeur : valeur);
             };
             return ligneDADSU("S30.G01.00.001", nir) + v("S30.G01.00.002", nom) + v("S30.G01.00.003", "Jean")
-                + v("S30.G01.00.009", "12041965") + ligneDADSU("S40.G01.00.001", "01012025") + v("S40.G01.00.003", "31122025")
+                + v("S30.G01.00.009", "12041965") + ligneDADSU("S30.G01.00.007", "01") + ligneDADSU("S40.G01.00.001", "01012025")
+                + v("S40.G01.00.003", "31122025")
                 + v("S40.G28.05.029.001", "0") + v("S40.G40.00.035.001", "20000.00");
         };
         t += salarie("1", "BON", false) + salarie("2", "FAUTIF", true) + ligneDADSU("S90.G01.00.001", "00000");
@@ -1501,12 +1603,13 @@ TEST_F(ImporteDADSUTest, TheSiretTableThroughTheImportWindow)
                                               << ::testing::PrintToString(r.log());
         EXPECT_EQ(contient(r.log(), "a le même SIREN"), c.memeSiren) << ::testing::PrintToString(r.log());
         // No error but the refusals the case expects.
-        for (const std::string& l : r.log())
+        for (const std::string& l : r.log()) {
             if (l.rfind("ERREUR,", 0) == 0) {
                 EXPECT_TRUE(std::any_of(c.messages.begin(), c.messages.end(),
                                         [&l](const std::string& m) { return l.find(m) != std::string::npos; }))
                     << l;
             }
+        }
         const auto apres = societes();
         EXPECT_EQ(apres.size(), c.societes);
         if (c.dans == -2) {
@@ -1768,14 +1871,17 @@ TEST_F(ImporteDADSUDecisionsTest, TheImportSaysWhatItDecidedAndTheSameFileAgainC
                             "personnel, compté dans les effectifs et évalué comme présent à toutes les dates ; « Non » ne "
                             "l'importe pas.");
     EXPECT_TRUE(envoye(r.log(), "OUINON,1 salarié du dossier a quitté la société avant la date de l'étude (30-06-2025) "
-                                "et n'en fait plus partie : EVRARD Jean. Voulez-vous le supprimer du dossier ?"));
+                                "et n'en fait plus partie : EVRARD Jean. Voulez-vous le supprimer du dossier ? « Oui » le "
+                                "supprime ; « Non » le garde, compté dans les effectifs et évalué comme présent à la date de "
+                                "l'étude."));
     const std::string message = fin(r);
     for (const char* phrase :
          {"salariés : 5 importés, 4 mis à jour, 1 non importé (EVRARD Jean), 1 supprimé. ",
           " 1 salarié a quitté la société avant la date de l'étude (30-06-2025) et n'est pas importé : EVRARD Jean "
           "(31-03-2025).",
+          // The company's copy of the file's agreement, as a new person takes it.
           " La convention collective de la DADS-U remplace celle du dossier pour 1 salarié : HUBERT Léo (01234 remplacée "
-          "par 01486).",
+          "par 10000).",
           " Sans convention collective dans la DADS-U, 1 salarié prend celle de l'entreprise, « BUREAUX D'ETUDES "
           "TECHNIQUES » : DUVAL Marc (« 9999 »).",
           " Sans catégorie dans la DADS-U, 1 salarié est importé non cadre, qualification « EMPLOYES » : DUVAL Marc.",
@@ -1784,9 +1890,8 @@ TEST_F(ImporteDADSUDecisionsTest, TheImportSaysWhatItDecidedAndTheSameFileAgainC
           "€), FABRE Eve (du 01-01-2025 au 30-09-2025 : 14 200 €). Le salaire annuel se saisit dans la liste du menu « "
           "Salariés », « Salariés de l'entreprise (DADS) », colonne « Salaire », puis « Enregistrer ».",
           // The copy and its standard, of one name, told apart.
-          "3 salariés relèvent d'une autre convention collective que celle de l'entreprise, « 10000 BUREAUX D'ETUDES "
-          "TECHNIQUES » : « 01486 BUREAUX D'ETUDES TECHNIQUES » pour HUBERT Léo ; « 10001 BUREAUX D'ETUDES TECHNIQUES » "
-          "pour IRIS Zoé ; « COPIE AVEC IDCC » pour JULES Max."})
+          "2 salariés relèvent d'une autre convention collective que celle de l'entreprise, « 10000 BUREAUX D'ETUDES "
+          "TECHNIQUES » : « 10001 BUREAUX D'ETUDES TECHNIQUES » pour IRIS Zoé ; « COPIE AVEC IDCC » pour JULES Max."})
         EXPECT_NE(message.find(phrase), std::string::npos) << phrase << "\nin " << message;
 
     struct Attendu {
@@ -1797,7 +1902,7 @@ TEST_F(ImporteDADSUDecisionsTest, TheImportSaysWhatItDecidedAndTheSameFileAgainC
     };
     const Attendu attendus[] = {
         {"AUBERT", "1", "1", "10000"},
-        {"HUBERT", "3", "4", "01486"},
+        {"HUBERT", "3", "4", "10000"},
         {"BLANC", "1", "1", "10000"},
         {"CARON", "3", "3", "10000"},
         {"DUVAL", "3", "4", ""},
@@ -1846,7 +1951,11 @@ TEST_F(ImporteDADSUDecisionsTest, TheImportSaysWhatItDecidedAndTheSameFileAgainC
     HModifie("CLISOC");
     ScriptedRuntime& r3 = importe(f, "box 1\nno\n");
     EXPECT_NO_THROW(r3.finish());
-    EXPECT_EQ(fin(r3).find("Sans catégorie"), std::string::npos) << fin(r3);
+    EXPECT_EQ(fin(r3).find("importé non cadre"), std::string::npos) << fin(r3);
+    EXPECT_NE(fin(r3).find(" Sans catégorie dans la DADS-U, 1 salarié garde celle du dossier : DUVAL Marc (cadre, "
+                           "qualification « CADRES »)."),
+              std::string::npos)
+        << fin(r3);
     const std::vector<Personne> p = personnes(kCode);
     ASSERT_NE(trouve(p, "DUVAL"), nullptr);
     EXPECT_EQ(trouve(p, "DUVAL")->categorie, "1");
@@ -1911,7 +2020,8 @@ TEST_F(ImporteDADSUTest, TheStatusLineIsClearedWhenTheAnalysisEnds)
 }
 
 // The example's lines with the first line equal to `ligne` changed by
-// `change` ("" drops it), each ended by `fin`.
+// `change` ("" drops it; a line feed in what it gives parts lines), each
+// ended by `fin`.
 std::string exempleChange(const std::string& ligne, const std::function<std::string(const std::string&)>& change, const char* fin)
 {
     std::string t;
@@ -1923,6 +2033,8 @@ std::string exempleChange(const std::string& ligne, const std::function<std::str
             nouvelle = change(l);
             if (nouvelle.empty())
                 continue;
+            for (size_t p = nouvelle.find('\n'); p != std::string::npos; p = nouvelle.find('\n', p + std::strlen(fin)))
+                nouvelle.replace(p, 1, fin);
         }
         t += nouvelle + fin;
     }
@@ -1930,12 +2042,15 @@ std::string exempleChange(const std::string& ligne, const std::function<std::str
     return t;
 }
 
-// A block whose first line is lost, mistyped or swallowed by the line
-// before (a value without its closing quote, in a file of carriage returns)
-// is refused by the names it has, never merged into the block before: an
-// employee's alone, a company's with the whole file, naming its employees.
-// Answered « Oui » then « Non » to every question, no person is merged,
-// moved or deleted but the leavers the answer refuses.
+// A block whose first line is lost, mistyped, of a damaged record or
+// swallowed by the line before (a value without its closing quote, in a
+// file of carriage returns) is refused by the names it has, never merged
+// into the block before, and the refusal names that first line: an
+// employee's alone, a company's with the whole file, naming its employees,
+// a period's with its employee. Two blocks of one NIR under two identities
+// are both refused; a period given twice counts once, said. Answered « Oui »
+// then « Non » to every question, no person is merged, moved or deleted but
+// the leavers the answer refuses.
 TEST_F(ImporteDADSUTest, ABlockWithoutItsOpeningLineIsRefusedByItsNamesAndNeverMerged)
 {
     const std::string code = exempleImporte();
@@ -1945,9 +2060,29 @@ TEST_F(ImporteDADSUTest, ABlockWithoutItsOpeningLineIsRefusedByItsNamesAndNeverM
     const std::string siren1 = "S20.G01.00.001,'900000001'", nature = "S20.G01.00.004.001,'01'";
     const auto perd = [](const std::string&) { return std::string(); };
     const auto tape = [](const std::string& l) { return std::string(l).replace(11, 3, "0O1"); };
+    // "S30." read "S3O.": a record no line has.
+    const auto prefixe = [](const std::string& l) { return std::string(l).replace(2, 1, "O"); };
     const auto sansFermante = [](const std::string& l) { return l.substr(0, l.size() - 1); };
     const std::string caron = "CARON Marc (sans NIR) : la ligne 29 devrait ouvrir le bloc du salarié par son NIR (rubrique "
                               "S30.G01.00.001)";
+    // BERTHIER's first period; CARON's amount, where a period of his is added.
+    const std::string debutBerthier = "S40.G01.00.001,'01012025'", montantCaron = "S40.G28.05.029.001,'28900.00'";
+    const std::string periodeBerthier = "BERTHIER Anne (NIR 1700169100200) : la ligne 24 devrait ouvrir la période d'emploi par "
+                                        "sa date de début (rubrique S40.G01.00.001)";
+    const std::string periodeCaron = "CARON Marc (NIR 1710269101201) : la ligne 44 devrait ouvrir la période d'emploi par sa "
+                                     "date de début (rubrique S40.G01.00.001)";
+    const auto secondePeriode = [](const std::string& debut) {
+        return [debut](const std::string&) {
+            return "S40.G28.05.029.001,'10000.00'\n" + debut + (debut.empty() ? "" : "\n")
+                + "S40.G01.00.003,'31122025'\nS40.G28.05.029.001,'18900.00'";
+        };
+    };
+    const auto deuxiemeBloc = [](const std::string& l) {
+        return l + "\nS30.G01.00.001,'1710269101201'\nS30.G01.00.002,'CARON'\nS30.G01.00.003,'Marc'\nS30.G01.00.009,'02021966'"
+                   "\nS40.G01.00.001,'01012025'\nS40.G01.00.003,'31122025'\n"
+            + l;
+    };
+    const auto nirBerthier = [](const std::string&) { return std::string("S30.G01.00.001,'1700169100200'"); };
     const std::string bellecour = "ERREUR,Votre DADSU est invalide : la ligne 314 devrait ouvrir le bloc de l'entreprise par "
                                   "son SIREN (rubrique S20.G01.00.001) ; ce bloc, « ATELIER BELLECOUR », déclare 1 "
                                   "salarié, qui n'est pas importé : ZELLER Yves (NIR 1800169999123).";
@@ -1967,16 +2102,26 @@ TEST_F(ImporteDADSUTest, ABlockWithoutItsOpeningLineIsRefusedByItsNamesAndNeverM
     const Cas cas[] = {
         {"NIR lost", nirCaron, perd, toutes, {caron}, {"CARON"}},
         {"NIR mistyped", nirCaron, tape, toutes, {caron}, {"CARON"}},
+        {"NIR of a damaged record", nirCaron, prefixe, toutes, {"INFO,1 salarié(s) non importé(s), leurs données sont impossibles : " + caron + "."}, {"CARON"}},
+        {"NIR given to another name", nirCaron, nirBerthier, toutes, {"BERTHIER Anne (NIR 1700169100200) : son bloc de la ligne 14 a le même NIR que celui de CARON Marc à la ligne 29, sous un autre nom et avec une autre date de naissance (S30.G01.00.001) ; CARON Marc (NIR 1700169100200) : son bloc de la ligne 29 a le même NIR que celui de BERTHIER Anne à la ligne 14, sous un autre nom et avec une autre date de naissance (S30.G01.00.001)."}, {"BERTHIER", "CARON"}},
+        {"period start lost", debutBerthier, perd, toutes, {periodeBerthier}, {"BERTHIER"}},
+        {"period start of a damaged record", debutBerthier, prefixe, toutes, {periodeBerthier}, {"BERTHIER"}},
+        {"period start mistyped", debutBerthier, tape, toutes, {"BERTHIER Anne (NIR 1700169100200) : la ligne 24 n'est pas une rubrique DADS-U"}, {"BERTHIER"}},
+        {"second period's start lost", montantCaron, secondePeriode(""), toutes, {periodeCaron}, {"CARON"}},
+        {"second period's start of a damaged record", montantCaron, secondePeriode("S4O.G01.00.001,'01072025'"), toutes, {periodeCaron}, {"CARON"}},
+        {"a period given twice", montantCaron, deuxiemeBloc, toutes, {"INFO,1 période d'emploi répète les dates et le montant d'une période déjà lue et n'est pas comptée : CARON Marc (NIR 1710269101201), ligne 48."}, {}},
         {"NIR swallowed", montantBerthier, sansFermante, {"\r"}, {"BERTHIER Anne (NIR 1700169100200) : la ligne 28 contient un retour chariot au milieu de sa valeur", caron}, {"BERTHIER", "CARON"}},
         {"amount cut before the NIR", montantBerthier, sansFermante, {"\n", "\r\n"}, {"BERTHIER Anne (NIR 1700169100200) : la valeur de la ligne 28 (rubrique S40.G28.05.029.001) n'a pas d'apostrophe "
                                                                                       "fermante"},
          {"BERTHIER"}},
         {"second SIREN lost", siren2, perd, toutes, {bellecour}, {}, true},
         {"second SIREN mistyped", siren2, tape, toutes, {bellecour}, {}, true},
+        {"second SIREN of a damaged record", siren2, prefixe, toutes, {bellecour}, {}, true},
         {"second SIREN swallowed", montantDupuis, sansFermante, {"\r"}, {bellecour}, {}, true},
         {"amount cut before the second SIREN", montantDupuis, sansFermante, {"\n", "\r\n"}, {"DUPUIS Gabriel (NIR 1890269119219) : la valeur de la ligne 313"}, {"DUPUIS"}},
         {"first SIREN lost", siren1, perd, toutes, {canuts}, {}, true},
         {"first SIREN mistyped", siren1, tape, toutes, {canuts}, {}, true},
+        {"first SIREN of a damaged record", siren1, prefixe, toutes, {canuts}, {}, true},
         {"first SIREN swallowed", nature, sansFermante, {"\r"}, {"ERREUR,Votre DADSU est invalide : la ligne 3 contient un retour chariot au milieu de sa valeur"}, {}, true},
         {"nature cut before the first SIREN", nature, sansFermante, {"\n", "\r\n"}, {"ERREUR,Votre DADSU est invalide : la valeur de la ligne 3 (rubrique S20.G01.00.004.001) n'a pas d'apostrophe fermante"}, {}, true},
     };
@@ -1999,10 +2144,18 @@ TEST_F(ImporteDADSUTest, ABlockWithoutItsOpeningLineIsRefusedByItsNamesAndNeverM
                                                       << ::testing::PrintToString(r.log());
                 EXPECT_FALSE(contient(r.log(), "OUINON,")) << ::testing::PrintToString(r.log());
                 EXPECT_EQ(contient(r.log(), "Import de la DADS-U terminé"), !c.fichierRefuse);
+                // The employees refused, and they only.
+                std::string refus;
+                for (const std::string& l : r.log())
+                    if (l.find("salarié(s) non importé(s), leurs données sont impossibles") != std::string::npos)
+                        refus = l;
                 if (!c.fichierRefuse) {
-                    EXPECT_TRUE(contient(r.log(), "INFO," + std::to_string(c.refuses.size()) + " salarié(s) non importé(s)"))
-                        << ::testing::PrintToString(r.log());
+                    EXPECT_EQ(refus.rfind("INFO," + std::to_string(c.refuses.size()) + " salarié(s) non importé(s)", 0),
+                              c.refuses.empty() ? std::string::npos : 0u)
+                        << refus;
                 }
+                for (const std::string& n : c.refuses)
+                    EXPECT_NE(refus.find(n + " "), std::string::npos) << n << " in " << refus;
                 EXPECT_EQ(societes(), std::vector<std::string>{code});
                 // The persons as before, but the leavers « Non » refuses.
                 std::vector<std::string> attendus;
@@ -2030,8 +2183,9 @@ double salaireDe(const std::vector<Personne>& p, const std::string& nom)
 }
 
 // An employee's block given again line for line counts once and is said, in
-// a file of any line ends; a second block of his that differs by one line
-// (another contract) still adds its periods.
+// a file of any line ends; so does a period given again (same dates and
+// amount) in a block that differs; a second block of his whose period
+// differs by its amount (another contract) still adds it.
 TEST_F(ImporteDADSUTest, AnEmployeesBlockGivenAgainLineForLineCountsOnce)
 {
     const std::string code = exempleImporte();
@@ -2041,8 +2195,11 @@ TEST_F(ImporteDADSUTest, AnEmployeesBlockGivenAgainLineForLineCountsOnce)
     const std::vector<std::string> bloc(lignes.begin() + 28, lignes.begin() + 43);
     ASSERT_EQ(bloc.front(), "S30.G01.00.001,'1710269101201'");
     ASSERT_EQ(lignes[43].rfind("S30.G01.00.001,", 0), 0u);
+    std::vector<std::string> memePeriode = bloc;
+    memePeriode.push_back("S40.G10.00.040.001,'2'");
     std::vector<std::string> contrat = bloc;
-    contrat.push_back("S40.G10.00.040.001,'2'");
+    ASSERT_EQ(contrat.back(), "S40.G28.05.029.001,'28900.00'");
+    contrat.back() = "S40.G28.05.029.001,'1000.00'";
     struct Cas {
         const char* nom;
         std::vector<std::string> ajout; // after DUPUIS, the company's last employee
@@ -2061,7 +2218,18 @@ TEST_F(ImporteDADSUTest, AnEmployeesBlockGivenAgainLineForLineCountsOnce)
              return v;
          }(),
          "\n", 28900, "INFO,2 blocs de salarié répètent ligne pour ligne un bloc déjà lu et ne sont pas comptés : CARON Marc (NIR 1710269101201), lignes 299 et 314."},
-        {"another contract", contrat, "\n", 57800, ""},
+        {"the same period in another block", memePeriode, "\r\n", 28900, "INFO,1 période d'emploi répète les dates et le montant d'une période déjà lue et n'est pas comptée : CARON Marc (NIR "
+                                                                         "1710269101201), ligne 309."},
+        {"the same period in two more blocks", [&] {
+             std::vector<std::string> v = memePeriode;
+             v.insert(v.end(), contrat.begin(), contrat.end());
+             v.insert(v.end(), bloc.begin(), bloc.end() - 1);
+             v.push_back("S40.G28.05.029.001,'28900'");
+             return v;
+         }(),
+         "\r", 29900, "INFO,2 périodes d'emploi répètent les dates et le montant d'une période déjà lue et ne sont pas comptées : CARON "
+                      "Marc (NIR 1710269101201), lignes 309 et 340."},
+        {"another contract", contrat, "\n", 29900, ""},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -2077,6 +2245,7 @@ TEST_F(ImporteDADSUTest, AnEmployeesBlockGivenAgainLineForLineCountsOnce)
         EXPECT_NO_THROW(r.finish());
         if (c.message.empty()) {
             EXPECT_FALSE(contient(r.log(), "répète")) << ::testing::PrintToString(r.log());
+            EXPECT_FALSE(contient(r.log(), "non importé(s)")) << ::testing::PrintToString(r.log());
         } else {
             EXPECT_TRUE(contient(r.log(), c.message)) << ::testing::PrintToString(r.log());
         }
@@ -2230,8 +2399,9 @@ TEST_F(ImporteDADSUTest, AnEmployeeTheCardWouldRefuseIsNamedAndLeftOut)
             + ligneDADSU("S20.G01.00.001", "933333333") + ligneDADSU("S20.G01.00.002", "SOCIETE") + ligneDADSU("S20.G01.00.008", "00010");
         for (const char* nom : {"BON", "FAUTIF"})
             t += ligneDADSU("S30.G01.00.001", nom[0] == 'B' ? "1" : "2") + ligneDADSU("S30.G01.00.002", nom)
-                + ligneDADSU("S30.G01.00.003", "Jean") + ligneDADSU("S30.G01.00.009", "12041965") + (nom[0] == 'F' ? c.ajout : "")
-                + ligneDADSU("S40.G01.00.001", "01012025") + ligneDADSU("S40.G01.00.003", "31122025")
+                + ligneDADSU("S30.G01.00.003", "Jean") + ligneDADSU("S30.G01.00.009", "12041965")
+                + (nom[0] == 'F' && c.ajout.rfind("S30.G01.00.007", 0) == 0 ? "" : ligneDADSU("S30.G01.00.007", "01"))
+                + (nom[0] == 'F' ? c.ajout : "") + ligneDADSU("S40.G01.00.001", "01012025") + ligneDADSU("S40.G01.00.003", "31122025")
                 + ligneDADSU("S40.G28.05.029.001", "20000.00");
         t += ligneDADSU("S90.G01.00.001", "00000");
         ScriptedRuntime& r = importe(ecrit("fiche.txt", t), "");
@@ -2259,6 +2429,123 @@ TEST_F(ImporteDADSUTest, AnEmployeeTheCardWouldRefuseIsNamedAndLeftOut)
     HLitRecherche("CLISOC", "CODSOC", societes()[0]);
     EXPECT_EQ(CLISOC.text(clisoc::Sexe), "2");
     EXPECT_DOUBLE_EQ(CLISOC.real(clisoc::Salaire), 21000);
+}
+
+// A new person the file gives no sex is left out and named: his card would
+// refuse him; found in the dossier, he is updated and keeps his sex. An entry
+// date taken from the first period (the file giving none, or a later one) is
+// named with the date taken; an earlier one given, or a stored one that
+// stays, is not.
+TEST_F(ImporteDADSUTest, ANewPersonWithoutASexIsLeftOutAndAnEntryTakenFromAPeriodIsNamed)
+{
+    struct Employe {
+        const char* nom;
+        const char* sexe; // "" no rubric
+        const char* entree; // "" no rubric
+    };
+    const Employe employes[] = {
+        {"SANSSEXE", "", "01012000"}, {"SANSENTREE", "01", ""}, {"TARDIVE", "02", "01032025"}, {"ANCIEN", "01", "01012000"}};
+    std::string t = ligneDADSU("S10.G01.00.011", "V01X12") + ligneDADSU("S20.G01.00.004.001", "01")
+        + ligneDADSU("S20.G01.00.001", "933333333") + ligneDADSU("S20.G01.00.002", "SOCIETE") + ligneDADSU("S20.G01.00.008", "00010");
+    int nir = 0;
+    for (const Employe& e : employes) {
+        t += ligneDADSU("S30.G01.00.001", std::to_string(++nir)) + ligneDADSU("S30.G01.00.002", e.nom)
+            + ligneDADSU("S30.G01.00.003", "Jean") + ligneDADSU("S30.G01.00.009", "12041965");
+        if (*e.sexe)
+            t += ligneDADSU("S30.G01.00.007", e.sexe);
+        if (*e.entree)
+            t += ligneDADSU("S45.G01.00.001.001", e.entree);
+        t += ligneDADSU("S40.G01.00.001", "01012025") + ligneDADSU("S40.G01.00.003", "31122025")
+            + ligneDADSU("S40.G28.05.029.001", "20000.00");
+    }
+    t += ligneDADSU("S90.G01.00.001", "00000");
+    const fs::path f = ecrit("sexe-entree.txt", t);
+    const auto message = [](const ScriptedRuntime& r) {
+        for (const std::string& l : r.log())
+            if (l.rfind("INFO,Import de la DADS-U terminé", 0) == 0)
+                return l;
+        return std::string();
+    };
+    ScriptedRuntime& r = importe(f, "");
+    EXPECT_NO_THROW(r.finish());
+    const std::string m = message(r);
+    for (const char* phrase :
+         {"salariés : 3 importés, 0 mis à jour, 1 non importé (SANSSEXE Jean).",
+          " 1 nouveau salarié n'est pas importé, la DADS-U ne donnant pas son sexe (rubrique S30.G01.00.007) : SANSSEXE Jean.",
+          " La date d'entrée de 2 salariés est le début de leur première période, la DADS-U ne donnant pas de date d'entrée "
+          "antérieure (rubrique S45.G01.00.001.001) : SANSENTREE Jean (01-01-2025, aucune date d'entrée), TARDIVE Jean "
+          "(01-01-2025 au lieu du 01-03-2025)."})
+        EXPECT_NE(m.find(phrase), std::string::npos) << phrase << "\nin " << m;
+    EXPECT_EQ(m.find("ANCIEN Jean (0"), std::string::npos) << m;
+    ASSERT_EQ(societes().size(), 1u);
+    const std::string code = societes()[0];
+    std::map<std::string, std::string> entrees;
+    for (HLitRecherche("CLISOC", "CODSOC", code); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == code; HLitSuivant("CLISOC", "CODSOC"))
+        entrees[CLISOC.text(clisoc::NOM)] = CLISOC.text(clisoc::DateEntreprise);
+    EXPECT_EQ(entrees, (std::map<std::string, std::string>{{"ANCIEN", "20000101"}, {"SANSENTREE", "20250101"}, {"TARDIVE", "20250101"}}));
+
+    // SANSSEXE now in the dossier, a woman: the same file updates him, with
+    // the entry date it gives; the others' stored dates stay, unnamed.
+    CLISOC.clear();
+    CLISOC.setText(clisoc::CODCLI, "019999991");
+    CLISOC.setText(clisoc::CODSOC, code);
+    CLISOC.setText(clisoc::NOM, "SANSSEXE");
+    CLISOC.setText(clisoc::PRENOM, "Jean");
+    CLISOC.setText(clisoc::DateNaiss, "19650412");
+    CLISOC.setText(clisoc::CATEGORIE, "3");
+    CLISOC.setText(clisoc::Sexe, "2");
+    HAjoute("CLISOC");
+    ScriptedRuntime& r2 = importe(f, "");
+    EXPECT_NO_THROW(r2.finish());
+    const std::string m2 = message(r2);
+    EXPECT_NE(m2.find("salariés : 0 importé, 4 mis à jour, 0 non importé."), std::string::npos) << m2;
+    EXPECT_EQ(m2.find("sexe"), std::string::npos) << m2;
+    EXPECT_EQ(m2.find("La date d'entrée"), std::string::npos) << m2;
+    HLitRecherche("CLISOC", "CODCLISOC", "019999991" + code);
+    EXPECT_EQ(CLISOC.text(clisoc::Sexe), "2");
+    EXPECT_DOUBLE_EQ(CLISOC.real(clisoc::Salaire), 20000);
+    EXPECT_EQ(CLISOC.text(clisoc::DateEntreprise), "20000101");
+}
+
+// The closing message quotes a name at most its rubric's length, « … »
+// marking the cut (a name of a megabyte, first names of accented letters),
+// and names twenty persons left out at most, then how many more.
+TEST_F(ImporteDADSUTest, TheClosingMessageQuotesEachNameAtItsRubricsLength)
+{
+    std::string accents;
+    for (int i = 0; i < 100; ++i)
+        accents += "\xC3\xA9";
+    std::string t = ligneDADSU("S10.G01.00.011", "V01X12") + ligneDADSU("S20.G01.00.004.001", "01")
+        + ligneDADSU("S20.G01.00.001", "933333333") + ligneDADSU("S20.G01.00.002", "SOCIETE") + ligneDADSU("S20.G01.00.008", "00010");
+    const auto salarie = [&t](int nir, const std::string& nom, const std::string& prenoms, const std::string& naissance) {
+        t += ligneDADSU("S30.G01.00.001", std::to_string(nir)) + ligneDADSU("S30.G01.00.002", nom)
+            + ligneDADSU("S30.G01.00.003", prenoms) + ligneDADSU("S30.G01.00.009", naissance) + ligneDADSU("S30.G01.00.007", "01")
+            + ligneDADSU("S40.G01.00.001", "01012025") + ligneDADSU("S40.G01.00.003", "31122025")
+            + ligneDADSU("S40.G28.05.029.001", "20000.00");
+    };
+    salarie(1, "BON", "Jean", "12041965");
+    salarie(2, std::string(1 << 20, 'L'), "Jean", "12041965");
+    salarie(3, "ACCENT", accents, "12041965");
+    for (int i = 0; i < 24; ++i)
+        salarie(10 + i, "FAUTIF" + std::to_string(i), "Jean", "31022025");
+    t += ligneDADSU("S90.G01.00.001", "00000");
+    ScriptedRuntime& r = importe(ecrit("noms.txt", t), "");
+    EXPECT_NO_THROW(r.finish());
+    std::string m;
+    for (const std::string& l : r.log())
+        if (l.rfind("INFO,Import de la DADS-U terminé", 0) == 0)
+            m = l;
+    std::string accents40;
+    for (int i = 0; i < 40; ++i)
+        accents40 += "\xC3\xA9";
+    EXPECT_NE(m.find("salariés : 1 importé, 0 mis à jour, 26 non importés (" + std::string(80, 'L') + "… Jean, ACCENT " + accents40
+                     + "…, FAUTIF0 Jean, "),
+              std::string::npos)
+        << m;
+    EXPECT_NE(m.find(", FAUTIF17 Jean et 6 autres)."), std::string::npos) << m;
+    EXPECT_LT(m.size(), 2000u) << m;
+    ASSERT_EQ(societes().size(), 1u);
+    EXPECT_EQ(personnes(societes()[0]).size(), 1u);
 }
 
 // A year's salary of 0, below a euro, empty or not given at all leaves a
@@ -2291,6 +2578,316 @@ TEST_F(ImporteDADSUTest, TheClosingMessageSaysWhoKeepsHisStoredSalary)
     const auto apres = personnes(code);
     for (const char* nom : {"CARON", "DELMAS", "FAURE", "GIRAUD"})
         EXPECT_DOUBLE_EQ(salaireDe(apres, nom), salaireDe(avant, nom)) << nom;
+}
+
+// The OUINON questions of the last import, in order.
+std::vector<std::string> questions(const ScriptedRuntime& r)
+{
+    std::vector<std::string> q;
+    for (const std::string& l : r.log())
+        if (l.rfind("OUINON,", 0) == 0)
+            q.push_back(l);
+    return q;
+}
+
+// The card of the open company's person of that name: its record, read.
+bool fiche(const std::string& societe, const std::string& nom)
+{
+    for (HLitRecherche("CLISOC", "CODSOC", societe); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == societe;
+         HLitSuivant("CLISOC", "CODSOC"))
+        if (CLISOC.text(clisoc::NOM) == nom)
+            return true;
+    return false;
+}
+
+// A name or first names longer than the card keeps are found again as the
+// card keeps them: the same file again asks nothing, doubles and recreates
+// nobody, and what was typed on the card stays.
+TEST_F(ImporteDADSUTest, ANameLongerThanTheCardKeepsIsFoundAgainAsStored)
+{
+    const std::vector<EmployeDADSU> employes = {
+        {"DE LA ROCHEFOUCAULD-MONTMORENCY", "Marc", "01011970", "", {{"01012025", "31122025", "03", "28900"}}},
+        {"MARTIN", "Marc-Antoine Jean-Baptiste", "01011971", "", {{"01012025", "31122025", "04", "27000"}}},
+        {"D'ARTAGNAN DE CASTELMORE", "Charles Ogier Batz", "01011972", "", {{"01012025", "31122025", "04", "26000"}}},
+        {"LEROY", "Eve", "01011973", "", {{"01012025", "31122025", "04", "25000"}}},
+    };
+    const fs::path f = ecrit("longs.txt", fichierAlpha(employes));
+    ScriptedRuntime& r1 = importe(f, "");
+    EXPECT_NO_THROW(r1.finish());
+    ASSERT_EQ(societes().size(), 1u);
+    const std::string code = societes()[0];
+    const std::vector<Personne> avant = personnes(code);
+    ASSERT_EQ(avant.size(), employes.size());
+    for (const Personne& p : avant) {
+        HLitRecherche("CLISOC", "CODCLISOC", p.code + code);
+        CLISOC.setReal(clisoc::TauxProgression, 0.02);
+        HModifie("CLISOC");
+    }
+    for (int fois = 0; fois < 2; ++fois) {
+        ScriptedRuntime& r = importe(f, "");
+        EXPECT_NO_THROW(r.finish());
+        EXPECT_TRUE(questions(r).empty()) << ::testing::PrintToString(r.log());
+        EXPECT_TRUE(contient(r.log(), "salariés : 0 importé, 4 mis à jour, 0 non importé.")) << ::testing::PrintToString(r.log());
+        EXPECT_EQ(identites(personnes(code)), identites(avant));
+        for (const Personne& p : avant) {
+            HLitRecherche("CLISOC", "CODCLISOC", p.code + code);
+            EXPECT_FLOAT_EQ(static_cast<float>(CLISOC.real(clisoc::TauxProgression)), 0.02f) << p.nom;
+        }
+    }
+}
+
+// A birth date corrected on the card: the file's person of that name and
+// first name is asked about once. « Oui » updates the card's person (his
+// code and what was typed kept, the file's birth date taken); « Non »
+// imports the file's as another person, and the card's is only offered for
+// deletion, as any absent one.
+TEST_F(ImporteDADSUTest, ABirthDateCorrectedOnTheCardIsAskedAboutOnce)
+{
+    const std::vector<EmployeDADSU> employes = {
+        {"BERTHIER", "Anne", "01011965", "", {{"01012025", "31122025", "03", "28000"}}},
+        {"CARON", "Marc", "02021966", "", {{"01012025", "31122025", "04", "28900"}}},
+    };
+    const fs::path f = ecrit("naissance.txt", fichierAlpha(employes));
+    for (const bool meme : {true, false}) {
+        SCOPED_TRACE(meme ? "the same person" : "another person");
+        videDossier();
+        ScriptedRuntime& r1 = importe(f, "");
+        EXPECT_NO_THROW(r1.finish());
+        ASSERT_EQ(societes().size(), 1u);
+        const std::string code = societes()[0];
+        ASSERT_TRUE(fiche(code, "BERTHIER"));
+        const std::string berthier = CLISOC.text(clisoc::CODCLI);
+        CLISOC.setText(clisoc::DateNaiss, "19660101");
+        CLISOC.setReal(clisoc::TauxProgression, 0.03);
+        HModifie("CLISOC");
+
+        ScriptedRuntime& r2 = importe(f, meme ? "yes\n" : "no\nno\n");
+        EXPECT_NO_THROW(r2.finish());
+        const std::vector<std::string> q = questions(r2);
+        ASSERT_EQ(q.size(), meme ? 1u : 2u) << ::testing::PrintToString(r2.log());
+        EXPECT_EQ(q[0], "OUINON,La DADS-U déclare « BERTHIER Anne », né le 01-01-1965, et le dossier a « BERTHIER Anne », "
+                        "né le 01-01-1966 : est-ce la même personne ? « Oui » met à jour celle du dossier avec la DADS-U, "
+                        "date de naissance comprise, en gardant son code et ce qui a été saisi sur sa fiche ; « Non » "
+                        "importe le salarié de la DADS-U comme une autre personne.");
+        const std::vector<Personne> p = personnes(code);
+        if (meme) {
+            ASSERT_EQ(p.size(), 2u);
+            ASSERT_TRUE(fiche(code, "BERTHIER"));
+            EXPECT_EQ(CLISOC.text(clisoc::CODCLI), berthier);
+            EXPECT_EQ(CLISOC.text(clisoc::DateNaiss), "19650101");
+            EXPECT_FLOAT_EQ(static_cast<float>(CLISOC.real(clisoc::TauxProgression)), 0.03f);
+            // Found again as he now stands: nothing more is asked.
+            ScriptedRuntime& r3 = importe(f, "");
+            EXPECT_NO_THROW(r3.finish());
+            EXPECT_TRUE(questions(r3).empty()) << ::testing::PrintToString(r3.log());
+        } else {
+            EXPECT_EQ(q[1], "OUINON,1 salarié(s) absent(s) de la DADS-U : BERTHIER Anne. Voulez-vous les supprimer ?");
+            EXPECT_EQ(p.size(), 3u);
+        }
+    }
+}
+
+// A file of establishments of SIREN 900000001, each by its NIC and name
+// with its employees; an employee's NIR is his name's, whichever block
+// declares him.
+std::string fichierSiren(const std::vector<std::tuple<std::string, std::string, std::vector<EmployeDADSU>>>& etablissements)
+{
+    std::string t = ligneDADSU("S10.G01.00.011", "V01X12") + ligneDADSU("S20.G01.00.004.001", "01");
+    for (const auto& [nic, nom, employes] : etablissements) {
+        t += ligneDADSU("S20.G01.00.001", "900000001") + ligneDADSU("S20.G01.00.002", nom) + ligneDADSU("S20.G01.00.008", nic);
+        for (const EmployeDADSU& e : employes) {
+            const std::string nir = std::to_string(1700101000000 + static_cast<long long>((e.nom[0] - 'A') * 1000 + e.nom.size()));
+            t += ligneDADSU("S30.G01.00.001", nir) + ligneDADSU("S30.G01.00.002", e.nom) + ligneDADSU("S30.G01.00.003", e.prenom)
+                + ligneDADSU("S30.G01.00.009", e.naissance) + ligneDADSU("S30.G01.00.007", "01");
+            for (const auto& [debut, fin, categorie, montant] : e.periodes)
+                t += ligneDADSU("S40.G01.00.001", debut) + ligneDADSU("S40.G01.00.003", fin)
+                    + ligneDADSU("S40.G28.05.029.001", montant) + ligneDADSU("S40.G10.05.015.001", categorie);
+        }
+    }
+    return t + ligneDADSU("S90.G01.00.001", "00000");
+}
+
+// The yearly import offers for deletion only persons its file could
+// declare: never a director typed on the card, never a person moved during
+// the year to another establishment of the SIREN (not a leaver either),
+// never a person the other establishment's own file brought.
+TEST_F(ImporteDADSUTest, TheYearlyImportOffersOnlyPersonsItsFileCouldDeclare)
+{
+    const EmployeDADSU mute{"MOBILE", "Jean", "01011970", "", {{"01012025", "31122025", "04", "30000"}}};
+    const EmployeDADSU fixe{"STABLE", "Anne", "01011971", "", {{"01012025", "31122025", "04", "25000"}}};
+    const EmployeDADSU depot{"VAISE", "Paul", "01011972", "", {{"01012025", "31122025", "04", "24000"}}};
+    const fs::path annee1 = ecrit("annee1.txt", fichierSiren({{"00017", "ALPHA", {fixe, mute}}, {"00026", "ALPHA DEPOT", {depot}}}));
+    ScriptedRuntime& r1 = importe(annee1, "select TABLE2=1\nanswer TF0\n");
+    EXPECT_NO_THROW(r1.finish());
+    ASSERT_EQ(societes().size(), 1u);
+    const std::string code = societes()[0];
+    ScriptedRuntime& r2 = importe(annee1, "select TABLE2=2\nanswer TF0\nyes\n");
+    EXPECT_NO_THROW(r2.finish());
+    ASSERT_EQ(personnes(code).size(), 3u);
+    // A salaried director typed on the card, whom no DADS-U declares.
+    CLISOC.clear();
+    CLISOC.setText(clisoc::CODCLI, "019999991");
+    CLISOC.setText(clisoc::CODSOC, code);
+    CLISOC.setText(clisoc::NOM, "PATRON");
+    CLISOC.setText(clisoc::PRENOM, "Louis");
+    CLISOC.setText(clisoc::CATEGORIE, "1");
+    CLISOC.setText(clisoc::Dirigeant, "1");
+    CLISOC.setText(clisoc::DateNaiss, "19600101");
+    HAjoute("CLISOC");
+
+    // MOBILE moves to the depot on 1 July.
+    EmployeDADSU avantJuillet = mute, apresJuillet = mute;
+    avantJuillet.periodes = {{"01012025", "30062025", "04", "15000"}};
+    apresJuillet.periodes = {{"01072025", "31122025", "04", "16000"}};
+    const fs::path annee2
+        = ecrit("annee2.txt", fichierSiren({{"00017", "ALPHA", {fixe, avantJuillet}}, {"00026", "ALPHA DEPOT", {depot, apresJuillet}}}));
+    ScriptedRuntime& r3 = importe(annee2, "select TABLE2=1\nanswer TF0\n");
+    EXPECT_NO_THROW(r3.finish());
+    EXPECT_TRUE(questions(r3).empty()) << ::testing::PrintToString(r3.log());
+    EXPECT_TRUE(boites.empty()) << ::testing::PrintToString(boites);
+    EXPECT_TRUE(contient(r3.log(), " 1 salarié n'a quitté l'établissement importé que pour un autre de la société, et n'est ni "
+                                   "importé avec lui ni supprimé : MOBILE Jean (établissement « ALPHA DEPOT », SIRET "
+                                   "90000000100026, jusqu'au 31-12-2025)."))
+        << ::testing::PrintToString(r3.log());
+    ScriptedRuntime& r4 = importe(annee2, "select TABLE2=2\nanswer TF0\nyes\n");
+    EXPECT_NO_THROW(r4.finish());
+    EXPECT_EQ(questions(r4).size(), 1u) << ::testing::PrintToString(r4.log()); // the SIREN's company
+    ASSERT_TRUE(fiche(code, "MOBILE"));
+    EXPECT_EQ(CLISOC.text(clisoc::SiretDADSU), "90000000100026");
+    EXPECT_DOUBLE_EQ(CLISOC.real(clisoc::Salaire), 16000);
+
+    // Each establishment's own file, then the card's alone: the depot's
+    // persons are not its file's.
+    const fs::path principal = ecrit("principal.txt", fichierSiren({{"00017", "ALPHA", {fixe}}}));
+    const fs::path sonDepot = ecrit("depot.txt", fichierSiren({{"00026", "ALPHA DEPOT", {depot, apresJuillet}}}));
+    ScriptedRuntime& r5 = importe(sonDepot, "yes\n");
+    EXPECT_NO_THROW(r5.finish());
+    ScriptedRuntime& r6 = importe(principal, "");
+    EXPECT_NO_THROW(r6.finish());
+    EXPECT_TRUE(questions(r6).empty()) << ::testing::PrintToString(r6.log());
+    const std::vector<Personne> p = personnes(code);
+    EXPECT_EQ(p.size(), 4u);
+    for (const char* nom : {"PATRON", "MOBILE", "STABLE", "VAISE"})
+        EXPECT_TRUE(trouve(p, nom)) << nom;
+
+    // A person the card's establishment declared last and no longer does is
+    // still offered.
+    const EmployeDADSU embauche{"NOUVEAU", "Max", "01011990", "", {{"01012025", "31122025", "04", "20000"}}};
+    const fs::path sansStable = ecrit("sans-stable.txt", fichierSiren({{"00017", "ALPHA", {embauche}}}));
+    ScriptedRuntime& r7 = importe(sansStable, "no\n");
+    EXPECT_NO_THROW(r7.finish());
+    EXPECT_TRUE(envoye(r7.log(), "OUINON,1 salarié(s) absent(s) de la DADS-U : STABLE Anne. Voulez-vous les supprimer ?"))
+        << ::testing::PrintToString(r7.log());
+}
+
+// The same part-year file imported twice: a salary typed between the two
+// is replaced by the file's amount, and the closing message names both; a
+// salary not typed since is replaced without a word.
+TEST_F(ImporteDADSUTest, ASalaryTypedSinceTheLastImportIsNamedWhenTheFileReplacesIt)
+{
+    const std::vector<EmployeDADSU> employes = {
+        {"BLANC", "Paul", "01011980", "", {{"01032025", "31122025", "03", "25000"}}},
+        {"CARON", "Luc", "01011981", "", {{"01012025", "31122025", "04", "28000"}}},
+    };
+    const fs::path f = ecrit("partielle.txt", fichierAlpha(employes));
+    ScriptedRuntime& r1 = importe(f, "");
+    EXPECT_NO_THROW(r1.finish());
+    ASSERT_EQ(societes().size(), 1u);
+    const std::string code = societes()[0];
+    ASSERT_TRUE(fiche(code, "BLANC"));
+    FixeSalaire(CLISOC, 31200);
+    HModifie("CLISOC");
+
+    const std::string phrase = " Le salaire saisi depuis le dernier import est remplacé par le montant de la DADS-U pour 1 "
+                               "salarié : BLANC Paul (31 200 € remplacé par 25 000 €).";
+    ScriptedRuntime& r2 = importe(f, "");
+    EXPECT_NO_THROW(r2.finish());
+    EXPECT_TRUE(contient(r2.log(), phrase)) << ::testing::PrintToString(r2.log());
+    ASSERT_TRUE(fiche(code, "BLANC"));
+    EXPECT_DOUBLE_EQ(SalaireExact(CLISOC), 25000);
+    ScriptedRuntime& r3 = importe(f, "");
+    EXPECT_NO_THROW(r3.finish());
+    EXPECT_FALSE(contient(r3.log(), "Le salaire saisi")) << ::testing::PrintToString(r3.log());
+}
+
+// A file declaring a year after the company's study date's is read only
+// after one question: « Oui » moves the card's study date to the
+// declaration's end and imports; « Non » writes nothing.
+TEST_F(ImporteDADSUTest, AFileOfALaterYearAsksToMoveTheStudyDate)
+{
+    const std::vector<EmployeDADSU> employes = {
+        {"PARTANT", "Luc", "01011980", "", {{"01012025", "31082025", "04", "16000"}}},
+        {"PROMU", "Eve", "01011981", "", {{"01012025", "30062025", "04", "14000"}, {"01072025", "31122025", "03", "16000"}}},
+    };
+    const fs::path f = ecrit("annee.txt", fichierAlpha(employes));
+    for (const bool oui : {false, true}) {
+        SCOPED_TRACE(oui ? "Oui" : "Non");
+        videDossier();
+        societe(kCode, "ALPHA ANCIEN", "90000000100017");
+        HLitRecherche("SOCIETE", "CODSOC", kCode);
+        SOCIETE.setText(societe::DATESIT, "20241231");
+        HModifie("SOCIETE");
+        ScriptedRuntime& r = importe(f, oui ? "yes\n" : "no\n");
+        EXPECT_NO_THROW(r.finish());
+        const std::vector<std::string> q = questions(r);
+        ASSERT_FALSE(q.empty());
+        EXPECT_EQ(q[0], "OUINON,La DADS-U déclare l'année jusqu'au 31-12-2025, après l'année de la date de l'étude de "
+                        "l'entreprise (31-12-2024) : lue à cette date, ses sortants, ses salaires et ses catégories seraient "
+                        "faux. Voulez-vous porter la date de l'étude au 31-12-2025 ? « Oui » la change sur la fiche de "
+                        "l'entreprise et importe la DADS-U ; « Non » abandonne l'import, sans rien enregistrer.");
+        HLitRecherche("SOCIETE", "CODSOC", kCode);
+        EXPECT_EQ(SOCIETE.text(societe::DATESIT), oui ? "20251231" : "20241231");
+        EXPECT_EQ(NettoieChaine(SOCIETE.text(societe::NOMSOCIETE), 3), oui ? "ALPHA" : "ALPHA ANCIEN");
+        const std::vector<Personne> p = personnes(kCode);
+        if (!oui) {
+            EXPECT_EQ(q.size(), 1u);
+            EXPECT_TRUE(p.empty());
+            EXPECT_FALSE(contient(r.log(), "Import de la DADS-U terminé"));
+            continue;
+        }
+        // At 31-12-2025: PARTANT left before it (not asked, not imported),
+        // PROMU is the cadre of his last period.
+        EXPECT_TRUE(boites.empty()) << ::testing::PrintToString(boites);
+        ASSERT_EQ(p.size(), 1u);
+        EXPECT_EQ(p[0].nom, "PROMU");
+        EXPECT_EQ(p[0].categorie, "1");
+    }
+}
+
+// A known person the file gives no agreement keeps his, named with it; a
+// category kept for want of one, or changed by the file, is named with it.
+TEST_F(ImporteDADSUDecisionsTest, WhatAKnownPersonKeepsOrChangesForWantOfAValueIsNamed)
+{
+    personne("100001", "AUBERT", "Anne", "19700101", "3", "01234");
+    personne("100002", "HUBERT", "Léo", "19710101", "3", "01486");
+    HLitRecherche("CLISOC", "CODCLISOC", "011000021" + std::string(kCode));
+    CLISOC.setText(clisoc::Qualification, "4");
+    HModifie("CLISOC");
+    personne("100003", "EVRARD", "Jean", "19720101", "1", "01486");
+    HLitRecherche("CLISOC", "CODCLISOC", "011000031" + std::string(kCode));
+    CLISOC.setText(clisoc::Qualification, "2");
+    HModifie("CLISOC");
+    const std::vector<EmployeDADSU> employes = {
+        {"AUBERT", "Anne", "01011970", "9999", {{"01012025", "31122025", "06", "30000"}}},
+        {"HUBERT", "Léo", "01011971", "1486", {{"01012025", "31122025", "03", "28000"}}},
+        {"EVRARD", "Jean", "01011972", "1486", {{"01012025", "31122025", "", "26000"}}},
+    };
+    ScriptedRuntime& r = importe(ecrit("gardes.txt", fichierAlpha(employes)), "");
+    EXPECT_NO_THROW(r.finish());
+    const std::string message = fin(r);
+    for (const char* phrase :
+         {" Sans convention collective dans la DADS-U, 1 salarié garde celle du dossier : AUBERT Anne (« 9999 » ; « 01234 AUTRE "
+          "CONVENTION »).",
+          " Sans catégorie dans la DADS-U, 1 salarié garde celle du dossier : EVRARD Jean (cadre, qualification « CADRES »).",
+          " La catégorie de la DADS-U à la date de l'étude change celle du dossier pour 1 salarié : HUBERT Léo (non cadre, "
+          "qualification « EMPLOYES » remplacé par cadre, qualification « CADRES SUPERIEURS »)."})
+        EXPECT_NE(message.find(phrase), std::string::npos) << phrase << "\nin " << message;
+    EXPECT_EQ(message.find("AUBERT Anne (non cadre"), std::string::npos) << message;
+    const std::vector<Personne> p = personnes(kCode);
+    ASSERT_NE(trouve(p, "HUBERT"), nullptr);
+    EXPECT_EQ(trouve(p, "HUBERT")->categorie, "1");
+    HLitRecherche("CLISOC", "CODCLISOC", "011000011" + std::string(kCode));
+    EXPECT_EQ(NettoieChaine(CLISOC.text(clisoc::CodeConvention), 3), "01234");
 }
 
 } // namespace

@@ -848,6 +848,42 @@ TEST_F(ImporteSocieteTest, SalariesTravelToTheCent)
         EXPECT_EQ(importes[p.nom], p.importe) << p.nom;
 }
 
+// What the last DADS-U import wrote on a person (the establishment that
+// declared him, the salary it gave) travels with the dossier; a person
+// without it comes in without it, unknown as before.
+TEST_F(ImporteSocieteTest, WhatTheLastDADSUImportWroteTravelsWithThePerson)
+{
+    remplitDossier();
+    const struct {
+        const char* personne;
+        const char* nom;
+        const char* siret;
+        const char* salaire;
+    } personnes[] = {{"010000011", "DURAND", "90000000100026", "2500000"}, {"010000021", "MARTIN", "", ""}};
+    for (const auto& p : personnes) {
+        HLitRecherche("CLISOC", "CODCLISOC", std::string(p.personne) + kCode);
+        ASSERT_FALSE(HEnDehors());
+        CLISOC.setText(clisoc::NOM, p.nom);
+        CLISOC.setText(clisoc::SiretDADSU, p.siret);
+        CLISOC.setText(clisoc::SalaireDADSU, p.salaire);
+        HModifie("CLISOC");
+    }
+    const fs::path archive = sorties.path() / "dossier.CXT";
+    fs::copy_file(exporte(3), archive);
+    nouveauDossier();
+    ASSERT_TRUE(ImporteSociete(3, archive.string()));
+    size_t lus = 0;
+    for (const auto& p : personnes)
+        for (HLitRecherche("CLISOC", "CODSOC", CodeSocieteCourante);
+             !HEnDehors() && CLISOC.text(clisoc::CODSOC) == CodeSocieteCourante; HLitSuivant("CLISOC", "CODSOC"))
+            if (CLISOC.text(clisoc::NOM) == p.nom) {
+                ++lus;
+                EXPECT_EQ(CLISOC.text(clisoc::SiretDADSU), p.siret) << p.nom;
+                EXPECT_EQ(CLISOC.text(clisoc::SalaireDADSU), p.salaire) << p.nom;
+            }
+    EXPECT_EQ(lus, std::size(personnes));
+}
+
 namespace {
 
 // The user agreement "10000" in both agreement files, its rule of `mois`

@@ -14,15 +14,16 @@ TEST_F(DonneesSocieteIFCTest, HeadcountSentenceAndWorkforceTable)
         std::array<int16_t, 6> bandes;
         const char* fin;
     };
+    // Totals typed alone: the whole staff is counted in the pyramid alone.
     const Cas cas[] = {
         {{0, 0, 0, 0, 0, 0}, "est de 0 salarié."},
-        {{1, 0, 0, 0, 0, 0}, "est de 1 salarié. La moyenne d'âge est inférieure à 20 ans."},
-        {{0, 1, 1, 0, 0, 0}, "est de 2 salariés. La moyenne d'âge est comprise entre 30 et 40 ans."},
-        {{0, 0, 1, 0, 0, 0}, "est de 1 salarié. La moyenne d'âge est comprise entre 30 et 40 ans."},
-        {{0, 0, 0, 3, 1, 0}, "est de 4 salariés. La moyenne d'âge est comprise entre 40 et 50 ans."},
-        {{0, 0, 0, 0, 1, 1}, "est de 2 salariés. La moyenne d'âge est comprise entre 50 et 60 ans."},
-        {{0, 0, 0, 0, 0, 12}, "est de 12 salariés. La moyenne d'âge est supérieure à 60 ans."},
-        {{0, 0, 0, 48, 0, 0}, "est de 48 salariés. La moyenne d'âge est comprise entre 40 et 50 ans."},
+        {{1, 0, 0, 0, 0, 0}, "est de 1 salarié, saisi par son seul effectif dans la pyramide des âges. La moyenne d'âge est inférieure à 20 ans."},
+        {{0, 1, 1, 0, 0, 0}, "est de 2 salariés, tous saisis par leur seul effectif dans la pyramide des âges. La moyenne d'âge est comprise entre 30 et 40 ans."},
+        {{0, 0, 1, 0, 0, 0}, "est de 1 salarié, saisi par son seul effectif dans la pyramide des âges. La moyenne d'âge est comprise entre 30 et 40 ans."},
+        {{0, 0, 0, 3, 1, 0}, "est de 4 salariés, tous saisis par leur seul effectif dans la pyramide des âges. La moyenne d'âge est comprise entre 40 et 50 ans."},
+        {{0, 0, 0, 0, 1, 1}, "est de 2 salariés, tous saisis par leur seul effectif dans la pyramide des âges. La moyenne d'âge est comprise entre 50 et 60 ans."},
+        {{0, 0, 0, 0, 0, 12}, "est de 12 salariés, tous saisis par leur seul effectif dans la pyramide des âges. La moyenne d'âge est supérieure à 60 ans."},
+        {{0, 0, 0, 48, 0, 0}, "est de 48 salariés, tous saisis par leur seul effectif dans la pyramide des âges. La moyenne d'âge est comprise entre 40 et 50 ans."},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.fin);
@@ -75,7 +76,8 @@ TEST_F(DonneesSocieteIFCTest, TheSentenceSaysTheTotalTheThresholdsRead)
     ASSERT_EQ(PersonnelALaDate(DateDuJour(0)).effectifSalarie(), 50);
     ImpHommes("P");
     EXPECT_EQ(valeur("LIGNE1"),
-              "L'effectif de la société SOCIETE TEST est de 50 salariés. La moyenne d'âge est comprise entre 30 et 40 ans.");
+              "L'effectif de la société SOCIETE TEST est de 50 salariés, tous saisis par leur seul effectif dans la "
+              "pyramide des âges. La moyenne d'âge est comprise entre 30 et 40 ans.");
     EXPECT_EQ(valeur("LG6" + rowNumber(1)), " 50");
 }
 // The age class is that of the staff's mean age: persons entered (aged on
@@ -104,9 +106,17 @@ TEST_F(DonneesSocieteIFCTest, TheAgeClassIsThatOfTheStaffsMeanAge)
          {},
          "est de 2 salariés. La moyenne d'âge est comprise entre 40 et 50 ans."},
         // 59 and two typed in 60 and over (63 each): 61,7.
-        {{{"3", "19660101", "2"}}, {0, 0, 0, 0, 1, 2}, "est de 3 salariés. La moyenne d'âge est supérieure à 60 ans."},
+        {{{"3", "19660101", "2"}},
+         {0, 0, 0, 0, 1, 2},
+         "est de 3 salariés, dont 2 autres salariés saisis par leur seul effectif dans la pyramide des âges. La moyenne "
+         "d'âge est supérieure à 60 ans."},
         // 19.
         {{{"2", "20060101", "2"}}, {}, "est de 1 salarié. La moyenne d'âge est inférieure à 20 ans."},
+        // 49, 49 and 51 as the lists print them (49,7), a day short of 50
+        // twice: the exact ages would make 50,5.
+        {{{"3", "19750616", "2"}, {"3", "19750616", "2"}, {"1", "19740101", "2"}},
+         {},
+         "est de 3 salariés. La moyenne d'âge est comprise entre 40 et 50 ans."},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.fin);
@@ -135,6 +145,52 @@ TEST_F(DonneesSocieteIFCTest, TheAgeClassIsThatOfTheStaffsMeanAge)
             EXPECT_EQ(valeur("HOMqualites1"), "2");
             EXPECT_EQ(valeur("HOMCOL10" + rowNumber(1)), "NOM3 Jean");
         }
+    }
+}
+
+// The staff counted in the pyramid alone is said where the page counts the
+// staff and where the lists leave it out; a staff of nobody entered says so
+// in one sentence.
+TEST_F(DonneesSocieteIFCTest, TheWorkforcePageSaysWhomThePyramidAloneCounts)
+{
+    const std::string pyramide = " dans la pyramide des âges.";
+    struct Cas {
+        int entres; // non cadres entered
+        int16_t nonCadres, autres; // stored headcounts
+        std::string ligne, saisis;
+    };
+    const Cas cas[] = {
+        {2, 2, 0, "est de 2 salariés.", ""},
+        {5, 7, 0, "est de 7 salariés, dont 2 non cadres saisis par leur seul effectif" + pyramide,
+         "S'y ajoutent 2 non cadres saisis par leur seul effectif dans la pyramide des âges, qui ne sont pas listés."},
+        {1, 2, 1, "est de 3 salariés, dont 1 non cadre et 1 autre salarié saisis par leur seul effectif" + pyramide,
+         "S'y ajoutent 1 non cadre et 1 autre salarié saisis par leur seul effectif dans la pyramide des âges, qui ne "
+         "sont pas listés."},
+        {0, 9, 0, "est de 9 salariés, tous saisis par leur seul effectif" + pyramide,
+         "Aucun salarié n'est listé : les 9 salariés de la société sont saisis par leur seul effectif" + pyramide},
+        {0, 1, 0, "est de 1 salarié, saisi par son seul effectif" + pyramide,
+         "Aucun salarié n'est listé : le salarié de la société est saisi par son seul effectif" + pyramide},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.ligne);
+        for (HLitPremier("CLISOC", "CODCLISOC"); !HEnDehors(); HLitPremier("CLISOC", "CODCLISOC"))
+            HSupprime("CLISOC");
+        for (HLitPremier("SOCIETE", "CODSOC"); !HEnDehors(); HLitPremier("SOCIETE", "CODSOC"))
+            HSupprime("SOCIETE");
+        InitVariables();
+        ajouteSociete();
+        for (int n = 1; n <= c.entres; ++n)
+            ajoutePersonne({.code = "N" + std::to_string(n), .nom = "NOM" + std::to_string(n), .naissance = "19800101"});
+        HLitRecherche("SOCIETE", "CODSOC", kSociete);
+        SOCIETE.setInteger(societe::NBNCAD, c.nonCadres, 1);
+        SOCIETE.setInteger(societe::NBAUT, c.autres, 1);
+        SOCIETE.setInteger(societe::TOTEFF, static_cast<int16_t>(c.nonCadres + c.autres), 1);
+        HModifie("SOCIETE");
+        ImpHommes("P");
+        EXPECT_EQ(valeur("LIGNE1").substr(0, valeur("LIGNE1").find(" La moyenne")),
+                  "L'effectif de la société SOCIETE TEST " + c.ligne);
+        EXPECT_EQ(valeur("HOMSAISIS"), c.saisis);
+        EXPECT_EQ(valeur("HOMqualites3"), std::to_string(c.entres + 1));
     }
 }
 
@@ -525,6 +581,11 @@ TEST_F(DonneesSocieteIFCTest, TheAgreementChapterSaysWhoIsValuedByWhichRules)
     }
 
     // A user copy named as the shipped agreement: the codes tell them apart.
+    // (P2 has kept the agreement his first valuation gave him: he is given
+    // the shipped one again.)
+    ASSERT_TRUE(relitPersonne("P2"));
+    CLISOC.setText(clisoc::CodeConvention, "01234");
+    HModifie("CLISOC");
     HLitRecherche("SOCIETE", "CODSOC", kSociete);
     SOCIETE.setText(societe::CODCCN, "01234");
     HModifie("SOCIETE");

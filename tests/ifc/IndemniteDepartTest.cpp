@@ -77,8 +77,8 @@ TEST_F(IndemniteDepartTest, ExecutiveRetiredByTheEmployerAtTheFullRateAge)
     EXPECT_EQ(AgeRetraiteSalarie, 67);
     EXPECT_EQ(ResultatIndemnite.AgeDepart, 67);
     EXPECT_EQ(ResultatIndemnite.AnneeDepart, "2037");
-    // 36,600 x 1.02^12; 4 months; 50 % contribution from 2009.
-    verifie(2, {4, 15472.55 + 7736.27, 46417.65, 7736.27, " "});
+    // 36,600 x 1.02^12; 4 months; 30 % contribution in 2037.
+    verifie(2, {4, 15472.55 + 4641.765, 46417.65, 4641.765, " "});
     EXPECT_EQ(ResultatIndemnite.MarqueLicenciement, "");
     // The seniorities of the last legal pass: 20 and 32 years.
     EXPECT_NEAR(ResultatIndemnite.AncienneteActuelle, 7301.0 / 365, 1e-5);
@@ -124,7 +124,7 @@ TEST_F(IndemniteDepartTest, RetirementBeforeTheFullRateAgeFallsOnTheDismissalRow
     EXPECT_EQ(AgeRetraiteSalarie, 67);
     // 18.0027 years: a quarter of a month a year from the first year (the
     // blank « À partir de ») gives 4.501; 4.501 + min(6.501, 5) against 4.501.
-    verifie(2, {9.501, 23752.50 + 11876.25, 30000, 11876.25, " "});
+    verifie(2, {9.501, 23752.50 + 7125.75, 30000, 7125.75, " "});
     EXPECT_EQ(ResultatIndemnite.MarqueLicenciement, "O");
 }
 
@@ -157,26 +157,26 @@ TEST_F(IndemniteDepartTest, EdgeCases)
     // 5,183 days, 14.2 years.
     const Personne quatorze{.code = "E", .naissance = "19700101", .entree = "20221021", .miseRetraite = 67, .salaire = 12000};
     const Cas cas[] = {
-        {"4.6 months for 14.2 years", quatorze, {r("01234", "1", 2, 0.5f, 10)}, 2, {4.6, 4600 * 1.5, 12000, 2300, " "}},
-        {"capped by MAX", quatorze, {r("01234", "1", 2, 0.5f, 10, 4)}, 2, {4, 4000 * 1.5, 12000, 2000, " "}},
-        {"no agreement rows: the legal months", quatorze, {r("00000", "1", 1), r("00000", "2", 1.5f)}, 2, {1, 1500, 12000, 500, "*"}},
+        {"4.6 months for 14.2 years", quatorze, {r("01234", "1", 2, 0.5f, 10)}, 2, {4.6, 4600 * 1.3, 12000, 1380, " "}},
+        {"capped by MAX", quatorze, {r("01234", "1", 2, 0.5f, 10, 4)}, 2, {4, 4000 * 1.3, 12000, 1200, " "}},
+        {"no agreement rows: the legal months", quatorze, {r("00000", "1", 1), r("00000", "2", 1.5f)}, 2, {1, 1300, 12000, 300, "*"}},
         // Employer total of the statement on 80,000: 1393.37.
         {"no agreement rows, voluntary column", {.code = "V", .naissance = "19700101", .entree = "20221021", .miseRetraite = 67, .salaire = 80000}, {r("00000", "1", 1), r("00000", "2", 1.5f)}, 1, {1.5, 10174.17125, 80000, 174.17125, "*"}},
         // The mark tells a legal minimum strictly more favourable.
-        {"equal totals: the legal minimum, unmarked", quatorze, {r("01234", "1", 2), r("00000", "1", 2)}, 2, {2, 3000, 12000, 1000, " "}},
+        {"equal totals: the legal minimum, unmarked", quatorze, {r("01234", "1", 2), r("00000", "1", 2)}, 2, {2, 2600, 12000, 600, " "}},
         // 2 months x (1 + 0.2 x (67 - 62)) against 3.
         {"agreement 00047 five years before the full-rate age",
          {.code = "K", .naissance = "19700101", .entree = "20050101", .convention = "00047", .miseRetraite = 62, .salaire = 12000},
          {r("00047", "3", 2), r("00000", "3", 3)},
          2,
-         {4, 6000, 12000, 2000, " "}},
+         {4, 5200, 12000, 1200, " "}},
         // The contribution of the departure year, valued in 2005.
         {"departure in 2006: no contribution", {.code = "F", .naissance = "19410101", .entree = "19900101", .miseRetraite = 65, .salaire = 12000}, {r("00000", "1", 2)}, 2, {2, 2000, 12000, 0, "*"}, "20050101"},
-        {"departure in 2007: 25 %", {.code = "G", .naissance = "19420101", .entree = "19900101", .miseRetraite = 65, .salaire = 12000}, {r("00000", "1", 2)}, 2, {2, 2500, 12000, 500, "*"}, "20050101"},
+        {"departure in December 2007: 25 %", {.code = "G", .naissance = "19421201", .entree = "19900101", .miseRetraite = 65, .salaire = 12000}, {r("00000", "1", 2)}, 2, {2, 2500, 12000, 500, "*"}, "20050101"},
         {"departure in 2009: 50 %", {.code = "H", .naissance = "19440101", .entree = "19900101", .miseRetraite = 65, .salaire = 12000}, {r("00000", "1", 2)}, 2, {2, 3000, 12000, 1000, "*"}, "20050101"},
         // A departure date already past leaves at the working date: the
         // contribution of 2025.
-        {"departure in 2006 valued in 2025: 50 %", {.code = "F", .naissance = "19410101", .entree = "19900101", .miseRetraite = 65, .salaire = 12000}, {r("00000", "1", 2)}, 2, {2, 3000, 12000, 1000, "*"}},
+        {"departure in 2006 valued in 2025: 30 %", {.code = "F", .naissance = "19410101", .entree = "19900101", .miseRetraite = 65, .salaire = 12000}, {r("00000", "1", 2)}, 2, {2, 2600, 12000, 600, "*"}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -189,6 +189,44 @@ TEST_F(IndemniteDepartTest, EdgeCases)
         verifie(c.colonne, c.attendu);
         HLitRecherche("CLISOC", "CODCLISOC", std::string(c.p.code) + "        " + kSociete);
         HSupprime("CLISOC");
+    }
+}
+
+// The employer's contribution on a retirement by the employer follows the
+// departure date: none before 11 October 2007, 25 % to the end of 2008, 50 %
+// to 31 August 2023, 30 % from 1 September 2023. Two months on 12,000 a year
+// (2,000); a departure date already past is the working date's.
+TEST_F(IndemniteDepartTest, TheRetirementContributionFollowsTheDepartureDate)
+{
+    struct Cas {
+        const char* naissance; // leaving at 65
+        const char* date; // the working date
+        double taux;
+    };
+    const Cas cas[] = {
+        {"19421010", "20050101", 0},
+        {"19421011", "20050101", 0.25},
+        {"19431231", "20050101", 0.25},
+        {"19440101", "20050101", 0.5},
+        {"19580831", "20200101", 0.5},
+        {"19580901", "20200101", 0.3},
+        {"19650615", "20200101", 0.3},
+        // Leaving at the working date.
+        {"19500101", "20230831", 0.5},
+        {"19500101", "20230901", 0.3},
+        {"19500101", "20260315", 0.3},
+    };
+    int n = 0;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.naissance) + " valued on " + c.date);
+        DateTravail = c.date;
+        const std::string code = "M" + std::to_string(++n);
+        ajoutePersonne({.code = code, .naissance = c.naissance, .entree = "19900101", .miseRetraite = 65, .salaire = 12000});
+        NbReglesIFC = 0;
+        regle("00000", "4", "1", 0, 99, 0, 99, 2);
+        regle("00000", "4", "3", 0, 99, 0, 99, 2); // before the full-rate age
+        calcule(code);
+        verifie(2, {2, 2000 * (1 + c.taux), 12000, 2000 * c.taux, "*"});
     }
 }
 
@@ -315,7 +353,8 @@ TEST_F(IndemniteDepartTest, DecisionsOnOnePersonEach)
     regle("00000", "1", "1", 0, 99, 0, 99, 1);
     setOptionConvention(CCN, OptionConvention::CadresAvant1977, "O");
     calcule("3");
-    verifie(2, {3, 4500, 12000, 1500, " "});
+    // Leaving at the working date, in 2025: 30 % of contribution.
+    verifie(2, {3, 3900, 12000, 900, " "});
     EXPECT_NEAR(ResultatIndemnite.Colonne[1].NbMois.valeur(), 3, 1e-9);
     // Without the option the agreement's 2 months stand.
     setOptionConvention(CCN, OptionConvention::CadresAvant1977, "");

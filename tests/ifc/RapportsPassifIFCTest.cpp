@@ -1,6 +1,9 @@
 #include "IFCTestSupport.h"
 
 #include "ifc/DonneesMedailles.h"
+#include "ifc/DonneesSocieteIFC.h"
+#include "ifc/EcritGraphesIFC.h"
+#include "ifc/ValorisationsImpression.h"
 #include "ifc/FinancementIFC.h"
 #include "ifc/RapportsPassifIFC.h"
 #include "ifc/ValorisationIFC.h"
@@ -506,9 +509,11 @@ TEST_F(PassifTest, TheFirstSentenceNamesTheRuleApplied)
                               "SOCIETE TEST, comme suit :";
     const std::string minimum = "L'application du minimum légal";
     const std::string nonSaisie = " (les règles de la convention collective CONVENTION DU TEST n'étant pas saisies)";
-    const std::string saisieSaufC1 = "L'application de la convention collective CONVENTION SAISIE à 2 salariés et du "
-                                     "minimum légal à l'autre (les règles de la convention collective CONVENTION "
-                                     "SAISIE pour les cadres supérieurs n'étant pas saisies)";
+    // N1's line is marked "*": the legal minimum valued him, beside rules
+    // entered for him.
+    const std::string saisieSaufC1 = "L'application de la convention collective CONVENTION SAISIE à 1 salarié et du "
+                                     "minimum légal aux 2 autres (plus favorable pour 1, les règles de la convention "
+                                     "collective CONVENTION SAISIE pour les cadres supérieurs n'étant pas saisies)";
     lignesEchange();
     CCN.clear();
     CCN.setText(ccn::CCN, "10000");
@@ -535,8 +540,8 @@ TEST_F(PassifTest, TheFirstSentenceNamesTheRuleApplied)
         // leave out: the legal minimum values him.
         {"01234", {"10000", "10000", "10000"}, saisieSaufC1},
         {"10000", {"", "", ""}, saisieSaufC1},
-        {"01234", {"10000", "", ""}, "L'application de la convention collective CONVENTION SAISIE à 1 salarié et du minimum légal aux 2 autres" + nonSaisie},
-        {"10000", {"", "", "01234"}, "L'application de la convention collective CONVENTION SAISIE à 2 salariés et du minimum légal à l'autre" + nonSaisie},
+        {"01234", {"10000", "", ""}, minimum + " (plus favorable pour 1, les règles de la convention collective CONVENTION DU TEST n'étant pas saisies)"},
+        {"10000", {"", "", "01234"}, "L'application de la convention collective CONVENTION SAISIE à 1 salarié et du minimum légal aux 2 autres (plus favorable pour 1, les règles de la convention collective CONVENTION DU TEST n'étant pas saisies)"},
     };
     char prefixe = 'A';
     for (const auto& c : cas) {
@@ -561,14 +566,16 @@ TEST_F(PassifTest, TheFirstSentenceNamesTheRuleApplied)
     regleStockee("01234", "002", "4", "2", 0, 3);
     PrepareIFCPassif("Y,O,O,O");
     EXPECT_EQ(valeur("Y", "IFCLIGNE1"),
-              "L'application de la convention collective CONVENTION SAISIE à 2 salariés et du minimum légal à "
-              "l'autre (les règles de la convention collective CONVENTION DU TEST pour les cadres supérieurs "
-              "n'étant pas saisies)"
+              "L'application de la convention collective CONVENTION SAISIE à 1 salarié et du minimum légal aux 2 "
+              "autres (plus favorable pour 1, les règles de la convention collective CONVENTION DU TEST pour les "
+              "cadres supérieurs n'étant pas saisies)"
                   + suite);
     regleStockee("01234", "003", "1", "2", 0, 3);
     PrepareIFCPassif("Z,O,O,O");
     EXPECT_EQ(valeur("Z", "IFCLIGNE1"),
-              "L'application des conventions collectives CONVENTION SAISIE et CONVENTION DU TEST" + suite);
+              "L'application des conventions collectives CONVENTION SAISIE et CONVENTION DU TEST à 2 salariés et du "
+              "minimum légal à l'autre (plus favorable)"
+                  + suite);
 }
 
 TEST_F(PassifTest, OutflowChartSumsTheYearsOfTheFreshValuation)
@@ -720,6 +727,135 @@ TEST_F(PassifTest, AnotherCompanysRowsAreNeverShown)
     EXPECT_EQ(valeur("A2", "BORNEMIN"), "2032");
     setMessageBoxResponder({});
     setGrapherProgram({});
+}
+
+// Persons valued by three rules: the agreement's, the legal minimum beside an
+// agreement row counted from the third year only, the legal minimum on the
+// dismissal basis. The sentences of the company chapter and of the
+// commitment page count them by the rule that valued them, as both tables
+// mark them ("*" where the legal minimum gives more).
+class TroisReglesTest : public RapportsPassifIFCTest {
+protected:
+    void SetUp() override
+    {
+        RapportsPassifIFCTest::SetUp();
+        PARAM.clear();
+        CharSocCourant.clear();
+        CharSocSimule.clear();
+        ajouteBaseValorisation();
+        ajouteSociete("01234");
+        HModifie("SOCIETE");
+        CCN.clear();
+        CCN.setText(ccn::CCN, "01234");
+        CCN.setText(ccn::LIBLONG, "CONVENTION DU TEST");
+        ajoute("CCN");
+        // Agents de maîtrise: 10 months at retirement, more than the legal
+        // quarter of a month a year. Employees: a quarter of a month a year
+        // from the third year, less than the legal minimum, and a tenth of a
+        // month a year on the dismissal basis.
+        regleStockee("01234", "001", "3", "1", 0, 10);
+        regleStockee("01234", "002", "4", "1", 0, 0, 0.25f, 3);
+        regleStockee("01234", "003", "4", "3", 0, 0, 0.1f, 0);
+        regleStockee("00000", "001", "3", "1", 0, 0, 0.25f, 1);
+        regleStockee("00000", "002", "4", "1", 0, 0, 0.25f, 1);
+        regleStockee("00000", "003", "4", "3", 0, 0, 0.25f, 0);
+        const auto personne = [](const char* code, const char* nom, const char* qualification, const char* naissance,
+                                 int16_t age) {
+            ajoutePersonne({.code = code, .nom = nom, .categorie = "3", .qualification = qualification, .naissance = naissance, .entree = "20050101", .miseRetraite = age, .manuel = "O", .cotisee = 10});
+        };
+        personne("A", "AGENT", "3", "19700101", 67);
+        personne("D", "DUMONT", "3", "19700101", 67);
+        personne("B", "BATISSEUR", "4", "19700101", 67);
+        // Retired before his full rate: the dismissal basis.
+        personne("C", "CHARPENTIER", "4", "19660101", 62);
+        for (int age = 55; age <= 67; ++age)
+            ajouteMortalite("M", age, static_cast<float>(100000 - age * 100));
+    }
+
+    // The exchange rows of the print's valuation, as the chart preparation
+    // writes them (without drawing its charts).
+    static void lignesDe(ValorisationsImpression& valorisations)
+    {
+        SupprimeLignesInterfa("IFC1");
+        const FacteursSociete facteurs = FacteursSociete::lus();
+        int32_t i = 0;
+        for (const EntreeIFC& e : valorisations.entreesIFC())
+            AjouteLigneInterfa("IFC1", CodeSocieteCourante, ++i, 0, LigneSalarieIFC(facteurs, e));
+    }
+
+    // The lines of the valuation table and of the commitment table marked
+    // "*", and the red ones.
+    static std::array<int, 3> marques(const std::string& prefixe)
+    {
+        std::array<int, 3> n{};
+        for (int r = 1; r <= 4; ++r) {
+            n[0] += valeur(prefixe, "IFCINDLCOL23" + rowNumber(r)).rfind('*', 0) == 0 ? 1 : 0;
+            n[1] += valeur(prefixe, "COL43" + rowNumber(r)).rfind('*', 0) == 0 ? 1 : 0;
+            n[2] += valeur(prefixe, "IFCINDLCOUL3" + rowNumber(r)) == "O" ? 1 : 0;
+        }
+        return n;
+    }
+};
+
+TEST_F(TroisReglesTest, TheSentencesCountThePersonsByTheRuleThatValuedThem)
+{
+    ValorisationsImpression valorisations;
+    PrepareCapitalSocial("P", valorisations);
+    PrepareIFCIndemnites(valorisations, "P,O,O,O");
+    lignesDe(valorisations);
+    PrepareIFCPassif(valorisations, "P,O,O,O");
+    ASSERT_EQ(valeur("P", "IFCINDQUALITE3"), "4");
+    // B and C by the legal minimum, C on the dismissal basis.
+    EXPECT_EQ(marques("P"), (std::array<int, 3>{2, 2, 1}));
+    EXPECT_EQ(valeur("P", "REGLESIFC"), "Les règles saisies de la convention collective CONVENTION DU TEST sont "
+                                        "appliquées pour le calcul des IFC de 2 salariés, le minimum légal pour les "
+                                        "2 autres.");
+    EXPECT_EQ(valeur("P", "IFCLIGNE1"),
+              "L'application de la convention collective CONVENTION DU TEST à 2 salariés et du minimum légal aux 2 "
+              "autres (plus favorable) permet l'évaluation des indemnités de fin de carrière du personnel de la "
+              "société SOCIETE TEST, comme suit :");
+
+    // An employee's qualification without rules: the legal minimum values
+    // him too, and the sentence says why for each.
+    ASSERT_TRUE(relitPersonne("D"));
+    CLISOC.setText(clisoc::Qualification, "5");
+    HModifie("CLISOC");
+    // Two more non cadres counted in the pyramid alone.
+    HLitRecherche("SOCIETE", "CODSOC", kSociete);
+    SOCIETE.setInteger(societe::NBNCAD, 6, 1);
+    SOCIETE.setInteger(societe::TOTEFF, 6, 1);
+    HModifie("SOCIETE");
+    InitVariables();
+    ValorisationsImpression autre;
+    PrepareCapitalSocial("Q", autre);
+    PrepareIFCIndemnites(autre, "Q,O,O,O");
+    lignesDe(autre);
+    PrepareIFCPassif(autre, "Q,O,O,O");
+    EXPECT_EQ(valeur("Q", "REGLESIFC"), "Les règles saisies de la convention collective CONVENTION DU TEST sont "
+                                        "appliquées pour le calcul des IFC de 1 salarié, le minimum légal pour les "
+                                        "3 autres. S'y ajoutent 2 non cadres saisis par leur seul effectif dans la "
+                                        "pyramide des âges, qui ne sont pas évalués.");
+    EXPECT_EQ(valeur("Q", "IFCLIGNE1"),
+              "L'application de la convention collective CONVENTION DU TEST à 1 salarié et du minimum légal aux 3 "
+              "autres (plus favorable pour 2, les règles de la convention collective CONVENTION DU TEST pour les "
+              "ouvriers n'étant pas saisies) permet l'évaluation des indemnités de fin de carrière du personnel de "
+              "la société SOCIETE TEST, sauf 2 non cadres saisis par leur seul effectif dans la pyramide des âges, "
+              "qui ne sont pas évalués, comme suit :");
+}
+
+// A staff typed in the pyramid alone: the commitment page says so in one
+// sentence instead of a table of nobody.
+TEST_F(RapportsPassifIFCTest, AStaffTypedInThePyramidAloneIsSaidOnTheCommitmentPage)
+{
+    ajouteSociete();
+    HLitRecherche("SOCIETE", "CODSOC", kSociete);
+    SOCIETE.setInteger(societe::NBNCAD, 9, 1);
+    SOCIETE.setInteger(societe::TOTEFF, 9, 1);
+    HModifie("SOCIETE");
+    PrepareIFCPassif("P,O,O,O");
+    EXPECT_EQ(valeur("P", "IFCLIGNE1"), "Aucune indemnité n'est calculée pour tout le personnel, qui se compose de 9 "
+                                        "non cadres saisis par leur seul effectif dans la pyramide des âges.");
+    EXPECT_EQ(valeur("P", "NOMBRE3"), "");
 }
 
 } // namespace

@@ -112,7 +112,7 @@ TEST_F(ValorisationIFCTest, ExecutiveRetiredByTheEmployer)
     EXPECT_EQ(e.AgeDepart, 67);
     EXPECT_EQ(e.AnneeDepart, "2037");
     EXPECT_FLOAT_EQ(e.NbMois, 4);
-    verifie(1, {23209, 7736, 46418, 13513, 8446, " ", ""});
+    verifie(1, {20114, 4642, 46418, 11711, 7320, " ", ""});
     EXPECT_NEAR(e.AncienneteActuelle, 7301.0 / 365, 1e-5);
     EXPECT_NEAR(e.AncienneteDepart, 11681.0 / 365, 1e-5);
 }
@@ -240,7 +240,7 @@ TEST_F(ValorisationIFCTest, RetirementValuedOnTheDismissalBasis)
     CalculeIFCSalaries();
     ASSERT_EQ(NbSalariesIFC, 1);
     // 9.501 months: the blank « À partir de » counts from the first year.
-    verifie(1, {35629, 11876, 30000, 21672, 18061, " ", "O"});
+    verifie(1, {30878, 7126, 30000, 18782, 15652, " ", "O"});
 }
 
 TEST_F(ValorisationIFCTest, ExclusionsAndPersonsAlreadyGone)
@@ -270,9 +270,9 @@ TEST_F(ValorisationIFCTest, ExclusionsAndPersonsAlreadyGone)
     EXPECT_EQ(rangs, (std::vector<int32_t>{2, 3, 1}));
     // F leaves at the working date, 66 in 2025: retired by the employer
     // before the full-rate age, on the legal dismissal row (a quarter of a
-    // month, 50 % of contribution, each rounded half to even), with nothing
+    // month, 30 % of contribution, each rounded half to even), with nothing
     // left to weigh or discount.
-    verifie(1, {938, 312, 30000, 938, 938, "*", "O"});
+    verifie(1, {812, 188, 30000, 812, 812, "*", "O"});
     EXPECT_EQ(TableauxIFC[1].AnneeDepart, "2025");
     EXPECT_EQ(TableauxIFC[1].AgeDepart, 66);
     EXPECT_FLOAT_EQ(TableauxIFC[1].NbMois, 0.25f);
@@ -330,6 +330,7 @@ TEST_F(ValorisationIFCTest, TheSentenceOfWhomTheValuationValuesCountsThePersonsT
         std::array<bool, 4> retenues;
         std::string phrase;
         int autres = 0;
+        std::array<int, 4> entres{-1, -1, -1, -1}; // persons entered by category
     };
     const Cas cas[] = {
         {{}, {0, 0, 0, 3}, {false, true, true, true}, tous + ", sauf 3 non cadres saisis par leur seul effectif" + pyramide + ", qui ne sont pas évalués."},
@@ -351,6 +352,18 @@ TEST_F(ValorisationIFCTest, TheSentenceOfWhomTheValuationValuesCountsThePersonsT
         {{}, {0, 0, 0, 3}, {false, true, true, true}, tous + ", sauf 3 non cadres et 2 autres salariés saisis par leur seul effectif" + pyramide + ", qui ne sont pas évalués.", 2},
         {{}, {0, 0, 0, 0}, {false, true, true, true}, tous + ", sauf 1 autre salarié saisi par son seul effectif" + pyramide + ", qui n'est pas évalué.", 1},
         {{}, {0, 0, 0, 0}, {false, true, false, true}, "Indemnités calculées pour les cadres et les non cadres.", 4},
+        // Nobody entered in the categories printed: one sentence on whom
+        // their staff is made of, not « tout le personnel, sauf » all of it.
+        {{}, {0, 0, 0, 9}, {false, true, true, true}, "Aucune indemnité n'est calculée pour tout le personnel, qui se compose de 9 non cadres saisis par leur seul effectif" + pyramide + ".", 0, {0, 0, 0, 0}},
+        {{"DURAND Paul"}, {0, 1, 0, 0}, {false, true, true, true}, "Aucune indemnité n'est calculée pour tout le personnel, qui se compose du dirigeant DURAND Paul et de 1 cadre saisi par son seul effectif" + pyramide + ".", 0, {0, 0, 0, 0}},
+        {{"DURAND Paul", "MARTIN Léa"}, {0, 1, 0, 0}, {false, true, false, false}, "Aucune indemnité n'est calculée pour les cadres, qui se composent des dirigeants DURAND Paul et MARTIN Léa et de 1 cadre saisi par son seul effectif" + pyramide + ".", 0, {0, 0, 4, 4}},
+        // Directors alone are named as ever.
+        {{"DURAND Paul"}, {0, 0, 0, 0}, {false, true, false, false}, "Indemnités calculées pour les cadres, sauf le dirigeant DURAND Paul, qui n'est pas évalué.", 0, {0, 0, 4, 4}},
+        {{}, {0, 0, 0, 3}, {false, false, false, true}, "Aucune indemnité n'est calculée pour les non cadres, qui se composent de 3 non cadres saisis par leur seul effectif" + pyramide + ".", 0, {0, 5, 0, 0}},
+        // Someone entered in a category printed: he is valued.
+        {{}, {0, 0, 0, 3}, {false, true, true, true}, tous + ", sauf 3 non cadres saisis par leur seul effectif" + pyramide + ", qui ne sont pas évalués.", 0, {0, 0, 1, 0}},
+        // Nobody at all: nothing to say.
+        {{}, {0, 0, 0, 0}, {false, true, true, true}, tous + ".", 0, {0, 0, 0, 0}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.phrase);
@@ -358,8 +371,17 @@ TEST_F(ValorisationIFCTest, TheSentenceOfWhomTheValuationValuesCountsThePersonsT
         n.dirigeants = c.dirigeants;
         n.saisis = c.saisis;
         n.autres = c.autres;
+        n.entres = c.entres;
         EXPECT_EQ(PhraseIndemnitesCalculeesIFC(c.retenues, n), c.phrase);
     }
+    // The medal pages' sentence ends the same way: « concernant les non
+    // cadres, qui se composent de … dont aucun n'est évalué ».
+    NonEvaluesIFC seuls;
+    seuls.saisis = {0, 0, 0, 9};
+    seuls.entres = {0, 0, 0, 0};
+    EXPECT_EQ(ExclusValorisationIFC({false, false, false, true}, seuls),
+              ", qui se composent de 9 non cadres saisis par leur seul effectif" + pyramide + ", dont aucun n'est évalué");
+    EXPECT_EQ(SaisisParEffectifIFC({0, 2, 0, 1}, 1), "2 cadres, 1 non cadre et 1 autre salarié saisis par leur seul effectif" + pyramide);
 
     // Read from the company: its director, and its non cadres typed beyond
     // the one entered.
@@ -372,6 +394,8 @@ TEST_F(ValorisationIFCTest, TheSentenceOfWhomTheValuationValuesCountsThePersonsT
     const NonEvaluesIFC lus = NonEvaluesIFC::lus();
     EXPECT_EQ(lus.dirigeants, std::vector<std::string>{"DIRECTEUR Eve"});
     EXPECT_EQ(lus.saisis, (std::array<int, 4>{0, 0, 0, 3}));
+    // The director is no executive of the staff valued.
+    EXPECT_EQ((std::array<int, 3>{lus.entres[1], lus.entres[2], lus.entres[3]}), (std::array<int, 3>{0, 0, 1}));
     EXPECT_EQ(PhraseIndemnitesCalculeesIFC({false, true, true, true}),
               tous + ", sauf le dirigeant DIRECTEUR Eve et 3 non cadres saisis par leur seul effectif" + pyramide
                   + ", qui ne sont pas évalués.");
@@ -459,9 +483,9 @@ TEST_F(ValorisationIFCTest, APersonPastHisDepartureAgeLeavesAtTheStudyDateInItsY
         EXPECT_EQ(e.AgeDepart, c.ageDepart);
         EXPECT_NEAR(e.AncienneteActuelle, c.actuelle / 365.0, 1e-5);
         EXPECT_NEAR(e.AncienneteDepart, c.depart / 365.0, 1e-5);
-        // A quarter of a month a year, on 36,000, with 50 % of contribution.
+        // A quarter of a month a year, on 36,000, with 30 % of contribution.
         EXPECT_NEAR(e.NbMois, c.depart / 365.0 / 4, 1e-3);
-        EXPECT_EQ(e.Indemnite, std::nearbyint(e.NbMois * 3000 * 1.5f));
+        EXPECT_EQ(e.Indemnite, std::nearbyint(e.NbMois * 3000 * 1.3f));
         EXPECT_EQ(e.MarqueMinimum, "*");
         std::string texte;
         TexteSurvie(1, texte);
@@ -660,7 +684,7 @@ TEST_F(ValorisationIFCTest, AnAmountPastWhatTheFiguresHoldIsAnErrorNotAFigure)
         HSupprime("CLISOC");
         if (!c.erreur) {
             EXPECT_TRUE(erreurs.empty()) << ::testing::PrintToString(erreurs);
-            EXPECT_EQ(TableauxIFC[1].Passif, 8446);
+            EXPECT_EQ(TableauxIFC[1].Passif, 7320);
             continue;
         }
         ASSERT_EQ(erreurs.size(), 1u) << ::testing::PrintToString(gateway.log());

@@ -157,11 +157,11 @@ TEST_F(EtatSalarie, NonExecutiveWithoutRates)
 
 // Company of 5, non-executive paid 30,000, 2025 default rates, accident rate
 // 1 % and AGIRC-ARRCO 4.72 / 3.15 % on tranche 1. By hand (employer / employee):
-//   02 maladie 0.07 x 30000 (pay <= 54054)           2100      /    0
+//   02 maladie 0.07 x 30000 (pay <= 48648.60)        2100      /    0
 //   04 vieillesse TA 0.0855 / 0.069                   2565      / 2070
 //   05 vieillesse 0.0202 / 0.004                       606      /  120
 //   06 réduction (34594.56/30000 - 1) x 0.3194/0.6 -> -2445.84
-//   07 famille 0.0345 (pay <= 75675.6)                1035
+//   07 famille 0.0345 (pay <= 71351.28)               1035
 //   08 0.003 = 90; 09 0.00016 = 4.80; 10 accident 0.01 = 300
 //   11 FNAL TA 0.001 = 30 (under 50 employees); 12 none (under 11)
 //   13 chômage TA 0.0405 = 1215; 14 none (no tranche B); 15 AGS 0.0025 = 75
@@ -303,10 +303,10 @@ TEST_F(EtatSalarie, EdgeCases)
     const double pass = 47100;
     const Cas cas[] = {
         {"executive director", "1", "1", "1", 5, 30000, {{"06", {}}, {"09", {}}, {"13", {}}, {"15", {}}, {"19", {30000}}}, {{"02", 0.13f}, {"07", 0.0525f}}},
-        {"health at 54054", "3", "0", "3", 5, 54054, {}, {{"02", 0.07}}},
-        {"health at 54054.01", "3", "0", "3", 5, 54054.01, {}, {{"02", 0.13f}}},
-        {"family at 75675", "3", "0", "3", 5, 75675, {}, {{"07", 0.0345}}},
-        {"family at 75676", "3", "0", "3", 5, 75676, {}, {{"07", 0.0525f}}},
+        {"health at 48648.60", "3", "0", "3", 5, 48648.6, {}, {{"02", 0.07}}},
+        {"health at 48648.61", "3", "0", "3", 5, 48648.61, {}, {{"02", 0.13f}}},
+        {"family at 71351.28", "3", "0", "3", 5, 71351.28, {}, {{"07", 0.0345}}},
+        {"family at 71351.29", "3", "0", "3", 5, 71351.29, {}, {{"07", 0.0525f}}},
         {"headcount 50", "3", "0", "3", 50, 30000, {{"11", {30000}}, {"30", {30000}}, {"12", {}}}, {{"11", 0.005f}}},
         {"headcount 49", "3", "0", "3", 49, 30000, {{"11", {30000}}, {"30", {}}}, {{"11", 0.001f}}},
         {"headcount 11", "3", "0", "3", 11, 30000, {{"32", {30000}}}, {{"32", 0.01f}}},
@@ -346,6 +346,42 @@ TEST_F(EtatSalarie, EdgeCases)
         } else {
             EXPECT_EQ(CotisationsChomageTheoriques.Patronal, 0);
         }
+    }
+}
+
+// The reduced sickness (0.07) and family (0.0345, no employee share) rates
+// hold up to 2.5 and 3.5 SMIC up to 2024 (54,054 and 75,675.60), up to 2.25
+// and 3.3 SMIC of 1 January 2025 from 2025 (48,648.60 and 71,351.28): the
+// year of the yearly social values decides, a later year taking 2025's.
+TEST_F(EtatSalarie, ReducedSicknessAndFamilyRatesFollowTheYearsThresholds)
+{
+    tauxParDefaut();
+    struct Cas {
+        const char* annee;
+        double salaire;
+        double maladie, famille; // employer rates of lines 02 and 07
+    };
+    const Cas cas[] = {
+        {"2024", 50000, 0.07, 0.0345},
+        {"2025", 50000, 0.13f, 0.0345},
+        {"2026", 50000, 0.13f, 0.0345},
+        {"2024", 54054, 0.07, 0.0345},
+        {"2024", 54054.01, 0.13f, 0.0345},
+        {"2025", 54054, 0.13f, 0.0345},
+        {"2024", 75675, 0.13f, 0.0345},
+        {"2024", 75676, 0.13f, 0.0525f},
+        {"2025", 75675, 0.13f, 0.0525f},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.annee) + " " + std::to_string(c.salaire));
+        AnneeParametres = c.annee;
+        CalculeEtatRemuneration("000000001", "", "", c.salaire, 0, 0);
+        ASSERT_EQ(duCode("02").size(), 1u);
+        EXPECT_NEAR(duCode("02")[0].tauxPatronal, c.maladie, 1e-9);
+        EXPECT_NEAR(duCode("02")[0].patronal, c.salaire * c.maladie, 0.01);
+        ASSERT_EQ(duCode("07").size(), 1u);
+        EXPECT_NEAR(duCode("07")[0].tauxPatronal, c.famille, 1e-9);
+        EXPECT_EQ(duCode("07")[0].salarial, 0);
     }
 }
 

@@ -1,8 +1,14 @@
 #include "services/ConstantesAnnuelles.h"
 #include "services/ContexteDossier.h"
+#include "services/Conversions.h"
+#include "services/DonneesReference.h"
 #include "services/Horloge.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -55,6 +61,54 @@ TEST_F(ConstantesAnnuelles, WithoutYearTheWorkingDateDecides)
     EXPECT_EQ(TauxSocialB(), 0.099f);
     EXPECT_EQ(TauxCrds(), 0.005f);
     EXPECT_EQ(PlafondSecuAnnee("    "), 39732.0f);
+}
+
+// The reduced sickness and family thresholds are the shipped reference rows,
+// each the product of its SMIC count and yearly SMIC; a year between two rows
+// takes the earlier one, a year before the first the first.
+TEST_F(ConstantesAnnuelles, ReducedRateThresholdsAreTheReferenceRows)
+{
+    std::ifstream fichier(DossierDonneesReference() / "param" / "seuils-taux-reduits.csv");
+    ASSERT_TRUE(fichier.good());
+    std::string ligne;
+    std::getline(fichier, ligne);
+    EXPECT_EQ(ligne.rfind("year;sickness_smic;family_smic;smic_hourly;smic_yearly;sickness_threshold;family_threshold;", 0), 0u);
+    std::vector<std::string> annees;
+    while (std::getline(fichier, ligne)) {
+        if (ligne.empty())
+            continue;
+        std::vector<std::string> champs;
+        DecoupePointVirgule(ligne, champs, 9);
+        SCOPED_TRACE(champs[0]);
+        EXPECT_TRUE(champs[8].empty()) << "a ninth field: " << ligne;
+        const auto nombre = [&](size_t i) { return std::stod(champs[i]); };
+        EXPECT_NEAR(nombre(4), nombre(3) * 1820, 0.005);
+        EXPECT_NEAR(nombre(5), nombre(1) * nombre(4), 0.005);
+        EXPECT_NEAR(nombre(6), nombre(2) * nombre(4), 0.005);
+        EXPECT_FALSE(champs[7].empty());
+        const SeuilsTauxReduits s = SeuilsTauxReduitsAnnee(champs[0]);
+        EXPECT_EQ(s.maladie, nombre(5));
+        EXPECT_EQ(s.famille, nombre(6));
+        annees.push_back(champs[0]);
+    }
+    ASSERT_EQ(annees, (std::vector<std::string>{"2019", "2025"}));
+
+    struct Cas {
+        const char* annee;
+        double maladie, famille;
+    };
+    const Cas cas[] = {
+        {"2010", 54054, 75675.6},
+        {"2024", 54054, 75675.6},
+        {"2025", 48648.6, 71351.28},
+        {"2026", 48648.6, 71351.28},
+        {"", 48648.6, 71351.28}, // the clock's year
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.annee);
+        EXPECT_EQ(SeuilsTauxReduitsAnnee(c.annee).maladie, c.maladie);
+        EXPECT_EQ(SeuilsTauxReduitsAnnee(c.annee).famille, c.famille);
+    }
 }
 
 TEST(ContexteDossier, BlankCompanyCodeMeansNoCompany)

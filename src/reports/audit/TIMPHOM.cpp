@@ -136,6 +136,12 @@ void TIMPHOM::ChapitreListeSalaries()
     openChapter(impression, "Les hommes ;" + kTitreListes + ";ORANGE", kTitreListes, kBasPageListesMm, false, 3);
     impression.AppliqueStyle("TEXTE2");
     SautLignes(5);
+    // The staff counted in the pyramid alone, whom the lists do not name.
+    const std::string saisis = LitVariable("HOMSAISIS");
+    if (!saisis.empty()) {
+        impression.EcritTexte(saisis);
+        SautLignes(2);
+    }
 
     static const std::array<const char*, 3> titres = {"Les cadres", "Les articles 36", "Les non cadres"};
     const std::string entete = "40,20,20,20,20,20,15,20/c,c,c,c,c,c,c,c";

@@ -245,11 +245,14 @@ void TIMPIFC::ChapitreFiscaliteEntreprise()
     intertitre("Nouvelle contribution patronale sur les indemnités de mise à la retraite");
     paragraphes(*this, impression,
                 {"La loi de financement de la Sécurité Sociale pour 2008 a créé une contribution à la charge de l'employeur "
-                 "sur les indemnités versées lors d'une mise à la retraite à l'initiative de l'employeur.",
+                 "sur les indemnités versées lors d'une mise à la retraite à l'initiative de l'employeur (article L137-12 "
+                 "du Code de la sécurité sociale).",
                  "Le taux de cette contribution est de :"});
     liste(*this, impression,
           {"        - 25 % pour les indemnités versées du 11 octobre 2007 au 31 décembre 2008,",
-           "        - 50 % pour les indemnités versées à compter du 1er janvier 2009."});
+           "        - 50 % pour les indemnités versées du 1er janvier 2009 au 31 août 2023,",
+           "        - 30 % pour les indemnités versées à compter du 1er septembre 2023 (loi n° 2023-270 du 14 avril "
+           "2023, article 4)."});
     paragraphes(*this, impression,
                 {"Elle est recouvrée par les organismes de recouvrement des cotisations de Sécurité Sociale.",
                  "L'employeur déclare chaque année à l'URSSAF, avant le 31 janvier, les départs en préretraite, les "

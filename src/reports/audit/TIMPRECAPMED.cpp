@@ -18,8 +18,9 @@ namespace {
 
 constexpr const char* kCategories[] = {"Les cadres", "Les articles 36", "Les non cadres"};
 
-// The formula of one medal's liability, laid out as a table; the IFC study
-// widens its first and third columns.
+// The formula of one medal's liability, laid out as a table: the
+// gratification and its charges, times the corrections, as the table
+// computes it; the IFC study widens its first and third columns.
 std::vector<std::pair<std::string, std::vector<const char*>>> lignesFormule(bool etude)
 {
     const std::string debut = etude ? "17,8,12" : "15,8,10";
@@ -41,6 +42,11 @@ std::vector<std::pair<std::string, std::vector<const char*>>> lignesFormule(bool
     lignes.push_back({std::string("LBTN8/") + (etude ? "17,8,43" : "15,8,41")
                           + ",6,20,6,25,6,20,6,30,45/c,c,c,c,c,c,c,c,c,c,c,c,c",
                       {"", "", "(Soit gratification forfaitaire)", "", "au terme", "", "", "", "", "", "financière"}});
+    // The employer charges the table adds to the gratification before the
+    // corrections.
+    lignes.push_back({std::string("LBTN8/") + (etude ? "17,8,43" : "15,8,41")
+                          + ",6,20,6,25,6,20,6,30,45/c,c,c,c,c,c,c,c,c,c,c,c,c",
+                      {"", "", "+ charges sociales"}});
     lignes.push_back({"FB/" + formule, {}});
     return lignes;
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,34 @@ TEST(TIMPHOM, ListRowsAlternateAndEndAtTheCount)
     const int impaire = b.ombrageDeLigne("NOM1-1");
     EXPECT_EQ(b.ombrageDeLigne("NOM1-3"), impaire);
     EXPECT_NE(b.ombrageDeLigne("NOM1-2"), impaire);
+}
+
+// The sentence on the staff the lists leave out comes above them; a staff
+// of nobody entered prints it alone.
+TEST(TIMPHOM, TheStaffCountedInThePyramidAloneIsSaidAboveTheLists)
+{
+    for (const int cadres : {0, 2}) {
+        SCOPED_TRACE(cadres);
+        ReportBench b;
+        ecritEffectif(b, {0, cadres});
+        const std::string phrase = cadres == 0 ? "Aucun salarié n'est listé." : "S'y ajoutent 2 non cadres.";
+        b.ecrit("HOMSAISIS", phrase);
+        b.imprime<TIMPHOM>(kCode, "O,O,N,N,O");
+        EXPECT_EQ(b.nombrePages(), 1u);
+        const std::string page = b.texteDePage(0);
+        // The sentence's words, drawn in its line.
+        const auto textes = b.textes(0);
+        const auto mot = std::find_if(textes.begin(), textes.end(), [&](const TextOp* t) {
+            return t->text.find(cadres == 0 ? "listé" : "ajoutent") != std::string::npos;
+        });
+        ASSERT_NE(mot, textes.end()) << page;
+        if (cadres > 0) {
+            ASSERT_TRUE(b.texte(0, "Les cadres")) << page;
+            EXPECT_LT((*mot)->yMm, b.texte(0, "Les cadres")->yMm);
+        } else {
+            EXPECT_FALSE(b.texte(0, "Les cadres"));
+        }
+    }
 }
 
 // A list that would start below 150 mm begins a new page with the title again.

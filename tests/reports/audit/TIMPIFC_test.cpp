@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,37 @@ TEST_F(TIMPIFCTest, FiveCeilingsFollowTheWorkingYear)
     const std::string texte = b.toutLeTexte();
     EXPECT_NE(texte.find("235 500 € en 2025"), std::string::npos) << texte;
     EXPECT_NE(texte.find("Les médailles du travail"), std::string::npos);
+}
+
+// The employer's page states the contribution on a retirement by the
+// employer period by period, today's rate and its source included, in both
+// styles.
+TEST_F(TIMPIFCTest, EmployerContributionRatesByPeriodWithTheirSource)
+{
+    for (const bool style2015 : {false, true}) {
+        SCOPED_TRACE(style2015);
+        TIMPIFC::VideMemoire();
+        ReportBench b(style2015);
+        b.imprime<TIMPIFC>(kCode, "O,O,N,N,N,O");
+        // Read across line ends, blanks left out.
+        std::string texte;
+        for (const char c : b.toutLeTexte())
+            if (c != ' ' && c != '\n')
+                texte += c;
+        const auto sansBlancs = [](std::string t) {
+            t.erase(std::remove(t.begin(), t.end(), ' '), t.end());
+            return t;
+        };
+        for (const char* attendu :
+             {"article L137-12 du Code de la sécurité sociale",
+              "- 25 % pour les indemnités versées du 11 octobre 2007 au 31 décembre 2008,",
+              "- 50 % pour les indemnités versées du 1er janvier 2009 au 31 août 2023,",
+              "- 30 % pour les indemnités versées à compter du 1er septembre 2023 (loi n° 2023-270 du 14 avril 2023, "
+              "article 4)."})
+            EXPECT_NE(texte.find(sansBlancs(attendu)), std::string::npos) << attendu << "\n"
+                                                                          << b.toutLeTexte();
+        EXPECT_EQ(texte.find(sansBlancs("à compter du 1er janvier 2009")), std::string::npos);
+    }
 }
 
 TEST_F(TIMPIFCTest, SummaryChapterHasItsOwnBandNumberAndLimit)

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <regex>
 #include <sstream>
@@ -212,6 +213,23 @@ TEST(TIMPRECAPMED, TheFormulaCellsDoNotRunOverOneAnother)
         const std::vector<LayoutFault> fautes = cellOverlaps(b.pages());
         EXPECT_TRUE(fautes.empty()) << describeFaults(fautes);
     }
+}
+
+// The liability the table prints is the gratification and its charges times
+// the corrections: the formula adds the charges under the gratification.
+TEST(TIMPRECAPMED, TheFormulaAddsTheChargesUnderTheGratification)
+{
+    ReportBench b;
+    ecritPassif(b);
+    ecritEmploye(b, 1, 1, {"ARGENT"});
+    ecritTotaux(b, 1, "1 500", "450", "1 200");
+    b.imprime<TIMPRECAPMED>("IWIMPRECMED", "O,O,N,O");
+    const platform::page::TextOp* gratification = b.texte(0, "(Soit gratification forfaitaire)");
+    const platform::page::TextOp* charges = b.texte(0, "+ charges sociales");
+    ASSERT_TRUE(gratification) << b.texteDePage(0);
+    ASSERT_TRUE(charges) << b.texteDePage(0);
+    EXPECT_GT(charges->yMm, gratification->yMm);
+    EXPECT_LT(std::abs(charges->xMm - gratification->xMm), 20);
 }
 
 const char* const kTypesMedaille[] = {"Argent", "Vermeil", "Or", "Grand Or"};
