@@ -113,11 +113,14 @@ TEST(EcransExemple, ShortLayoutPrintsTheLiabilityAndLeadsToTheMedals)
     IFC_REQUIRE_TOOL("pdftotext");
     const Sortie t = execute("pdftotext", {"-layout", q(dir.path() / "court.pdf"), "-"}, 60000);
     ASSERT_EQ(t.status, 0) << t.err;
-    // The liability of ARNAUD and of the company, not the undiscounted
-    // payout (56 077 and 678 759).
+    // The liability of ARNAUD and of the company ends its line, after the
+    // window's probable indemnity (56 077); the financing plan's undiscounted
+    // payout (678 759) is not printed.
     const std::string arnaud = ligneDe(t.out, "ARNAUD");
-    EXPECT_NE(arnaud.find("18 628"), std::string::npos) << arnaud;
-    EXPECT_EQ(arnaud.find("56 077"), std::string::npos) << arnaud;
+    const size_t passif = arnaud.rfind("18 628");
+    ASSERT_NE(passif, std::string::npos) << arnaud;
+    EXPECT_EQ(arnaud.find_first_not_of(' ', passif + 6), std::string::npos) << arnaud;
+    EXPECT_LT(arnaud.find("56 077"), passif) << arnaud;
     EXPECT_NE(t.out.find("258 335"), std::string::npos);
     EXPECT_EQ(t.out.find("678 759"), std::string::npos);
 }

@@ -1493,11 +1493,11 @@ TEST(EtudeExemple, ADirectorIsNamedAndAPersonPastHisDepartureLeavesAtTheStudyDat
                              "pas évalué."),
                   std::string::npos)
             << texte;
-        // The workforce page counts him apart, among the directors, in no
-        // staff, and lists him with no category.
+        // The workforce page counts him in no row: a salaried director is
+        // no « Dirigeant non salarié », nor staff; no list names him.
         const EffectifsImprimes effectifs = effectifsImprimes(t.out);
         ASSERT_EQ(effectifs.tableau.size(), 6u) << t.out;
-        EXPECT_EQ(effectifs.tableau.at("Dirigeants non salariés"), 1);
+        EXPECT_EQ(effectifs.tableau.at("Dirigeants non salariés"), 0);
         EXPECT_EQ(effectifs.tableau.at("Cadres"), effectifs.listes.at("Les cadres"));
         EXPECT_EQ(effectifs.phrase, effectifs.tableau.at("Total effectif salarié"));
         EXPECT_EQ(effectifs.noms.find("DURAND Paul"), std::string::npos) << effectifs.noms;
