@@ -1160,8 +1160,9 @@ std::string nomConvention(const std::string& code, bool avecCode = false)
         + " »";
 }
 
-// What to check among the open company's persons (directors apart) after an
-// import, and where to change it; "" when nothing.
+// What to check among the persons the study values (its staff at the
+// working date: no director, no later hire) after an import, and where to
+// change it; "" when nothing.
 std::string aVerifier()
 {
     HLitRecherche("SOCIETE", "CODSOC", CodeSocieteCourante);
@@ -1169,15 +1170,18 @@ std::string aVerifier()
         return {};
     const std::string conventionSociete = NettoieChaine(SOCIETE.text(societe::CODCCN), 3);
     size_t personnes = 0;
+    const std::string date = DateDuJour(0);
     std::vector<std::string> sansEvolution;
     std::vector<std::pair<std::string, std::vector<std::string>>> autresConventions;
     const std::vector<uint8_t> garde = CLISOC.save();
     HParcourtRubriques("CLISOC", "CODSOC", CodeSocieteCourante,
-                       {clisoc::CODSOC, clisoc::CATEGORIE, clisoc::NOM, clisoc::PRENOM, clisoc::TauxProgression, clisoc::CodeConvention},
+                       {clisoc::CODSOC, clisoc::CATEGORIE, clisoc::NOM, clisoc::PRENOM, clisoc::TauxProgression, clisoc::CodeConvention,
+                        clisoc::Dirigeant, clisoc::DateEntreprise},
                        [&](int32_t) {
                            if (NettoieChaine(CLISOC.text(clisoc::CODSOC), 2) != CodeSocieteCourante)
                                return false;
-                           if (CLISOC.text(clisoc::CATEGORIE) == "0")
+                           // The persons valued: the staff of the working date.
+                           if (!SalarieALaDate(CLISOC, date))
                                return true;
                            ++personnes;
                            const std::string nom = NettoieChaine(NettoieChaine(CLISOC.text(clisoc::NOM), 3) + " "

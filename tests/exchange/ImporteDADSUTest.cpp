@@ -1636,8 +1636,8 @@ TEST_F(ImporteDADSUTest, TheSiretTableThroughTheImportWindow)
 }
 
 // After an import one notice names the persons valued with a growth rate
-// of 0 % and those of another agreement than the company's (directors
-// apart), and where to change them.
+// of 0 % and those of another agreement than the company's (directors,
+// salaried or not, and later hires apart), and where to change them.
 TEST_F(ImporteDADSUTest, TheClosingMessageNamesWhatToCheckOnce)
 {
     societe(kCode, "USINAGE DU GIER", "90000000100017");
@@ -1650,13 +1650,17 @@ TEST_F(ImporteDADSUTest, TheClosingMessageNamesWhatToCheckOnce)
         const char* categorie;
         double taux;
         const char* convention;
+        const char* dirigeant;
+        const char* entree;
     };
     const P liste[] = {
-        {"AUBERT", "3", 0, "01234"},
-        {"BLANC", "3", 0.02, "05678"},
-        {"CHEF", "0", 0, "05678"},
-        {"DUVAL", "1", 0, ""},
-        {"EVRARD", "3", 0.01, "01234"},
+        {"AUBERT", "3", 0, "01234", "2", "20100101"},
+        {"BLANC", "3", 0.02, "05678", "2", "20100101"},
+        {"CHEF", "0", 0, "05678", "2", "20100101"},
+        {"DUVAL", "1", 0, "", "2", "20100101"},
+        {"EVRARD", "3", 0.01, "01234", "2", "20100101"},
+        {"GERANT", "1", 0, "05678", "1", "20100101"},
+        {"NOUVEAU", "3", 0, "05678", "2", "20991231"},
     };
     int n = 0;
     for (const P& x : liste) {
@@ -1668,6 +1672,8 @@ TEST_F(ImporteDADSUTest, TheClosingMessageNamesWhatToCheckOnce)
         CLISOC.setText(clisoc::CATEGORIE, x.categorie);
         CLISOC.setReal(clisoc::TauxProgression, x.taux);
         CLISOC.setText(clisoc::CodeConvention, x.convention);
+        CLISOC.setText(clisoc::Dirigeant, x.dirigeant);
+        CLISOC.setText(clisoc::DateEntreprise, x.entree);
         HAjoute("CLISOC");
     }
     BilanDADSU b;
