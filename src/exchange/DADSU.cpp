@@ -82,13 +82,13 @@ void categories(const std::string& statut, const std::string& conv, PeriodeDADSU
     p.categorieLue = !statut.empty() || !conv.empty();
     if (!statut.empty()) {
         const int v = PartieEntiere(statut);
-        p.categorie = v == 1 || v == 2 ? "1" : "3";
-        p.categorieConvention = v == 1 || v == 2 ? "2" : "4";
+        p.categorie = v == 1 || v == 2 ? '1' : '3';
+        p.categorieConvention = v == 1 || v == 2 ? '2' : '4';
         return;
     }
     if (conv.empty())
         return;
-    static constexpr const char* kTable[8][2] = {{"3", "4"}, {"3", "4"}, {"3", "4"}, {"1", "1"}, {"1", "2"}, {"3", "3"}, {"3", "4"}, {"3", "5"}};
+    static constexpr char kTable[8][2] = {{'3', '4'}, {'3', '4'}, {'3', '4'}, {'1', '1'}, {'1', '2'}, {'3', '3'}, {'3', '4'}, {'3', '5'}};
     const int v = PartieEntiere(conv);
     const int i = v >= 0 && v <= 7 ? v : 0;
     p.categorie = kTable[i][0];
@@ -732,7 +732,8 @@ private:
         x.ageTauxPlein = x.naissance.empty() || !x.anomalie.empty() ? 0 : AgeTauxPlein(x.naissance);
         if (NettoieChaine(x.nomNaissance, 3).empty() && NettoieChaine(x.nomUsage, 3).empty())
             faute("aucun nom", NomNaissance);
-        x.blocs.push_back({debutSalarie_, empreinte_});
+        x.ligne = static_cast<uint32_t>(debutSalarie_);
+        x.empreinte = empreinte_;
         societe_.AjouteSalarie(std::move(x));
         salarie_ = XSalarie(&d_);
         salarieLu_.vide();
@@ -1131,13 +1132,13 @@ const PeriodeDADSU* XSalarie::PeriodeCategorie(const std::string& date) const
 std::string XSalarie::CategoriePeriodes(const std::string& date) const
 {
     const PeriodeDADSU* p = PeriodeCategorie(date);
-    return p ? p->categorie : "3";
+    return std::string(1, p ? p->categorie : '3');
 }
 
 std::string XSalarie::CategorieConventionPeriodes(const std::string& date) const
 {
     const PeriodeDADSU* p = PeriodeCategorie(date);
-    return p ? p->categorieConvention : "4";
+    return std::string(1, p ? p->categorieConvention : '4');
 }
 
 namespace {
@@ -1166,7 +1167,7 @@ std::string identitesDifferentes(const XSalarie& a, const XSalarie& b)
 // The fault of an employee whose NIR another identity's block carries.
 std::string nirPartage(const XSalarie& lui, const XSalarie& autre, const std::string& ecart)
 {
-    const auto ligne = [](const XSalarie& x) { return std::to_string(x.blocs.empty() ? 0 : x.blocs.front().ligne); };
+    const auto ligne = [](const XSalarie& x) { return std::to_string(x.ligne); };
     const std::string nom = autre.Nom();
     return "son bloc de la ligne " + ligne(lui) + " a le même NIR que celui de " + (nom.empty() ? "l'autre salarié" : nom)
         + " à la ligne " + ligne(autre) + ", " + ecart + " (" + std::string(codeDe(Nir)) + ")";
@@ -1199,14 +1200,14 @@ void XSociete::AjouteSalarie(XSalarie x)
             salaries.push_back(std::move(x));
             return;
         }
-        for (const BlocSalarie& b : x.blocs) {
-            const auto meme = [&b](const BlocSalarie& autre) { return autre.empreinte == b.empreinte; };
-            if (std::any_of(deja->blocs.begin(), deja->blocs.end(), meme)) {
-                deja->repetitions.push_back(b.ligne);
-                return;
-            }
+        const size_t i = static_cast<size_t>(deja - salaries.data());
+        const auto [premier, dernier] = autresBlocs_.equal_range(i);
+        const auto meme = [&x](const auto& autre) { return autre.second == x.empreinte; };
+        if (deja->empreinte == x.empreinte || std::any_of(premier, dernier, meme)) {
+            blocsRepetes.emplace_back(i, x.ligne);
+            return;
         }
-        deja->blocs.insert(deja->blocs.end(), x.blocs.begin(), x.blocs.end());
+        autresBlocs_.emplace(i, x.empreinte);
         for (const PeriodeDADSU& p : x.periodes)
             deja->AjoutePeriode(p);
         if (deja->anomalie.empty())

@@ -75,8 +75,9 @@ private:
 struct PeriodeDADSU {
     std::string debut, fin; // YYYYMMDD
     double montant = 0;
-    std::string categorie = "3";
-    std::string categorieConvention = "4";
+    // The category and the agreement category, one character each.
+    char categorie = '3';
+    char categorieConvention = '4';
     // The file gives the period a category (either rubric); without one the
     // pair above is the default.
     bool categorieLue = false;
@@ -85,13 +86,6 @@ struct PeriodeDADSU {
 };
 
 class TDADSU;
-
-// One block of an employee in the file: its first line, and a fingerprint of
-// its lines as they stand.
-struct BlocSalarie {
-    size_t ligne = 0;
-    uint64_t empreinte = 0;
-};
 
 class XSalarie {
 public:
@@ -141,10 +135,10 @@ public:
     std::string idcc;
     // The first fault found: the rubric and its value, in French.
     std::string anomalie;
-    // The blocks that declare him (periods of each added up), and where a
-    // block repeating one of them line for line begins (counted once).
-    std::vector<BlocSalarie> blocs;
-    std::vector<size_t> repetitions;
+    // His first block in the file: a fingerprint of its lines as they stand,
+    // and the line it begins at. The company keeps those of his other blocks.
+    uint64_t empreinte = 0;
+    uint32_t ligne = 0;
 
 private:
     const TDADSU* dadsu_;
@@ -179,6 +173,10 @@ public:
     // The periods given again (same dates and amount) and counted once: the
     // employee's place in `salaries` and the line the period begins at.
     std::vector<std::pair<size_t, size_t>> periodesRepetees;
+    // The blocks repeating one of an employee's line for line, counted once:
+    // his place in `salaries` and the line the block begins at, in the
+    // file's order.
+    std::vector<std::pair<size_t, size_t>> blocsRepetes;
 
 private:
     // Bring each index up to the employees added since: the NIR index as
@@ -193,6 +191,9 @@ private:
     mutable std::unordered_map<std::string, size_t> parNIR_;
     // The employees added under a NIR already taken by another identity.
     std::unordered_multimap<std::string, size_t> autresIdentites_;
+    // The fingerprints of the blocks after an employee's first, by his place
+    // in `salaries`.
+    std::unordered_multimap<size_t, uint64_t> autresBlocs_;
     mutable std::unordered_multimap<std::string, size_t> parIdentite_;
     mutable size_t indexesNIR_ = 0, indexesIdentite_ = 0;
     // The refused employees as SalariePeutEtre compares them (folded names

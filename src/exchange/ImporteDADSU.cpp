@@ -154,19 +154,19 @@ std::string periodesRepetees(const XSociete& s)
 // "" when none.
 std::string blocsRepetes(const XSociete& s)
 {
-    size_t n = 0;
+    // Grouped by employee, in the order of the employees.
+    std::vector<std::pair<size_t, size_t>> v = s.blocsRepetes;
+    std::stable_sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const size_t n = v.size();
     std::vector<std::string> qui;
-    for (const XSalarie& x : s.salaries) {
-        if (x.repetitions.empty())
-            continue;
-        n += x.repetitions.size();
+    for (size_t i = 0, j = 0; i < v.size(); i = j) {
         std::string lignes;
-        for (size_t i = 0; i < x.repetitions.size(); ++i) {
-            if (i > 0)
-                lignes += i + 1 == x.repetitions.size() ? " et " : ", ";
-            lignes += std::to_string(x.repetitions[i]);
+        for (j = i; j < v.size() && v[j].first == v[i].first; ++j) {
+            if (j > i)
+                lignes += j + 1 == v.size() || v[j + 1].first != v[i].first ? " et " : ", ";
+            lignes += std::to_string(v[j].second);
         }
-        qui.push_back(x.Designation() + (x.repetitions.size() > 1 ? ", lignes " : ", ligne ") + lignes);
+        qui.push_back(s.salaries[v[i].first].Designation() + (j - i > 1 ? ", lignes " : ", ligne ") + lignes);
     }
     const std::string periodes = periodesRepetees(s);
     if (n == 0)

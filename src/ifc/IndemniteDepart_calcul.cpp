@@ -307,8 +307,9 @@ TResultatIndemnite IndemniteIFC(const SalarieIFC& s, int16_t d, const ReglesConv
     // birthday, never on more years than he has. The rows are those of his
     // departure age. Without a departure age or a birth year there is no
     // departure to move.
-    const std::string dateDepart = std::max(calcul.anniversaire(d), aujourdhui);
-    const bool partantMaintenant = d > 0 && calcul.anneeNaissance > 0 && calcul.anniversaire(d) <= aujourdhui;
+    const std::string anniversaireDepart = calcul.anniversaire(d);
+    const std::string dateDepart = std::max(anniversaireDepart, aujourdhui);
+    const bool partantMaintenant = d > 0 && calcul.anneeNaissance > 0 && anniversaireDepart <= aujourdhui;
     int16_t ageDepart = d;
     while (partantMaintenant && calcul.anniversaire(ageDepart + 1) <= aujourdhui)
         ++ageDepart;
@@ -430,7 +431,8 @@ TResultatIndemnite IndemniteIFC(const SalarieIFC& s, int16_t d, const ReglesConv
                 cumule(convention, "3", marqueConvention);
             }
         } else {
-            calcul.ancienneteLegale = moisRevolus(entree, dateDepart, kMoisAncienneteIndemniteLegale, depart);
+            // A year of seniority holds the legal months whatever the dates.
+            calcul.ancienneteLegale = depart >= 1 || moisRevolus(entree, dateDepart, kMoisAncienneteIndemniteLegale, depart);
             cumule(kConventionLegale, "1", marqueLegale);
         }
     }
@@ -458,7 +460,7 @@ TResultatIndemnite IndemniteIFC(const SalarieIFC& s, int16_t d, const ReglesConv
     }
     // The departure of the year valued: the working date for a departure
     // already past.
-    const long double charges = montant * tauxContribution(partantMaintenant ? aujourdhui : calcul.anniversaire(d));
+    const long double charges = montant * tauxContribution(partantMaintenant ? aujourdhui : anniversaireDepart);
     retraite.NbMois.fixe(mois);
     retraite.Montant.fixe(static_cast<double>(montant + charges));
     retraite.Salaire.fixe(static_cast<double>(assiette));

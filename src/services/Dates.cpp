@@ -7,7 +7,6 @@
 #include <QLocale>
 
 #include "platform/text/Encodage.h"
-#include "platform/text/Nombres.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Horloge.h"
@@ -34,10 +33,13 @@ Jma dateDeLHorloge()
 }
 
 // The parts of eight digits already checked, read in place.
-inline Jma partiesDeChiffres(std::string_view chiffres, int ordre)
+inline Jma partiesDeChiffres(const char* chiffres, int ordre)
 {
-    const auto nombre = [&](size_t debut, size_t longueur) {
-        return static_cast<int32_t>(ValeurDeChiffres(std::string_view(chiffres.data() + debut, longueur)));
+    const auto nombre = [chiffres](size_t debut, size_t longueur) {
+        int32_t n = 0;
+        for (size_t i = debut; i < debut + longueur; ++i)
+            n = n * 10 + (chiffres[i] - '0');
+        return n;
     };
     if (ordre != 0)
         return {nombre(0, 2), nombre(2, 2), nombre(4, 4)};
@@ -46,13 +48,14 @@ inline Jma partiesDeChiffres(std::string_view chiffres, int ordre)
 
 inline bool huitChiffres(std::string_view texte)
 {
-    return texte.size() >= 8 && QueDesChiffres(std::string_view(texte.data(), 8));
+    return texte.size() >= 8
+        && std::all_of(texte.begin(), texte.begin() + 8, [](char c) { return c >= '0' && c <= '9'; });
 }
 
 Jma partiesDe(std::string_view date, int ordre)
 {
     if (huitChiffres(date))
-        return partiesDeChiffres(date, ordre);
+        return partiesDeChiffres(date.data(), ordre);
     if (ordre != 0)
         return {ChaineEnEntier(Milieu(date, 1, 2)), ChaineEnEntier(Milieu(date, 3, 2)),
                 ChaineEnEntier(Milieu(date, 5, 4))};
@@ -66,8 +69,8 @@ Jma partiesDe(std::string_view date, int ordre)
 Jma dateDeDuree(std::string_view texte, int ordre)
 {
     // Eight digits, not all zero: the parts are read off the digits.
-    if (huitChiffres(texte) && std::string_view(texte.data(), 8) != "00000000")
-        return partiesDeChiffres(texte, ordre);
+    if (huitChiffres(texte) && texte.substr(0, 8) != "00000000")
+        return partiesDeChiffres(texte.data(), ordre);
     std::string date = CoupeCaracteres(texte, 8);
     if (ChaineEnEntier(date) == 0) {
         date = DateDuJour(0);

@@ -468,11 +468,11 @@ TEST_F(ImporteDADSUTest, EveryRubricTakenGoesToItsField)
     EXPECT_EQ(x.periodes[0].debut, "20250101");
     EXPECT_EQ(x.periodes[0].fin, "20250630");
     EXPECT_DOUBLE_EQ(x.periodes[0].montant, 1234.5);
-    EXPECT_EQ(x.periodes[0].categorie, "1");
-    EXPECT_EQ(x.periodes[0].categorieConvention, "2");
+    EXPECT_EQ(x.periodes[0].categorie, '1');
+    EXPECT_EQ(x.periodes[0].categorieConvention, '2');
     EXPECT_DOUBLE_EQ(x.periodes[1].montant, 2000);
-    EXPECT_EQ(x.periodes[1].categorie, "3");
-    EXPECT_EQ(x.periodes[1].categorieConvention, "4");
+    EXPECT_EQ(x.periodes[1].categorie, '3');
+    EXPECT_EQ(x.periodes[1].categorieConvention, '4');
     const XSociete& b = d.societes[1];
     EXPECT_EQ(b.nom, "BETA 00099");
     EXPECT_EQ(b.siret, "92222222200099");

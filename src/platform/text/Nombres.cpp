@@ -19,29 +19,6 @@ std::string SansBlancsNombre(std::string_view s)
     return r;
 }
 
-namespace {
-
-bool chiffre(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-} // namespace
-
-std::optional<int64_t> EntierDeChiffres(std::string_view texte)
-{
-    // Checked and read in one pass.
-    if (texte.empty() || texte.size() > 18)
-        return std::nullopt;
-    int64_t n = 0;
-    for (const char c : texte) {
-        if (!chiffre(c))
-            return std::nullopt;
-        n = n * 10 + (c - '0');
-    }
-    return n;
-}
-
 std::optional<double> nombreSaisi(std::string_view saisie)
 {
     const std::string t = SansBlancsNombre(saisie);

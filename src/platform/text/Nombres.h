@@ -24,7 +24,19 @@ inline bool QueDesChiffres(std::string_view texte)
 
 // The value of one to eighteen ASCII digits and nothing else (no sign, no
 // blank); nothing for any other text.
-std::optional<int64_t> EntierDeChiffres(std::string_view chiffres);
+inline std::optional<int64_t> EntierDeChiffres(std::string_view chiffres)
+{
+    // Checked and read in one pass.
+    if (chiffres.empty() || chiffres.size() > 18)
+        return std::nullopt;
+    int64_t n = 0;
+    for (const char c : chiffres) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
 
 // The value of one to eighteen ASCII digits a caller has already checked
 // (QueDesChiffres): read without checking them again.
