@@ -8,6 +8,15 @@
 // and whether the goal (under 10 s and 500 MB) is met; exit status 1 when
 // the import is not complete, 2 when it is but the goal is not met.
 //
+// At 13 and 100 MB, one company, it also prints the second goal: the
+// import's peak resident size at most that of commit 67c1f4f6 at the same
+// size (its checks since cost no memory), measured on this machine as the
+// median of 5 runs: 41 MB at 13 MB, 242 MB at 100 MB. Its
+// instructions are the other half of that goal, counted outside the bench:
+//   valgrind --tool=callgrind --callgrind-out-file=cg.%p bench_dadsu 13
+// (the largest count is the import's process, the file's generation
+// before it included): commit 67c1f4f6 5 314.8 M instructions.
+//
 //   bench_dadsu [megabytes] [folder] [companies] [fingerprint file]
 //
 // With a fourth argument the import runs twice (the second finds every
@@ -212,7 +221,19 @@ int main(int argc, char** argv)
     const bool complet = imp.personnes == d.salaries && imp.messages == 0;
     std::printf("persons imported: %ld of the chosen company's %d; messages: %ld: %s\n", imp.personnes, d.salaries,
                 imp.messages, complet ? "result checked" : "RESULT WRONG");
-    const bool but = imp.secondes < 10 && rssImport < 500L * 1024;
+    bool but = imp.secondes < 10 && rssImport < 500L * 1024;
     std::printf("goal (under 10 s and 500 MB): %s\n", but ? "met" : "NOT MET");
+    // Commit 67c1f4f6's peak at the sizes it was measured at (MB).
+    constexpr struct {
+        double megaoctets;
+        long pic;
+    } kAvant[] = {{13, 41}, {100, 242}};
+    for (const auto& a : kAvant)
+        if (a.megaoctets == megaoctets && d.societes == 1) {
+            const bool memoire = rssImport / 1024 <= a.pic;
+            std::printf("goal (peak resident size at most commit 67c1f4f6's %ld MB at %.0f MB): %ld MB, %s\n", a.pic,
+                        a.megaoctets, rssImport / 1024, memoire ? "met" : "NOT MET");
+            but = but && memoire;
+        }
     return generateur::statutBanc(complet, but);
 }

@@ -20,6 +20,14 @@
 // references, the ratios, the checks and the goal's verdict; exit status 1
 // when a check fails, 2 when the checks pass but the goal is not met.
 //
+// Second goal, at 10,000 persons: the valuations' instructions at most those
+// of commit 67c1f4f6 (its checks since cost none), counted by
+//   valgrind --tool=callgrind --toggle-collect='CalculeIFCSalaries*'
+//            --toggle-collect='CalculeMedaillesSalaries*' bench_valorisation
+// and callgrind_annotate --inclusive=yes: commit 67c1f4f6 1 681.7 M for
+// CalculeIFCSalaries (its two runs), 858.8 M for CalculeMedaillesSalaries.
+// bench/instructions.sh counts them and says whether the goal is met.
+//
 //   bench_valorisation [persons] [folder] [fingerprint file]
 //
 // With a third argument, every IFC entry and medal row is written there, so
@@ -235,6 +243,9 @@ int main(int argc, char** argv)
     const bool medaillesJustes = NbSalariesMedailles > 0
         && std::all_of(lignes.begin(), lignes.end(), [&](const auto& l) { return l.second == 1 && presentes.count(l.first); });
     std::printf("  rows: persons of the company at the working date, each once: %s\n", verdict(medaillesJustes));
+    if (nombre == 10000)
+        std::printf("instructions (goal at most commit 67c1f4f6's 1 681.7 M for the two IFC runs and 858.8 M for "
+                    "the medals): counted under callgrind by bench/instructions.sh\n");
     if (argc > 3)
         std::ofstream(argv[3], std::ios::binary) << ifc << generateur::EmpreinteMedailles();
     HFerme("");

@@ -7,12 +7,10 @@
 #include "services/ChampsFenetre.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
-#include "services/Dates.h"
 #include "services/ParamDTA.h"
 #include "services/WinDev.h"
 #include "services/dossier/RoutinesFenetres.h"
 #include "services/dossier/SalaireExact.h"
-#include "services/dossier/Salaries.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
@@ -197,11 +195,10 @@ bool construit(Lignes& l)
     bool premiere = true;
     for (HLitRecherche("CLISOC", "CODSOC", CodeSocieteCourante);
          !HEnDehors() && CLISOC.text(clisoc::CODSOC) == CodeSocieteCourante; HLitSuivant("CLISOC", "CODSOC")) {
-        // The persons of the study's headcount: those in the company at the
-        // working date.
+        // Every person of categories 0 to 3, each with his entry date: a
+        // hire after the working date too.
         const std::string cat = CLISOC.text(clisoc::CATEGORIE);
-        if (cat.empty() || cat < "0" || cat > "3"
-            || !PresentALaDate(CLISOC.text(clisoc::DateEntreprise), DateDuJour(0)))
+        if (cat.empty() || cat < "0" || cat > "3")
             continue;
         if (!premiere)
             l.brute("},");

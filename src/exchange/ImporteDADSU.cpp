@@ -42,7 +42,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr size_t kNomsMax = 20;
+constexpr size_t kNomsMax = ListeCitee<std::string>::kCites;
 // The import window's file and its browse button.
 const FileField kFichierDADSU{"directori2", "Choisir le fichier DADS-U", "Fichiers DADS-U (*.txt *.TXT *.dadsu *.DADSU);;Tous les fichiers (*)", "DADSU", "Fichier DADS-U introuvable", false, {}, {}, {}};
 
@@ -188,6 +188,14 @@ std::string nomDuSalarie(const XSalarie& x)
     return nom.empty() ? x.Designation() : nom;
 }
 
+// The names of a list the closing message names: those named, then how many
+// more of its `nombre`.
+std::string noms(const std::vector<std::string>& cites, size_t nombre);
+std::string noms(const ListeCitee<std::string>& liste)
+{
+    return noms(liste.cites(), liste.size());
+}
+
 // A date as the messages write it: "30-06-2025".
 std::string dateCourte(const std::string& date)
 {
@@ -241,16 +249,17 @@ void conventionDuSalarie(const XSalarie& x, BilanDADSU& bilan)
     const std::string stockee = NettoieChaine(CLISOC.text(clisoc::CodeConvention), 3);
     if (fichier.empty()) {
         if (stockee.empty())
-            bilan.sansConvention.emplace_back(nomDuSalarie(x), NettoieChaine(x.idcc, 3));
+            bilan.sansConvention.ajoute([&x] { return std::pair(nomDuSalarie(x), NettoieChaine(x.idcc, 3)); });
         else
-            bilan.conventionsGardees.push_back({nomDuSalarie(x), stockee, NettoieChaine(x.idcc, 3)});
+            bilan.conventionsGardees.ajoute(
+                [&] { return BilanDADSU::ConventionGardee{nomDuSalarie(x), stockee, NettoieChaine(x.idcc, 3)}; });
         return;
     }
     if (!stockee.empty() && ConventionOuCopie(stockee, fichier))
         return;
     const std::string nouvelle = ConventionOuCopie(bilan.conventionSociete, fichier) ? bilan.conventionSociete : fichier;
     if (!stockee.empty())
-        bilan.conventionsRemplacees.push_back({nomDuSalarie(x), stockee, nouvelle});
+        bilan.conventionsRemplacees.ajoute([&] { return BilanDADSU::ConventionRemplacee{nomDuSalarie(x), stockee, nouvelle}; });
     CLISOC.setText(clisoc::CodeConvention, nouvelle);
 }
 
@@ -724,7 +733,7 @@ void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete&
     // Moved to another establishment of the company: he has not left it.
     if (!importe && fin.size() == 8) {
         if (const std::string ailleurs = declareAilleurs(x, fin, code, passe); !ailleurs.empty()) {
-            bilan.mutes.push_back(nomDuSalarie(x) + " (" + ailleurs + ")");
+            bilan.mutes.ajoute([&] { return nomDuSalarie(x) + " (" + ailleurs + ")"; });
             ++bilan.nonImportes;
             bilan.nonImportesNommes.push_back(nomDuSalarie(x));
             return;
@@ -733,7 +742,7 @@ void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete&
     // A leaver before the study date is no staff at that date: not imported;
     // the dossier's person of his name is offered for deletion at the end.
     if (!importe && fin.size() == 8 && fin < bilan.dateEtude) {
-        bilan.partisAvant.emplace_back(nomDuSalarie(x), fin);
+        bilan.partisAvant.ajoute([&] { return std::pair(nomDuSalarie(x), fin); });
         ++bilan.nonImportes;
         bilan.nonImportesNommes.push_back(nomDuSalarie(x));
         if (!nouveau)
@@ -818,15 +827,17 @@ void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete&
                       qualification = nouveau ? std::string() : NettoieChaine(CLISOC.text(clisoc::Qualification), 3);
     if (x.PeriodeCategorie(bilan.dateEtude) || nouveau || categorie.empty()) {
         if (!x.PeriodeCategorie(bilan.dateEtude))
-            bilan.sansCategorie.push_back(nomDuSalarie(x));
+            bilan.sansCategorie.ajoute([&x] { return nomDuSalarie(x); });
         CLISOC.setText(clisoc::CATEGORIE, x.CategoriePeriodes(bilan.dateEtude));
         CLISOC.setText(clisoc::Qualification, x.CategorieConventionPeriodes(bilan.dateEtude));
         if (!nouveau && !categorie.empty()
             && (categorie != CLISOC.text(clisoc::CATEGORIE) || (!qualification.empty() && qualification != CLISOC.text(clisoc::Qualification))))
-            bilan.categoriesChangees.push_back(nomDuSalarie(x) + " (" + libelleCategorie(categorie, qualification) + " remplacé par "
-                                               + libelleCategorie(CLISOC.text(clisoc::CATEGORIE), CLISOC.text(clisoc::Qualification)) + ")");
+            bilan.categoriesChangees.ajoute([&] {
+                return nomDuSalarie(x) + " (" + libelleCategorie(categorie, qualification) + " remplacé par "
+                    + libelleCategorie(CLISOC.text(clisoc::CATEGORIE), CLISOC.text(clisoc::Qualification)) + ")";
+            });
     } else {
-        bilan.categoriesGardees.push_back(nomDuSalarie(x) + " (" + libelleCategorie(categorie, qualification) + ")");
+        bilan.categoriesGardees.ajoute([&] { return nomDuSalarie(x) + " (" + libelleCategorie(categorie, qualification) + ")"; });
     }
     CLISOC.setText(clisoc::MARQUE, "E");
     // The year's salary to the cent; over part of the year only, named.
@@ -837,14 +848,18 @@ void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete&
         if (const std::optional<int64_t> importe = nouveau ? std::nullopt : salaireImporte(CLISOC)) {
             const int64_t avant = std::llround(SalaireExact(CLISOC) * 100);
             if (*importe != avant && avant != centimes)
-                bilan.salairesRemplaces.push_back({nomDuSalarie(x), static_cast<double>(avant) / 100, static_cast<double>(centimes) / 100});
+                bilan.salairesRemplaces.ajoute([&] {
+                    return BilanDADSU::SalaireRemplace{nomDuSalarie(x), static_cast<double>(avant) / 100,
+                                                       static_cast<double>(centimes) / 100};
+                });
         }
         FixeSalaire(CLISOC, total);
         CLISOC.setText(clisoc::SalaireDADSU, centimes >= 0 && centimes <= 999'999'999 ? std::to_string(centimes) : std::string());
         if (anneeIncomplete(x))
-            bilan.anneesPartielles.push_back({nomDuSalarie(x), x.DebutPeriodes(), fin, total});
+            bilan.anneesPartielles.ajoute(
+                [&] { return BilanDADSU::AnneePartielle{nomDuSalarie(x), x.DebutPeriodes(), fin, total}; });
     } else
-        (nouveau ? bilan.salairesNuls : bilan.salairesGardes).push_back(nomDuSalarie(x));
+        (nouveau ? bilan.salairesNuls : bilan.salairesGardes).ajoute([&x] { return nomDuSalarie(x); });
     if (SupprimeEspaces(CLISOC.text(clisoc::CleSimulation)).empty())
         CLISOC.setText(clisoc::CleSimulation, CleSimulation());
     if (nouveau) {
@@ -1111,14 +1126,19 @@ std::string compte(size_t n, const std::string& singulier, const std::string& pl
 }
 
 // At most kNomsMax names, then how many more.
-std::string noms(const std::vector<std::string>& liste)
+std::string noms(const std::vector<std::string>& cites, size_t nombre)
 {
     std::string t;
-    for (size_t i = 0; i < liste.size() && i < kNomsMax; ++i)
-        t += (i ? ", " : "") + liste[i];
-    if (liste.size() > kNomsMax)
-        t += " et " + std::to_string(liste.size() - kNomsMax) + " autres";
+    for (size_t i = 0; i < cites.size() && i < kNomsMax; ++i)
+        t += (i ? ", " : "") + cites[i];
+    if (nombre > kNomsMax)
+        t += " et " + std::to_string(nombre - kNomsMax) + " autres";
     return t;
+}
+
+std::string noms(const std::vector<std::string>& liste)
+{
+    return noms(liste, liste.size());
 }
 
 // The agreement's name; "" when unknown.
@@ -1140,8 +1160,9 @@ std::string nomConvention(const std::string& code, bool avecCode = false)
         + " »";
 }
 
-// What to check among the open company's persons (directors apart) after an
-// import, and where to change it; "" when nothing.
+// What to check among the persons the study values (its staff at the
+// working date: no director, no later hire) after an import, and where to
+// change it; "" when nothing.
 std::string aVerifier()
 {
     HLitRecherche("SOCIETE", "CODSOC", CodeSocieteCourante);
@@ -1149,15 +1170,18 @@ std::string aVerifier()
         return {};
     const std::string conventionSociete = NettoieChaine(SOCIETE.text(societe::CODCCN), 3);
     size_t personnes = 0;
+    const std::string date = DateDuJour(0);
     std::vector<std::string> sansEvolution;
     std::vector<std::pair<std::string, std::vector<std::string>>> autresConventions;
     const std::vector<uint8_t> garde = CLISOC.save();
     HParcourtRubriques("CLISOC", "CODSOC", CodeSocieteCourante,
-                       {clisoc::CODSOC, clisoc::CATEGORIE, clisoc::NOM, clisoc::PRENOM, clisoc::TauxProgression, clisoc::CodeConvention},
+                       {clisoc::CODSOC, clisoc::CATEGORIE, clisoc::NOM, clisoc::PRENOM, clisoc::TauxProgression, clisoc::CodeConvention,
+                        clisoc::Dirigeant, clisoc::DateEntreprise},
                        [&](int32_t) {
                            if (NettoieChaine(CLISOC.text(clisoc::CODSOC), 2) != CodeSocieteCourante)
                                return false;
-                           if (CLISOC.text(clisoc::CATEGORIE) == "0")
+                           // The persons valued: the staff of the working date.
+                           if (!SalarieALaDate(CLISOC, date))
                                return true;
                            ++personnes;
                            const std::string nom = NettoieChaine(NettoieChaine(CLISOC.text(clisoc::NOM), 3) + " "
@@ -1240,36 +1264,40 @@ std::string decisionsDADSU(const BilanDADSU& b)
         std::vector<std::string> v;
         for (const auto& [nom, fin] : b.partisAvant)
             v.push_back(nom + " (" + dateCourte(fin) + ")");
-        t += " " + compte(v.size(), "salarié a quitté", "salariés ont quitté") + " la société avant la date de l'étude ("
-            + dateCourte(b.dateEtude) + ") et " + (v.size() > 1 ? "ne sont pas importés" : "n'est pas importé") + " : "
-            + noms(v) + ".";
+        const size_t n = b.partisAvant.size();
+        t += " " + compte(n, "salarié a quitté", "salariés ont quitté") + " la société avant la date de l'étude ("
+            + dateCourte(b.dateEtude) + ") et " + (n > 1 ? "ne sont pas importés" : "n'est pas importé") + " : "
+            + noms(v, n) + ".";
     }
     if (!b.conventionsRemplacees.empty()) {
         std::vector<std::string> v;
         for (const auto& c : b.conventionsRemplacees)
             v.push_back(c.nom + " (" + c.avant + " remplacée par " + c.apres + ")");
         t += " La convention collective de la DADS-U remplace celle du dossier pour "
-            + compte(v.size(), "salarié", "salariés") + " : " + noms(v) + ".";
+            + compte(b.conventionsRemplacees.size(), "salarié", "salariés") + " : "
+            + noms(v, b.conventionsRemplacees.size()) + ".";
     }
     if (!b.sansConvention.empty()) {
         std::vector<std::string> v;
         for (const auto& [nom, idcc] : b.sansConvention)
             v.push_back(nom + " (" + declarationConvention(idcc) + ")");
-        const bool plusieurs = v.size() > 1;
-        t += " Sans convention collective dans la DADS-U, " + compte(v.size(), "salarié", "salariés")
+        const size_t n = b.sansConvention.size();
+        const bool plusieurs = n > 1;
+        t += " Sans convention collective dans la DADS-U, " + compte(n, "salarié", "salariés")
             + (b.conventionSociete.empty()
                    ? std::string(plusieurs ? " sont évalués" : " est évalué")
                        + " selon le minimum légal, l'entreprise n'ayant pas de convention collective"
                    : std::string(plusieurs ? " prennent" : " prend") + " celle de l'entreprise, "
                        + nomConvention(b.conventionSociete))
-            + " : " + noms(v) + ".";
+            + " : " + noms(v, n) + ".";
     }
     if (!b.conventionsGardees.empty()) {
         std::vector<std::string> v;
         for (const auto& c : b.conventionsGardees)
             v.push_back(c.nom + " (" + declarationConvention(c.idcc) + " ; " + nomConvention(c.convention, true) + ")");
-        t += " Sans convention collective dans la DADS-U, " + compte(v.size(), "salarié garde", "salariés gardent")
-            + " celle du dossier : " + noms(v) + ".";
+        t += " Sans convention collective dans la DADS-U, "
+            + compte(b.conventionsGardees.size(), "salarié garde", "salariés gardent") + " celle du dossier : "
+            + noms(v, b.conventionsGardees.size()) + ".";
     }
     if (!b.entreesDesPeriodes.empty()) {
         std::vector<std::string> v;
@@ -1301,16 +1329,17 @@ std::string decisionsDADSU(const BilanDADSU& b)
         for (const auto& r : b.salairesRemplaces)
             v.push_back(r.nom + " (" + FormatMontantPhrase(true, r.avant) + " remplacé par " + FormatMontantPhrase(true, r.apres) + ")");
         t += " Le salaire saisi depuis le dernier import est remplacé par le montant de la DADS-U pour "
-            + compte(v.size(), "salarié", "salariés") + " : " + noms(v) + ".";
+            + compte(b.salairesRemplaces.size(), "salarié", "salariés") + " : " + noms(v, b.salairesRemplaces.size()) + ".";
     }
     if (!b.anneesPartielles.empty()) {
         std::vector<std::string> v;
         for (const auto& a : b.anneesPartielles)
             v.push_back(a.nom + " (du " + dateCourte(a.debut) + " au " + dateCourte(a.fin) + " : "
                         + FormatMontantPhrase(true, a.montant) + ")");
-        t += " " + compte(v.size(), "salarié n'est déclaré", "salariés ne sont déclarés")
-            + " que sur une partie de l'année, et le montant de la DADS-U devient " + (v.size() > 1 ? "leur" : "son")
-            + " salaire annuel : " + noms(v)
+        const size_t n = b.anneesPartielles.size();
+        t += " " + compte(n, "salarié n'est déclaré", "salariés ne sont déclarés")
+            + " que sur une partie de l'année, et le montant de la DADS-U devient " + (n > 1 ? "leur" : "son")
+            + " salaire annuel : " + noms(v, n)
             + ". Le salaire annuel se saisit dans la liste du menu « Salariés », « Salariés de l'entreprise (DADS) », "
               "colonne « Salaire », puis « Enregistrer ».";
     }

@@ -11,6 +11,32 @@ class XSalarie;
 // company and its employees. The writes land in one unit of work.
 void ImporteDADSU(bool societeSeule);
 
+// The first entries of a list the closing message names (it names twenty),
+// and how many the list has in all: the others are counted, never kept.
+template <typename T>
+class ListeCitee {
+public:
+    static constexpr size_t kCites = 20;
+    // One more entry; `fais` makes it only when it is among those named.
+    template <typename F>
+    void ajoute(F&& fais)
+    {
+        if (cites_.size() < kCites)
+            cites_.push_back(fais());
+        ++nombre_;
+    }
+    size_t size() const { return nombre_; }
+    bool empty() const { return nombre_ == 0; }
+    // The entries named, in their order.
+    const std::vector<T>& cites() const { return cites_; }
+    auto begin() const { return cites_.begin(); }
+    auto end() const { return cites_.end(); }
+
+private:
+    std::vector<T> cites_;
+    size_t nombre_ = 0;
+};
+
 // What an import did, for its closing message.
 struct BilanDADSU {
     bool nouvelleSociete = false;
@@ -20,30 +46,30 @@ struct BilanDADSU {
     int placesOccupees = 0; // persons who took a place typed in the age pyramid (PhrasePlacesOccupees)
     // Persons imported whom the file gives no salary (amounts of 0 or none):
     // found, they keep the salary stored; new, they are paid 0.
-    std::vector<std::string> salairesGardes, salairesNuls;
+    ListeCitee<std::string> salairesGardes, salairesNuls;
     // The study date the import judged by (YYYYMMDD): the company's, else
     // the working date; the company's agreement code.
     std::string dateEtude, conventionSociete;
     // Leavers before the study date, not imported: name and last day.
-    std::vector<std::pair<std::string, std::string>> partisAvant;
+    ListeCitee<std::pair<std::string, std::string>> partisAvant;
     // Those of them the dossier holds, offered for deletion: code and name.
     std::vector<std::pair<std::string, std::string>> partisDossier;
     // A person whose agreement the file's replaced: name, former and new code.
     struct ConventionRemplacee {
         std::string nom, avant, apres;
     };
-    std::vector<ConventionRemplacee> conventionsRemplacees;
+    ListeCitee<ConventionRemplacee> conventionsRemplacees;
     // Persons left without an agreement, who take the company's: name and
     // what the file declares ("9999", an IDCC no agreement has, none).
-    std::vector<std::pair<std::string, std::string>> sansConvention;
+    ListeCitee<std::pair<std::string, std::string>> sansConvention;
     // Known persons the file gives no agreement, who keep theirs: name,
     // agreement kept, what the file declares.
     struct ConventionGardee {
         std::string nom, convention, idcc;
     };
-    std::vector<ConventionGardee> conventionsGardees;
+    ListeCitee<ConventionGardee> conventionsGardees;
     // Persons without a category in the file, given the defaults.
-    std::vector<std::string> sansCategorie;
+    ListeCitee<std::string> sansCategorie;
     // New persons the file gives no sex, not imported.
     std::vector<std::string> sansSexe;
     // Persons whose entry date is their first period's start, the file
@@ -54,24 +80,24 @@ struct BilanDADSU {
     std::vector<EntreeDePeriode> entreesDesPeriodes;
     // Known persons without a category in the file, who keep theirs; and
     // those whose category the file changed: each named with them.
-    std::vector<std::string> categoriesGardees, categoriesChangees;
+    ListeCitee<std::string> categoriesGardees, categoriesChangees;
     // Salaries typed since the last import that the file's replaced: name,
     // the salary typed, the file's.
     struct SalaireRemplace {
         std::string nom;
         double avant = 0, apres = 0;
     };
-    std::vector<SalaireRemplace> salairesRemplaces;
+    ListeCitee<SalaireRemplace> salairesRemplaces;
     // Employees who left the imported establishment for another of the
     // company: not imported with it nor deleted; each named with where.
-    std::vector<std::string> mutes;
+    ListeCitee<std::string> mutes;
     // Persons whose periods leave part of the year out, the amount being
     // their salary: name, first and last day, amount.
     struct AnneePartielle {
         std::string nom, debut, fin;
         double montant = 0;
     };
-    std::vector<AnneePartielle> anneesPartielles;
+    ListeCitee<AnneePartielle> anneesPartielles;
 };
 
 // Loads and analyses the file of the reader and chooses its company

@@ -13,11 +13,13 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
+#include "services/FormatFrancais.h"
 #include "services/WinDev.h"
 #include "services/dossier/DonneesSociete.h"
 #include "services/dossier/NouveauxCodes.h"
 #include "services/dossier/PyramideAges.h"
 #include "services/dossier/Reseau.h"
+#include "services/dossier/Salaries.h"
 #include "services/dossier/RoutinesFenetres.h"
 #include "services/dossier/Siret.h"
 #include "services/tables/Champs.h"
@@ -26,7 +28,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace import_societe;
@@ -178,21 +182,43 @@ std::string compte(size_t n, const std::string& singulier, const std::string& pl
 }
 
 // What an import made of the archive's company, now stored under `code`:
-// the closing message's text.
+// the closing message's text. It counts the staff of the working date as the
+// study does (a later hire and a salaried director apart, each said in a
+// sentence of its own).
 std::string messageFin(const std::string& code, const std::string& nom, bool remplace)
 {
+    const std::string date = DateDuJour(0);
     size_t salaries = 0, dirigeants = 0;
+    int embauches = 0;
+    std::vector<std::string> dirigeantsSalaries;
+    const std::vector<uint8_t> personneAvant = CLISOC.save();
     const std::string societe = NettoieChaine(code, 2);
     for (HLitRecherche("CLISOC", "CODSOC", code);
          !HEnDehors() && NettoieChaine(CLISOC.text(clisoc::CODSOC), 2) == societe; HLitSuivant("CLISOC", "CODSOC"))
-        ++(CLISOC.text(clisoc::CATEGORIE) == "0" ? dirigeants : salaries);
-    std::string avec
-        = compte(salaries, "salarié", "salariés") + " et " + compte(dirigeants, "dirigeant non salarié", "dirigeants non salariés");
+        switch (PlaceDeLaPersonne(CLISOC, date)) {
+        case PlaceALaDate::EmbaucheApres:
+            ++embauches;
+            break;
+        case PlaceALaDate::DirigeantNonSalarie:
+            ++dirigeants;
+            break;
+        case PlaceALaDate::DirigeantSalarie:
+            dirigeantsSalaries.push_back(NettoieChaine(CLISOC.text(clisoc::NOM), 3) + " "
+                                         + NettoieChaine(CLISOC.text(clisoc::PRENOM), 3));
+            break;
+        case PlaceALaDate::Salarie:
+            ++salaries;
+            break;
+        }
+    CLISOC.restore(personneAvant);
     // The staff typed in the age pyramid beyond those persons counts as well.
     const std::vector<uint8_t> societeAvant = SOCIETE.save();
     HLitRecherche("SOCIETE", "CODSOC", code);
-    const TableauEffectifs saisis = PersonnelALaDate(DateDuJour(0)).saisis();
+    const TableauEffectifs saisis = PersonnelALaDate(date, SOCIETE).saisis();
     SOCIETE.restore(societeAvant);
+
+    std::string avec
+        = compte(salaries, "salarié", "salariés") + " et " + compte(dirigeants, "dirigeant non salarié", "dirigeants non salariés");
     const int salariesSaisis = saisis[1][0] + saisis[2][0] + saisis[3][0] + saisis[4][0] + saisis[5][0];
     const int dirigeantsSaisis = saisis[0][0];
     if (salariesSaisis > 0 || dirigeantsSaisis > 0) {
@@ -203,8 +229,19 @@ std::string messageFin(const std::string& code, const std::string& nom, bool rem
         const bool unSeul = salariesSaisis + dirigeantsSaisis == 1;
         avec += " saisis un à un, et " + pyramide + (unSeul ? " saisi" : " saisis") + " dans la pyramide des âges";
     }
-    return "Import du dossier terminé : l'entreprise « " + NettoieChaine(nom, 3) + " » "
+    std::string texte = "Import du dossier terminé : l'entreprise « " + NettoieChaine(nom, 3) + " » "
         + (remplace ? "remplace celle du même nom" : "est ajoutée") + ", avec " + avec + ".";
+    if (dirigeantsSalaries.size() == 1)
+        texte += " Son dirigeant salarié, " + dirigeantsSalaries[0] + ", est compté à part.";
+    else if (!dirigeantsSalaries.empty())
+        texte += " Ses dirigeants salariés, " + EnumerationFrancaise(dirigeantsSalaries) + ", sont comptés à part.";
+    if (embauches > 0) {
+        const std::string apres = " après le " + DateAvecSeparateur(date, "-", false);
+        texte += embauches == 1 ? " La personne embauchée" + apres + " n'est pas comptée."
+                                : " Les " + std::to_string(embauches) + " personnes embauchées" + apres
+                + " ne sont pas comptées.";
+    }
+    return texte;
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
+#include "services/FormatFrancais.h"
 #include "services/WinDev.h"
 #include "services/dossier/EnregistrementFiche.h"
+#include "services/dossier/PyramideAges.h"
 #include "services/dossier/Salaries.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
@@ -22,31 +24,46 @@ std::string nettoye(const std::string& texte)
     return NettoieChaine(texte, 3);
 }
 
-// The persons' keys (CODCLISOC) of company `entreprise` whose agreement is
-// `origine` or none (they take the company's); `embauches` counts those of
-// them hired after the study date, `autres` the staff of that date of
-// another agreement.
-std::vector<std::string> personnesDe(const std::string& entreprise, const std::string& origine, int32_t& embauches,
-                                     int32_t& autres)
+// The persons of company `entreprise` whose agreement is `origine` or none
+// (they take the company's), told apart as the study counts them at its
+// date: its staff, its directors (named) and the later hires; `autres`
+// counts the staff of that date of another agreement.
+struct PersonnesConcernees {
+    std::vector<std::string> cles; // CODCLISOC, every one of them
+    int32_t salaries = 0;
+    std::vector<std::string> dirigeants; // "NOM Prénom", present at the date
+    int32_t embauches = 0;
+    int32_t autres = 0;
+};
+
+PersonnesConcernees personnesDe(const std::string& entreprise, const std::string& origine)
 {
     const std::vector<uint8_t> garde = CLISOC.save();
     const std::string date = DateDuJour(0);
-    std::vector<std::string> cles;
-    embauches = 0;
-    autres = 0;
+    PersonnesConcernees p;
     for (HLitRecherche("CLISOC", "CODSOCCLI", entreprise); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == entreprise;
          HLitSuivant("CLISOC", "CODSOCCLI")) {
         const std::string convention = nettoye(CLISOC.text(clisoc::CodeConvention));
-        const bool present = PresentALaDate(CLISOC.text(clisoc::DateEntreprise), date);
-        if (convention.empty() || convention == origine) {
-            cles.push_back(CLISOC.keyText(1));
-            embauches += present ? 0 : 1;
-        } else {
-            autres += present ? 1 : 0;
+        if (!convention.empty() && convention != origine) {
+            p.autres += SalarieALaDate(CLISOC, date) ? 1 : 0;
+            continue;
+        }
+        p.cles.push_back(CLISOC.keyText(1));
+        switch (PlaceDeLaPersonne(CLISOC, date)) {
+        case PlaceALaDate::EmbaucheApres:
+            ++p.embauches;
+            break;
+        case PlaceALaDate::DirigeantNonSalarie:
+        case PlaceALaDate::DirigeantSalarie:
+            p.dirigeants.push_back(nettoye(CLISOC.text(clisoc::NOM)) + " " + nettoye(CLISOC.text(clisoc::PRENOM)));
+            break;
+        case PlaceALaDate::Salarie:
+            ++p.salaries;
+            break;
         }
     }
     CLISOC.restore(garde);
-    return cles;
+    return p;
 }
 
 std::string sesSalaries(int32_t n)
@@ -93,28 +110,34 @@ void ProposeCopieConvention(const std::string& origine, const std::string& copie
         return;
     }
 
-    int32_t embauches = 0;
-    int32_t autres = 0;
-    const std::vector<std::string> cles = personnesDe(entreprise, origine, embauches, autres);
+    const PersonnesConcernees p = personnesDe(entreprise, origine);
     const std::string nomSociete = NettoieChaine(SOCIETE.text(societe::NOMSOCIETE), 2);
     std::string question = lieu + " Appliquer cette convention à l'entreprise " + nomSociete;
-    // The staff as the study counts it at its date; a later hire is named apart.
-    const int32_t presents = static_cast<int32_t>(cles.size()) - embauches;
-    if (presents > 0)
-        question += " et à " + sesSalaries(presents);
-    if (embauches > 0) {
-        const std::string apres = " embauchée" + std::string(embauches > 1 ? "s" : "") + " après le "
+    // The staff as the study counts it at its date; its directors and a
+    // later hire are named apart.
+    std::vector<std::string> complements;
+    if (p.salaries > 0)
+        complements.push_back("à " + sesSalaries(p.salaries));
+    if (!p.dirigeants.empty())
+        complements.push_back((p.dirigeants.size() == 1 ? "à son dirigeant " : "à ses dirigeants ")
+                              + EnumerationFrancaise(p.dirigeants));
+    if (p.embauches > 0) {
+        const std::string apres = " embauchée" + std::string(p.embauches > 1 ? "s" : "") + " après le "
             + DateAvecSeparateur(DateDuJour(0), "-", false);
-        question += std::string(presents > 0 ? " ainsi qu'" : " et ")
-            + (embauches == 1 ? "à la personne" + apres : "aux " + std::to_string(embauches) + " personnes" + apres);
+        complements.push_back(p.embauches == 1 ? "à la personne" + apres
+                                               : "aux " + std::to_string(p.embauches) + " personnes" + apres);
     }
+    for (size_t i = 0; i < complements.size(); ++i)
+        question += (i == 0 ? " et " : i + 1 == complements.size() ? " ainsi qu'"
+                                                                   : ", ")
+            + complements[i];
     question += " ?";
-    if (autres > 0)
-        question += autres == 1 ? " Le salarié relevant d'une autre convention conserve la sienne."
-                                : " Les " + std::to_string(autres)
+    if (p.autres > 0)
+        question += p.autres == 1 ? " Le salarié relevant d'une autre convention conserve la sienne."
+                                  : " Les " + std::to_string(p.autres)
                 + " salariés relevant d'une autre convention conservent la leur.";
     ExecuteWinDev("OuiNon," + question);
     if (ValeurRetourWinDev != 1)
         return;
-    EnregistreFiche([&] { return appliqueConvention(entreprise, copie, cles); });
+    EnregistreFiche([&] { return appliqueConvention(entreprise, copie, p.cles); });
 }

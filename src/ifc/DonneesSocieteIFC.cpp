@@ -301,8 +301,7 @@ void impHommes(const std::string& argument, const PersonnelALaDate* personnel)
          HLitSuivant("CLISOC", "CODSOC")) {
         if (!PresentALaDate(CLISOC.text(clisoc::DateEntreprise), aujourdhui))
             continue;
-        // A director of category "1" is listed with the directors, as the
-        // headcounts count him.
+        // A director, salaried or not, is in no list printed and no staff.
         const int ligne = LigneEffectifs(sansBlancsFinaux(CLISOC.text(clisoc::CATEGORIE)), CLISOC.text(clisoc::Dirigeant));
         const int categorie = std::max(ligne, 0);
         const std::string naissance = CLISOC.text(clisoc::DateNaiss);

@@ -4,6 +4,7 @@
 #include "payroll/EtatSalarie.h"
 #include "payroll/MargesLegales.h"
 #include "payroll/TableSalariesEtat.h"
+#include "platform/text/Nombres.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
@@ -115,6 +116,12 @@ bool moisRevolus(const std::string& entree, const std::string& depart, int mois,
 {
     using namespace std::chrono;
     const auto date = [](const std::string& texte) {
+        // Eight digits are read in place, once checked.
+        const std::string_view t(texte);
+        if (t.size() >= 8 && QueDesChiffres(t.substr(0, 8)))
+            return year_month_day{year{static_cast<int>(ValeurDeChiffres(t.substr(0, 4)))},
+                                  month{static_cast<unsigned>(ValeurDeChiffres(t.substr(4, 2)))},
+                                  day{static_cast<unsigned>(ValeurDeChiffres(t.substr(6, 2)))}};
         return year_month_day{year{ChaineEnEntier(Gauche(texte, 4))},
                               month{static_cast<unsigned>(ChaineEnEntier(Milieu(texte, 5, 2)))},
                               day{static_cast<unsigned>(ChaineEnEntier(Milieu(texte, 7, 2)))}};

@@ -34,6 +34,8 @@ const char kTab = '\t';
 // IFCPLCOL11.
 constexpr std::array<const char*, 11> kColonnesImprimees = {"NOM", "NBMOIS", "SALTERME", "MNT", "COTIS", "PROBVIE",
                                                             "TURN", "ACTU", "MNTCORIAS19R", "PROANCIEN", "MNTCOR"};
+// The short layout's own columns, printed as IFCPLCOL12 to IFCPLCOL14.
+constexpr std::array<const char*, 3> kColonnesSynthese = {"AGEDEPART", "ANNEEDEPART", "MNTPROB"};
 
 // An n-character amount: blanks for an exact 0.
 std::string montant(int largeur, double valeur)
@@ -217,11 +219,15 @@ void ImpIFCPersonnel(const std::string&)
     }
     EcritVariable(prefixe, "IFCPLG3", PhraseIndemnitesCalculeesIFC(cochees));
 
+    // The short layout prints its own columns and totals.
+    const bool synthese = AffichageSyntheseIFC;
+    if (synthese)
+        EcritVariable(prefixe, "IFCPSYNTHESE", "O");
     ExecuteWinDev("Table,Occurrence,TABLE1");
     const int32_t lignes = ValeurRetourWinDev;
     // Whole amounts summed exactly: a single-precision sum would lose units
     // past 16,777,216.
-    int64_t sommes[4] = {0, 0, 0, 0}; // MNT, COTIS, MNTCOR, MNTCORIAS19R
+    int64_t sommes[5] = {0, 0, 0, 0, 0}; // MNT, COTIS, MNTCOR, MNTCORIAS19R, MNTPROB
     for (int32_t r = 1; r <= lignes; ++r) {
         const std::string ligne = rowNumber(r);
         std::array<std::string, 11> textes;
@@ -229,6 +235,14 @@ void ImpIFCPersonnel(const std::string&)
             RecupereChamp(std::string(kColonnesImprimees[c]) + "," + std::to_string(r), 0, textes[c]);
             EcritVariable(prefixe, "IFCPLCOL" + std::to_string(c + 1) + ligne, textes[c]);
         }
+        if (synthese)
+            for (size_t c = 0; c < kColonnesSynthese.size(); ++c) {
+                std::string texte;
+                RecupereChamp(std::string(kColonnesSynthese[c]) + "," + std::to_string(r), 0, texte);
+                EcritVariable(prefixe, "IFCPLCOL" + std::to_string(c + 12) + ligne, texte);
+                if (c == 2)
+                    sommes[4] += PartieEntiere(texte);
+            }
         std::string licenciement;
         RecupereChamp("LICENCIEMENT," + std::to_string(r), 0, licenciement);
         EcritVariable(prefixe, "IFCPLCOUL" + ligne, licenciement);
@@ -241,6 +255,9 @@ void ImpIFCPersonnel(const std::string&)
     EcritVariable(prefixe, "IFCPLCOL4" + total, montantImprime(sommes[0]));
     EcritVariable(prefixe, "IFCPLCOL5" + total, montantImprime(sommes[1]));
     EcritVariable(prefixe, "IFCPLCOL11" + total, montantImprime(sommes[2]));
-    EcritVariable(prefixe, "IFCPLCOL9" + total, montantImprime(sommes[3]));
+    if (synthese)
+        EcritVariable(prefixe, "IFCPLCOL14" + total, montantImprime(sommes[4]));
+    else
+        EcritVariable(prefixe, "IFCPLCOL9" + total, montantImprime(sommes[3]));
     EcritVariableEntier(prefixe, "IFCPNB1", lignes + 1);
 }

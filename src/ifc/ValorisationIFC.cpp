@@ -640,7 +640,9 @@ NonEvaluesIFC NonEvaluesIFC::lus(const PersonnelALaDate& personnel)
                            if (CLISOC.text(clisoc::CODSOC) != societe)
                                return false;
                            const std::string categorie = CLISOC.text(clisoc::CATEGORIE);
-                           const SalarieIFC s{.categorie = categorie, .dirigeant = CLISOC.text(clisoc::Dirigeant)};
+                           SalarieIFC s;
+                           s.categorie = categorie;
+                           s.dirigeant = CLISOC.text(clisoc::Dirigeant);
                            if (s.exclu() && categorie == "1"
                                && PresentALaDate(CLISOC.text(clisoc::DateEntreprise), personnel.date()))
                                n.dirigeants.push_back(NettoieChaine(CLISOC.text(clisoc::NOM), 2) + " "

@@ -33,8 +33,26 @@ Jma dateDeLHorloge()
     return {r.jour, r.mois, r.annee};
 }
 
+// The parts of eight digits already checked, read in place.
+inline Jma partiesDeChiffres(std::string_view chiffres, int ordre)
+{
+    const auto nombre = [&](size_t debut, size_t longueur) {
+        return static_cast<int32_t>(ValeurDeChiffres(std::string_view(chiffres.data() + debut, longueur)));
+    };
+    if (ordre != 0)
+        return {nombre(0, 2), nombre(2, 2), nombre(4, 4)};
+    return {nombre(6, 2), nombre(4, 2), nombre(0, 4)};
+}
+
+inline bool huitChiffres(std::string_view texte)
+{
+    return texte.size() >= 8 && QueDesChiffres(std::string_view(texte.data(), 8));
+}
+
 Jma partiesDe(std::string_view date, int ordre)
 {
+    if (huitChiffres(date))
+        return partiesDeChiffres(date, ordre);
     if (ordre != 0)
         return {ChaineEnEntier(Milieu(date, 1, 2)), ChaineEnEntier(Milieu(date, 3, 2)),
                 ChaineEnEntier(Milieu(date, 5, 4))};
@@ -48,15 +66,8 @@ Jma partiesDe(std::string_view date, int ordre)
 Jma dateDeDuree(std::string_view texte, int ordre)
 {
     // Eight digits, not all zero: the parts are read off the digits.
-    if (texte.size() >= 8 && std::all_of(texte.begin(), texte.begin() + 8, [](char c) { return c >= '0' && c <= '9'; })
-        && texte.substr(0, 8) != "00000000") {
-        const auto nombre = [&](size_t debut, size_t longueur) {
-            return static_cast<int32_t>(*EntierDeChiffres(texte.substr(debut, longueur)));
-        };
-        if (ordre != 0)
-            return {nombre(0, 2), nombre(2, 2), nombre(4, 4)};
-        return {nombre(6, 2), nombre(4, 2), nombre(0, 4)};
-    }
+    if (huitChiffres(texte) && std::string_view(texte.data(), 8) != "00000000")
+        return partiesDeChiffres(texte, ordre);
     std::string date = CoupeCaracteres(texte, 8);
     if (ChaineEnEntier(date) == 0) {
         date = DateDuJour(0);

@@ -324,3 +324,13 @@ std::string MilliersDecimalesImprimes(std::string_view texte)
 {
     return ChiffresImprimes(FormatMilliersDecimales(texte));
 }
+
+std::string EnumerationFrancaise(const std::vector<std::string>& termes)
+{
+    std::string texte;
+    for (size_t i = 0; i < termes.size(); ++i)
+        texte += (i == 0 ? "" : i + 1 == termes.size() ? " et "
+                                                       : ", ")
+            + termes[i];
+    return texte;
+}

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Dates, civilities, marital status, amounts and percentages written in
 // French, so that every report words them alike. Amounts follow the display
@@ -85,3 +86,6 @@ std::string ChiffresImprimes(std::string_view texte);
 // FormatMilliersDecimales as the prints write it, a comma as decimal
 // separator ("-1234.50" gives "-1 234,50"); the screens keep the point.
 std::string MilliersDecimalesImprimes(std::string_view texte);
+
+// Terms joined as a sentence lists them: « A », « A et B », « A, B et C ».
+std::string EnumerationFrancaise(const std::vector<std::string>& termes);

@@ -100,9 +100,9 @@ TEST_F(ExporteSocieteJSONTest, TheFileIsJsonWithCorrectedOptionsAndCategories)
     EXPECT_EQ(e[2].at("LibelleCategorie"), "Cadre");
 }
 
-// The persons exported are the study's: those in the company at the working
-// date, a later hire left out; a cadre who is the company's director
-// (« Dirigeant » Oui) goes as a director.
+// Every person of categories 0 to 3 is exported with his entry date, a hire
+// after the working date too (the file lists persons, not a headcount); a
+// cadre who is the company's director (« Dirigeant » Oui) goes as a director.
 TEST_F(ExporteSocieteJSONTest, ThePersonsAreTheStudysStaffAndItsDirector)
 {
     DateTravail = "20251231";
@@ -124,7 +124,8 @@ TEST_F(ExporteSocieteJSONTest, ThePersonsAreTheStudysStaffAndItsDirector)
     std::vector<std::string> noms;
     for (const auto& p : e)
         noms.push_back(p.at("Nom").get<std::string>() + " " + p.at("LibelleCategorie").get<std::string>());
-    EXPECT_EQ(noms, (std::vector<std::string>{"PRESENT Employe", "JOUR Employe", "GERANT Cadre Dirigeant"}));
+    EXPECT_EQ(noms, (std::vector<std::string>{"PRESENT Employe", "EMBAUCHE Employe", "JOUR Employe", "GERANT Cadre Dirigeant"}));
+    EXPECT_EQ(e.at(1).at("DateEntreprise"), "20260101");
     DateTravail.clear();
 }
 

@@ -358,12 +358,12 @@ TEST_F(ImportDADSTest, EstablishmentsOfOneSiretMergeAndAReimportCountsNobodyTwic
     EXPECT_EQ(personnes(code).size(), 3u);
     EXPECT_EQ(effectifs(code, societe::NBNCAD), nonCadresTapes);
     EXPECT_EQ(effectifs(code, societe::TOTEFF)[0], 4);
-    // The staff: the two non cadres and the one typed; PETIT, a director,
-    // is counted apart.
+    // The staff: the two non cadres and the one typed; PETIT, a salaried
+    // director, is in no row (no non-salaried director).
     HLitRecherche("SOCIETE", "CODSOC", code);
     const PersonnelALaDate personnel(DateDuJour(0));
     EXPECT_EQ(personnel.effectifSalarie(), 3);
-    EXPECT_EQ(personnel.effectif(0), 1);
+    EXPECT_EQ(personnel.effectif(0), 0);
 }
 
 TEST_F(ImportDADSTest, TheRecountWritesEachCompanysCountsOnItsOwnRow)

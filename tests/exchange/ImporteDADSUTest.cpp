@@ -884,7 +884,7 @@ TEST_F(ImporteDADSUTest, DatesReadAsInverseDateGivesThemAndJudgedByTheCalendar)
     d.FixeFichier(ecrit("dates.txt", t).string());
     AnalyseDADSU(d);
     ASSERT_EQ(d.societes.size(), 1u);
-    const std::vector<XSalarie>& lus = d.societes[0].salaries;
+    const auto& lus = d.societes[0].salaries;
     ASSERT_EQ(lus.size(), dates.size());
     for (size_t i = 0; i < dates.size(); ++i) {
         SCOPED_TRACE("\"" + dates[i] + "\"");
@@ -1636,8 +1636,8 @@ TEST_F(ImporteDADSUTest, TheSiretTableThroughTheImportWindow)
 }
 
 // After an import one notice names the persons valued with a growth rate
-// of 0 % and those of another agreement than the company's (directors
-// apart), and where to change them.
+// of 0 % and those of another agreement than the company's (directors,
+// salaried or not, and later hires apart), and where to change them.
 TEST_F(ImporteDADSUTest, TheClosingMessageNamesWhatToCheckOnce)
 {
     societe(kCode, "USINAGE DU GIER", "90000000100017");
@@ -1650,13 +1650,17 @@ TEST_F(ImporteDADSUTest, TheClosingMessageNamesWhatToCheckOnce)
         const char* categorie;
         double taux;
         const char* convention;
+        const char* dirigeant;
+        const char* entree;
     };
     const P liste[] = {
-        {"AUBERT", "3", 0, "01234"},
-        {"BLANC", "3", 0.02, "05678"},
-        {"CHEF", "0", 0, "05678"},
-        {"DUVAL", "1", 0, ""},
-        {"EVRARD", "3", 0.01, "01234"},
+        {"AUBERT", "3", 0, "01234", "2", "20100101"},
+        {"BLANC", "3", 0.02, "05678", "2", "20100101"},
+        {"CHEF", "0", 0, "05678", "2", "20100101"},
+        {"DUVAL", "1", 0, "", "2", "20100101"},
+        {"EVRARD", "3", 0.01, "01234", "2", "20100101"},
+        {"GERANT", "1", 0, "05678", "1", "20100101"},
+        {"NOUVEAU", "3", 0, "05678", "2", "20991231"},
     };
     int n = 0;
     for (const P& x : liste) {
@@ -1668,6 +1672,8 @@ TEST_F(ImporteDADSUTest, TheClosingMessageNamesWhatToCheckOnce)
         CLISOC.setText(clisoc::CATEGORIE, x.categorie);
         CLISOC.setReal(clisoc::TauxProgression, x.taux);
         CLISOC.setText(clisoc::CodeConvention, x.convention);
+        CLISOC.setText(clisoc::Dirigeant, x.dirigeant);
+        CLISOC.setText(clisoc::DateEntreprise, x.entree);
         HAjoute("CLISOC");
     }
     BilanDADSU b;
@@ -1728,6 +1734,43 @@ std::string fichierAlpha(const std::vector<EmployeDADSU>& employes)
 // A person's category and agreement category are his period's at the
 // study date, else his last period's; the defaults only without a category
 // in the file.
+// A list of the closing message keeps only the names it quotes, made only
+// for them, and counts the others: the message reads as if all were kept.
+TEST_F(ImporteDADSUTest, AClosingListQuotesTwentyNamesAndCountsTheRest)
+{
+    CodeSocieteCourante = "ZZ";
+    BilanDADSU b;
+    b.societe = "USINAGE DU GIER";
+    b.importes = 23;
+    b.dateEtude = "20251231";
+    int faits = 0;
+    for (int i = 1; i <= 23; ++i) {
+        const std::string nom = "SALARIE " + std::to_string(i);
+        b.sansCategorie.ajoute([&] {
+            ++faits;
+            return nom;
+        });
+        b.partisAvant.ajoute([&] { return std::pair(nom, std::string("20250630")); });
+    }
+    EXPECT_EQ(faits, 20);
+    EXPECT_EQ(b.sansCategorie.size(), 23u);
+    EXPECT_EQ(b.sansCategorie.cites().size(), 20u);
+    const std::string m = MessageFinDADSU(b, false);
+    std::string vingt;
+    for (int i = 1; i <= 20; ++i)
+        vingt += (i > 1 ? ", " : "") + std::string("SALARIE ") + std::to_string(i);
+    EXPECT_NE(m.find("Sans catégorie dans la DADS-U, 23 salariés sont importés non cadres, qualification « EMPLOYES » : "
+                     + vingt + " et 3 autres."),
+              std::string::npos)
+        << m;
+    EXPECT_NE(m.find("23 salariés ont quitté la société avant la date de l'étude (31-12-2025) et ne sont pas importés : "
+                     "SALARIE 1 (30-06-2025), SALARIE 2 (30-06-2025)"),
+              std::string::npos)
+        << m;
+    EXPECT_NE(m.find("SALARIE 20 (30-06-2025) et 3 autres."), std::string::npos) << m;
+    EXPECT_EQ(m.find("SALARIE 21"), std::string::npos) << m;
+}
+
 TEST(DADSUCategories, ThePeriodAtTheStudyDateGivesTheCategory)
 {
     const std::vector<EmployeDADSU> employes = {
@@ -1741,7 +1784,7 @@ TEST(DADSUCategories, ThePeriodAtTheStudyDateGivesTheCategory)
     d.lignes = LignesDADSU(fichierAlpha(employes));
     AnalyseLignesDADSU(d);
     ASSERT_TRUE(d.ASocietes());
-    const std::vector<XSalarie>& x = d.societes[0].salaries;
+    const auto& x = d.societes[0].salaries;
     ASSERT_EQ(x.size(), employes.size());
     struct Cas {
         size_t salarie;

@@ -6,6 +6,7 @@
 #include "platform/zip/ZipArchive.h"
 #include "platform/process/NativePath.h"
 #include "platform/windows/MessageBox.h"
+#include "services/Dates.h"
 #include "services/dossier/SalaireExact.h"
 #include "services/tables/Champs.h"
 #include "services/dossier/Reseau.h"
@@ -31,6 +32,21 @@ protected:
         IdentPoste.clear();
         DossierReseauAccessible = false;
         EchangeTest::TearDown();
+    }
+
+    // The company kCode exported, then imported as a new company (the one
+    // of the same name kept): the import's log.
+    std::vector<std::string> importeCommeNouvelle()
+    {
+        CodeSocieteCourante = kCode;
+        const fs::path archive = sorties.path() / "copie.zip";
+        fs::copy_file(exporte(3), archive, fs::copy_options::overwrite_existing);
+        CodeSocieteCourante = kAutre;
+        ScriptedRuntime& r = script("expect window IMPORT_IFC\nset directori2=" + archive.string()
+                                    + "\nanswer TF0\nexpect window DADSSOC\nanswer TF0\nno\n");
+        EXPECT_TRUE(ImporteSociete(-1, ""));
+        EXPECT_NO_THROW(r.finish());
+        return r.log();
     }
 
     // The dossier exported, kept outside the work folder.
@@ -155,16 +171,22 @@ TEST_F(ImporteSocieteTest, ALocalCompanyOfTheSameNameIsReplacedOnlyWhenTheUserSa
     EXPECT_NO_THROW(r.finish());
     // It ends by saying what it did.
     EXPECT_EQ(compte(r.log(), "INFO,"), 1) << ::testing::PrintToString(r.log());
+    // The two persons of the dossier have no entry date (their text holds
+    // the fixture's mark): no staff of the working date.
+    const std::string embauches = " Les 2 personnes embauchées après le " + DateAvecSeparateur(DateDuJour(0), "-", false)
+        + " ne sont pas comptées.";
     EXPECT_TRUE(envoye(r.log(), "INFO,Import du dossier terminé : l'entreprise « ATELIERS DUPONT » remplace celle du même "
-                                "nom, avec 2 salariés et 0 dirigeant non salarié."))
+                                "nom, avec 0 salarié et 0 dirigeant non salarié."
+                           + embauches))
         << ::testing::PrintToString(r.log());
     // The status texts of the import (the tables, the currency check) end with it.
     EXPECT_TRUE(envoye(r.log(), "Message,Import : les salaires annuels"));
     // They say what is done, never the name of a table.
     for (const std::string& c : r.log())
-        if (c.rfind("Message,", 0) == 0)
+        if (c.rfind("Message,", 0) == 0) {
             for (const TableArchive& t : kTablesPersonneArchive)
                 EXPECT_EQ(c.find(t.table), std::string::npos) << c;
+        }
     EXPECT_EQ(texteEtat(r.log()), "");
     EXPECT_TRUE(envoye(r.log(), "OUINON,Une entreprise [ATELIERS DUPONT (N° Siret :12345678900011) ] est déjà présente "
                                 "en local. Voulez-vous la remplacer ?"));
@@ -177,8 +199,9 @@ TEST_F(ImporteSocieteTest, ALocalCompanyOfTheSameNameIsReplacedOnlyWhenTheUserSa
     ScriptedRuntime& r2 = script(dialogue + "no\n");
     ASSERT_TRUE(ImporteSociete(-1, ""));
     EXPECT_NO_THROW(r2.finish());
-    EXPECT_TRUE(envoye(r2.log(), "INFO,Import du dossier terminé : l'entreprise « ATELIERS DUPONT » est ajoutée, avec 2 "
-                                 "salariés et 0 dirigeant non salarié."))
+    EXPECT_TRUE(envoye(r2.log(), "INFO,Import du dossier terminé : l'entreprise « ATELIERS DUPONT » est ajoutée, avec 0 "
+                                 "salarié et 0 dirigeant non salarié."
+                           + embauches))
         << ::testing::PrintToString(r2.log());
     EXPECT_NE(CodeSocieteCourante, kCode);
     int memes = 0;
@@ -219,18 +242,63 @@ TEST_F(ImporteSocieteTest, TheEndNamesTheStaffTypedInTheAgePyramid)
         SOCIETE.setInteger(societe::NBNCAD, c.nonCadres, 1);
         SOCIETE.setInteger(societe::TOTEFF, c.total, 1);
         HModifie("SOCIETE");
-        CodeSocieteCourante = kCode;
-        const fs::path archive = sorties.path() / "pyramide.zip";
-        fs::copy_file(exporte(3), archive, fs::copy_options::overwrite_existing);
-        CodeSocieteCourante = kAutre;
-        ScriptedRuntime& r = script("expect window IMPORT_IFC\nset directori2=" + archive.string()
-                                    + "\nanswer TF0\nexpect window DADSSOC\nanswer TF0\nno\n");
-        ASSERT_TRUE(ImporteSociete(-1, ""));
-        EXPECT_NO_THROW(r.finish());
-        EXPECT_TRUE(envoye(r.log(), "INFO,Import du dossier terminé : l'entreprise « ATELIERS DUPONT » est ajoutée, avec "
-                                    "2 salariés et 0 dirigeant non salarié saisis un à un, et "
-                               + std::string(c.pyramide) + " dans la pyramide des âges."))
-            << ::testing::PrintToString(r.log());
+        const std::vector<std::string> log = importeCommeNouvelle();
+        // The dossier's two persons, without an entry date, are not counted.
+        EXPECT_TRUE(envoye(log, "INFO,Import du dossier terminé : l'entreprise « ATELIERS DUPONT » est ajoutée, avec "
+                                "0 salarié et 0 dirigeant non salarié saisis un à un, et "
+                               + std::string(c.pyramide) + " dans la pyramide des âges. Les 2 personnes embauchées après le " + DateAvecSeparateur(DateDuJour(0), "-", false) + " ne sont pas comptées."))
+            << ::testing::PrintToString(log);
+    }
+}
+
+// The end counts the staff the study counts at its date: a salaried
+// director is named apart, a non-salaried director counted as one, a later
+// hire counted in neither and said apart.
+TEST_F(ImporteSocieteTest, TheEndCountsTheStudysStaffAndNamesItsDirectorApart)
+{
+    struct Fiche {
+        const char* categorie;
+        const char* dirigeant;
+        const char* entree;
+    };
+    struct Cas {
+        const char* nom;
+        Fiche premiere, seconde; // persons 010000011 (GERANT Paul) and 010000021
+        std::string fin;
+    };
+    const std::string apres = " après le " + DateAvecSeparateur(DateDuJour(0), "-", false);
+    const Cas cas[] = {
+        {"a salaried director",
+         {"1", "1", "20100101"},
+         {"3", "2", "20100101"},
+         "1 salarié et 0 dirigeant non salarié. Son dirigeant salarié, GERANT Paul, est compté à part."},
+        {"a cadre", {"1", "2", "20100101"}, {"3", "2", "20100101"}, "2 salariés et 0 dirigeant non salarié."},
+        {"a non-salaried director", {"0", "2", "20100101"}, {"3", "2", "20100101"}, "1 salarié et 1 dirigeant non salarié."},
+        {"a later hire",
+         {"3", "2", "20100101"},
+         {"3", "2", "20991231"},
+         "1 salarié et 0 dirigeant non salarié. La personne embauchée" + apres + " n'est pas comptée."},
+        {"a salaried director hired later",
+         {"1", "1", "20991231"},
+         {"3", "2", "20100101"},
+         "1 salarié et 0 dirigeant non salarié. La personne embauchée" + apres + " n'est pas comptée."},
+    };
+    remplitDossier();
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        for (const auto& [code, f] : {std::pair{"010000011", c.premiere}, std::pair{"010000021", c.seconde}}) {
+            HLitRecherche("CLISOC", "CODCLISOC", std::string(code) + kCode);
+            ASSERT_FALSE(HEnDehors());
+            CLISOC.setText(clisoc::NOM, "GERANT");
+            CLISOC.setText(clisoc::PRENOM, "Paul");
+            CLISOC.setText(clisoc::CATEGORIE, f.categorie);
+            CLISOC.setText(clisoc::Dirigeant, f.dirigeant);
+            CLISOC.setText(clisoc::DateEntreprise, f.entree);
+            HModifie("CLISOC");
+        }
+        const std::vector<std::string> log = importeCommeNouvelle();
+        EXPECT_TRUE(envoye(log, "INFO,Import du dossier terminé : l'entreprise « ATELIERS DUPONT » est ajoutée, avec " + c.fin))
+            << ::testing::PrintToString(log);
     }
 }
 

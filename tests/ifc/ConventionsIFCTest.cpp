@@ -601,6 +601,51 @@ TEST_F(ConventionsIFCTest, TheCopyQuestionCountsTheStaffOfTheStudyDate)
                                     + DateAvecSeparateur(DateDuJour(0), "-", false) + " ? Les 2 salariés relevant d'une autre convention conservent la leur."));
 }
 
+// The question's staff is the study's: its directors, salaried or not, are
+// named apart, beside a later hire.
+TEST_F(ConventionsIFCTest, TheCopyQuestionNamesTheDirectorsApart)
+{
+    const std::string apres = "embauchée après le " + DateAvecSeparateur(DateDuJour(0), "-", false);
+    struct Cas {
+        const char* nom;
+        std::vector<Personne> personnes;
+        std::string complement;
+    };
+    const Cas cas[] = {
+        {"a salaried director",
+         {{.code = "P1", .convention = "01486"},
+          {.code = "P2", .nom = "GERANT", .prenom = "Paul", .categorie = "1", .convention = "", .dirigeant = "1"}},
+         "et à son salarié ainsi qu'à son dirigeant GERANT Paul ?"},
+        {"two directors and a later hire",
+         {{.code = "P1", .convention = "01486"},
+          {.code = "P2", .convention = "01486"},
+          {.code = "P3", .nom = "GERANT", .prenom = "Paul", .categorie = "1", .convention = "01486", .dirigeant = "1"},
+          {.code = "P4", .nom = "MANDATAIRE", .prenom = "Luc", .categorie = "0", .convention = ""},
+          {.code = "P5", .entree = "20991231", .convention = "01486"}},
+         "et à ses 2 salariés, à ses dirigeants GERANT Paul et MANDATAIRE Luc ainsi qu'à la personne " + apres + " ?"},
+        {"a cadre, not a director", {{.code = "P1", .categorie = "1", .convention = "01486"}}, "et à son salarié ?"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ajouteSociete("01486");
+        for (const Personne& p : c.personnes)
+            ajoutePersonne(p);
+        ChargeConventionIFC("01486");
+        ScriptedRuntime& r = joue("set TABLE1,1,NBMOISA1=2\nanswer TF0\nno\n", [] { SaisieConventionIFC("UPD", "01486"); });
+        const auto question = std::find_if(r.log().begin(), r.log().end(),
+                                           [](const std::string& l) { return l.rfind("OuiNon,", 0) == 0; });
+        ASSERT_NE(question, r.log().end());
+        const std::string debut = "Appliquer cette convention à l'entreprise SOCIETE TEST ";
+        ASSERT_NE(question->find(debut), std::string::npos) << *question;
+        EXPECT_EQ(question->substr(question->find(debut) + debut.size()), c.complement);
+        HLitRecherche("SOCIETE", "CODSOC", kSociete);
+        HSupprime("SOCIETE");
+        for (const Personne& p : c.personnes)
+            if (relitPersonne(p.code))
+                HSupprime("CLISOC");
+    }
+}
+
 // Rules saved on a standard agreement go into its user copy: the window says
 // so, and the company that has the standard agreement is offered the copy in
 // one question, with its persons of that agreement or of none; a person of

@@ -1,5 +1,6 @@
 #include "DonneesSocieteIFCTestSupport.h"
 
+#include "services/Conversions.h"
 #include "services/Dates.h"
 #include "services/dossier/PyramideAges.h"
 
@@ -80,8 +81,9 @@ TEST_F(DonneesSocieteIFCTest, TheSentenceSaysTheTotalTheThresholdsRead)
     EXPECT_EQ(valeur("LG6" + rowNumber(1)), " 50");
 }
 // The age class is that of the staff's mean age: persons entered (aged on
-// 15-06-2025), beside persons typed in a band at its middle; a director is
-// in no staff, neither counted nor aged, and is listed with the directors.
+// 15-06-2025), beside persons typed in a band at its middle; a salaried
+// director is in no staff, neither counted nor aged, nor among the
+// non-salaried directors.
 TEST_F(DonneesSocieteIFCTest, TheAgeClassIsThatOfTheStaffsMeanAge)
 {
     struct Entre {
@@ -137,7 +139,7 @@ TEST_F(DonneesSocieteIFCTest, TheAgeClassIsThatOfTheStaffsMeanAge)
         ImpHommes("P");
         EXPECT_EQ(valeur("LIGNE1"), std::string("L'effectif de la société SOCIETE TEST ") + c.fin);
         if (c.entres.size() == 3 && std::string(c.entres[2].dirigeant) == "1") {
-            EXPECT_EQ(valeur("LG1" + rowNumber(1)), "  1");
+            EXPECT_EQ(valeur("LG1" + rowNumber(1)), "   ");
             EXPECT_EQ(valeur("LG2" + rowNumber(1)), "  1");
             EXPECT_EQ(valeur("HOMqualites0"), "2");
             EXPECT_EQ(valeur("HOMqualites1"), "2");
@@ -189,6 +191,61 @@ TEST_F(DonneesSocieteIFCTest, TheWorkforcePageSaysWhomThePyramidAloneCounts)
                   "L'effectif de la société SOCIETE TEST " + c.ligne);
         EXPECT_EQ(valeur("HOMSAISIS"), c.saisis);
         EXPECT_EQ(valeur("HOMqualites3"), std::to_string(c.entres + 1));
+    }
+}
+
+// A director typed in the pyramid, then a cadre entered and stored with the
+// cadres, then flagged « Dirigeant » Oui: the directors' row keeps the
+// director typed, and the salaried director is counted in no row, whatever
+// the order in which those came. A non-salaried director entered is in it.
+TEST_F(DonneesSocieteIFCTest, ASalariedDirectorIsNoNonSalariedDirector)
+{
+    struct Cas {
+        const char* nom;
+        int16_t dirigeantsSaisis; // NBDIR typed in the pyramid
+        const char* categorie;
+        const char* dirigeant;
+        const char *ligneDirigeants, *ligneCadres, *total;
+    };
+    const Cas cas[] = {
+        {"salaried director beside a director typed", 1, "1", "1", "  1", "   ", "   "},
+        {"salaried director alone", 0, "1", "1", "   ", "   ", "   "},
+        {"cadre beside a director typed", 1, "1", "2", "  1", "  1", "  1"},
+        {"non-salaried director entered", 0, "0", "2", "  1", "   ", "   "},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        for (HLitPremier("CLISOC", "CODCLISOC"); !HEnDehors(); HLitPremier("CLISOC", "CODCLISOC"))
+            HSupprime("CLISOC");
+        for (HLitPremier("SOCIETE", "CODSOC"); !HEnDehors(); HLitPremier("SOCIETE", "CODSOC"))
+            HSupprime("SOCIETE");
+        ajouteSociete();
+        Personne p;
+        p.code = "D1";
+        p.nom = "GERANT";
+        p.categorie = c.categorie;
+        p.naissance = "19700101";
+        ajoutePersonne(p);
+        // Stored as the card's save stores him: in his category's row.
+        HLitRecherche("SOCIETE", "CODSOC", kSociete);
+        SOCIETE.setInteger(societe::NBDIR, static_cast<int16_t>(c.dirigeantsSaisis + (p.categorie == "0" ? 1 : 0)), 1);
+        SOCIETE.setInteger(societe::NBDIR, static_cast<int16_t>(c.dirigeantsSaisis + (p.categorie == "0" ? 1 : 0)), 6);
+        if (p.categorie == "1")
+            for (int champ : {societe::NBCAD, societe::TOTEFF}) {
+                SOCIETE.setInteger(champ, 1, 1);
+                SOCIETE.setInteger(champ, 1, 6);
+            }
+        HModifie("SOCIETE");
+        // Then flagged.
+        HLitRecherche("CLISOC", "CODCLISOC", CompleteChaine("D1", 9) + kSociete);
+        ASSERT_FALSE(HEnDehors());
+        CLISOC.setText(clisoc::Dirigeant, c.dirigeant);
+        HModifie("CLISOC");
+
+        ImpHommes("P");
+        EXPECT_EQ(valeur("LG1" + rowNumber(1)), c.ligneDirigeants);
+        EXPECT_EQ(valeur("LG2" + rowNumber(1)), c.ligneCadres);
+        EXPECT_EQ(valeur("LG6" + rowNumber(1)), c.total);
     }
 }
 

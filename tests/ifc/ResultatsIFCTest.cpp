@@ -9,16 +9,53 @@
 #include "print/TFORM_imp.h"
 #include "services/BoiteMessage.h"
 #include "services/ChampsFenetre.h"
+#include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
 #include "services/RowNumber.h"
 #include "services/WinDev.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string_view>
 
 namespace {
+
+// The print outputs of a test, in the folder `dossier`, for the scope of
+// the object: the preview writes its PDF there.
+class SortiesPdf {
+public:
+    explicit SortiesPdf(const std::filesystem::path& dossier)
+        : travail_(RepertoireTravail)
+        , param_(CheminParamDTA)
+        , code_(CodeLogiciel)
+    {
+        std::filesystem::create_directories(dossier / "PROG");
+        std::filesystem::create_directories(dossier / "travail");
+        FixeDossierProgramme(dossier / "PROG");
+        RepertoireTravail = (dossier / "travail").string() + "/";
+        CheminParamDTA = (dossier / "PARAM.DTA").string();
+        CodeLogiciel = "IFC";
+        FixeLanceursSorties({[](const std::string&) { return true; },
+                             [](const std::string&, const std::vector<std::string>&) { return true; }});
+        InstalleSortiesImpression();
+    }
+    ~SortiesPdf()
+    {
+        installeSortiesApercu(nullptr);
+        FixeLanceursSorties({});
+        FixeDossierProgramme({});
+        RepertoireTravail = travail_;
+        CheminParamDTA = param_;
+        CodeLogiciel = code_;
+    }
+    SortiesPdf(const SortiesPdf&) = delete;
+    SortiesPdf& operator=(const SortiesPdf&) = delete;
+
+private:
+    std::string travail_, param_, code_;
+};
 
 // Entries filled as a valuation leaves them, the company "SOCIETE TEST" open
 // on 20250101, the IFC window of the layout opened by the test.
@@ -266,6 +303,12 @@ TEST_F(ResultatsIFCTest, ShortLayoutAndItsPrintShowTheLiability)
     EXPECT_EQ(valeur(p, "IFCPLCOL11001"), "     5802");
     EXPECT_EQ(valeur(p, "IFCPLCOL11003"), "15 802");
     EXPECT_EQ(valeur(p, "IFCPLCOL4003"), "45 473");
+    // Its own columns: the age, the year and the probable indemnity, totalled.
+    EXPECT_EQ(valeur(p, "IFCPSYNTHESE"), "O");
+    EXPECT_EQ(valeur(p, "IFCPLCOL12001"), "67");
+    EXPECT_EQ(valeur(p, "IFCPLCOL13002"), "2037");
+    EXPECT_EQ(valeur(p, "IFCPLCOL14002"), "    36000");
+    EXPECT_EQ(valeur(p, "IFCPLCOL14003"), "56 888");
 }
 
 // The weighted indemnity is rounded once, as its cell shows it, and its
@@ -346,16 +389,7 @@ TEST_F(ResultatsIFCTest, RowNamesStayDistinctPastRow999)
 TEST_F(ResultatsIFCTest, PrintThroughThePreviewToPdf)
 {
     namespace fs = std::filesystem;
-    fs::create_directories(data.path() / "PROG");
-    fs::create_directories(data.path() / "travail");
-    FixeDossierProgramme(data.path() / "PROG");
-    const std::string travail = RepertoireTravail, param = CheminParamDTA, code = CodeLogiciel;
-    RepertoireTravail = (data.path() / "travail").string() + "/";
-    CheminParamDTA = (data.path() / "PARAM.DTA").string();
-    CodeLogiciel = "IFC";
-    FixeLanceursSorties({[](const std::string&) { return true; },
-                         [](const std::string&, const std::vector<std::string>&) { return true; }});
-    InstalleSortiesImpression();
+    const SortiesPdf sorties(data.path());
 
     entree("A", "1", 23209, 7736);
     ScriptedRuntime& r = ouvre("answer IMP\npreview pdf ifc.pdf\npreview close\n");
@@ -366,13 +400,34 @@ TEST_F(ResultatsIFCTest, PrintThroughThePreviewToPdf)
     EXPECT_NO_THROW(r.finish());
     EXPECT_FALSE(RelancerApercu);
 
-    installeSortiesApercu(nullptr);
-    FixeLanceursSorties({});
-    FixeDossierProgramme({});
-    RepertoireTravail = travail;
-    CheminParamDTA = param;
-    CodeLogiciel = code;
     EXPECT_TRUE(fs::is_regular_file(data.path() / "ifc.pdf"));
+}
+
+// Whichever the layout, its print carries every total the window shows,
+// under the column of the amounts it adds (the print of the short layout
+// shows columns 4, 5, 14 and 11, the detailed one 4, 5, 9 and 11).
+TEST_F(ResultatsIFCTest, EveryTotalOfTheWindowIsInItsPrint)
+{
+    entree("A", "1", 24000, 8000);
+    entree("B", "3", 40000, 10000);
+    for (const bool synthese : {false, true}) {
+        SCOPED_TRACE(synthese ? "short layout" : "detailed layout");
+        AffichageSyntheseIFC = synthese;
+        ScriptedRuntime& r = ouvre("answer ESC\n");
+        std::string reponse;
+        AfficheResultatsIFC(reponse);
+        ImpIFCPersonnel("");
+        const std::string p = dernierPrefixe();
+        const std::array<int, 4> colonnes = {4, 5, 11, synthese ? 14 : 9};
+        for (int t = 1; t <= 4; ++t) {
+            const std::vector<std::string> affiches = commencant(r, "AFFICHE,TOTAL," + std::to_string(t) + "=");
+            ASSERT_EQ(affiches.size(), 1u) << t;
+            const std::string total = FormatMilliers(SupprimeEspaces(affiches[0].substr(affiches[0].find('=') + 1)));
+            ASSERT_FALSE(total.empty()) << t;
+            EXPECT_EQ(valeur(p, "IFCPLCOL" + std::to_string(colonnes[static_cast<size_t>(t - 1)]) + "003"), total) << t;
+        }
+        EXPECT_EQ(valeur(p, "IFCPSYNTHESE"), synthese ? "O" : "");
+    }
 }
 
 // A valuation whose writes failed gave no entry: the window's print says why

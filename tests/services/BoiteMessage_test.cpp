@@ -185,8 +185,9 @@ TEST(MessageBoxLayout, AWordOfAnyLengthIsCutByMeasuresOfAboutALine)
             rejoint += l;
         }
         EXPECT_NE(rejoint.find(mot), std::string::npos);
-        if (message == mot) // every line full but the last
+        if (message == mot) { // every line full but the last
             EXPECT_EQ(lignes.size(), static_cast<size_t>(dixParCaractere(mot) + 599) / 600);
+        }
     }
 }
 

@@ -219,7 +219,8 @@ TEST_F(PersonnesTest, HeadcountsMoveWithEachPersonAddedOrDeleted)
 // A headcount typed by hand counts persons not yet entered: a person entered
 // on the card who is in the company at the headcount's date takes a typed
 // place of his category while one is left; a later hire comes beside them;
-// a director (« Dirigeant » Oui) is counted with the directors, in no staff.
+// a salaried director (« Dirigeant » Oui) is in no row: neither staff nor a
+// non-salaried director.
 TEST_F(PersonnesTest, APersonEnteredOnTheCardTakesATypedPlaceUnlessHeJoinsLater)
 {
     struct Cas {
@@ -238,7 +239,7 @@ TEST_F(PersonnesTest, APersonEnteredOnTheCardTakesATypedPlaceUnlessHeJoinsLater)
         {"three non cadres typed, one hired on the working date", "HNC", "3", 3, "20250615", false, 3, {0, 3, 3}},
         {"three non cadres typed, a later hire beside them", "HNC", "3", 3, "20250701", false, 4, {0, 3, 3}},
         {"none typed: the person counts", "HNC", "3", 0, "20150901", false, 1, {0, 1, 1}},
-        {"a director beside two cadres typed", "HC", "1", 2, "20150901", true, 3, {1, 2, 2}},
+        {"a director beside two cadres typed", "HC", "1", 2, "20150901", true, 3, {0, 2, 2}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);

@@ -210,7 +210,8 @@ TEST_F(PersonnelALaDateTest, TypedPlacesAreTakenByThePersonsPresentNeverByALater
         EXPECT_EQ(personnel.effectifSalarie(), n);
         EXPECT_EQ(personnel.effectif(3), n);
         EXPECT_EQ(personnel.effectif(1), 0);
-        EXPECT_EQ(personnel.effectif(0), 1);
+        // The director is salaried: no non-salaried director.
+        EXPECT_EQ(personnel.effectif(0), 0);
         EXPECT_EQ(etat(ContexteEtats::lu(personnel)), reference);
         ImpHommes("P", personnel);
         TrieVariables();

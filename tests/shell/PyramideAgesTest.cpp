@@ -273,10 +273,10 @@ TEST_F(PyramideTest, TheWindowShowsTheStaffOfTheWorkingDateAndKeepsTheLaterHires
     EXPECT_EQ(EffectifsALaDate(DateDuJour(0))[1][0], 9);
 }
 
-// A cadre who is the company's director (« Dirigeant » Oui) is shown among
-// the directors, in no staff; the pyramid saved as shown keeps him there and
-// types nobody.
-TEST_F(PyramideTest, ADirectorOfTheCadresIsShownAmongTheDirectorsAndSavedSo)
+// A cadre who is the company's director (« Dirigeant » Oui) is in no row of
+// the pyramid: neither staff nor a non-salaried director; the pyramid saved
+// as shown keeps him entered and types nobody.
+TEST_F(PyramideTest, ADirectorOfTheCadresIsInNoRowAndSavedSo)
 {
     personne("C1", code, "1", "19800101", "20100101");
     personne("D1", code, "1", "19700101", "20100101");
@@ -284,16 +284,18 @@ TEST_F(PyramideTest, ADirectorOfTheCadresIsShownAmongTheDirectorsAndSavedSo)
     HModifie("CLISOC");
     ASSERT_TRUE(LitEffectifs());
     HModifie("SOCIETE");
-    ScriptedRuntime& r = session("expect field NBDIR,1=   1\nexpect field NBDIR,6=   1\n"
+    ScriptedRuntime& r = session("expect field NBDIR,1=   0\nexpect field NBDIR,6=   0\n"
                                  "expect field NBCAD,1=   1\nexpect field NBCAD,5=   1\n"
                                  "expect field TOTEFF,1=   1\nanswer TF0\n");
     AffichePyramide("HP");
     EXPECT_NO_THROW(r.finish());
     HLitRecherche("SOCIETE", "CODSOC", code);
     const PersonnelALaDate personnel(DateDuJour(0));
-    EXPECT_EQ(personnel.effectif(0), 1);
+    EXPECT_EQ(personnel.effectif(0), 0);
     EXPECT_EQ(personnel.effectif(1), 1);
     EXPECT_EQ(personnel.effectifSalarie(), 1);
+    // Stored as entered: both cadres.
+    EXPECT_EQ(stocke(code, kNBCAD)[0], 2);
     for (const auto& ligne : personnel.saisis())
         EXPECT_EQ(Effectifs(ligne.begin(), ligne.end()), (Effectifs{0, 0, 0, 0, 0, 0, 0}));
 }

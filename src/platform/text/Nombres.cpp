@@ -19,18 +19,26 @@ std::string SansBlancsNombre(std::string_view s)
     return r;
 }
 
-bool QueDesChiffres(std::string_view s)
+namespace {
+
+bool chiffre(char c)
 {
-    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+    return c >= '0' && c <= '9';
 }
+
+} // namespace
 
 std::optional<int64_t> EntierDeChiffres(std::string_view texte)
 {
-    if (texte.size() > 18 || !QueDesChiffres(texte))
+    // Checked and read in one pass.
+    if (texte.empty() || texte.size() > 18)
         return std::nullopt;
     int64_t n = 0;
-    for (const char c : texte)
+    for (const char c : texte) {
+        if (!chiffre(c))
+            return std::nullopt;
         n = n * 10 + (c - '0');
+    }
     return n;
 }
 

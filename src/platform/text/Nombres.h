@@ -12,11 +12,29 @@
 std::string SansBlancsNombre(std::string_view texte);
 
 // One or more ASCII digits and nothing else.
-bool QueDesChiffres(std::string_view texte);
+inline bool QueDesChiffres(std::string_view texte)
+{
+    if (texte.empty())
+        return false;
+    for (const char c : texte)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
 
 // The value of one to eighteen ASCII digits and nothing else (no sign, no
 // blank); nothing for any other text.
 std::optional<int64_t> EntierDeChiffres(std::string_view chiffres);
+
+// The value of one to eighteen ASCII digits a caller has already checked
+// (QueDesChiffres): read without checking them again.
+inline int64_t ValeurDeChiffres(std::string_view chiffres)
+{
+    int64_t n = 0;
+    for (const char c : chiffres)
+        n = n * 10 + (c - '0');
+    return n;
+}
 
 // A number as a person types it: French or point notation ("1 234,56",
 // "-12.5"), blanks and no-break spaces between digit groups, leading zeros

@@ -11,23 +11,66 @@
 #include <array>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
-const std::string kLargeurs = "45,20,20,20,20,20,25,20,20,20,20"; // 250 mm: landscape only
 const std::string kLargeurTotale = "250"; // a note across the table
-const std::string kEntete = kLargeurs + "/c,c,c,c,c,c,c,c,c,c,c";
-const std::string kCorps = kLargeurs + "/g,d,d,d,d,d,d,d,d,d,d";
 
-constexpr std::array<const char*, 11> kTitres1
-    = {"Salarié", "Nbre", "Salaire", "Indemnité", "Charges", "Correct°", "Correct°", "Correct°", "VAP", "Corr.",
-       "indemn."};
-constexpr std::array<const char*, 11> kTitres2
-    = {" ", "mois", "au terme", "", "sociales", "mortalité", "turn-over", "actu. fin.", "", "ancien.", "corrigée"};
+// How a cell prints: as read, in months, thousands-separated.
+enum class Forme { Texte,
+                   Mois,
+                   Chiffres };
 
-bool sommee(int c)
+// A printed column: the number of its value in the store ("IFCPLCOL<n>"),
+// its two header lines, its width in mm, how its cells print and whether
+// it is summed on the totals row.
+struct Colonne {
+    int numero;
+    const char* titre1;
+    const char* titre2;
+    const char* largeur;
+    Forme forme;
+    bool sommee;
+};
+
+// The detailed layout's print: every factor of the valuation.
+const std::vector<Colonne> kDetaillee = {
+    {1, "Salarié", " ", "45", Forme::Texte, false},
+    {2, "Nbre", "mois", "20", Forme::Mois, false},
+    {3, "Salaire", "au terme", "20", Forme::Chiffres, false},
+    {4, "Indemnité", "", "20", Forme::Chiffres, true},
+    {5, "Charges", "sociales", "20", Forme::Chiffres, true},
+    {6, "Correct°", "mortalité", "20", Forme::Chiffres, false},
+    {7, "Correct°", "turn-over", "25", Forme::Chiffres, false},
+    {8, "Correct°", "actu. fin.", "20", Forme::Chiffres, false},
+    {9, "VAP", "", "20", Forme::Chiffres, true},
+    {10, "Corr.", "ancien.", "20", Forme::Chiffres, false},
+    {11, "indemn.", "corrigée", "20", Forme::Chiffres, true},
+};
+
+// The short layout's print: the columns its window shows, with the four
+// totals the window gives.
+const std::vector<Colonne> kSynthese = {
+    {1, "Salarié", " ", "60", Forme::Texte, false},
+    {12, "Âge de", "départ", "20", Forme::Texte, false},
+    {13, "Année de", "départ", "25", Forme::Texte, false},
+    {2, "Nbre", "mois", "20", Forme::Mois, false},
+    {4, "Indemnité", "", "30", Forme::Chiffres, true},
+    {5, "Charges", "sociales", "30", Forme::Chiffres, true},
+    {14, "Indemnité", "probable", "35", Forme::Chiffres, true},
+    {11, "Indemnité", "corrigée", "30", Forme::Chiffres, true},
+};
+
+std::string formats(const std::vector<Colonne>& colonnes, bool entete)
 {
-    return c == 4 || c == 5 || c == 9 || c == 11;
+    std::string largeurs, alignements;
+    for (size_t i = 0; i < colonnes.size(); ++i) {
+        largeurs += (i ? "," : "") + std::string(colonnes[i].largeur);
+        alignements += (i ? "," : "") + std::string(entete ? "c" : i == 0 ? "g"
+                                                                          : "d");
+    }
+    return largeurs + "/" + alignements;
 }
 
 } // namespace
@@ -53,15 +96,23 @@ void TIMPIFCP::ChapitreIFC()
     impression.EcritTexte(LitVariable("IFCPLG3"));
     SautLignes(4);
 
+    const std::vector<Colonne>& colonnes = LitVariable("IFCPSYNTHESE") == "O" ? kSynthese : kDetaillee;
+    const std::string entete = formats(colonnes, true);
+    const std::string corps = formats(colonnes, false);
     ReportTable table;
-    table.title(kEntete);
-    for (const auto* titres : {&kTitres1, &kTitres2})
-        table.heading(kEntete, ReportTable::Cells(titres->begin(), titres->end()));
-    table.heading(kEntete).bands();
+    table.title(entete);
+    ReportTable::Cells titres1, titres2;
+    for (const Colonne& c : colonnes) {
+        titres1.emplace_back(c.titre1);
+        titres2.emplace_back(c.titre2);
+    }
+    table.heading(entete, std::move(titres1));
+    table.heading(entete, std::move(titres2));
+    table.heading(entete).bands();
 
     // Summed in double, rounded once when printed: a single-precision sum
     // would lose units past 16 777 216.
-    std::array<double, 12> totaux{};
+    std::vector<double> totaux(colonnes.size(), 0.0);
     bool minimumLegal = false, ligneRouge = false;
     const int nombre = ChaineEnEntier(LitVariable("IFCPNB1")); // the lines plus one
     for (int i = 1; i < nombre; ++i) {
@@ -69,28 +120,33 @@ void TIMPIFCP::ChapitreIFC()
         const bool rouge = SupprimeEspaces(LitVariable("IFCPLCOUL" + ligne)) == "O";
         ligneRouge = ligneRouge || rouge;
         ReportTable::Cells cellules;
-        for (int c = 1; c <= 11; ++c) {
-            std::string texte = LitVariable("IFCPLCOL" + std::to_string(c) + ligne);
-            if (sommee(c))
-                totaux[static_cast<size_t>(c)] += ChaineEnReel(texte);
-            if (SupprimeEspaces(texte).rfind('*', 0) == 0)
+        for (size_t k = 0; k < colonnes.size(); ++k) {
+            const Colonne& c = colonnes[k];
+            std::string texte = LitVariable("IFCPLCOL" + std::to_string(c.numero) + ligne);
+            if (c.sommee)
+                totaux[k] += ChaineEnReel(texte);
+            // The age's « ** » marks settings entered by hand, not the minimum.
+            if (c.forme != Forme::Texte && SupprimeEspaces(texte).rfind('*', 0) == 0)
                 minimumLegal = true;
-            if (c > 1)
-                texte = c == 2 ? MoisImprimes(texte) : ChiffresImprimes(texte);
+            if (c.forme == Forme::Mois)
+                texte = MoisImprimes(texte);
+            else if (c.forme == Forme::Chiffres)
+                texte = ChiffresImprimes(texte);
             cellules.push_back(std::move(texte));
         }
-        table.line((rouge ? "(L)(B0)(TC#RTF_ROUGE#9)()(RTF_NOIR)/" : "L1/") + kCorps, std::move(cellules));
+        table.line((rouge ? "(L)(B0)(TC#RTF_ROUGE#9)()(RTF_NOIR)/" : "L1/") + corps, std::move(cellules));
     }
 
-    ReportTable::Cells total(11, " ");
-    for (int c : {4, 5, 9, 11})
-        total[static_cast<size_t>(c - 1)] = ChiffresImprimes(ReelEnChaine(1, 0, totaux[static_cast<size_t>(c)]));
+    ReportTable::Cells total(colonnes.size(), " ");
+    for (size_t k = 0; k < colonnes.size(); ++k)
+        if (colonnes[k].sommee)
+            total[k] = ChiffresImprimes(ReelEnChaine(1, 0, totaux[k]));
     // The legal minimum's note under the rows of each page that holds its
     // mark, the red lines' note under the table.
-    table.line("EFH/" + kCorps).line("FHG/" + kCorps).line("FMG/" + kCorps, std::move(total));
+    table.line("EFH/" + corps).line("FHG/" + corps).line("FMG/" + corps, std::move(total));
     if (minimumLegal)
         table.line("(A)(G100)(T9)()/" + kLargeurTotale + "/g", {"(*) Le minimum légal est plus favorable."}).noteOf("*");
-    table.line("FBG/" + kCorps).draw(impression);
+    table.line("FBG/" + corps).draw(impression);
 
     impression.AppliqueStyle("TEXTE2");
     LigneSuivante();

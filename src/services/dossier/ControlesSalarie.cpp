@@ -24,10 +24,10 @@ std::string_view sansBlancs(std::string_view texte)
 // Eight digits that make a day of the calendar, as the date fields take it.
 bool dateAAAAMMJJ(std::string_view date)
 {
-    if (date.size() != 8 || date.find_first_not_of("0123456789") != std::string_view::npos)
+    if (date.size() != 8 || !QueDesChiffres(date))
         return false;
     const auto nombre = [&](size_t debut, size_t longueur) {
-        return static_cast<int>(*EntierDeChiffres(date.substr(debut, longueur)));
+        return static_cast<int>(ValeurDeChiffres(date.substr(debut, longueur)));
     };
     const int annee = nombre(0, 4);
     return annee >= 1800 && annee <= 2999 && DateCalendaire(annee, nombre(4, 2), nombre(6, 2));

@@ -74,11 +74,10 @@ using Tableau7 = std::array<int32_t, kElements>;
 
 // The persons of a company by row (directors and the three categories):
 // all those entered, by category, banded at `dateTranches`; those present at
-// `date`, banded at `date`, by the row that counts them then (a director of
-// category "1" among the directors); against the persons `avant` read at its
-// date, those present at that date who were not then (`nouvelles`: new to the
-// company, or made present by a correction), banded then, by that row too.
-// One walk.
+// `date`, banded at `date`, by the row that counts them then (a salaried
+// director in none); against the persons `avant` read at its date, those
+// present at that date who were not then (`nouvelles`: new to the company,
+// or made present by a correction), banded then, by that row too. One walk.
 struct Personnes {
     std::array<Tableau7, 4> entrees{};
     std::array<Tableau7, 4> presentes{};
@@ -118,9 +117,9 @@ Personnes personnes(const Marche& m)
                 (*m.presences)[personne] = present;
             if (m.connues && present) {
                 const auto connue = m.connues->find(personne);
-                if (connue == m.connues->end() || !connue->second) {
-                    Tableau7& n = p.nouvelles[static_cast<size_t>(
-                        LigneEffectifs(categorie, CLISOC.text(clisoc::Dirigeant)))];
+                const int ligneNouvelle = LigneEffectifs(categorie, CLISOC.text(clisoc::Dirigeant));
+                if (ligneNouvelle >= 0 && (connue == m.connues->end() || !connue->second)) {
+                    Tableau7& n = p.nouvelles[static_cast<size_t>(ligneNouvelle)];
                     ++n[0];
                     ++n[static_cast<size_t>(ElementTrancheAge(CLISOC.text(clisoc::DateNaiss), m.dateTranches) - 1)];
                 }
@@ -131,17 +130,22 @@ Personnes personnes(const Marche& m)
         const auto bande = static_cast<size_t>(ElementTrancheAge(naissance, m.dateTranches) - 1);
         ++p.entrees[ligne][0];
         ++p.entrees[ligne][bande];
-        if (PresentALaDate(CLISOC.text(clisoc::DateEntreprise), m.date)) {
+        // LigneEffectifs, the director's field read only for category "1".
+        const int ligneALaDate
+            = categorie == "1" ? LigneEffectifs(categorie, CLISOC.text(clisoc::Dirigeant)) : static_cast<int>(ligne);
+        if (ligneALaDate >= 0 && PresentALaDate(CLISOC.text(clisoc::DateEntreprise), m.date)) {
             const auto bandeALaDate
                 = m.dateTranches == m.date ? bande : static_cast<size_t>(ElementTrancheAge(naissance, m.date) - 1);
-            const auto ligneALaDate = static_cast<size_t>(LigneEffectifs(categorie, CLISOC.text(clisoc::Dirigeant)));
-            ++p.presentes[ligneALaDate][0];
-            ++p.presentes[ligneALaDate][bandeALaDate];
+            ++p.presentes[static_cast<size_t>(ligneALaDate)][0];
+            ++p.presentes[static_cast<size_t>(ligneALaDate)][bandeALaDate];
         }
         return true;
     };
-    const std::vector<int> rubriques = {clisoc::CODSOC, clisoc::CATEGORIE, clisoc::DateNaiss,
-                                        clisoc::Dirigeant, clisoc::DateEntreprise, clisoc::CODCLI};
+    // The person's code only where the walk tells persons apart.
+    std::vector<int> rubriques = {clisoc::CODSOC, clisoc::CATEGORIE, clisoc::DateNaiss, clisoc::Dirigeant,
+                                  clisoc::DateEntreprise};
+    if (m.presences || m.connues || m.sauf)
+        rubriques.push_back(clisoc::CODCLI);
     if (m.positionne) {
         HParcourtRubriquesPuisPositionne("CLISOC", "CODSOC", CompleteChaine(m.code, 8), rubriques, lis);
     } else {
@@ -407,7 +411,10 @@ int PartSaisie::compte(bool positionne) const
     const std::string aujourdhui = DateDuJour(0);
     const std::string date = date_.empty() ? DateTranchesEffectifs(SOCIETE, aujourdhui) : date_;
     Marche m{CodeSocieteCourante, aujourdhui, date, positionne};
-    m.connues = &connues_;
+    // Nothing typed has no place to take: the new persons are not told apart.
+    const bool places = std::any_of(saisis_.begin(), saisis_.end(), [](const auto& ligne) { return ligne[0] > 0; });
+    if (places)
+        m.connues = &connues_;
     const Personnes p = personnes(m);
     int occupees = 0;
     const TableauEffectifs saisis = apres(p.nouvelles, occupees);
@@ -455,10 +462,32 @@ int LigneEffectifs(std::string_view categorie, std::string_view dirigeant)
     const int champ = ChampEffectifs(categorie);
     if (champ == 0)
         return -1;
+    return DirigeantSalarie(categorie, dirigeant) ? -1 : champ - societe::NBDIR;
+}
+
+bool DirigeantSalarie(std::string_view categorie, std::string_view dirigeant)
+{
     // The optimisation edition keeps in that field whether an employee is an
     // associate (its "QUALITE"): staff all the same.
-    const bool mandataire = categorie == "1" && dirigeant == "1" && CodeLogiciel != "CALVENTO";
-    return mandataire ? 0 : champ - societe::NBDIR;
+    return categorie == "1" && dirigeant == "1" && CodeLogiciel != "CALVENTO";
+}
+
+PlaceALaDate PlaceDeLaPersonne(const RecordBuffer& personne, std::string_view date)
+{
+    const std::string categorie = personne.text(clisoc::CATEGORIE);
+    if (!PresentALaDate(personne.text(clisoc::DateEntreprise), date))
+        return PlaceALaDate::EmbaucheApres;
+    if (LigneEffectifs(categorie, personne.text(clisoc::Dirigeant)) == 0)
+        return PlaceALaDate::DirigeantNonSalarie;
+    if (DirigeantSalarie(categorie, personne.text(clisoc::Dirigeant)))
+        return PlaceALaDate::DirigeantSalarie;
+    return PlaceALaDate::Salarie;
+}
+
+bool SalarieALaDate(const RecordBuffer& personne, std::string_view date)
+{
+    return LigneEffectifs(personne.text(clisoc::CATEGORIE), personne.text(clisoc::Dirigeant)) > 0
+        && PresentALaDate(personne.text(clisoc::DateEntreprise), date);
 }
 
 std::string PhrasePlacesOccupees(int occupees)

@@ -29,8 +29,9 @@ class RecordBuffer;
 // row while one is left, whenever and however he was entered; one who joins
 // later adds. A person added or deleted moves the arrays by one at most, an
 // import, the staff list or a card's correction counts the persons plus the
-// part read before they wrote; « Recompter » alone drops it. A director of category "1" is counted in NBCAD and TOTEFF
-// here, as entered; the headcounts at a date count him among the directors.
+// part read before they wrote; « Recompter » alone drops it. A director of
+// category "1" is counted in NBCAD and TOTEFF here, as entered; the
+// headcounts at a date count him in no row.
 
 // SOCIETE field 89 (t9, DateEffectifs): YYYYMMDD.
 constexpr int kChampDateEffectifs = 89;
@@ -62,10 +63,10 @@ using PresencesSaisie = std::unordered_map<std::string, bool>;
 // the writes (CompteEffectifs, LitEffectifs) keeps that date and that part,
 // less the places filled as the persons' cards now read: a person present at
 // that date who was not (new to the company, or made present by a
-// correction) fills a typed place of his row (a director one of the
-// directors), then one of a salaried total typed alone, while one is left. A
-// person who joins after that date fills none, nor does one already present,
-// whatever else changed on his card.
+// correction) fills a typed place of his row (a non-salaried director one of
+// the directors; a salaried director none), then one of a salaried total
+// typed alone, while one is left. A person who joins after that date fills
+// none, nor does one already present, whatever else changed on his card.
 class PartSaisie {
 public:
     PartSaisie() = default; // a company without a row: nothing typed
@@ -107,11 +108,30 @@ int CompteEffectifs(const PartSaisie& avant);
 // fills one (PartSaisie). True when he did.
 bool OccupePlaceSaisie(const RecordBuffer& personne);
 
+// Whether a person is a salaried director: category "1" with the field
+// Dirigeant "1" (not in the optimisation edition, where that field tells an
+// associate). He is no staff and no non-salaried director.
+bool DirigeantSalarie(std::string_view categorie, std::string_view dirigeant);
+
 // The row of TableauEffectifs that counts a person at a date: his
-// category's, NBDIR for a director of category "1" (field Dirigeant "1"; not
-// in the optimisation edition, where that field tells an associate), who is
-// no staff; -1 for none.
+// category's (NBDIR for category "0", the non-salaried directors); -1 for
+// none, a salaried director included.
 int LigneEffectifs(std::string_view categorie, std::string_view dirigeant);
+
+// Whether the person in `personne` (a CLISOC row: CATEGORIE, Dirigeant,
+// DateEntreprise) is of the staff at `date`: counted in a salaried row
+// (cadres, articles 36, non cadres) and present then (PresentALaDate).
+bool SalarieALaDate(const RecordBuffer& personne, std::string_view date);
+
+// What a person entered (a CLISOC row, as above) is at `date`, as the
+// messages that count a company's persons tell them: hired after it, a
+// non-salaried director (category "0"), a salaried director, else one of
+// the salaried (whatever his category).
+enum class PlaceALaDate { EmbaucheApres,
+                          DirigeantNonSalarie,
+                          DirigeantSalarie,
+                          Salarie };
+PlaceALaDate PlaceDeLaPersonne(const RecordBuffer& personne, std::string_view date);
 
 // The closing messages' sentence on the persons imported who filled typed
 // places; "" for none.
@@ -126,7 +146,7 @@ std::string PhrasePlacesOccupees(int occupees);
 // The headcounts combine, row by row (directors and the three categories):
 // - the persons of the row present at `date` (PresentALaDate), banded by
 //   their age at `date`; a director of category "1" (« Dirigeant » Oui) in
-//   the directors' row, in no staff;
+//   no row: neither staff nor non-salaried director;
 // - the part typed by hand: what the stored row exceeds the row's persons
 //   entered (all of them, banded at DateEffectifs), never below 0; its bands
 //   brought back to its total (in proportion) when the stored bands add up

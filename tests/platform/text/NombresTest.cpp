@@ -26,8 +26,17 @@ TEST(EntierDeChiffres, DigitsAloneWithinEighteen)
         {"12a", std::nullopt},
         {"1.5", std::nullopt},
     };
-    for (const auto& c : cas)
+    for (const auto& c : cas) {
         EXPECT_EQ(EntierDeChiffres(c.texte), c.attendu) << c.texte;
+        // Digits already checked read the same without a second check.
+        if (c.attendu) {
+            EXPECT_TRUE(QueDesChiffres(c.texte)) << c.texte;
+            EXPECT_EQ(ValeurDeChiffres(c.texte), *c.attendu) << c.texte;
+        }
+    }
+    EXPECT_TRUE(QueDesChiffres("1000000000000000000"));
+    for (const char* autre : {"", " 1", "1 ", "12a", "-1", "1.5", "\xC2\xB2"})
+        EXPECT_FALSE(QueDesChiffres(autre)) << autre;
 }
 
 // A number typed reads as its value whatever its leading zeros or blanks;

@@ -1,6 +1,7 @@
 #include "reports/audit/TIMPIFCP.h"
 
 #include "reports/ReportBench.h"
+#include "services/Conversions.h"
 #include "services/RowNumber.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,58 @@ TEST(TIMPIFCP, TotalsAreExactSumsOfTheWholeAmounts)
             EXPECT_EQ(b.texteDePage(0).find("(*)"), std::string::npos);
             EXPECT_EQ(b.texteDePage(0).find("ligne rouge"), std::string::npos);
         }
+    }
+}
+
+// The short layout's print shows the columns of its window and totals each
+// amount column under itself: the indemnity, the charges, the probable and
+// the corrected indemnity, nothing under the others. The age's « ** » (settings
+// entered by hand) is no legal-minimum mark; the months' « * » is.
+TEST(TIMPIFCP, TheShortLayoutTotalsTheColumnsItShows)
+{
+    struct Case {
+        const char* name;
+        const char* mois2; // the months of the second line
+        bool note;
+    };
+    const Case cases[] = {{"no legal minimum", "3.00", false}, {"the legal minimum on a line", "* 3.00", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportBench b;
+        b.ecrit({{"IFCPSYNTHESE", "O"}, {"IFCPNB1", "3"}, {"IFCPLG3", "Indemnités calculées pour tout le personnel."}});
+        // Line by line: name, age, year, months, then the four amounts.
+        const std::vector<std::vector<std::pair<int, std::string>>> lignes = {
+            {{1, "DUPONT Jean"}, {12, "**67"}, {13, "2037"}, {2, "2.50"}, {4, "    15473"}, {5, "     7736"}, {14, "    20888"}, {11, "     5802"}},
+            {{1, "MARTIN Paul"}, {12, "62"}, {13, "2041"}, {2, c.mois2}, {4, "    30000"}, {5, "    10000"}, {14, "    36000"}, {11, "    10000"}},
+        };
+        for (size_t i = 0; i < lignes.size(); ++i)
+            for (const auto& [colonne, texte] : lignes[i])
+                b.ecrit(cle(colonne, static_cast<int>(i) + 1), texte);
+        b.imprime<TIMPIFCP>("IWIMPIFCP", "O,O,N,O");
+        const std::string texte = b.texteDePage(0);
+        for (const char* attendu : {"\nprobable\n", "\nÂge de\n", "\nAnnée de\n", "\n**67\n", "\n2037\n", "\n20 888\n"})
+            EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n"
+                                                              << texte;
+        EXPECT_EQ(texte.find("\nVAP\n"), std::string::npos) << texte;
+        EXPECT_EQ(texte.find("(*)") != std::string::npos, c.note) << texte;
+
+        // Each total under the cells it adds, and no other figure on its row.
+        const std::vector<std::pair<std::string, std::string>> totaux
+            = {{"15 473", "45 473"}, {"7 736", "17 736"}, {"20 888", "56 888"}, {"5 802", "15 802"}};
+        const TextOp* premierTotal = b.texte(0, "45 473");
+        ASSERT_NE(premierTotal, nullptr) << texte;
+        for (const auto& [cellule, total] : totaux) {
+            const TextOp* haut = b.texte(0, cellule);
+            const TextOp* bas = b.texte(0, total);
+            ASSERT_NE(haut, nullptr) << cellule;
+            ASSERT_NE(bas, nullptr) << total;
+            EXPECT_DOUBLE_EQ(bas->xMm, haut->xMm) << total;
+            EXPECT_DOUBLE_EQ(bas->yMm, premierTotal->yMm) << total;
+        }
+        int figures = 0;
+        for (const TextOp* t : b.textes(0))
+            figures += t->yMm == premierTotal->yMm && !SupprimeEspaces(t->text).empty();
+        EXPECT_EQ(figures, 4) << texte;
     }
 }
 
