@@ -21,6 +21,9 @@ protected:
     {
         resetDossierContext();
         AlloueTableauxIFC();
+        // The menus set it before a results window: a test that opens one
+        // directly finds the detail, whatever ran before it.
+        AffichageSyntheseIFC = false;
         TextesFacteurs = {};
         for (RecordBuffer* b : {&SOCIETE, &CLISOC, &CCN, &IFC, &MORTALIT})
             b->clear();
