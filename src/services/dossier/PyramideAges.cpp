@@ -102,7 +102,9 @@ Personnes personnes(const Marche& m)
     Personnes p;
     const std::string societe = NettoieChaine(m.code, 2);
     const auto lis = [&](int32_t) {
-        if (NettoieChaine(CLISOC.text(clisoc::CODSOC), 2) != societe)
+        // A code stored as cleaned needs no cleaning.
+        const std::string code = CLISOC.text(clisoc::CODSOC);
+        if (code != societe && NettoieChaine(code, 2) != societe)
             return false;
         const std::string categorie = CLISOC.text(clisoc::CATEGORIE);
         const int champ = ChampEffectifs(categorie);
@@ -149,8 +151,9 @@ Personnes personnes(const Marche& m)
     if (m.positionne) {
         HParcourtRubriquesPuisPositionne("CLISOC", "CODSOC", CompleteChaine(m.code, 8), rubriques, lis);
     } else {
+        // The buffer comes back whole: its key texts need not follow the walk.
         const std::vector<uint8_t> garde = CLISOC.save();
-        HParcourtRubriques("CLISOC", "CODSOC", CompleteChaine(m.code, 8), rubriques, lis);
+        HParcourtRubriques("CLISOC", "CODSOC", CompleteChaine(m.code, 8), rubriques, lis, false);
         CLISOC.restore(garde);
     }
     return p;

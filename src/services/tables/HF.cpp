@@ -515,16 +515,18 @@ bool cibleRubriques(const std::string& table, const std::vector<int>& rubriques,
 }
 
 // The row's fields into the buffer, and the key texts built as a read's hook builds them.
-void litRubriques(const Target& t, const hf::Row& row, const std::vector<int>& rubriques, const std::vector<int>& colonnes)
+void litRubriques(const Target& t, const hf::Row& row, const std::vector<int>& rubriques, const std::vector<int>& colonnes,
+                  bool cles = true)
 {
     unpackFields(*t.layout, row, rubriques, colonnes, *recordBuffer(t.layout->name));
-    TraiteEnreg(t.layout->name, "HLIT", false);
+    if (cles)
+        TraiteEnreg(t.layout->name, "HLIT", false);
 }
 
 } // namespace
 
 bool HParcourtRubriques(const std::string& table, const std::string& cle, const std::string& valeur,
-                        const std::vector<int>& rubriques, const std::function<bool(int32_t numero)>& lis)
+                        const std::vector<int>& rubriques, const std::function<bool(int32_t numero)>& lis, bool cles)
 {
     Target t;
     std::vector<int> colonnes;
@@ -534,7 +536,7 @@ bool HParcourtRubriques(const std::string& table, const std::string& cle, const 
     if (k < 0)
         return true;
     const auto chaque = [&](const hf::Row& row) {
-        litRubriques(t, row, rubriques, colonnes);
+        litRubriques(t, row, rubriques, colonnes, cles);
         return lis(static_cast<int32_t>(row.number));
     };
     // By reference: the function object holds it without an allocation.

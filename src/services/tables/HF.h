@@ -40,8 +40,11 @@ void HLitBloque(const std::string& table, int32_t numero);
 // read builds them; then `lis(numero)` is called, until it returns false.
 // `lis` must not write. The table's position, HEnDehors and the memory of
 // reads are left alone. False when the read failed (the engine shows why).
+// Without `cles`, the key texts and long texts are left as they were: for a
+// `lis` that reads the fields `rubriques` only.
 bool HParcourtRubriques(const std::string& table, const std::string& cle, const std::string& valeur,
-                        const std::vector<int>& rubriques, const std::function<bool(int32_t numero)>& lis);
+                        const std::vector<int>& rubriques, const std::function<bool(int32_t numero)>& lis,
+                        bool cles = true);
 // HParcourtRubriques, then the table left as that walk of whole records
 // leaves it once `lis` says no: on the record `lis` refused, read whole as
 // HLitSuivant reads it (buffer, position, HEnDehors); out past the last

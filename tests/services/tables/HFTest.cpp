@@ -1322,16 +1322,24 @@ TEST_F(HFTest, AReadOfSomeFieldsGivesWhatTheFullReadGivesOfThem)
         std::vector<uint8_t> octets;
         bool operator==(const Lu&) const = default;
     };
-    const auto lu = [&](int32_t numero) {
+    const auto champsDe = [&](int32_t numero) {
         Lu l{numero, {}};
         for (const int r : rubriques) {
             const FieldLayout& f = *t.field(r);
             l.octets.insert(l.octets.end(), b.data() + f.offset, b.data() + f.offset + f.size);
         }
-        for (int k = 1; k <= 3; ++k) {
-            const std::string cle = b.keyText(k);
-            l.octets.insert(l.octets.end(), cle.begin(), cle.end());
-        }
+        return l;
+    };
+    const auto cles = [&] {
+        std::string c;
+        for (int k = 1; k <= 3; ++k)
+            c += b.keyText(k);
+        return c;
+    };
+    const auto lu = [&](int32_t numero) {
+        Lu l = champsDe(numero);
+        const std::string c = cles();
+        l.octets.insert(l.octets.end(), c.begin(), c.end());
         return l;
     };
     const auto brouille = [&] {
@@ -1340,9 +1348,11 @@ TEST_F(HFTest, AReadOfSomeFieldsGivesWhatTheFullReadGivesOfThem)
     };
     for (const std::string depart : {"", "01000001", "01000002", "9"}) {
         SCOPED_TRACE(depart);
-        std::vector<Lu> complet, partiel;
-        for (HLitRecherche("CLISOC", "CODSOCCLI", depart); !HEnDehors(); HLitSuivant("CLISOC", "CODSOCCLI"))
+        std::vector<Lu> complet, partiel, champs, sansCles;
+        for (HLitRecherche("CLISOC", "CODSOCCLI", depart); !HEnDehors(); HLitSuivant("CLISOC", "CODSOCCLI")) {
             complet.push_back(lu(HNumEnr()));
+            champs.push_back(champsDe(HNumEnr()));
+        }
         brouille();
         EXPECT_TRUE(HParcourtRubriques("CLISOC", "CODSOCCLI", depart, rubriques, [&](int32_t numero) {
             partiel.push_back(lu(numero));
@@ -1350,6 +1360,18 @@ TEST_F(HFTest, AReadOfSomeFieldsGivesWhatTheFullReadGivesOfThem)
             return true;
         }));
         EXPECT_EQ(partiel, complet);
+        // Without the key texts: the same fields, the key texts left as they were.
+        brouille();
+        const std::string brouillees = cles();
+        EXPECT_TRUE(HParcourtRubriques(
+            "CLISOC", "CODSOCCLI", depart, rubriques,
+            [&](int32_t numero) {
+                sansCles.push_back(champsDe(numero));
+                EXPECT_EQ(cles(), brouillees);
+                return true;
+            },
+            false));
+        EXPECT_EQ(sansCles, champs);
     }
     // Stopped by the reader; the position of a walk in progress stays.
     HLitRecherche("CLISOC", "CODSOCCLI", "01000001");
