@@ -7,6 +7,7 @@
 #include "ifc/PermutationEnPlace.h"
 #include "ifc/TableauxIFC.h"
 #include "payroll/EtatSalarie.h"
+#include "services/FormatFrancais.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
@@ -658,21 +659,6 @@ NonEvaluesIFC NonEvaluesIFC::lus()
     return lus(PersonnelALaDate(DateDuJour(0)));
 }
 
-namespace {
-
-// « A », « A et B », « A, B et C ».
-std::string enumeration(const std::vector<std::string>& termes)
-{
-    std::string texte;
-    for (size_t i = 0; i < termes.size(); ++i)
-        texte += (i == 0 ? "" : i + 1 == termes.size() ? " et "
-                                                       : ", ")
-            + termes[i];
-    return texte;
-}
-
-} // namespace
-
 std::string SaisisParEffectifIFC(const std::array<int, 4>& saisis, int autres, int* nombre)
 {
     static const char* const singulier[4] = {"", "cadre", "article 36", "non cadre"};
@@ -694,7 +680,7 @@ std::string SaisisParEffectifIFC(const std::array<int, 4>& saisis, int autres, i
         *nombre = total;
     if (total == 0)
         return {};
-    return enumeration(effectifs) + (total == 1 ? " saisi par son seul effectif" : " saisis par leur seul effectif")
+    return EnumerationFrancaise(effectifs) + (total == 1 ? " saisi par son seul effectif" : " saisis par leur seul effectif")
         + " dans la pyramide des âges";
 }
 
@@ -720,7 +706,7 @@ Exclus exclus(const std::array<bool, 4>& retenues, const NonEvaluesIFC& nonEvalu
     const std::vector<std::string>& dirigeants = nonEvalues.dirigeants;
     e.nommes = retenues[1] ? dirigeants.size() : 0;
     if (e.nommes > 0)
-        e.noms = (e.nommes == 1 ? "le dirigeant " : "les dirigeants ") + enumeration(dirigeants);
+        e.noms = (e.nommes == 1 ? "le dirigeant " : "les dirigeants ") + EnumerationFrancaise(dirigeants);
     std::array<int, 4> saisis{};
     bool entres = false;
     for (size_t c = 1; c <= 3; ++c) {
