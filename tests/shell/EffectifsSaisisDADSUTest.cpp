@@ -118,6 +118,26 @@ protected:
         EXPECT_NO_THROW(r.finish());
     }
 
+    // The category of the person named `nom` changed in the DADS staff list
+    // (its persons in code order, directors apart), then « Enregistrer ».
+    void changeCategorie(const std::string& nom, const std::string& categorie)
+    {
+        int ligne = 0;
+        bool trouve = false;
+        for (HLitRecherche("CLISOC", "CODSOC", CodeSocieteCourante);
+             !HEnDehors() && !trouve && CLISOC.text(clisoc::CODSOC) == CodeSocieteCourante;
+             HLitSuivant("CLISOC", "CODSOC"))
+            if (CLISOC.text(clisoc::CATEGORIE) != "0") {
+                ++ligne;
+                trouve = CLISOC.text(clisoc::NOM) == nom;
+            }
+        ASSERT_TRUE(trouve) << nom;
+        ScriptedRuntime& r = session("expect window DADS2_IFC\nset TABLE2," + std::to_string(ligne) + ",COL7="
+                                     + categorie + "\nanswer TF0\n");
+        GereListeSalaries("DADS2");
+        EXPECT_NO_THROW(r.finish());
+    }
+
     // A salary changed in the DADS staff list, then « Enregistrer ».
     void enregistreListe()
     {
@@ -203,7 +223,8 @@ TEST_F(EffectifsSaisisDADSUTest, TheDeclarationsPersonsTakeThePlacesTypedBeforeI
 // The example's company, its non cadres typed three beyond its persons on
 // 31-12-2025; a year later, its events in any order give one staff: a hire of
 // the new year adds, a person whose card makes him present on 31-12-2025
-// takes a typed place, and no count, import or save moves the typed figure
+// takes a typed place and gives it back once a correction moves him out of
+// that date or that row, and no count, import or save moves the typed figure
 // or its date.
 TEST_F(EffectifsSaisisDADSUTest, TheStaffIsTheDossiersWhateverTheOrderOfItsEvents)
 {
@@ -218,6 +239,8 @@ TEST_F(EffectifsSaisisDADSUTest, TheStaffIsTheDossiersWhateverTheOrderOfItsEvent
     const Evenement embaucheErronee = [this] { embauche("NOUVEAU", "20300301"); };
     const Evenement corrigeeMars = [this] { corrigeEntree("NOUVEAU", "20260301"); };
     const Evenement corrigee2003 = [this] { corrigeEntree("NOUVEAU", "20030301"); };
+    const Evenement embauche2003 = [this] { embauche("NOUVEAU", "20030301"); };
+    const Evenement cadre = [this] { changeCategorie("NOUVEAU", "1"); };
     const Evenement liste = [this] { enregistreListe(); };
     const Evenement pyramide = [this] { enregistrePyramide(); };
     // The dossier's archive imported back over it.
@@ -231,6 +254,7 @@ TEST_F(EffectifsSaisisDADSUTest, TheStaffIsTheDossiersWhateverTheOrderOfItsEvent
         const char* nom;
         std::vector<Evenement> evenements;
         int ajoutes; // non cadres beyond the file's and the three typed
+        int cadres = 0; // cadres beyond the file's
     };
     const Cas cas[] = {
         {"the file, then the hire", {dadsu, embaucheMars}, 1},
@@ -245,6 +269,16 @@ TEST_F(EffectifsSaisisDADSUTest, TheStaffIsTheDossiersWhateverTheOrderOfItsEvent
         {"an archive between the hire and the file", {embaucheMars, archive, dadsu}, 1},
         {"an archive after a correction to 2003", {embaucheErronee, corrigee2003, archive, liste}, 0},
         {"nothing but the file", {dadsu}, 0},
+        {"an entry of 2003 corrected to 2026", {embauche2003, corrigeeMars}, 1},
+        {"an entry of 2003 corrected to 2026, then the file", {embauche2003, corrigeeMars, dadsu}, 1},
+        {"the file, an entry corrected to 2003, then to 2026", {embaucheErronee, dadsu, corrigee2003, corrigeeMars}, 1},
+        {"an entry corrected to 2026, then back to 2003", {embauche2003, corrigeeMars, corrigee2003}, 0},
+        {"a list save and an archive, then an entry corrected to 2026",
+         {embauche2003, liste, archive, corrigeeMars},
+         1},
+        {"a typed place's person made a cadre", {embauche2003, cadre}, 0, 1},
+        {"the file, an entry corrected to 2003, then made a cadre", {embaucheErronee, dadsu, corrigee2003, cadre}, 0, 1},
+        {"a hire of 2026 made a cadre", {embaucheMars, dadsu, cadre}, 0, 1},
     };
     std::optional<TableauEffectifs> fichier;
     for (const Cas& c : cas) {
@@ -268,8 +302,9 @@ TEST_F(EffectifsSaisisDADSUTest, TheStaffIsTheDossiersWhateverTheOrderOfItsEvent
         for (const Evenement& e : c.evenements)
             e();
         const TableauEffectifs apres = effectifs();
+        EXPECT_EQ(apres[1][0], (*fichier)[1][0] + c.cadres);
         EXPECT_EQ(apres[3][0], (*fichier)[3][0] + c.ajoutes);
-        EXPECT_EQ(apres[5][0], (*fichier)[5][0] + c.ajoutes);
+        EXPECT_EQ(apres[5][0], (*fichier)[5][0] + c.ajoutes + c.cadres);
     }
 }
 
@@ -330,3 +365,52 @@ TEST_F(EffectifsSaisisDADSUTest, ATypedStaffKeepsItsDateThroughTheSavesOfTheNext
 }
 
 } // namespace
+
+// The arrays as stored rule over the places as typed kept beside them: a
+// program that raises the arrays without keeping those places (an older one),
+// or places that cannot be read, leave the typed part as the arrays tell it.
+TEST_F(EffectifsSaisisDADSUTest, ArraysWrittenWithoutTheirPlacesKeepTheirTypedPart)
+{
+    struct Cas {
+        const char* nom;
+        int ajoutes; // non cadres written straight into the arrays
+        const char* places; // then the places as typed, when written over
+    };
+    const Cas cas[] = {
+        {"two non cadres more, the places kept as they were", 2, nullptr},
+        {"the places unreadable", 0, "3;x;0;0;0"},
+        {"the places of another shape", 0, "1;1"},
+    };
+    int numero = 0;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const std::string code = "0100020" + std::to_string(++numero);
+        ajouteSociete(code, "NEGOCE DU RHONE");
+        CodeSocieteCourante = code;
+        DateTravail = "20251231";
+        ScriptedRuntime& r = session("set NBNCAD,1=3\nset NBNCAD,5=3\nanswer TF0\n");
+        AffichePyramide("HP");
+        EXPECT_NO_THROW(r.finish());
+        // A non cadre of 2003 entered on his card takes a typed place.
+        ajoutePersonne("N" + code, code, "3", "N", "Anne");
+        CLISOC.setText(clisoc::DateNaiss, "19800101");
+        CLISOC.setText(clisoc::DateEntreprise, "20030301");
+        CLISOC.setReal(clisoc::Salaire, 40000);
+        HModifie("CLISOC");
+        salaries::AjusteEffectifs(1, CLISOC, "Saisie_Salarie");
+        ASSERT_EQ(effectifs()[3][0], 3);
+
+        HLitRecherche("SOCIETE", "CODSOC", code);
+        for (int champ : {societe::NBNCAD, societe::TOTEFF})
+            for (int element : {1, 5})
+                SOCIETE.setInteger(champ, static_cast<int16_t>(SOCIETE.integer(champ, element) + c.ajoutes), element);
+        if (c.places)
+            SOCIETE.setText(societe::PlacesSaisies, c.places);
+        HModifie("SOCIETE");
+        enregistreListe();
+        EXPECT_EQ(effectifs()[3][0], 3 + c.ajoutes);
+        enregistreListe();
+        EXPECT_EQ(effectifs()[3][0], 3 + c.ajoutes);
+        EXPECT_EQ(effectifs()[5][0], 3 + c.ajoutes);
+    }
+}

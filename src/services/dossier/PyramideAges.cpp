@@ -11,6 +11,7 @@
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "services/tables/Champs.h"
+#include "services/tables/KeptRecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,10 +90,14 @@ struct Marche {
     const std::string& date;
     const std::string& dateTranches;
     bool positionne = false;
-    // The persons read before the writes, present or not at `dateTranches`.
+    // The persons read before the writes, counted at `dateTranches` or not:
+    // those it does not count are `nouvelles`.
     const PresencesSaisie* connues = nullptr;
-    // Gathers the persons counted, present or not at `dateTranches`; `sauf`
-    // is not counted.
+    // Else `nouvelles` are the persons the typed figures do not count, as
+    // their marks (CompteSaisi) read.
+    bool marques = false;
+    // Gathers the persons, counted at `dateTranches` or not; `sauf` is not
+    // counted.
     PresencesSaisie* presences = nullptr;
     const std::string* sauf = nullptr;
 };
@@ -110,17 +115,25 @@ Personnes personnes(const Marche& m)
         const int champ = ChampEffectifs(categorie);
         if (champ == 0)
             return true;
-        if (m.presences || m.connues || m.sauf) {
-            const std::string personne = CLISOC.text(clisoc::CODCLI);
+        if (m.presences || m.connues || m.sauf || m.marques) {
+            const bool codes = m.presences || m.connues || m.sauf;
+            const std::string personne = codes ? CLISOC.text(clisoc::CODCLI) : std::string();
             if (m.sauf && personne == *m.sauf)
                 return true;
-            const bool present = PresentALaDate(CLISOC.text(clisoc::DateEntreprise), m.dateTranches);
+            const int ligneNouvelle = PresentALaDate(CLISOC.text(clisoc::DateEntreprise), m.dateTranches)
+                ? LigneEffectifs(categorie, CLISOC.text(clisoc::Dirigeant))
+                : -1;
             if (m.presences)
-                (*m.presences)[personne] = present;
-            if (m.connues && present) {
-                const auto connue = m.connues->find(personne);
-                const int ligneNouvelle = LigneEffectifs(categorie, CLISOC.text(clisoc::Dirigeant));
-                if (ligneNouvelle >= 0 && (connue == m.connues->end() || !connue->second)) {
+                (*m.presences)[personne] = ligneNouvelle >= 0;
+            if (ligneNouvelle >= 0 && (m.connues || m.marques)) {
+                bool comptee = false;
+                if (m.connues) {
+                    const auto connue = m.connues->find(personne);
+                    comptee = connue != m.connues->end() && connue->second;
+                } else {
+                    comptee = CLISOC.text(clisoc::CompteSaisi) == "O";
+                }
+                if (!comptee) {
                     Tableau7& n = p.nouvelles[static_cast<size_t>(ligneNouvelle)];
                     ++n[0];
                     ++n[static_cast<size_t>(ElementTrancheAge(CLISOC.text(clisoc::DateNaiss), m.dateTranches) - 1)];
@@ -148,6 +161,8 @@ Personnes personnes(const Marche& m)
                                   clisoc::DateEntreprise};
     if (m.presences || m.connues || m.sauf)
         rubriques.push_back(clisoc::CODCLI);
+    if (m.marques)
+        rubriques.push_back(clisoc::CompteSaisi);
     if (m.positionne) {
         HParcourtRubriquesPuisPositionne("CLISOC", "CODSOC", CompleteChaine(m.code, 8), rubriques, lis);
     } else {
@@ -281,6 +296,149 @@ void retire(std::array<int16_t, kElements>& ligne, const Tableau7& preferees, in
     }
 }
 
+using Places = PartSaisie::Places;
+using Bandes = PartSaisie::Bandes;
+
+// The places as typed stored in `societe`: none when blank or not as written.
+std::optional<Places> placesTapees(const RecordBuffer& societe)
+{
+    const std::string texte = NettoieChaine(societe.text(societe::PlacesSaisies), 3);
+    Places places{};
+    size_t i = 0;
+    size_t debut = 0;
+    for (;;) {
+        const size_t fin = std::min(texte.find(';', debut), texte.size());
+        const std::string_view nombre(texte.data() + debut, fin - debut);
+        if (i >= places.size() || nombre.empty() || nombre.size() > 5
+            || !std::all_of(nombre.begin(), nombre.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return std::nullopt;
+        places[i++] = std::min(std::stoi(std::string(nombre)), static_cast<int>(std::numeric_limits<int16_t>::max()));
+        if (fin == texte.size())
+            break;
+        debut = fin + 1;
+    }
+    if (i != places.size())
+        return std::nullopt;
+    return places;
+}
+
+void ecritPlacesTapees(RecordBuffer& societe, const std::optional<Places>& places)
+{
+    std::string texte;
+    if (places)
+        for (size_t i = 0; i < places->size(); ++i)
+            texte += (i ? ";" : "") + std::to_string(std::max(0, (*places)[i]));
+    societe.setText(societe::PlacesSaisies, texte);
+}
+
+// Element 1 of the typed part's rows NBDIR to NBNCAD and total.
+Places placesDe(const TableauEffectifs& saisis)
+{
+    return {saisis[0][0], saisis[1][0], saisis[2][0], saisis[3][0], saisis[kLigneTotal][0]};
+}
+
+bool aDesPlaces(const Places& places)
+{
+    return std::any_of(places.begin(), places.end(), [](int32_t n) { return n > 0; });
+}
+
+// What is left of the places as typed once `nouvelles` (element 1 by row)
+// have filled them: a row's own first, then, for the salaried beyond their
+// row's, the total typed alone.
+Places placesRestantes(const Places& tapees, const std::array<int32_t, 4>& nouvelles)
+{
+    Places reste = tapees;
+    int32_t auDela = 0;
+    for (size_t l = 0; l < nouvelles.size(); ++l) {
+        const int32_t prises = std::min(nouvelles[l], std::max<int32_t>(0, tapees[l]));
+        reste[l] = tapees[l] - prises;
+        if (l > 0)
+            auDela += nouvelles[l] - prises;
+    }
+    reste[4] = tapees[4] - std::min(auDela, std::max<int32_t>(0, tapees[4]));
+    return reste;
+}
+
+std::array<int32_t, 4> elements1(const Bandes& b)
+{
+    return {b[0][0], b[1][0], b[2][0], b[3][0]};
+}
+
+// Brings the typed row `ligne` to `cible` places in element 1: taken from
+// the bands as retire() takes them, given back to the bands of `rendues`,
+// then to the fullest of `repli`. Bands left empty (a total typed alone)
+// stay so.
+void ajusteLigne(std::array<int16_t, kElements>& ligne, int32_t cible, const Tableau7& preferees,
+                 const Tableau7& rendues, const Tableau7& repli)
+{
+    if (cible < ligne[0]) {
+        retire(ligne, preferees, ligne[0] - cible);
+        return;
+    }
+    int32_t n = cible - ligne[0];
+    if (n == 0)
+        return;
+    int32_t bandes = 0;
+    for (size_t e = 1; e < kElements; ++e)
+        bandes += ligne[e];
+    const bool sansBandes = bandes == 0 && ligne[0] > 0;
+    ligne[0] = borne(cible);
+    if (sansBandes)
+        return;
+    for (size_t e = 1; e < kElements && n > 0; ++e) {
+        const int32_t k = std::min(n, rendues[e]);
+        if (k > 0) {
+            ligne[e] = borne(ligne[e] + k);
+            n -= k;
+        }
+    }
+    if (n == 0)
+        return;
+    size_t plein = 1;
+    for (size_t e = 2; e < kElements; ++e)
+        if (repli[e] > repli[plein])
+            plein = e;
+    ligne[plein] = borne(ligne[plein] + n);
+}
+
+// Marks the persons of the open company the typed figures count
+// (CompteSaisi "O") as `comptees` tells, `sauf` left unmarked. The CLISOC
+// buffer and position are kept. False when a write failed.
+bool marqueComptees(const PresencesSaisie& comptees, const std::string& sauf)
+{
+    const std::string societe = CompleteChaine(CodeSocieteCourante, 8);
+    std::vector<std::pair<std::string, bool>> changes;
+    const std::vector<uint8_t> garde = CLISOC.save();
+    HParcourtRubriques(
+        "CLISOC", "CODSOC", societe, {clisoc::CODSOC, clisoc::CODCLI, clisoc::CompteSaisi},
+        [&](int32_t) {
+            if (NettoieChaine(CLISOC.text(clisoc::CODSOC), 2) != NettoieChaine(societe, 2))
+                return false;
+            const std::string code = CLISOC.text(clisoc::CODCLI);
+            const auto c = comptees.find(code);
+            const bool voulue = code != sauf && c != comptees.end() && c->second;
+            if (voulue != (CLISOC.text(clisoc::CompteSaisi) == "O"))
+                changes.emplace_back(code, voulue);
+            return true;
+        },
+        false);
+    CLISOC.restore(garde);
+    if (changes.empty())
+        return true;
+    const KeptRecord position(CLISOC, "CODCLISOC");
+    for (const auto& [code, voulue] : changes) {
+        const std::string cle = CompleteChaine(code, 9) + societe;
+        HLitRecherche("CLISOC", "CODCLISOC", cle);
+        if (HEnDehors() || CLISOC.keyText(1) != cle)
+            return false;
+        CLISOC.setText(clisoc::CompteSaisi, voulue ? "O" : "");
+        HModifie("CLISOC");
+        if (hfLastWriteStatus() != HFWriteStatus::Done)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 PersonnelALaDate::PersonnelALaDate(const std::string& date)
@@ -350,6 +508,7 @@ bool LitEffectifs()
         return false;
     const std::string aujourdhui = DateDuJour(0);
     ecritComptes(personnes(Marche{CodeSocieteCourante, aujourdhui, aujourdhui, true}), nullptr, aujourdhui);
+    ecritPlacesTapees(SOCIETE, std::nullopt);
     return true;
 }
 
@@ -372,33 +531,49 @@ PartSaisie PartSaisie::lue(const std::string& sauf)
     PartSaisie part;
     const std::string aujourdhui = DateDuJour(0);
     part.date_ = DateTranchesEffectifs(SOCIETE, aujourdhui);
+    part.sauf_ = sauf;
+    part.tapees_ = placesTapees(SOCIETE);
     Marche m{CodeSocieteCourante, aujourdhui, part.date_};
     m.presences = &part.connues_;
+    m.marques = part.tapees_ && aDesPlaces(*part.tapees_);
     if (!sauf.empty())
-        m.sauf = &sauf;
-    const Tableaux t = parts(stockes(SOCIETE), personnes(m));
+        m.sauf = &part.sauf_;
+    const Personnes p = personnes(m);
+    const Tableaux t = parts(stockes(SOCIETE), p);
     for (size_t l = 0; l < t.size(); ++l)
         for (size_t e = 0; e < kElements; ++e)
             part.saisis_[l][e] = borne(t[l][e]);
+    part.nouvelles_ = p.nouvelles;
+    // Places as typed that the arrays no longer tell (written by a program
+    // that does not keep them) are unknown.
+    if (part.tapees_ && placesRestantes(*part.tapees_, elements1(part.nouvelles_)) != placesDe(part.saisis_)) {
+        part.tapees_.reset();
+        part.nouvelles_ = {};
+    }
     return part;
 }
 
-TableauEffectifs PartSaisie::apres(const std::array<Tableau7, 4>& nouvelles, int& occupees) const
+PartSaisie::Places PartSaisie::tapees() const
 {
+    return tapees_ ? *tapees_ : placesDe(saisis_);
+}
+
+TableauEffectifs PartSaisie::apres(const Places& tapees, const Bandes& nouvelles, const Bandes& rendues,
+                                   const Bandes& entrees, int& occupees) const
+{
+    const Places reste = placesRestantes(tapees, elements1(nouvelles));
     TableauEffectifs saisis = saisis_;
     // The salaried persons beyond their rows' places, for a total typed alone.
     Tableau7 auDela{};
     for (size_t l = 0; l < nouvelles.size(); ++l) {
-        const int32_t n = std::min<int32_t>(nouvelles[l][0], std::max<int32_t>(0, saisis[l][0]));
-        retire(saisis[l], nouvelles[l], n);
-        if (l == 0 || nouvelles[l][0] == n)
+        ajusteLigne(saisis[l], reste[l], nouvelles[l], rendues[l], entrees[l]);
+        if (l == 0 || nouvelles[l][0] <= std::max<int32_t>(0, tapees[l]))
             continue;
-        auDela[0] += nouvelles[l][0] - n;
+        auDela[0] += nouvelles[l][0] - std::max<int32_t>(0, tapees[l]);
         for (size_t e = 1; e < kElements; ++e)
             auDela[e] += nouvelles[l][e];
     }
-    const int32_t n = std::min<int32_t>(auDela[0], std::max<int32_t>(0, saisis[kLigneTotal][0]));
-    retire(saisis[kLigneTotal], auDela, n);
+    ajusteLigne(saisis[kLigneTotal], reste[4], auDela, Tableau7{}, Tableau7{});
     occupees = 0;
     for (size_t l = 0; l < saisis.size(); ++l)
         if (l != kLigneAutres)
@@ -414,14 +589,33 @@ int PartSaisie::compte(bool positionne) const
     const std::string aujourdhui = DateDuJour(0);
     const std::string date = date_.empty() ? DateTranchesEffectifs(SOCIETE, aujourdhui) : date_;
     Marche m{CodeSocieteCourante, aujourdhui, date, positionne};
-    // Nothing typed has no place to take: the new persons are not told apart.
-    const bool places = std::any_of(saisis_.begin(), saisis_.end(), [](const auto& ligne) { return ligne[0] > 0; });
-    if (places)
-        m.connues = &connues_;
+    // The places as typed as the row holds them now (a person deleted since
+    // took his away); where they were unknown, those of this part, the
+    // persons counted before the writes being those the figures count.
+    const std::optional<Places> stockees = tapees_ ? placesTapees(SOCIETE) : std::nullopt;
+    const Places places = stockees ? *stockees : placesDe(saisis_);
+    std::optional<Places> gardees = places;
+    // Nothing typed has no place to take: the persons are not told apart.
+    if (aDesPlaces(places)) {
+        if (!stockees && !marqueComptees(connues_, sauf_))
+            gardees.reset();
+        if (gardees)
+            m.marques = true;
+        else
+            m.connues = &connues_;
+    }
+    if (!sauf_.empty())
+        m.sauf = &sauf_;
     const Personnes p = personnes(m);
+    // The places given back: those of the persons no longer filling one.
+    Bandes rendues{};
+    for (size_t l = 0; l < rendues.size(); ++l)
+        for (size_t e = 0; e < kElements; ++e)
+            rendues[l][e] = std::max(0, nouvelles_[l][e] - p.nouvelles[l][e]);
     int occupees = 0;
-    const TableauEffectifs saisis = apres(p.nouvelles, occupees);
+    const TableauEffectifs saisis = apres(places, p.nouvelles, rendues, p.entrees, occupees);
     ecritComptes(p, &saisis, date);
+    ecritPlacesTapees(SOCIETE, gardees);
     return occupees;
 }
 
@@ -430,22 +624,52 @@ int CompteEffectifs(const PartSaisie& avant)
     return avant.compte(false);
 }
 
-bool OccupePlaceSaisie(const RecordBuffer& personne)
+bool OccupePlaceSaisie(const RecordBuffer& personne, int sens)
 {
     const std::string date = DateTranchesEffectifs(SOCIETE, DateDuJour(0));
     const int ligne = LigneEffectifs(personne.text(clisoc::CATEGORIE), personne.text(clisoc::Dirigeant));
     if (ligne < 0 || !PresentALaDate(personne.text(clisoc::DateEntreprise), date))
         return false;
-    const PartSaisie avant = PartSaisie::lue(personne.text(clisoc::CODCLI));
-    std::array<Tableau7, 4> nouvelle{};
-    ++nouvelle[static_cast<size_t>(ligne)][0];
-    ++nouvelle[static_cast<size_t>(ligne)][static_cast<size_t>(
-        ElementTrancheAge(personne.text(clisoc::DateNaiss), date) - 1)];
-    int occupees = 0;
-    const TableauEffectifs saisis = avant.apres(nouvelle, occupees);
-    if (occupees == 0)
+    const std::string code = personne.text(clisoc::CODCLI);
+    // The part before the person comes (not counted yet), or while he is
+    // still there.
+    const PartSaisie avant = PartSaisie::lue(sens > 0 ? code : std::string());
+    Places tapees = avant.tapees();
+    if (!aDesPlaces(tapees))
         return false;
-    // The places taken leave the arrays; a salaried row's leave the total too.
+    const bool connues = avant.tapees_.has_value();
+    if (sens < 0) {
+        // A person deleted leaves the company with the place he filled: the
+        // places as typed lose it, the others stay as they are.
+        if (!connues || personne.text(clisoc::CompteSaisi) == "O")
+            return false;
+        Bandes sans = avant.nouvelles_;
+        auto& n = sans[static_cast<size_t>(ligne)];
+        n[0] = std::max(0, n[0] - 1);
+        const Places avec = placesRestantes(tapees, elements1(avant.nouvelles_));
+        const Places reste = placesRestantes(tapees, elements1(sans));
+        for (size_t i = 0; i < tapees.size(); ++i)
+            tapees[i] -= reste[i] - avec[i];
+        ecritPlacesTapees(SOCIETE, tapees);
+        return false;
+    }
+    if (!connues) {
+        // Places as typed unknown: those of this part, the persons counted
+        // before him being those the figures count.
+        if (!marqueComptees(avant.connues_, code))
+            return false;
+        ecritPlacesTapees(SOCIETE, tapees);
+    }
+    Bandes nouvelles = connues ? avant.nouvelles_ : Bandes{};
+    const auto element = static_cast<size_t>(ElementTrancheAge(personne.text(clisoc::DateNaiss), date) - 1);
+    ++nouvelles[static_cast<size_t>(ligne)][0];
+    ++nouvelles[static_cast<size_t>(ligne)][element];
+    int occupees = 0;
+    const TableauEffectifs saisis = avant.apres(tapees, nouvelles, Bandes{}, Bandes{}, occupees);
+    if (saisis == avant.saisis())
+        return false;
+    // The places taken leave the arrays; a salaried row's leave the total
+    // too.
     for (size_t e = 0; e < kElements; ++e) {
         int32_t total = 0;
         for (size_t l = 0; l < kLigneTotal; ++l) {
@@ -525,6 +749,8 @@ std::string FixeEffectifSalarie(RecordBuffer& societe, int effectif, const std::
             total += std::max(0, p.entrees[l][0] - lus[l][0]);
     }
     societe.setInteger(societe::TOTEFF, borne(total), 1);
+    // Typed again: the persons counted now are those the figures count.
+    ecritPlacesTapees(societe, std::nullopt);
     return {};
 }
 
@@ -576,6 +802,8 @@ bool Ecrit_Pyramide()
         for (int n = 1; n <= kElements; ++n)
             ajoute(societe::TOTEFF, n, montre.saisis()[kLigneTotal][static_cast<size_t>(n - 1)]);
         SOCIETE.setText(kChampDateEffectifs, aujourdhui);
+        // Typed again: the persons counted now are those the figures count.
+        ecritPlacesTapees(SOCIETE, std::nullopt);
     }
 
     SOCIETE.setText(societe::ETATFICHE, "E");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,10 +27,13 @@ class RecordBuffer;
 // « Recompter ») moves it; a row without it takes the working date at its
 // first write. Every write keeps that part as the persons' cards read at
 // that date (PartSaisie): a person present then fills a typed place of his
-// row while one is left, whenever and however he was entered; one who joins
-// later adds. A person added or deleted moves the arrays by one at most, an
-// import, the staff list or a card's correction counts the persons plus the
-// part read before they wrote; « Recompter » alone drops it. A director of
+// row while one is left, whenever and however he was entered, and gives it
+// back once a correction moves him out of that date or row; one who joins
+// later adds. The places as typed (PlacesSaisies) and the persons the typed
+// figures count (CLISOC CompteSaisi) are kept for that. A person added or
+// deleted moves the arrays by one at most (one deleted takes his place
+// away), an import, the staff list or a card's correction counts the
+// persons again; « Recompter » alone drops the typed part. A director of
 // category "1" is counted in NBCAD and TOTEFF here, as entered; the
 // headcounts at a date count him in no row.
 
@@ -52,21 +56,24 @@ using TableauEffectifs = std::array<std::array<int16_t, 7>, 6>;
 // (PersonnelALaDate::saisis()).
 TableauEffectifs EffectifsSaisis();
 
-// Whether each person entered (by CODCLI) is in the company at the
-// headcount's date.
+// Whether each person entered (by CODCLI) is counted at the headcount's
+// date: present then, in a row of TableauEffectifs.
 using PresencesSaisie = std::unordered_map<std::string, bool>;
 
 // The part typed by hand of a company's headcounts as a unit of work that
-// writes its persons finds it before its first write, with whether each
-// person entered then is in the company at the headcount's date
-// (DateEffectifs, the working date for arrays without one). The count after
-// the writes (CompteEffectifs, LitEffectifs) keeps that date and that part,
-// less the places filled as the persons' cards now read: a person present at
-// that date who was not (new to the company, or made present by a
-// correction) fills a typed place of his row (a non-salaried director one of
-// the directors; a salaried director none), then one of a salaried total
-// typed alone, while one is left. A person who joins after that date fills
-// none, nor does one already present, whatever else changed on his card.
+// writes its persons finds it before its first write. The count after the
+// writes (CompteEffectifs, LitEffectifs) keeps the headcounts' date and
+// makes that part a function of the dossier as it stands: the places as
+// typed (SOCIETE PlacesSaisies, element 1 by row), less those the persons
+// the typed figures do not count (CLISOC CompteSaisi) fill as their cards now
+// read: a person present at that date fills a typed place of his row (a
+// non-salaried director one of the directors; a salaried director none), then
+// one of a salaried total typed alone, while one is left; he gives it back
+// once he leaves that date or that row. A person deleted leaves with the
+// place he filled. A person who joins after that date fills none. Where the places as typed are unknown (rows
+// written before them, figures typed since) or no longer match the arrays,
+// the count takes this part as the places typed and the persons present at
+// that date then as those it counts, and writes both.
 class PartSaisie {
 public:
     PartSaisie() = default; // a company without a row: nothing typed
@@ -76,21 +83,34 @@ public:
     static PartSaisie lue(const std::string& sauf = {});
 
     const TableauEffectifs& saisis() const { return saisis_; }
-    // The part once `nouvelles` (rows NBDIR to NBNCAD as PersonnelALaDate
-    // counts them, elements 1 to 7) have filled their places: `occupees`
-    // tells how many did.
-    TableauEffectifs apres(const std::array<std::array<int32_t, 7>, 4>& nouvelles, int& occupees) const;
+
+    // Element 1 of the rows NBDIR to NBNCAD, then of the total typed alone.
+    using Places = std::array<int32_t, 5>;
+    using Bandes = std::array<std::array<int32_t, 7>, 4>;
 
 private:
     friend int CompteEffectifs(const PartSaisie& avant);
     friend bool LitEffectifs(const PartSaisie& avant, int& occupees);
-    // The SOCIETE buffer's arrays counted again at this part's date, this
-    // part kept less the places the persons filled since: how many did.
+    friend bool OccupePlaceSaisie(const RecordBuffer& personne, int sens);
+    // The places as typed: stored, or this part where they are unknown.
+    Places tapees() const;
+    // This part once the persons the typed figures do not count, present at
+    // its date (`nouvelles`, rows NBDIR to NBNCAD, elements 1 to 7), have
+    // filled the places as typed `tapees`: the bands follow, places taken
+    // from the bands of `nouvelles`, given back to those of `rendues`, else
+    // to the fullest of `entrees`. `occupees` tells how many places were taken.
+    TableauEffectifs apres(const Places& tapees, const Bandes& nouvelles, const Bandes& rendues,
+                           const Bandes& entrees, int& occupees) const;
+    // The SOCIETE buffer's arrays counted again at this part's date, the
+    // places filled as the persons now read: how many were taken since.
     int compte(bool positionne) const;
 
     TableauEffectifs saisis_{};
     std::string date_; // DateEffectifs then
-    PresencesSaisie connues_; // the persons entered then, present at date_ or not
+    std::string sauf_;
+    std::optional<Places> tapees_; // stored and matching the arrays
+    Bandes nouvelles_{}; // as the marks read then, with `tapees_`
+    PresencesSaisie connues_; // the persons entered then: counted by the typed figures or not
 };
 
 // LitEffectifs, the arrays being the persons entered plus what `avant` keeps
@@ -103,10 +123,12 @@ bool LitEffectifs(const PartSaisie& avant, int& occupees);
 // of new persons who filled a typed place.
 int CompteEffectifs(const PartSaisie& avant);
 
-// Lowers the SOCIETE buffer's arrays by the typed place the person of
-// `personne` (a CLISOC row just written, about to be counted) fills, when he
-// fills one (PartSaisie). True when he did.
-bool OccupePlaceSaisie(const RecordBuffer& personne);
+// The SOCIETE buffer's typed part as the person of `personne` comes or
+// leaves (PartSaisie): `sens` 1 for a CLISOC row just written, not counted
+// yet, who fills a typed place when he can (the arrays lowered by it: true);
+// -1 for one about to be deleted, still counted, who leaves with the place he
+// filled (the places as typed lose it; false).
+bool OccupePlaceSaisie(const RecordBuffer& personne, int sens = 1);
 
 // Whether a person is a salaried director: category "1" with the field
 // Dirigeant "1" (not in the optimisation edition, where that field tells an

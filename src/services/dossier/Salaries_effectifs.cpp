@@ -108,10 +108,10 @@ void AjusteEffectifs(int sens, const RecordBuffer& personne, const std::string& 
     // the working date's.
     const std::string date = DateTranchesEffectifs(DateDuJour(0));
     SOCIETE.setText(kChampDateEffectifs, date);
-    // A person added takes the place of one typed by hand when he can; the
-    // rest of that part stays as typed.
-    if (sens > 0)
-        OccupePlaceSaisie(personne);
+    // A person added takes the place of one typed by hand when he can, a
+    // person deleted gives back the one he took; the rest of that part stays
+    // as typed.
+    OccupePlaceSaisie(personne, sens);
     const int element = ElementTrancheAge(personne.text(clisoc::DateNaiss), date);
     ajouteEnTranche(champ, categorie != "0", 1, sens);
     ajouteEnTranche(champ, categorie != "0", element, sens);
