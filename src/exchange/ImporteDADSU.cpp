@@ -372,6 +372,23 @@ std::string societeDuSiren(const XSociete& s)
     return {};
 }
 
+// The agreement row the CCN buffer holds when an import starts, put back
+// however it ends: the file's agreements are looked up through that buffer,
+// and the valuation's notice reads it.
+class ConventionTamponGardee {
+public:
+    ConventionTamponGardee()
+        : garde_(CCN.save())
+    {
+    }
+    ~ConventionTamponGardee() { CCN.restore(garde_); }
+    ConventionTamponGardee(const ConventionTamponGardee&) = delete;
+    ConventionTamponGardee& operator=(const ConventionTamponGardee&) = delete;
+
+private:
+    std::vector<uint8_t> garde_;
+};
+
 bool ecritureFaite()
 {
     return hfLastWriteStatus() == HFWriteStatus::Done;
@@ -500,6 +517,8 @@ struct Passe {
     std::vector<const XSociete*> etablissements;
     std::string siret;
     std::unordered_map<const XSalarie*, std::string> memes; // employee -> person code
+    // Employees of the file whose question was closed: nothing of them imported.
+    std::set<const XSalarie*> ecartes;
 
     explicit Passe(const TDADSU& d)
         : societe(societeDuFichier(d))
@@ -720,12 +739,45 @@ std::optional<int64_t> salaireImporte(const RecordBuffer& personne)
     return t.empty() ? std::nullopt : EntierDeChiffres(t);
 }
 
+// The person of the CLISOC buffer, whom the user took for `x` declared with
+// another birth date: the card's date stays, named with the file's.
+void naissanceGardee(const XSalarie& x, BilanDADSU& bilan)
+{
+    const std::string fiche = SupprimeEspaces(CLISOC.text(clisoc::DateNaiss));
+    if (fiche == x.naissance)
+        return;
+    bilan.naissancesGardees.ajoute([&] { return BilanDADSU::NaissanceGardee{nomDuSalarie(x), fiche, x.naissance}; });
+}
+
+// A salary typed on the card of the CLISOC buffer since the last import (not
+// the amount that import wrote): kept when the file declares that amount
+// again, named; replaced by a new amount, named with both. True when kept.
+bool salaireSaisiGarde(const XSalarie& x, int64_t centimes, BilanDADSU& bilan)
+{
+    const std::optional<int64_t> importe = salaireImporte(CLISOC);
+    const int64_t saisi = std::llround(SalaireExact(CLISOC) * 100);
+    if (!importe || *importe == saisi || saisi == centimes)
+        return false;
+    const bool garde = *importe == centimes;
+    (garde ? bilan.salairesSaisisGardes : bilan.salairesRemplaces).ajoute([&] {
+        return BilanDADSU::SalaireRemplace{nomDuSalarie(x), static_cast<double>(saisi) / 100, static_cast<double>(centimes) / 100};
+    });
+    return garde;
+}
+
 void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete& connus, BilanDADSU& bilan, Passe& passe)
 {
+    if (passe.ecartes.count(&x)) {
+        ++bilan.nonImportes;
+        bilan.nonImportesNommes.push_back(nomDuSalarie(x));
+        return;
+    }
     std::string code = connus.cherche(x.nomUsage, x.prenoms, x.naissance);
     if (code.empty())
         code = connus.cherche(x.nomNaissance, x.prenoms, x.naissance);
-    if (const auto meme = passe.memes.find(&x); code.empty() && meme != passe.memes.end())
+    const auto meme = passe.memes.find(&x);
+    const bool pris = code.empty() && meme != passe.memes.end();
+    if (pris)
         code = meme->second;
     const bool nouveau = code.empty();
     const std::string fin = x.FinPeriodes();
@@ -803,7 +855,10 @@ void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete&
     CodePersonneCourante = CLISOC.text(clisoc::CODCLI);
     CLISOC.setText(clisoc::NOM, CoupeCaracteres(x.nomUsage.empty() ? x.nomNaissance : x.nomUsage, 20));
     CLISOC.setText(clisoc::PRENOM, CoupeCaracteres(x.prenoms, 20));
-    CLISOC.setText(clisoc::DateNaiss, x.naissance);
+    if (pris)
+        naissanceGardee(x, bilan);
+    else
+        CLISOC.setText(clisoc::DateNaiss, x.naissance);
     CLISOC.setText(clisoc::Adresse1, x.adresse1);
     CLISOC.setText(clisoc::Adresse2, x.adresse2);
     CLISOC.setText(clisoc::CodePostal, x.codePostal);
@@ -843,21 +898,14 @@ void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete&
     // The year's salary to the cent; over part of the year only, named.
     const double total = x.TotalMontants();
     if (std::round(total) > 0) {
-        // A salary typed since the last import, replaced by another amount.
         const int64_t centimes = std::llround(total * 100);
-        if (const std::optional<int64_t> importe = nouveau ? std::nullopt : salaireImporte(CLISOC)) {
-            const int64_t avant = std::llround(SalaireExact(CLISOC) * 100);
-            if (*importe != avant && avant != centimes)
-                bilan.salairesRemplaces.ajoute([&] {
-                    return BilanDADSU::SalaireRemplace{nomDuSalarie(x), static_cast<double>(avant) / 100,
-                                                       static_cast<double>(centimes) / 100};
-                });
+        if (nouveau || !salaireSaisiGarde(x, centimes, bilan)) {
+            FixeSalaire(CLISOC, total);
+            if (anneeIncomplete(x))
+                bilan.anneesPartielles.ajoute(
+                    [&] { return BilanDADSU::AnneePartielle{nomDuSalarie(x), x.DebutPeriodes(), fin, total}; });
         }
-        FixeSalaire(CLISOC, total);
         CLISOC.setText(clisoc::SalaireDADSU, centimes >= 0 && centimes <= 999'999'999 ? std::to_string(centimes) : std::string());
-        if (anneeIncomplete(x))
-            bilan.anneesPartielles.ajoute(
-                [&] { return BilanDADSU::AnneePartielle{nomDuSalarie(x), x.DebutPeriodes(), fin, total}; });
     } else
         (nouveau ? bilan.salairesNuls : bilan.salairesGardes).ajoute([&x] { return nomDuSalarie(x); });
     if (SupprimeEspaces(CLISOC.text(clisoc::CleSimulation)).empty())
@@ -872,7 +920,7 @@ void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete&
         HAjoute("CLISOC");
     } else {
         if (CLISOC.integer(clisoc::AgeRetraitePrevu) == 0)
-            CLISOC.setInteger(clisoc::AgeRetraitePrevu, AgeTauxPlein(x.naissance));
+            CLISOC.setInteger(clisoc::AgeRetraitePrevu, AgeTauxPlein(SupprimeEspaces(CLISOC.text(clisoc::DateNaiss))));
         HModifie("CLISOC");
     }
     if (ecritureFaite()) {
@@ -881,6 +929,38 @@ void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete&
     } else {
         d.FixeErreur();
     }
+}
+
+// Whether the file's employee `x` is the dossier's person `nom`, born on
+// `naissance` (YYYYMMDD): 1 « Oui », 2 « Non », 0 the question closed.
+int32_t questionMemePersonne(const XSalarie& x, const std::string& nom, const std::string& naissance)
+{
+    const std::string ne = x.sexe.empty() ? "né(e)" : "n" + AccordGenre(x.sexe, "é");
+    return BoiteMessage("Question",
+                        "La DADS-U déclare « " + nomDuSalarie(x) + " », " + ne + " le " + dateCourte(x.naissance)
+                            + ", et le dossier a « " + nom + " », " + ne + " le " + dateCourte(naissance)
+                            + " : est-ce la même personne ? « Oui » met à jour celle du dossier avec la DADS-U en gardant "
+                              "son code, sa date de naissance et ce qui a été saisi sur sa fiche ; « Non » importe le "
+                              "salarié de la DADS-U comme une autre personne ; fermer cette question garde la personne "
+                              "du dossier telle quelle et n'importe rien de ce salarié.",
+                        BoutonsOuiNon);
+}
+
+// The question offering the persons absent from the file (code, name) for
+// deletion, saying what each answer does.
+std::string questionAbsents(const std::vector<std::pair<std::string, std::string>>& absents)
+{
+    std::vector<std::string> qui;
+    for (size_t i = 0; i < absents.size() && i < kNomsMax; ++i)
+        qui.push_back(absents[i].second);
+    const bool un = absents.size() == 1;
+    return (un ? std::string("1 salarié du dossier est absent de la DADS-U : ")
+               : std::to_string(absents.size()) + " salariés du dossier sont absents de la DADS-U : ")
+        + noms(qui, absents.size())
+        + (un ? ". Voulez-vous le supprimer du dossier ? « Oui » le supprime ; « Non » le garde tel quel, et fermer cette "
+                "question le garde aussi."
+              : ". Voulez-vous les supprimer du dossier ? « Oui » les supprime ; « Non » les garde tels quels, et fermer "
+                "cette question les garde aussi.");
 }
 
 } // namespace
@@ -982,21 +1062,21 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule, BilanDADSU* bilanDemande)
         const auto [debut, finNom] = parNom.equal_range(CleIdentiteDADSU(p.nom, ""));
         for (auto it = debut; it != finNom && !meme; ++it) {
             const XSalarie& x = *it->second;
-            if (!passe.memes.count(&x)
+            if (!passe.memes.count(&x) && !passe.ecartes.count(&x)
                 && (MemePersonneDADSU(p.nom, p.prenom, x.naissance, x.nomUsage, x.prenoms, x.naissance)
                     || MemePersonneDADSU(p.nom, p.prenom, x.naissance, x.nomNaissance, x.prenoms, x.naissance)))
                 meme = &x;
         }
         const std::string nom = NettoieChaine(NettoieChaine(p.nom, 3) + " " + NettoieChaine(p.prenom, 3), 3);
         if (meme) {
-            const std::string ne = meme->sexe.empty() ? "né(e)" : "n" + AccordGenre(meme->sexe, "é");
-            ExecuteWinDev("OUINON,La DADS-U déclare « " + nomDuSalarie(*meme) + " », " + ne + " le " + dateCourte(meme->naissance)
-                          + ", et le dossier a « " + nom + " », " + ne + " le " + dateCourte(SupprimeEspaces(p.naissance))
-                          + " : est-ce la même personne ? « Oui » met à jour celle du dossier avec la DADS-U, date de "
-                            "naissance comprise, en gardant son code et ce qui a été saisi sur sa fiche ; « Non » importe le "
-                            "salarié de la DADS-U comme une autre personne.");
-            if (ValeurRetourWinDev == 1) {
+            const int32_t reponse = questionMemePersonne(*meme, nom, SupprimeEspaces(p.naissance));
+            if (reponse == 1) {
                 passe.memes.emplace(meme, p.code);
+                continue;
+            }
+            if (reponse != 2) {
+                passe.ecartes.insert(meme);
+                bilan.questionsFermees.ajoute([&nom] { return nom; });
                 continue;
             }
         }
@@ -1004,13 +1084,7 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule, BilanDADSU* bilanDemande)
             absents.emplace_back(p.code, nom);
     }
     if (!absents.empty()) {
-        std::string noms;
-        for (size_t i = 0; i < absents.size() && i < kNomsMax; ++i)
-            noms += (i ? ", " : "") + absents[i].second;
-        if (absents.size() > kNomsMax)
-            noms += " et " + std::to_string(absents.size() - kNomsMax) + " autres";
-        ExecuteWinDev("OUINON," + std::to_string(absents.size()) + " salarié(s) absent(s) de la DADS-U : " + noms
-                      + ". Voulez-vous les supprimer ?");
+        ExecuteWinDev("OUINON," + questionAbsents(absents));
         if (ValeurRetourWinDev == 1)
             for (const auto& a : absents) {
                 if (!SupprimeSalarie(a.first, CodeSocieteCourante)) {
@@ -1070,6 +1144,7 @@ void ImporteDADSU(bool societeSeule)
     }
     const std::vector<uint8_t> societeGardee = SOCIETE.save();
     const std::vector<uint8_t> personneGardee = CLISOC.save();
+    const ConventionTamponGardee conventionGardee;
     SOCIETE.clear();
     CLISOC.clear();
     ExecuteWinDev(CodeLogiciel == "IFC" ? "Ouvre,DADSU_IFC" : "Ouvre,DADSU");
@@ -1249,6 +1324,39 @@ std::string declarationConvention(const std::string& idcc)
                                                                      : "IDCC « " + idcc + " » inconnu";
 }
 
+// What the import kept of the dossier against the file, each named: the
+// persons kept as they are for a question closed, the birth dates and the
+// salaries typed on the cards. "" when nothing; else sentences, each after a
+// blank.
+std::string ceQuiEstGarde(const BilanDADSU& b)
+{
+    std::string t;
+    if (!b.questionsFermees.empty()) {
+        const size_t n = b.questionsFermees.size();
+        t += " La question « est-ce la même personne ? » ayant été fermée sans réponse, "
+            + compte(n, "salarié du dossier est gardé tel quel", "salariés du dossier sont gardés tels quels")
+            + " et rien n'est importé du salarié de la DADS-U qui " + (n > 1 ? "pourrait être chacun d'eux" : "pourrait être lui")
+            + " : " + noms(b.questionsFermees) + ".";
+    }
+    if (!b.naissancesGardees.empty()) {
+        std::vector<std::string> v;
+        for (const auto& g : b.naissancesGardees)
+            v.push_back(g.nom + " (" + dateCourte(g.fiche) + " ; DADS-U : " + dateCourte(g.fichier) + ")");
+        const size_t n = b.naissancesGardees.size();
+        t += " " + compte(n, "salarié garde la date de naissance saisie sur sa fiche", "salariés gardent la date de naissance saisie sur leur fiche")
+            + ", la DADS-U en déclarant une autre : " + noms(v, n) + ".";
+    }
+    if (!b.salairesSaisisGardes.empty()) {
+        std::vector<std::string> v;
+        for (const auto& g : b.salairesSaisisGardes)
+            v.push_back(g.nom + " (" + FormatMontantPhrase(true, g.avant) + " ; DADS-U : " + FormatMontantPhrase(true, g.apres) + ")");
+        const size_t n = b.salairesSaisisGardes.size();
+        t += " Le salaire saisi depuis le dernier import est conservé pour " + compte(n, "salarié", "salariés")
+            + ", la DADS-U déclarant le même montant qu'à cet import : " + noms(v, n) + ".";
+    }
+    return t;
+}
+
 // What the import decided for persons, each named: leavers before the
 // study date, agreements replaced or taken from the company, categories by
 // default, salaries of part of the year. "" when nothing; else sentences,
@@ -1331,6 +1439,7 @@ std::string decisionsDADSU(const BilanDADSU& b)
         t += " Le salaire saisi depuis le dernier import est remplacé par le montant de la DADS-U pour "
             + compte(b.salairesRemplaces.size(), "salarié", "salariés") + " : " + noms(v, b.salairesRemplaces.size()) + ".";
     }
+    t += ceQuiEstGarde(b);
     if (!b.anneesPartielles.empty()) {
         std::vector<std::string> v;
         for (const auto& a : b.anneesPartielles)

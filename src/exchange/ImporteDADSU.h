@@ -88,6 +88,18 @@ struct BilanDADSU {
         double avant = 0, apres = 0;
     };
     ListeCitee<SalaireRemplace> salairesRemplaces;
+    // Salaries typed since the last import that the file's kept, its amount
+    // being the one that import wrote: name, the salary typed, the file's.
+    ListeCitee<SalaireRemplace> salairesSaisisGardes;
+    // Persons the user took for employees of the file declared with another
+    // birth date, who keep the card's: name, the card's date, the file's.
+    struct NaissanceGardee {
+        std::string nom, fiche, fichier;
+    };
+    ListeCitee<NaissanceGardee> naissancesGardees;
+    // Persons kept as they are, the question whether an employee of the file
+    // was them having been closed without an answer (nothing of him imported).
+    ListeCitee<std::string> questionsFermees;
     // Employees who left the imported establishment for another of the
     // company: not imported with it nor deleted; each named with where.
     ListeCitee<std::string> mutes;

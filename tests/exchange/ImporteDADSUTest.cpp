@@ -27,7 +27,11 @@
 #include <tuple>
 
 #include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -143,6 +147,15 @@ protected:
 std::string ligneDADSU(const std::string& code, const std::string& valeur)
 {
     return code + ",'" + valeur + "'\r\n";
+}
+
+// The question offering one person of the dossier, absent from the file,
+// for deletion.
+std::string questionAbsent(const std::string& nom)
+{
+    return "OUINON,1 salarié du dossier est absent de la DADS-U : " + nom
+        + ". Voulez-vous le supprimer du dossier ? « Oui » le supprime ; « Non » le garde tel quel, et fermer cette "
+          "question le garde aussi.";
 }
 
 // Two companies; the employee of NIR 1 is declared in two blocks.
@@ -648,7 +661,7 @@ TEST_F(ImporteDADSUTest, TheExampleFileBringsItsStaffAndAsksOnceAboutLeavers)
     }
     ScriptedRuntime& r2 = importe(kExemple, "select TABLE2=~CANUTS\nanswer TF0\nno\nbox 3\n");
     EXPECT_NO_THROW(r2.finish());
-    EXPECT_TRUE(envoye(r2.log(), "OUINON,1 salarié(s) absent(s) de la DADS-U : PARTI. Voulez-vous les supprimer ?"));
+    EXPECT_TRUE(envoye(r2.log(), questionAbsent("PARTI")));
     p = personnes(codes[0]);
     EXPECT_EQ(p.size(), 22u);
     EXPECT_EQ(trouve(p, "CARON")->adresse, "3 RUE DES FLEURS");
@@ -780,7 +793,7 @@ TEST_F(ImporteDADSUTest, ARefusedEmployeeIsNeverTakenForAnAbsentOne)
     ScriptedRuntime& r = importe(ecrit("fautif.txt", fautif), "select TABLE2=~CANUTS\nanswer TF0\nyes\nbox 3\n");
     EXPECT_NO_THROW(r.finish());
     EXPECT_TRUE(contient(r.log(), "INFO,3 salarié(s) non importé(s)")) << ::testing::PrintToString(r.log());
-    EXPECT_TRUE(envoye(r.log(), "OUINON,1 salarié(s) absent(s) de la DADS-U : PARTI. Voulez-vous les supprimer ?"))
+    EXPECT_TRUE(envoye(r.log(), questionAbsent("PARTI")))
         << ::testing::PrintToString(r.log());
     const auto apres = personnes(codes[0]);
     ASSERT_EQ(apres.size(), avant.size());
@@ -1309,11 +1322,11 @@ TEST_F(ImporteDADSUTest, MixedLineEndsReadAsTheCleanFile)
         SCOPED_TRACE(nom);
         const std::string texte = exempleFini(fin);
         EXPECT_EQ(LignesDADSU(texte), lignes);
-        // A salary changed since: the import brings the file's back.
+        // A category changed since: the import brings the file's back.
         for (HLitRecherche("CLISOC", "CODSOC", code); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == code;
              HLitSuivant("CLISOC", "CODSOC"))
             if (CLISOC.text(clisoc::NOM) == "BERTHIER") {
-                CLISOC.setReal(clisoc::Salaire, 1);
+                CLISOC.setText(clisoc::CATEGORIE, "2");
                 HModifie("CLISOC");
                 break;
             }
@@ -1486,7 +1499,7 @@ TEST_F(ImporteDADSUTest, ASecondEstablishmentJoinsTheCompanyAsItsCardStands)
                                    "y sont ajoutés ; son nom, son SIRET et son adresse restent ceux de sa fiche. Sinon, une "
                                    "nouvelle entreprise est créée."))
         << ::testing::PrintToString(r2.log());
-    EXPECT_TRUE(contient(r2.log(), "OUINON,1 salarié(s) absent(s) de la DADS-U : FANTOME Paul. Voulez-vous les supprimer ?"))
+    EXPECT_TRUE(contient(r2.log(), questionAbsent("FANTOME Paul")))
         << ::testing::PrintToString(r2.log());
     EXPECT_FALSE(contient(r2.log(), "ERREUR,"));
     ASSERT_EQ(societes(), std::vector<std::string>{code});
@@ -2317,7 +2330,7 @@ TEST_F(ImporteDADSUTest, EachEstablishmentsOwnFileOffersNobodyOfTheOther)
         const auto importeUn = [&](bool lePrincipal, bool second) {
             ScriptedRuntime& r = importe(lePrincipal ? fp : fd, std::string(second ? "yes\n" : "") + (lePrincipal ? "box 3\n" : ""));
             EXPECT_NO_THROW(r.finish());
-            EXPECT_FALSE(contient(r.log(), "absent(s)")) << ::testing::PrintToString(r.log());
+            EXPECT_FALSE(contient(r.log(), "absent de la DADS-U") || contient(r.log(), "absents de la DADS-U")) << ::testing::PrintToString(r.log());
             EXPECT_TRUE(contient(r.log(), "Import de la DADS-U terminé")) << ::testing::PrintToString(r.log());
         };
         importeUn(principalDAbord, false);
@@ -2350,7 +2363,7 @@ TEST_F(ImporteDADSUTest, EachEstablishmentsOwnFileOffersNobodyOfTheOther)
     }
     ScriptedRuntime& r2 = importe(fp, "yes\nbox 3\n");
     EXPECT_NO_THROW(r2.finish());
-    EXPECT_TRUE(envoye(r2.log(), "OUINON,1 salarié(s) absent(s) de la DADS-U : PARTI Paul. Voulez-vous les supprimer ?"))
+    EXPECT_TRUE(envoye(r2.log(), questionAbsent("PARTI Paul")))
         << ::testing::PrintToString(r2.log());
     const auto p = personnes(code);
     EXPECT_FALSE(trouve(p, "PARTI"));
@@ -2673,22 +2686,54 @@ TEST_F(ImporteDADSUTest, ANameLongerThanTheCardKeepsIsFoundAgainAsStored)
     }
 }
 
+// Closes the next box the program shows as a person does, by its close
+// button (×) or by Escape; its text is kept.
+void fermeLaProchaineBoite(bool echap, std::string& texte)
+{
+    QTimer::singleShot(0, [echap, &texte] {
+        auto* boite = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(boite, nullptr);
+        texte = boite->findChild<QLabel*>("message")->text().toStdString();
+        if (echap) {
+            QKeyEvent touche(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(boite->focusWidget() ? boite->focusWidget() : boite, &touche);
+        } else {
+            boite->close();
+        }
+        if (QApplication::activeModalWidget() == boite) {
+            ADD_FAILURE() << "the box is still open";
+            boite->reject();
+        }
+    });
+}
+
 // A birth date corrected on the card: the file's person of that name and
-// first name is asked about once. « Oui » updates the card's person (his
-// code and what was typed kept, the file's birth date taken); « Non »
-// imports the file's as another person, and the card's is only offered for
-// deletion, as any absent one.
+// first name is asked about once. « Oui » updates the card's person with
+// the file, his code, what was typed and the card's birth date kept, the
+// file's named; « Non » imports the file's as another person, and the
+// card's is only offered for deletion, the question saying what each answer
+// does; the question closed (×, Escape) keeps the card's person as he is,
+// imports nothing of that employee and names him.
 TEST_F(ImporteDADSUTest, ABirthDateCorrectedOnTheCardIsAskedAboutOnce)
 {
-    const std::vector<EmployeDADSU> employes = {
-        {"BERTHIER", "Anne", "01011965", "", {{"01012025", "31122025", "03", "28000"}}},
-        {"CARON", "Marc", "02021966", "", {{"01012025", "31122025", "04", "28900"}}},
+    const auto fichier = [this](const char* nom, const char* montant) {
+        return ecrit(nom, fichierAlpha({
+                              {"BERTHIER", "Anne", "01011965", "", {{"01012025", "31122025", "03", montant}}},
+                              {"CARON", "Marc", "02021966", "", {{"01012025", "31122025", "04", "28900"}}},
+                          }));
     };
-    const fs::path f = ecrit("naissance.txt", fichierAlpha(employes));
-    for (const bool meme : {true, false}) {
-        SCOPED_TRACE(meme ? "the same person" : "another person");
+    const fs::path premier = fichier("naissance.txt", "28000"), second = fichier("naissance-bis.txt", "29000");
+    const std::string question = "La DADS-U déclare « BERTHIER Anne », né le 01-01-1965, et le dossier a « BERTHIER Anne », "
+                                 "né le 01-01-1966 : est-ce la même personne ? « Oui » met à jour celle du dossier avec la "
+                                 "DADS-U en gardant son code, sa date de naissance et ce qui a été saisi sur sa fiche ; « Non » "
+                                 "importe le salarié de la DADS-U comme une autre personne ; fermer cette question garde la "
+                                 "personne du dossier telle quelle et n'importe rien de ce salarié.";
+    enum class Reponse { Oui, Non, Croix, Echap };
+    for (const Reponse reponse : {Reponse::Oui, Reponse::Non, Reponse::Croix, Reponse::Echap}) {
+        const bool fermee = reponse == Reponse::Croix || reponse == Reponse::Echap;
+        SCOPED_TRACE(reponse == Reponse::Oui ? "Oui" : reponse == Reponse::Non ? "Non" : reponse == Reponse::Croix ? "×" : "Escape");
         videDossier();
-        ScriptedRuntime& r1 = importe(f, "");
+        ScriptedRuntime& r1 = importe(premier, "");
         EXPECT_NO_THROW(r1.finish());
         ASSERT_EQ(societes().size(), 1u);
         const std::string code = societes()[0];
@@ -2698,28 +2743,55 @@ TEST_F(ImporteDADSUTest, ABirthDateCorrectedOnTheCardIsAskedAboutOnce)
         CLISOC.setReal(clisoc::TauxProgression, 0.03);
         HModifie("CLISOC");
 
-        ScriptedRuntime& r2 = importe(f, meme ? "yes\n" : "no\nno\n");
-        EXPECT_NO_THROW(r2.finish());
-        const std::vector<std::string> q = questions(r2);
-        ASSERT_EQ(q.size(), meme ? 1u : 2u) << ::testing::PrintToString(r2.log());
-        EXPECT_EQ(q[0], "OUINON,La DADS-U déclare « BERTHIER Anne », né le 01-01-1965, et le dossier a « BERTHIER Anne », "
-                        "né le 01-01-1966 : est-ce la même personne ? « Oui » met à jour celle du dossier avec la DADS-U, "
-                        "date de naissance comprise, en gardant son code et ce qui a été saisi sur sa fiche ; « Non » "
-                        "importe le salarié de la DADS-U comme une autre personne.");
-        const std::vector<Personne> p = personnes(code);
-        if (meme) {
-            ASSERT_EQ(p.size(), 2u);
-            ASSERT_TRUE(fiche(code, "BERTHIER"));
-            EXPECT_EQ(CLISOC.text(clisoc::CODCLI), berthier);
-            EXPECT_EQ(CLISOC.text(clisoc::DateNaiss), "19650101");
-            EXPECT_FLOAT_EQ(static_cast<float>(CLISOC.real(clisoc::TauxProgression)), 0.03f);
-            // Found again as he now stands: nothing more is asked.
-            ScriptedRuntime& r3 = importe(f, "");
-            EXPECT_NO_THROW(r3.finish());
-            EXPECT_TRUE(questions(r3).empty()) << ::testing::PrintToString(r3.log());
+        std::vector<std::string> textes;
+        ScriptedRuntime* r2 = nullptr;
+        if (fermee) {
+            r2 = &script("expect window DADSU_IFC\nset directori2=" + second.string() + "\nanswer TF0\n");
+            std::string texte;
+            fermeLaProchaineBoite(reponse == Reponse::Echap, texte);
+            ImporteDADSU(false);
+            textes.push_back(texte);
         } else {
-            EXPECT_EQ(q[1], "OUINON,1 salarié(s) absent(s) de la DADS-U : BERTHIER Anne. Voulez-vous les supprimer ?");
+            r2 = &importe(second, reponse == Reponse::Oui ? "box 1\n" : "box 2\nno\n");
+            textes = boites;
+        }
+        EXPECT_NO_THROW(r2->finish());
+        ASSERT_EQ(textes.size(), 1u);
+        // The window cuts the text in lines.
+        std::replace(textes[0].begin(), textes[0].end(), '\n', ' ');
+        EXPECT_EQ(textes[0], question);
+        const std::vector<std::string> q = questions(*r2);
+        std::string fin;
+        for (const std::string& l : r2->log())
+            if (l.rfind("INFO,Import de la DADS-U terminé", 0) == 0)
+                fin = l;
+        const std::vector<Personne> p = personnes(code);
+        if (reponse == Reponse::Non) {
+            ASSERT_EQ(q.size(), 1u) << ::testing::PrintToString(r2->log());
+            EXPECT_EQ(q[0], questionAbsent("BERTHIER Anne"));
             EXPECT_EQ(p.size(), 3u);
+            continue;
+        }
+        EXPECT_TRUE(q.empty()) << ::testing::PrintToString(r2->log());
+        ASSERT_EQ(p.size(), 2u);
+        ASSERT_TRUE(fiche(code, "BERTHIER"));
+        EXPECT_EQ(CLISOC.text(clisoc::CODCLI), berthier);
+        EXPECT_EQ(CLISOC.text(clisoc::DateNaiss), "19660101");
+        EXPECT_FLOAT_EQ(static_cast<float>(CLISOC.real(clisoc::TauxProgression)), 0.03f);
+        EXPECT_DOUBLE_EQ(SalaireExact(CLISOC), fermee ? 28000 : 29000);
+        if (fermee) {
+            EXPECT_NE(fin.find("salariés : 0 importé, 1 mis à jour, 1 non importé (BERTHIER Anne)."), std::string::npos) << fin;
+            EXPECT_NE(fin.find(" La question « est-ce la même personne ? » ayant été fermée sans réponse, 1 salarié du dossier "
+                               "est gardé tel quel et rien n'est importé du salarié de la DADS-U qui pourrait être lui : "
+                               "BERTHIER Anne."),
+                      std::string::npos)
+                << fin;
+        } else {
+            EXPECT_NE(fin.find("salariés : 0 importé, 2 mis à jour, 0 non importé."), std::string::npos) << fin;
+            EXPECT_NE(fin.find(" 1 salarié garde la date de naissance saisie sur sa fiche, la DADS-U en déclarant une autre : "
+                               "BERTHIER Anne (01-01-1966 ; DADS-U : 01-01-1965)."),
+                      std::string::npos)
+                << fin;
         }
     }
 }
@@ -2813,38 +2885,64 @@ TEST_F(ImporteDADSUTest, TheYearlyImportOffersOnlyPersonsItsFileCouldDeclare)
     const fs::path sansStable = ecrit("sans-stable.txt", fichierSiren({{"00017", "ALPHA", {embauche}}}));
     ScriptedRuntime& r7 = importe(sansStable, "no\n");
     EXPECT_NO_THROW(r7.finish());
-    EXPECT_TRUE(envoye(r7.log(), "OUINON,1 salarié(s) absent(s) de la DADS-U : STABLE Anne. Voulez-vous les supprimer ?"))
+    EXPECT_TRUE(envoye(r7.log(), questionAbsent("STABLE Anne")))
         << ::testing::PrintToString(r7.log());
 }
 
-// The same part-year file imported twice: a salary typed between the two
-// is replaced by the file's amount, and the closing message names both; a
-// salary not typed since is replaced without a word.
-TEST_F(ImporteDADSUTest, ASalaryTypedSinceTheLastImportIsNamedWhenTheFileReplacesIt)
+// A salary typed since the last import: the same file again keeps it and
+// names it with the file's amount, every time (no word of a part year to
+// type again); a file with a new amount replaces it, named with both; the
+// new amount again says nothing. A salary not typed is the file's.
+TEST_F(ImporteDADSUTest, ASalaryTypedSinceTheLastImportIsKeptUnlessTheFileBringsANewAmount)
 {
-    const std::vector<EmployeDADSU> employes = {
-        {"BLANC", "Paul", "01011980", "", {{"01032025", "31122025", "03", "25000"}}},
-        {"CARON", "Luc", "01011981", "", {{"01012025", "31122025", "04", "28000"}}},
+    const auto fichier = [this](const char* nom, const char* montant) {
+        return ecrit(nom, fichierAlpha({
+                              {"BLANC", "Paul", "01011980", "", {{"01032025", "31122025", "03", montant}}},
+                              {"CARON", "Luc", "01011981", "", {{"01012025", "31122025", "04", "28000"}}},
+                          }));
     };
-    const fs::path f = ecrit("partielle.txt", fichierAlpha(employes));
+    const fs::path f = fichier("partielle.txt", "40000"), nouveau = fichier("partielle-bis.txt", "41000");
     ScriptedRuntime& r1 = importe(f, "");
     EXPECT_NO_THROW(r1.finish());
     ASSERT_EQ(societes().size(), 1u);
     const std::string code = societes()[0];
     ASSERT_TRUE(fiche(code, "BLANC"));
-    FixeSalaire(CLISOC, 31200);
+    FixeSalaire(CLISOC, 48000);
     HModifie("CLISOC");
 
-    const std::string phrase = " Le salaire saisi depuis le dernier import est remplacé par le montant de la DADS-U pour 1 "
-                               "salarié : BLANC Paul (31 200 € remplacé par 25 000 €).";
-    ScriptedRuntime& r2 = importe(f, "");
-    EXPECT_NO_THROW(r2.finish());
-    EXPECT_TRUE(contient(r2.log(), phrase)) << ::testing::PrintToString(r2.log());
-    ASSERT_TRUE(fiche(code, "BLANC"));
-    EXPECT_DOUBLE_EQ(SalaireExact(CLISOC), 25000);
-    ScriptedRuntime& r3 = importe(f, "");
-    EXPECT_NO_THROW(r3.finish());
-    EXPECT_FALSE(contient(r3.log(), "Le salaire saisi")) << ::testing::PrintToString(r3.log());
+    const std::string garde = " Le salaire saisi depuis le dernier import est conservé pour 1 salarié, la DADS-U déclarant le "
+                              "même montant qu'à cet import : BLANC Paul (48 000 € ; DADS-U : 40 000 €).";
+    const std::string remplace = " Le salaire saisi depuis le dernier import est remplacé par le montant de la DADS-U pour 1 "
+                                 "salarié : BLANC Paul (48 000 € remplacé par 41 000 €).";
+    struct Cas {
+        const char* nom;
+        const fs::path& fichier;
+        const std::string* phrase; // the salary's sentence; none
+        double salaire;
+        bool partielle; // BLANC named among the part-year salaries
+    };
+    const Cas cas[] = {
+        {"the same file", f, &garde, 48000, false},
+        {"the same file again", f, &garde, 48000, false},
+        {"a new amount", nouveau, &remplace, 41000, true},
+        {"the new amount again", nouveau, nullptr, 41000, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ScriptedRuntime& r = importe(c.fichier, "");
+        EXPECT_NO_THROW(r.finish());
+        if (c.phrase)
+            EXPECT_TRUE(contient(r.log(), *c.phrase)) << ::testing::PrintToString(r.log());
+        else
+            EXPECT_FALSE(contient(r.log(), "Le salaire saisi")) << ::testing::PrintToString(r.log());
+        EXPECT_EQ(contient(r.log(), "que sur une partie de l'année, et le montant de la DADS-U devient son salaire annuel : BLANC Paul"),
+                  c.partielle)
+            << ::testing::PrintToString(r.log());
+        ASSERT_TRUE(fiche(code, "BLANC"));
+        EXPECT_DOUBLE_EQ(SalaireExact(CLISOC), c.salaire);
+        ASSERT_TRUE(fiche(code, "CARON"));
+        EXPECT_DOUBLE_EQ(SalaireExact(CLISOC), 28000);
+    }
 }
 
 // A file declaring a year after the company's study date's is read only
