@@ -2728,10 +2728,15 @@ TEST_F(ImporteDADSUTest, ABirthDateCorrectedOnTheCardIsAskedAboutOnce)
                                  "DADS-U en gardant son code, sa date de naissance et ce qui a été saisi sur sa fiche ; « Non » "
                                  "importe le salarié de la DADS-U comme une autre personne ; fermer cette question garde la "
                                  "personne du dossier telle quelle et n'importe rien de ce salarié.";
-    enum class Reponse { Oui, Non, Croix, Echap };
+    enum class Reponse { Oui,
+                         Non,
+                         Croix,
+                         Echap };
     for (const Reponse reponse : {Reponse::Oui, Reponse::Non, Reponse::Croix, Reponse::Echap}) {
         const bool fermee = reponse == Reponse::Croix || reponse == Reponse::Echap;
-        SCOPED_TRACE(reponse == Reponse::Oui ? "Oui" : reponse == Reponse::Non ? "Non" : reponse == Reponse::Croix ? "×" : "Escape");
+        SCOPED_TRACE(reponse == Reponse::Oui ? "Oui" : reponse == Reponse::Non ? "Non"
+                         : reponse == Reponse::Croix                           ? "×"
+                                                                               : "Escape");
         videDossier();
         ScriptedRuntime& r1 = importe(premier, "");
         EXPECT_NO_THROW(r1.finish());
