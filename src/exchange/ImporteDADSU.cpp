@@ -1333,10 +1333,12 @@ std::string ceQuiEstGarde(const BilanDADSU& b)
     std::string t;
     if (!b.questionsFermees.empty()) {
         const size_t n = b.questionsFermees.size();
-        t += " La question « est-ce la même personne ? » ayant été fermée sans réponse, "
-            + compte(n, "salarié du dossier est gardé tel quel", "salariés du dossier sont gardés tels quels")
-            + " et rien n'est importé du salarié de la DADS-U qui " + (n > 1 ? "pourrait être chacun d'eux" : "pourrait être lui")
-            + " : " + noms(b.questionsFermees) + ".";
+        t += n == 1 ? std::string(" La question « est-ce la même personne ? » ayant été fermée sans réponse, 1 salarié du "
+                                  "dossier est gardé tel quel et rien n'est importé du salarié de la DADS-U qui pourrait être lui : ")
+                    : " Les questions « est-ce la même personne ? » ayant été fermées sans réponse, " + std::to_string(n)
+                + " salariés du dossier sont gardés tels quels et rien n'est importé des salariés de la DADS-U qui pourraient "
+                  "être eux : ";
+        t += noms(b.questionsFermees) + ".";
     }
     if (!b.naissancesGardees.empty()) {
         std::vector<std::string> v;

@@ -88,8 +88,8 @@ struct BilanDADSU {
         double avant = 0, apres = 0;
     };
     ListeCitee<SalaireRemplace> salairesRemplaces;
-    // Salaries typed since the last import that the file's kept, its amount
-    // being the one that import wrote: name, the salary typed, the file's.
+    // Salaries typed since the last import, kept: the file declares again
+    // the amount that import wrote. Name, the salary typed, the file's.
     ListeCitee<SalaireRemplace> salairesSaisisGardes;
     // Persons the user took for employees of the file declared with another
     // birth date, who keep the card's: name, the card's date, the file's.
