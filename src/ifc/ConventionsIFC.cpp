@@ -202,7 +202,9 @@ ReglesConventionIFC LitReglesConventionIFC(const std::string& code)
 
 void ChargeConventionIFC(const std::string& code)
 {
-    if (code == ConventionChargee)
+    // An empty ConventionChargee is "nothing loaded": a person naming no
+    // agreement (the legal rows alone) is read each time.
+    if (!code.empty() && code == ConventionChargee)
         return;
     ConventionChargee = code;
     LitPlafondSecu(AnneeParametres);

@@ -17,8 +17,9 @@ class ReglesConventionIFC;
 // code, qualification, departure kind, first age and first seniority; sets
 // LibelleConventionChargee and AnciennetesEtendues (the rows that use the
 // category-seniority band take it as their seniority band). Reads nothing
-// when `code` is ConventionChargee. Leaves the study year's ceiling in the
-// PLAFSECU buffer and the agreement's row (cleared when missing) in CCN.
+// when `code` is ConventionChargee (an empty code is always read). Leaves
+// the study year's ceiling in the PLAFSECU buffer and the agreement's row
+// (cleared when missing) in CCN.
 void ChargeConventionIFC(const std::string& code);
 // Agreement `code` read as ChargeConventionIFC loads it, as a value: nothing
 // loaded (ReglesIFC, the names of the loaded agreement and the CCN and IFC

@@ -51,7 +51,8 @@ std::string LigneSalarieIFC(const FacteursSociete& facteurs, const EntreeIFC& e)
     const long double attendu = static_cast<long double>(e.Indemnite) * ProbaTurnover(facteurs, e) * ProbaSurvie(facteurs, e);
     return e.Code + "," + e.Categorie + "," + champ(2, 0, e.Age) + e.Sexe + "," + champ(2, 0, e.AgeDepart)
         + e.AnneeDepart + "," + e.MarqueMinimum + champ(5, 2, e.NbMois) + champ(9, 0, e.Indemnite)
-        + champ(9, 0, static_cast<double>(attendu)) + champ(9, 0, e.Charges) + e.MarqueLicenciement + ",";
+        + champ(9, 0, static_cast<double>(attendu)) + champ(9, 0, e.Charges) + e.MarqueLicenciement + ","
+        + champ(9, 0, e.HorsCharges);
 }
 
 std::string LigneParametresFinancementIFC()

@@ -70,6 +70,13 @@ std::string montant(int largeur, float valeur)
     return ReelEnChaine(-largeur, 0, valeur);
 }
 
+// An amount as its whole-euro text shows it: the totals add these, so that
+// each equals the sum of its column.
+Etendu entier(float valeur)
+{
+    return std::nearbyint(static_cast<Etendu>(valeur));
+}
+
 std::string coupe(std::string t)
 {
     if (t.size() > 20)
@@ -251,7 +258,7 @@ void EcritSolutionPrimeUnique()
         auto& ligne = S.LignesSolutions[i];
         ligne[0] = coupe(EntierEnChaine(annee + k - 1, 4) + "\t" + montant(9, S.Echeances[i]));
         ligne[1] = coupe(montant(9, S.Fonds[i + 1]));
-        total += S.Echeances[i];
+        total += entier(S.Echeances[i]);
     }
     fixe(S.TotalEcheances, total);
     S.PrimeUniqueSolution = S.PrimeCourante;
@@ -264,7 +271,7 @@ void EcritSolutionPrimePeriodique()
     for (int32_t k = 1; k <= n; ++k) {
         const auto i = static_cast<size_t>(k - 1);
         S.LignesSolutions[i][2] = coupe(montant(8, S.Primes[i]) + "\t" + montant(8, S.Fonds[i + 1]));
-        total += S.Primes[i];
+        total += entier(S.Primes[i]);
     }
     fixe(S.TotalPrimesPeriodiques, total);
 }
@@ -272,11 +279,11 @@ void EcritSolutionPrimePeriodique()
 void EcritSolutionCombinaison()
 {
     const int32_t n = HorizonSolutionIFC();
-    Etendu total = par(S.PrimeCourante);
+    Etendu total = std::nearbyint(par(S.PrimeCourante));
     for (int32_t k = 1; k <= n; ++k) {
         const auto i = static_cast<size_t>(k - 1);
         S.LignesSolutions[i][3] = coupe(montant(8, S.Primes[i]) + "\t" + montant(8, S.Fonds[i + 1]));
-        total += S.Primes[i];
+        total += entier(S.Primes[i]);
     }
     fixe(S.TotalCombinaison, total);
     S.PrimeUniqueCombinaison = S.PrimeCourante;

@@ -459,8 +459,11 @@ TResultatIndemnite IndemniteIFC(const SalarieIFC& s, int16_t d, const ReglesConv
         res.MarqueLicenciement = marqueLegale;
     }
     // The departure of the year valued: the working date for a departure
-    // already past.
-    const long double charges = montant * tauxContribution(partantMaintenant ? aujourdhui : anniversaireDepart);
+    // already past. A retirement by the employer valued on the dismissal
+    // rows is a dismissal (Code du travail L1237-8): no contribution.
+    const bool licenciement = res.MarqueLicenciement == "O";
+    const long double charges
+        = licenciement ? 0 : montant * tauxContribution(partantMaintenant ? aujourdhui : anniversaireDepart);
     retraite.NbMois.fixe(mois);
     retraite.Montant.fixe(static_cast<double>(montant + charges));
     retraite.Salaire.fixe(static_cast<double>(assiette));

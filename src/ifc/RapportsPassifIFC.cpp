@@ -252,7 +252,7 @@ void PrepareIFCIndemnites(std::span<const EntreeIFC> entrees, const NonEvaluesIF
         auto& t = l.textes;
         t[2] = MoisImprimes(e.MarqueMinimum + ReelEnChaine(-9, 2, e.NbMois));
         t[3] = montant9(e.SalaireTerme);
-        t[4] = montant9(static_cast<double>(e.Indemnite) - e.Charges);
+        t[4] = montant9(e.HorsCharges);
         t[5] = montant9(e.Charges);
         TexteSurvie(facteursSociete, e, t[6]);
         TexteTurnover(facteursSociete, e, t[7]);
@@ -403,7 +403,11 @@ void ecritTableEngagements(const std::string& prefixe, const Argument& a, const 
         EcritVariable(prefixe, "COL2" + fin, p[5]);
         EcritVariable(prefixe, "COL3" + fin, p[6]);
         EcritVariable(prefixe, "COL4" + fin, MoisImprimes(p[7]));
-        EcritVariable(prefixe, "COL5" + fin, FormatMontant(false, ChaineEnReel(p[8]) - ChaineEnReel(p[10])));
+        // The indemnity without charges rounded once; a row written without
+        // it, by an earlier version, gives the difference of the rounded two.
+        const double horsCharges
+            = p[12].empty() ? ChaineEnReel(p[8]) - ChaineEnReel(p[10]) : ChaineEnReel(p[12]);
+        EcritVariable(prefixe, "COL5" + fin, FormatMontant(false, horsCharges));
         EcritVariable(prefixe, "COL6" + fin, FormatMontant(false, ChaineEnReel(p[10])));
         EcritVariable(prefixe, "COL7" + fin, FormatMontant(false, ChaineEnReel(p[9])));
         EcritVariable(prefixe, "COL8" + fin, p[11]);
@@ -464,14 +468,13 @@ std::string parametreFinancement(int k, const std::string& texte)
     return FormatPourcentagePhrase(texte, true, 2);
 }
 
-// A fund's balance at the end of a year, "0" where the fund is exhausted.
-// The premiums are searched to the euro, so the balance a plan leaves after
-// its last payout is a residue of a few euros around 0, below it when the
-// premium found is the one just short; the search itself takes a balance
-// above -100 as covered.
+// A fund's balance at the end of a year, as it is: a premium searched to the
+// euro leaves a residue of a few euros around 0 after the last payout, a
+// deficit printed with its sign (the next year's fund starts from it); "0"
+// where it rounds to 0.
 std::string soldeFonds(double solde)
 {
-    if (solde > -100 && std::nearbyint(solde) <= 0)
+    if (std::nearbyint(solde) == 0)
         return "0";
     return FormatMontant(false, solde);
 }

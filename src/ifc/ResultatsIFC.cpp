@@ -137,7 +137,7 @@ void RemplitResultatsIFC()
         }
         const std::string mois = NettoieChaine(e.MarqueMinimum + ReelEnChaine(-9, 2, e.NbMois), 3);
         const long double indemnite = e.Indemnite;
-        const long double horsCharges = indemnite - e.Charges;
+        const long double horsCharges = e.HorsCharges;
 
         std::vector<std::string> cellules;
         long double probable = 0;
@@ -148,7 +148,8 @@ void RemplitResultatsIFC()
             probable = std::llrint(static_cast<double>(static_cast<long double>(ProbaTurnover(facteursSociete, e))
                                                        * indemnite * ProbaSurvie(facteursSociete, e)));
             cellules = {nom, age, e.AnneeDepart, mois, montant(9, static_cast<double>(horsCharges)),
-                        montant(9, e.Charges), montant(9, static_cast<double>(probable)), montant(9, e.Passif), e.Code};
+                        montant(9, e.Charges), montant(9, static_cast<double>(probable)), montant(9, e.Passif), e.Code,
+                        e.MarqueLicenciement};
         } else {
             std::string survie, turnover, actualisation, prorata;
             TexteSurvie(facteursSociete, e, survie);

@@ -34,6 +34,9 @@ struct EntreeIFC {
     float ValeurActuelle = 0; // liability without the seniority prorata, whole amount
     float SalaireTerme = 0; // salary base at departure, whole amount
     float Charges = 0; // employer charges included in Indemnite, whole amount
+    // Indemnite less Charges, rounded from the exact amounts (the difference
+    // of the two whole amounts can be a unit away).
+    float HorsCharges = 0;
     std::string MarqueMinimum; // "*" legal minimum used, " " agreement used, "" no indemnity
     std::string MarqueLicenciement; // "O" retirement by the employer valued on the dismissal basis
     float AncienneteDepart = 0; // seniority at departure, years

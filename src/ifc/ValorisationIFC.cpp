@@ -165,6 +165,7 @@ void remplitMontants(const FacteursSociete& facteurs, const SalarieIFC& s, const
     e.Indemnite = arrondi(c.Montant.valeur());
     e.SalaireTerme = arrondi(c.Salaire.valeur());
     e.Charges = arrondi(c.Charges.valeur());
+    e.HorsCharges = arrondi(static_cast<long double>(c.Montant.valeur()) - c.Charges.valeur());
     e.MarqueMinimum = c.MarqueMinimum;
     e.MarqueLicenciement = colonne == 2 ? r.MarqueLicenciement : "";
     e.AncienneteDepart = r.AncienneteDepart;
@@ -211,7 +212,7 @@ void remplitListe(const SalarieIFC& s, const TResultatIndemnite& r, EntreeIFC& e
     const int colonne = colonneRetenue(s);
     if (colonne == 0)
         return;
-    e.NbMois = e.Indemnite = e.SalaireTerme = e.Charges = 0;
+    e.NbMois = e.Indemnite = e.SalaireTerme = e.Charges = e.HorsCharges = 0;
     e.AncienneteDepart = e.AncienneteActuelle = e.Passif = e.ValeurActuelle = 0;
     e.MarqueMinimum = r.Colonne[static_cast<size_t>(colonne)].MarqueMinimum;
     e.MarqueLicenciement = colonne == 2 ? r.MarqueLicenciement : "";

@@ -1217,9 +1217,13 @@ void TTableau::drawRow(int p, bool hautDePage)
             texte = enHaut->texte;
         document_.EcritCelluleTableau(masque ? std::string() : std::string(texte));
         if (!masqueTextes_ && !marqueRenvoi_.empty() && l.Genre == GenreLigne::Corps) {
+            // The mark, not a longer run of its last character (« ** » is
+            // not the note of « * »).
             const size_t debut = texte.find_first_not_of(' ');
+            const std::string_view t = debut == std::string_view::npos ? std::string_view() : texte.substr(debut);
             marqueSurPage_ = marqueSurPage_
-                || (debut != std::string_view::npos && texte.substr(debut).starts_with(marqueRenvoi_));
+                || (t.starts_with(marqueRenvoi_)
+                    && (t.size() == marqueRenvoi_.size() || t[marqueRenvoi_.size()] != marqueRenvoi_.back()));
         }
     }
     document_.DessineTableau();

@@ -164,7 +164,8 @@ public:
     // rows after its first leave that cell blank.
     void TexteEnHautDePage(int n, std::string_view texte);
     // The last defined line, a closing row, is the note of the body rows
-    // with a cell starting with `marque` (after its blanks): its text prints
+    // with a cell starting with `marque` (after its blanks; a longer run of
+    // the mark's last character is not the mark): its text prints
     // under the rows of a page that holds such a row, where the table breaks
     // and where it ends, and on no other page.
     void Renvoi(std::string marque);

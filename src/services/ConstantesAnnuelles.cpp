@@ -62,11 +62,18 @@ struct Seuils {
     SeuilsTauxReduits seuils;
 };
 
-// Each row holds from its year until the next row's year. Up to 2024: 2.5 and
-// 3.5 yearly SMIC as the statements have reckoned them (on the SMIC of 2025);
-// from 2025: 2.25 and 3.3 SMIC of 1 January 2025 (21,621.60 a year).
+// One row a year from 2019, the first year of the reduced sickness rate: 2.5
+// and 3.5 times the year's SMIC (each month's) to 2023, the SMIC of
+// 31 December 2023 in 2024, 2.25 and 3.3 times that of 1 January 2025 from
+// 2025. A year after the last row takes it (no later year is known yet), a
+// year before the first the first.
 constexpr Seuils seuils[] = {
-    {"2019", {54054, 75675.6}},
+    {"2019", {45636.5, 63891.1}},
+    {"2020", {46182.5, 64655.5}},
+    {"2021", {46899.12, 65658.77}},
+    {"2022", {49359.91, 69103.88}},
+    {"2023", {52036.83, 72851.56}},
+    {"2024", {52416, 73382.4}},
     {"2025", {48648.6, 71351.28}},
 };
 

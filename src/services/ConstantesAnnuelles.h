@@ -22,7 +22,7 @@ float TauxSocialB();
 
 // The yearly pay up to which the salaried statement takes the reduced
 // sickness and family-allowance employer rates, in euros, by year (the rows
-// of data/param/seuils-taux-reduits.csv).
+// of data/param/seuils-taux-reduits.csv, one a year from 2019).
 struct SeuilsTauxReduits {
     double maladie;
     double famille;

@@ -114,15 +114,16 @@ TEST(EcransExemple, ShortLayoutPrintsTheLiabilityAndLeadsToTheMedals)
     const Sortie t = execute("pdftotext", {"-layout", q(dir.path() / "court.pdf"), "-"}, 60000);
     ASSERT_EQ(t.status, 0) << t.err;
     // The liability of ARNAUD and of the company ends its line, after the
-    // window's probable indemnity (56 077); the financing plan's undiscounted
-    // payout (678 759) is not printed.
+    // window's probable indemnity (56 077); the probable indemnities total
+    // the sum of their rounded cells, as the financing plan's payouts do
+    // (678 760).
     const std::string arnaud = ligneDe(t.out, "ARNAUD");
     const size_t passif = arnaud.rfind("18 628");
     ASSERT_NE(passif, std::string::npos) << arnaud;
     EXPECT_EQ(arnaud.find_first_not_of(' ', passif + 6), std::string::npos) << arnaud;
     EXPECT_LT(arnaud.find("56 077"), passif) << arnaud;
     EXPECT_NE(t.out.find("258 335"), std::string::npos);
-    EXPECT_EQ(t.out.find("678 759"), std::string::npos);
+    EXPECT_NE(t.out.find("678 760"), std::string::npos);
 }
 
 // A person saved with an entry date after the study date and no salary leaves
@@ -136,7 +137,7 @@ TEST(EcransExemple, AFutureHireLeavesTheFinancingPlanAlone)
     ASSERT_FALSE(impression.empty());
     const std::string plan = "expect window IFC_SOL_IFC\n"
                              "expect field PASSIF=  258335\n"
-                             "expect field TOTAL,1=   678759\n"
+                             "expect field TOTAL,1=   678760\n"
                              "expect field TOTAL,2=   678753\n"
                              "expect field TOTAL,3=   678754\n"
                              "expect field TOTAL,4=   678760\n"
@@ -336,7 +337,7 @@ TEST(EcransExemple, APersonAddedAfterTheOptionsPrintsTheSameWhateverTheScreensBe
     EXPECT_NE(siennes.find("* 13,35                42 000                 46 711"), std::string::npos) << siennes;
     EXPECT_NE(siennes.find("61                  2049               * 13,35         46 711"), std::string::npos) << siennes;
     EXPECT_EQ(siennes.find("2053"), std::string::npos) << siennes;
-    EXPECT_NE(textes[0].find("276 722"), std::string::npos);
+    EXPECT_NE(textes[0].find("272 479"), std::string::npos);
     EXPECT_EQ(textes[0].find("260 329"), std::string::npos);
 }
 

@@ -430,7 +430,7 @@ TEST(EtudeExemple, AReadOnlyCompanyPrintsTheStudyOfTheWritableOne)
         EXPECT_EQ(t.status, 0) << t.err;
         return std::pair{montre(journal, "IFC2_IFC", "TOTAL,3"), t.out};
     };
-    for (const auto& [origine, passif] : {std::pair{racine, std::string("275794")}, std::pair{importee, std::string()}}) {
+    for (const auto& [origine, passif] : {std::pair{racine, std::string("271765")}, std::pair{importee, std::string()}}) {
         SCOPED_TRACE(origine.filename().string());
         const auto reference = imprimeCopie(origine, origine.filename().string() + "-ecriture", "");
         ASSERT_GT(std::count(reference.second.begin(), reference.second.end(), '\f'), 30);
@@ -1264,6 +1264,82 @@ TEST(EtudeExemple, TheRecapitulationAndTheMedalTablesAddUpAcrossAndDown)
         }
         EXPECT_EQ(syntheses, 2);
     }
+}
+
+// Each amount of the IFC results and of the financing plan is rounded once
+// from its exact value, and each total adds the amounts its column shows: the
+// results window (BERTHIER's indemnity without charges, 19 058.67, shows
+// 19 059), the financing window and the study's plan, whose « Coût » row is
+// the window's totals.
+TEST(EtudeExemple, EachTotalAddsTheRoundedAmountsOfItsColumn)
+{
+    IFC_REQUIRE_TOOL("pdftotext");
+    TempDir dir;
+    const Sortie r = joueExemple(dir.path(), dir.path() / "racine");
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    std::string fenetre;
+    std::map<std::string, std::vector<std::vector<std::string>>> rangees;
+    std::map<std::string, std::map<int, int64_t>> totaux;
+    for (const std::string& l : lignes(readBytes(dir.path() / "exemple.log"))) {
+        const std::string ajout = "Table,Ajoute,";
+        if (l.rfind("Ouvre,", 0) == 0) {
+            fenetre = l.substr(6);
+        } else if (l.rfind(ajout, 0) == 0 && l.find('=') != std::string::npos) {
+            std::vector<std::string> cellules;
+            std::istringstream in(l.substr(l.find('=') + 1));
+            for (std::string c; std::getline(in, c, '\t');)
+                cellules.push_back(sansBlancs(c));
+            rangees[fenetre].push_back(cellules);
+        } else if (l.rfind("AFFICHE,TOTAL,", 0) == 0) {
+            const size_t egal = l.find('=');
+            totaux[fenetre][std::stoi(l.substr(14, egal - 14))] = std::stoll(sansBlancs(l.substr(egal + 1)));
+        } else if (l.rfind("AFFICHE,PU3=", 0) == 0) {
+            totaux[fenetre][0] = std::stoll(sansBlancs(l.substr(12)));
+        }
+    }
+    const auto entier = [](const std::string& c) -> int64_t { return c.empty() ? 0 : std::stoll(c); };
+    const auto somme = [&](const std::string& f, size_t colonne) {
+        int64_t s = 0;
+        for (const auto& c : rangees[f])
+            s += colonne < c.size() ? entier(c[colonne]) : 0;
+        return s;
+    };
+
+    // The detailed results: indemnity, charges, present value, liability.
+    ASSERT_EQ(rangees["IFC2_IFC"].size(), 19u);
+    const std::pair<int, size_t> resultats[] = {{1, 4}, {2, 5}, {4, 9}, {3, 11}};
+    for (const auto& [total, colonne] : resultats)
+        EXPECT_EQ(totaux["IFC2_IFC"][total], somme("IFC2_IFC", colonne)) << "TOTAL," << total;
+    bool berthier = false;
+    for (const auto& c : rangees["IFC2_IFC"])
+        if (c[0] == "BERTHIERAnne") {
+            berthier = true;
+            EXPECT_EQ(c[4], "19059");
+            EXPECT_EQ(c[5], "5718");
+        }
+    EXPECT_TRUE(berthier);
+
+    // The financing window: payouts, periodic premiums, the combination's
+    // premiums after its single premium, the single premium.
+    const auto& plan = rangees["IFC_SOL_IFC"];
+    ASSERT_EQ(plan.size(), 27u);
+    const std::map<int, int64_t>& solution = totaux["IFC_SOL_IFC"];
+    EXPECT_EQ(solution.at(1), somme("IFC_SOL_IFC", 1));
+    EXPECT_EQ(solution.at(2), somme("IFC_SOL_IFC", 2));
+    EXPECT_EQ(solution.at(3), solution.at(0) + somme("IFC_SOL_IFC", 4));
+    EXPECT_EQ(solution.at(1), 678760);
+
+    // The study's plan: its « Coût » row prints the window's totals.
+    const Sortie t = execute("pdftotext", {"-layout", q(dir.path() / "etude-ifc.pdf"), "-"}, 60000);
+    ASSERT_EQ(t.status, 0) << t.err;
+    std::string cout;
+    std::istringstream in(t.out);
+    for (std::string ligne; std::getline(in, ligne);)
+        if (const std::string r = sansBlancs(ligne); r.rfind("Coût", 0) == 0 && r.size() > 5 && std::isdigit(static_cast<unsigned char>(r[5])))
+            cout = ligne;
+    EXPECT_EQ(sansBlancs(cout), "Coût" + std::to_string(solution.at(1)) + std::to_string(solution.at(2)) + std::to_string(solution.at(3)) + std::to_string(solution.at(4)))
+        << cout;
 }
 
 // With no program to open documents (no xdg-open), the preview's « PDF » and

@@ -194,6 +194,36 @@ TEST_F(EcransCalculIFCTest, DetailWithoutChosenCellKeepsTheAgesAndFloorsTheYears
     EXPECT_EQ(s.annees, 0);
 }
 
+// A person whose card names no agreement, in a company that names none, is
+// valued by the legal minimum: the detail window shows its months and amounts
+// at every age, those of the departure the results window values being its
+// (the voluntary departure at 67: 2 months of 30,000); a retirement by the
+// employer takes the dismissal rows' quarter of a month a year, without
+// contribution, before the full-rate age, 2 months and the 30 % contribution
+// at 67.
+TEST_F(EcransCalculIFCTest, TheDetailOfAPersonWithoutAgreementShowsTheLegalMinimum)
+{
+    SOCIETE.setText(societe::CODCCN, "");
+    HModifie("SOCIETE");
+    ajoutePersonne({.code = "F", .nom = "FUTUR", .prenom = "Emile", .convention = "", .miseRetraite = 67});
+    std::string reponse;
+    AlloueTableauxIFC();
+    joue("expect window IFC2_IFC\n"
+         "expect line TABLE1,2=~FUTUR Emile\t67\t\n"
+         "expect line TABLE1,2=~\t    30000\t     5000\t      195\t\n"
+         "select TABLE1=2\n"
+         "answer SEL\n"
+         "expect window IFC3_IFC\n"
+         "expect field NOM=FUTUR Emile\n"
+         "expect line TABLE1,1=60\t2030\t25.00\t 2.000\t     5000\t      195\t 6.251\t    15627\t         \n"
+         "expect line TABLE1,8=~67\t2037\t32.00\t 2.000\t     5000\t      195\t 2.000\t     5000\t     1500\n"
+         "answer ESC\n"
+         "expect window IFC2_IFC\n"
+         "answer ESC\n",
+         [&] { EcranResultatsIFC(reponse); });
+    LibereTableauxIFC();
+}
+
 // ---------------------------------------------------------- result windows
 
 // Item 13: the financing window on the liability of the short layout.

@@ -108,16 +108,17 @@ TEST_F(EcritGraphesIFCTest, RowTextsAreFixedWidthFieldsEachFollowedByAComma)
         const char* sexe;
         int16_t depart;
         const char* annee;
-        float mois, indemnite, charges;
+        float mois, indemnite, charges, horsCharges;
         const char *minimum, *licenciement;
         const char* texte;
     };
     const std::vector<Cas> cas = {
-        {"000000012", "1", 45, "1", 65, "2045", 2.5f, 12346, 3456, " ", "",
-         "000000012,1,45,1,65,2045,  2.50,    12346,     8889,     3456,,"},
-        {"B", "3", 0, "2", 0, "2020", 0, 0, 0, "*", "O", "B,3,  ,2,  ,2020,*     ,         ,         ,         ,O,"},
-        {"C", "2", 62, "2", 64, "2027", 12.25f, 1234567890.0f, 0, " ", "",
-         "C,2,62,2,64,2027, 12.25,1234567936,1234567936,         ,,"},
+        {"000000012", "1", 45, "1", 65, "2045", 2.5f, 12346, 3456, 8891, " ", "",
+         "000000012,1,45,1,65,2045,  2.50,    12346,     8889,     3456,,     8891,"},
+        {"B", "3", 0, "2", 0, "2020", 0, 0, 0, 0, "*", "O",
+         "B,3,  ,2,  ,2020,*     ,         ,         ,         ,O,         ,"},
+        {"C", "2", 62, "2", 64, "2027", 12.25f, 1234567890.0f, 0, 1234567890.0f, " ", "",
+         "C,2,62,2,64,2027, 12.25,1234567936,1234567936,         ,,1234567936,"},
     };
     for (const Cas& c : cas) {
         EntreeIFC& e = TableauxIFC[1];
@@ -131,6 +132,7 @@ TEST_F(EcritGraphesIFCTest, RowTextsAreFixedWidthFieldsEachFollowedByAComma)
         e.NbMois = c.mois;
         e.Indemnite = c.indemnite;
         e.Charges = c.charges;
+        e.HorsCharges = c.horsCharges;
         e.MarqueMinimum = c.minimum;
         e.MarqueLicenciement = c.licenciement;
         NbSalariesIFC = 1;

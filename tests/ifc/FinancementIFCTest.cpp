@@ -240,6 +240,28 @@ TEST_F(FinancementIFCTest, ThePlanEndsWithItsLastPayout)
     EXPECT_EQ(SolutionsIFC.PrimeUniqueSolution.valeur(), 0);
 }
 
+// Each total is the sum of its column's amounts as they print, each rounded
+// once: payouts of 100.40 print 100 and total 300 (not 301), indexed
+// premiums likewise; the combination's cost adds its single premium.
+TEST_F(FinancementIFCTest, EachTotalIsTheSumOfItsPrintedColumn)
+{
+    echeances({100.4f, 100.4f, 100.4f});
+    fixe(&TParametresContratIFC::PP_IND, 0.013);
+    fixe(&TParametresContratIFC::PP_REND, 0.021);
+    ASSERT_TRUE(CalculeSolutionsIFC());
+    double echeances = 0, periodiques = 0, combinaison = SolutionsIFC.PrimeUniqueCombinaison.valeur();
+    for (size_t k = 0; k < 3; ++k) {
+        const auto& l = SolutionsIFC.LignesSolutions[k];
+        echeances += ChaineEnReel(l[0].substr(l[0].find('\t') + 1));
+        periodiques += ChaineEnReel(l[2].substr(0, 8));
+        combinaison += ChaineEnReel(l[3].substr(0, 8));
+    }
+    EXPECT_EQ(echeances, 300);
+    EXPECT_EQ(SolutionsIFC.TotalEcheances.valeur(), echeances);
+    EXPECT_EQ(SolutionsIFC.TotalPrimesPeriodiques.valeur(), periodiques);
+    EXPECT_EQ(SolutionsIFC.TotalCombinaison.valeur(), combinaison);
+}
+
 // A fund that ends a hair below 0 reads "0", never "-0".
 TEST_F(FinancementIFCTest, AFundJustBelowZeroReadsZero)
 {

@@ -124,7 +124,8 @@ TEST_F(IndemniteDepartTest, RetirementBeforeTheFullRateAgeFallsOnTheDismissalRow
     EXPECT_EQ(AgeRetraiteSalarie, 67);
     // 18.0027 years: a quarter of a month a year from the first year (the
     // blank « À partir de ») gives 4.501; 4.501 + min(6.501, 5) against 4.501.
-    verifie(2, {9.501, 23752.50 + 7125.75, 30000, 7125.75, " "});
+    // A dismissal: no retirement contribution.
+    verifie(2, {9.501, 23752.50, 30000, 0, " "});
     EXPECT_EQ(ResultatIndemnite.MarqueLicenciement, "O");
 }
 
@@ -164,12 +165,13 @@ TEST_F(IndemniteDepartTest, EdgeCases)
         {"no agreement rows, voluntary column", {.code = "V", .naissance = "19700101", .entree = "20221021", .miseRetraite = 67, .salaire = 80000}, {r("00000", "1", 1), r("00000", "2", 1.5f)}, 1, {1.5, 10174.17125, 80000, 174.17125, "*"}},
         // The mark tells a legal minimum strictly more favourable.
         {"equal totals: the legal minimum, unmarked", quatorze, {r("01234", "1", 2), r("00000", "1", 2)}, 2, {2, 2600, 12000, 600, " "}},
-        // 2 months x (1 + 0.2 x (67 - 62)) against 3.
+        // 2 months x (1 + 0.2 x (67 - 62)) against 3; a dismissal, without
+        // contribution.
         {"agreement 00047 five years before the full-rate age",
          {.code = "K", .naissance = "19700101", .entree = "20050101", .convention = "00047", .miseRetraite = 62, .salaire = 12000},
          {r("00047", "3", 2), r("00000", "3", 3)},
          2,
-         {4, 5200, 12000, 1200, " "}},
+         {4, 4000, 12000, 0, " "}},
         // The contribution of the departure year, valued in 2005.
         {"departure in 2006: no contribution", {.code = "F", .naissance = "19410101", .entree = "19900101", .miseRetraite = 65, .salaire = 12000}, {r("00000", "1", 2)}, 2, {2, 2000, 12000, 0, "*"}, "20050101"},
         {"departure in December 2007: 25 %", {.code = "G", .naissance = "19421201", .entree = "19900101", .miseRetraite = 65, .salaire = 12000}, {r("00000", "1", 2)}, 2, {2, 2500, 12000, 500, "*"}, "20050101"},
@@ -194,39 +196,47 @@ TEST_F(IndemniteDepartTest, EdgeCases)
 
 // The employer's contribution on a retirement by the employer follows the
 // departure date: none before 11 October 2007, 25 % to the end of 2008, 50 %
-// to 31 August 2023, 30 % from 1 September 2023. Two months on 12,000 a year
-// (2,000); a departure date already past is the working date's.
+// to 31 August 2023, 30 % from 1 September 2023. Before the full-rate age the
+// retirement is a dismissal, valued on the dismissal rows: no contribution,
+// whatever the date. Two months on 12,000 a year (2,000); a departure date
+// already past is the working date's.
 TEST_F(IndemniteDepartTest, TheRetirementContributionFollowsTheDepartureDate)
 {
     struct Cas {
-        const char* naissance; // leaving at 65
+        const char* naissance;
+        int16_t age; // of departure
         const char* date; // the working date
         double taux;
+        const char* licenciement;
     };
     const Cas cas[] = {
-        {"19421010", "20050101", 0},
-        {"19421011", "20050101", 0.25},
-        {"19431231", "20050101", 0.25},
-        {"19440101", "20050101", 0.5},
-        {"19580831", "20200101", 0.5},
-        {"19580901", "20200101", 0.3},
-        {"19650615", "20200101", 0.3},
+        {"19421010", 65, "20050101", 0, ""},
+        {"19421011", 65, "20050101", 0.25, ""},
+        {"19431231", 65, "20050101", 0.25, ""},
+        {"19440101", 65, "20050101", 0.5, ""},
+        {"19560831", 67, "20200101", 0.5, ""},
+        {"19560901", 67, "20200101", 0.3, ""},
+        {"19630615", 67, "20200101", 0.3, ""},
+        // Before the full-rate age (67 from the births of 1953).
+        {"19580901", 65, "20200101", 0, "O"},
+        {"19630615", 66, "20200101", 0, "O"},
         // Leaving at the working date.
-        {"19500101", "20230831", 0.5},
-        {"19500101", "20230901", 0.3},
-        {"19500101", "20260315", 0.3},
+        {"19500101", 65, "20230831", 0.5, ""},
+        {"19500101", 65, "20230901", 0.3, ""},
+        {"19500101", 65, "20260315", 0.3, ""},
     };
     int n = 0;
     for (const Cas& c : cas) {
-        SCOPED_TRACE(std::string(c.naissance) + " valued on " + c.date);
+        SCOPED_TRACE(std::string(c.naissance) + " leaving at " + std::to_string(c.age) + ", valued on " + c.date);
         DateTravail = c.date;
         const std::string code = "M" + std::to_string(++n);
-        ajoutePersonne({.code = code, .naissance = c.naissance, .entree = "19900101", .miseRetraite = 65, .salaire = 12000});
+        ajoutePersonne({.code = code, .naissance = c.naissance, .entree = "19900101", .miseRetraite = c.age, .salaire = 12000});
         NbReglesIFC = 0;
         regle("00000", "4", "1", 0, 99, 0, 99, 2);
         regle("00000", "4", "3", 0, 99, 0, 99, 2); // before the full-rate age
         calcule(code);
         verifie(2, {2, 2000 * (1 + c.taux), 12000, 2000 * c.taux, "*"});
+        EXPECT_EQ(ResultatIndemnite.MarqueLicenciement, c.licenciement);
     }
 }
 

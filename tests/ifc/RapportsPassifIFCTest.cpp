@@ -168,6 +168,7 @@ TEST_F(RapportsPassifIFCTest, IndemnitiesRowTexts)
     a.MarqueMinimum = "*";
     a.Indemnite = 1123;
     a.Charges = 1000;
+    a.HorsCharges = 124; // rounded from the exact amounts: a unit above 1123 - 1000
     a.SalaireTerme = 0;
     a.ValeurActuelle = 123;
     a.Passif = 1234567;
@@ -187,7 +188,7 @@ TEST_F(RapportsPassifIFCTest, IndemnitiesRowTexts)
     EXPECT_EQ(valeur("P", col(2, 2)), "3,5");
     EXPECT_EQ(valeur("P", col(2, 3)), "* 3,5");
     EXPECT_EQ(valeur("P", col(3, 3)), "         ");
-    EXPECT_EQ(valeur("P", col(4, 3)), "      123");
+    EXPECT_EQ(valeur("P", col(4, 3)), "      124");
     EXPECT_EQ(valeur("P", col(5, 3)), "     1000");
     EXPECT_EQ(valeur("P", col(9, 3)), "      123");
     EXPECT_EQ(valeur("P", col(11, 3)), "  1234567");
@@ -643,9 +644,9 @@ TEST_F(PassifTest, FinancingFromTheRowsAndAFreshComputation)
 }
 
 // The financing assumptions print their value when it is 0; a fund's balance
-// that the premium search leaves just under 0 (above -100, the search's own
-// tolerance) is an exhausted fund and prints 0, a real shortfall prints.
-TEST_F(PassifTest, FinancingZerosAndExhaustedFunds)
+// prints as it is, a deficit of a few euros that the premium search leaves
+// included (the next year starts from it), 0 where it rounds to 0.
+TEST_F(PassifTest, FinancingZerosAndFundsAsTheyAre)
 {
     lignesEchange(false);
     const std::string& s = CodeSocieteCourante;
@@ -657,8 +658,8 @@ TEST_F(PassifTest, FinancingZerosAndExhaustedFunds)
     PrepareIFCPassif("P,O,O,O");
     const std::map<std::string, std::string> attendus = {
         {"PFCOL11", "0 €"}, {"PFCOL21", "0,00 %"}, {"PFCOL51", "0,00 %"}, {"PFCOL2001", "1 000"}, {"PFCOL3001", ""}, // not a balance: unchanged
-        {"PFCOL4001", "0"},
-        {"PFCOL6001", "0"},
+        {"PFCOL4001", "-12"},
+        {"PFCOL6001", "- 100"},
         {"PFCOL7001", "- 100"},
         {"PFCOL4002", "0"},
         {"PFCOL6002", "- 250"},

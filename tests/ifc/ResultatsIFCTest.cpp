@@ -97,6 +97,7 @@ protected:
         e.MarqueMinimum = " ";
         e.Indemnite = indemnite;
         e.Charges = charges;
+        e.HorsCharges = indemnite - charges;
         e.SalaireTerme = 30000;
         e.ValeurActuelle = indemnite / 2;
         e.Passif = indemnite / 4;
@@ -279,14 +280,14 @@ TEST_F(ResultatsIFCTest, ShortLayoutAndItsPrintShowTheLiability)
 {
     AffichageSyntheseIFC = true;
     entree("A", "1", 23209, 7736);
-    entree("B", "3", 40000, 10000);
+    entree("B", "3", 40000, 10000).MarqueLicenciement = "O";
     ScriptedRuntime& r = ouvre("answer ESC\n");
     std::string reponse;
     AfficheResultatsIFC(reponse);
     // Turnover 1, survival 81000/90000: 20888 and 36000; liabilities 5802 and 10000.
     EXPECT_EQ(commencant(r, "Table,Ajoute,TABLE1="),
-              (std::vector<std::string>{"Table,Ajoute,TABLE1= \t67\t2037\t2.50\t    15473\t     7736\t    20888\t     5802\tA",
-                                        "Table,Ajoute,TABLE1= \t67\t2037\t2.50\t    30000\t    10000\t    36000\t    10000\tB"}));
+              (std::vector<std::string>{"Table,Ajoute,TABLE1= \t67\t2037\t2.50\t    15473\t     7736\t    20888\t     5802\tA\t",
+                                        "Table,Ajoute,TABLE1= \t67\t2037\t2.50\t    30000\t    10000\t    36000\t    10000\tB\tO"}));
     EXPECT_EQ(compte(r, "ECRAN,SELECTION,+,MEDAILLE"), 0);
     EXPECT_EQ(compte(r, "AFFICHE,TOTAL,3=    15802"), 1);
     EXPECT_EQ(compte(r, "AFFICHE,TOTAL,4=    56888"), 1);
@@ -309,6 +310,9 @@ TEST_F(ResultatsIFCTest, ShortLayoutAndItsPrintShowTheLiability)
     EXPECT_EQ(valeur(p, "IFCPLCOL13002"), "2037");
     EXPECT_EQ(valeur(p, "IFCPLCOL14002"), "    36000");
     EXPECT_EQ(valeur(p, "IFCPLCOL14003"), "56 888");
+    // The red line of a dismissal-basis row, and its note, in this print too.
+    EXPECT_EQ(valeur(p, "IFCPLCOUL001"), "");
+    EXPECT_EQ(valeur(p, "IFCPLCOUL002"), "O");
 }
 
 // The weighted indemnity is rounded once, as its cell shows it, and its

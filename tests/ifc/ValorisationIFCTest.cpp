@@ -113,6 +113,8 @@ TEST_F(ValorisationIFCTest, ExecutiveRetiredByTheEmployer)
     EXPECT_EQ(e.AnneeDepart, "2037");
     EXPECT_FLOAT_EQ(e.NbMois, 4);
     verifie(1, {20114, 4642, 46418, 11711, 7320, " ", ""});
+    // 15,472.55 without charges: rounded once, not 20,114 - 4,642.
+    EXPECT_EQ(e.HorsCharges, 15473);
     EXPECT_NEAR(e.AncienneteActuelle, 7301.0 / 365, 1e-5);
     EXPECT_NEAR(e.AncienneteDepart, 11681.0 / 365, 1e-5);
 }
@@ -240,7 +242,8 @@ TEST_F(ValorisationIFCTest, RetirementValuedOnTheDismissalBasis)
     CalculeIFCSalaries();
     ASSERT_EQ(NbSalariesIFC, 1);
     // 9.501 months: the blank « À partir de » counts from the first year.
-    verifie(1, {30878, 7126, 30000, 18782, 15652, " ", "O"});
+    // A dismissal: no retirement contribution.
+    verifie(1, {23752, 0, 30000, 14448, 12040, " ", "O"});
 }
 
 TEST_F(ValorisationIFCTest, ExclusionsAndPersonsAlreadyGone)
@@ -270,9 +273,9 @@ TEST_F(ValorisationIFCTest, ExclusionsAndPersonsAlreadyGone)
     EXPECT_EQ(rangs, (std::vector<int32_t>{2, 3, 1}));
     // F leaves at the working date, 66 in 2025: retired by the employer
     // before the full-rate age, on the legal dismissal row (a quarter of a
-    // month, 30 % of contribution, each rounded half to even), with nothing
-    // left to weigh or discount.
-    verifie(1, {812, 188, 30000, 812, 812, "*", "O"});
+    // month, no contribution: a dismissal), with nothing left to weigh or
+    // discount.
+    verifie(1, {625, 0, 30000, 625, 625, "*", "O"});
     EXPECT_EQ(TableauxIFC[1].AnneeDepart, "2025");
     EXPECT_EQ(TableauxIFC[1].AgeDepart, 66);
     EXPECT_FLOAT_EQ(TableauxIFC[1].NbMois, 0.25f);

@@ -350,9 +350,12 @@ TEST_F(EtatSalarie, EdgeCases)
 }
 
 // The reduced sickness (0.07) and family (0.0345, no employee share) rates
-// hold up to 2.5 and 3.5 SMIC up to 2024 (54,054 and 75,675.60), up to 2.25
-// and 3.3 SMIC of 1 January 2025 from 2025 (48,648.60 and 71,351.28): the
-// year of the yearly social values decides, a later year taking 2025's.
+// hold up to the year's thresholds: 2.5 and 3.5 times the year's SMIC in
+// 2023 (52,036.83 and 72,851.56), that of 31 December 2023 in 2024 (52,416
+// and 73,382.40), 2.25 and 3.3 times that of 1 January 2025 from 2025
+// (48,648.60 and 71,351.28): the year of the yearly social values decides, a
+// later year taking 2025's. 53,000 is above every year's sickness threshold;
+// 52,200 is above 2023's alone of the three.
 TEST_F(EtatSalarie, ReducedSicknessAndFamilyRatesFollowTheYearsThresholds)
 {
     tauxParDefaut();
@@ -362,15 +365,22 @@ TEST_F(EtatSalarie, ReducedSicknessAndFamilyRatesFollowTheYearsThresholds)
         double maladie, famille; // employer rates of lines 02 and 07
     };
     const Cas cas[] = {
-        {"2024", 50000, 0.07, 0.0345},
-        {"2025", 50000, 0.13f, 0.0345},
+        {"2023", 53000, 0.13f, 0.0345},
+        {"2024", 53000, 0.13f, 0.0345},
+        {"2025", 53000, 0.13f, 0.0345},
+        {"2023", 52200, 0.13f, 0.0345},
+        {"2024", 52200, 0.07, 0.0345},
+        {"2025", 52200, 0.13f, 0.0345},
+        {"2019", 45636.5, 0.07, 0.0345},
+        {"2019", 45636.51, 0.13f, 0.0345},
+        {"2024", 52416, 0.07, 0.0345},
+        {"2024", 52416.01, 0.13f, 0.0345},
         {"2026", 50000, 0.13f, 0.0345},
-        {"2024", 54054, 0.07, 0.0345},
-        {"2024", 54054.01, 0.13f, 0.0345},
-        {"2025", 54054, 0.13f, 0.0345},
-        {"2024", 75675, 0.13f, 0.0345},
-        {"2024", 75676, 0.13f, 0.0525f},
-        {"2025", 75675, 0.13f, 0.0525f},
+        {"2023", 72851.56, 0.13f, 0.0345},
+        {"2023", 72851.57, 0.13f, 0.0525f},
+        {"2024", 73382.4, 0.13f, 0.0345},
+        {"2024", 73382.41, 0.13f, 0.0525f},
+        {"2025", 72000, 0.13f, 0.0525f},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(std::string(c.annee) + " " + std::to_string(c.salaire));

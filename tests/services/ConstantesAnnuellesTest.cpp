@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -64,15 +65,19 @@ TEST_F(ConstantesAnnuelles, WithoutYearTheWorkingDateDecides)
 }
 
 // The reduced sickness and family thresholds are the shipped reference rows,
-// each the product of its SMIC count and yearly SMIC; a year between two rows
-// takes the earlier one, a year before the first the first.
+// one a year, each the product of its SMIC count and the year's SMIC, month
+// by month, to the cent below; a year before the first takes the first, a
+// year after the last the last.
 TEST_F(ConstantesAnnuelles, ReducedRateThresholdsAreTheReferenceRows)
 {
     std::ifstream fichier(DossierDonneesReference() / "param" / "seuils-taux-reduits.csv");
     ASSERT_TRUE(fichier.good());
     std::string ligne;
     std::getline(fichier, ligne);
-    EXPECT_EQ(ligne.rfind("year;sickness_smic;family_smic;smic_hourly;smic_yearly;sickness_threshold;family_threshold;", 0), 0u);
+    EXPECT_EQ(ligne.rfind("year;sickness_smic;family_smic;smic_hourly_months;smic_yearly;sickness_threshold;family_"
+                          "threshold;",
+                          0),
+              0u);
     std::vector<std::string> annees;
     while (std::getline(fichier, ligne)) {
         if (ligne.empty())
@@ -82,24 +87,41 @@ TEST_F(ConstantesAnnuelles, ReducedRateThresholdsAreTheReferenceRows)
         SCOPED_TRACE(champs[0]);
         EXPECT_TRUE(champs[8].empty()) << "a ninth field: " << ligne;
         const auto nombre = [&](size_t i) { return std::stod(champs[i]); };
-        EXPECT_NEAR(nombre(4), nombre(3) * 1820, 0.005);
-        EXPECT_NEAR(nombre(5), nombre(1) * nombre(4), 0.005);
-        EXPECT_NEAR(nombre(6), nombre(2) * nombre(4), 0.005);
+        // "10.25x9+10.48x3": the hourly SMIC of each month.
+        std::vector<std::string> periodes;
+        DecoupeSeparateur(champs[3], periodes, 12, "+");
+        double heuresMois = 0;
+        int mois = 0;
+        for (const std::string& p : periodes) {
+            if (p.empty())
+                continue;
+            const size_t x = p.find('x');
+            ASSERT_NE(x, std::string::npos) << p;
+            heuresMois += std::stod(p.substr(0, x)) * std::stoi(p.substr(x + 1));
+            mois += std::stoi(p.substr(x + 1));
+        }
+        EXPECT_EQ(mois, 12);
+        const double smic = heuresMois * 1820 / 12;
+        const auto auCentimeInferieur = [](double v) { return std::floor(v * 100 + 1e-6) / 100; };
+        EXPECT_NEAR(nombre(4), auCentimeInferieur(smic), 1e-6);
+        EXPECT_NEAR(nombre(5), auCentimeInferieur(nombre(1) * smic), 1e-6);
+        EXPECT_NEAR(nombre(6), auCentimeInferieur(nombre(2) * smic), 1e-6);
         EXPECT_FALSE(champs[7].empty());
         const SeuilsTauxReduits s = SeuilsTauxReduitsAnnee(champs[0]);
         EXPECT_EQ(s.maladie, nombre(5));
         EXPECT_EQ(s.famille, nombre(6));
         annees.push_back(champs[0]);
     }
-    ASSERT_EQ(annees, (std::vector<std::string>{"2019", "2025"}));
+    ASSERT_EQ(annees, (std::vector<std::string>{"2019", "2020", "2021", "2022", "2023", "2024", "2025"}));
 
     struct Cas {
         const char* annee;
         double maladie, famille;
     };
     const Cas cas[] = {
-        {"2010", 54054, 75675.6},
-        {"2024", 54054, 75675.6},
+        {"2010", 45636.5, 63891.1},
+        {"2023", 52036.83, 72851.56},
+        {"2024", 52416, 73382.4}, // the SMIC of 31 December 2023
         {"2025", 48648.6, 71351.28},
         {"2026", 48648.6, 71351.28},
         {"", 48648.6, 71351.28}, // the clock's year

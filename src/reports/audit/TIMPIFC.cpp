@@ -257,7 +257,10 @@ void TIMPIFC::ChapitreFiscaliteEntreprise()
                 {"Elle est recouvrée par les organismes de recouvrement des cotisations de Sécurité Sociale.",
                  "L'employeur déclare chaque année à l'URSSAF, avant le 31 janvier, les départs en préretraite, les "
                  "mises à la retraite et les licenciements de salariés âgés de 60 ans ou plus.",
-                 "Les entreprises qui déposent la DADS-U sont dispensées de cette déclaration."});
+                 "Les entreprises qui déposent la DADS-U sont dispensées de cette déclaration.",
+                 "Lorsque le salarié n'a pas atteint l'âge du taux plein, sa mise à la retraite par l'employeur "
+                 "constitue un licenciement (article L1237-8 du Code du travail) : l'indemnité, calculée alors sur la "
+                 "base d'une indemnité de licenciement, n'est pas soumise à cette contribution."});
     intertitre("Charges sociales patronales pour indemnité de départ volontaire");
     impression.EcritTexte("L'accord national interprofessionnel de 1977 prévoit une indemnité de départ volontaire ");
     impression.DefinitStyle(police, ",TAILLE:09,GRAS");

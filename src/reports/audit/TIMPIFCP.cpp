@@ -16,6 +16,9 @@
 namespace {
 
 const std::string kLargeurTotale = "250"; // a note across the table
+// The short layout's departure age: « ** » before it marks an age entered by
+// hand.
+constexpr int kColonneAgeDepart = 12;
 
 // How a cell prints: as read, in months, thousands-separated.
 enum class Forme { Texte,
@@ -113,7 +116,7 @@ void TIMPIFCP::ChapitreIFC()
     // Summed in double, rounded once when printed: a single-precision sum
     // would lose units past 16 777 216.
     std::vector<double> totaux(colonnes.size(), 0.0);
-    bool minimumLegal = false, ligneRouge = false;
+    bool minimumLegal = false, ligneRouge = false, ageManuel = false;
     const int nombre = ChaineEnEntier(LitVariable("IFCPNB1")); // the lines plus one
     for (int i = 1; i < nombre; ++i) {
         const std::string ligne = rowNumber(i);
@@ -126,8 +129,11 @@ void TIMPIFCP::ChapitreIFC()
             if (c.sommee)
                 totaux[k] += ChaineEnReel(texte);
             // The age's « ** » marks settings entered by hand, not the minimum.
-            if (c.forme != Forme::Texte && SupprimeEspaces(texte).rfind('*', 0) == 0)
+            const bool marque = SupprimeEspaces(texte).rfind('*', 0) == 0;
+            if (marque && c.forme != Forme::Texte)
                 minimumLegal = true;
+            if (marque && c.numero == kColonneAgeDepart)
+                ageManuel = true;
             if (c.forme == Forme::Mois)
                 texte = MoisImprimes(texte);
             else if (c.forme == Forme::Chiffres)
@@ -151,6 +157,11 @@ void TIMPIFCP::ChapitreIFC()
     impression.AppliqueStyle("TEXTE2");
     LigneSuivante();
     LigneSuivante();
+    if (ageManuel) {
+        impression.EcritTexte("(**) Âge de départ saisi manuellement, non recalculé par les options générales.", 18,
+                              {}, 1);
+        LigneSuivante();
+    }
     if (ligneRouge)
         impression.EcritTexte("Une ligne rouge indique que les calculs ont été effectués sur la base d'une indemnité "
                               "de licenciement.",

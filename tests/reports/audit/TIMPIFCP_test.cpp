@@ -112,7 +112,8 @@ TEST(TIMPIFCP, TotalsAreExactSumsOfTheWholeAmounts)
 // The short layout's print shows the columns of its window and totals each
 // amount column under itself: the indemnity, the charges, the probable and
 // the corrected indemnity, nothing under the others. The age's « ** » (settings
-// entered by hand) is no legal-minimum mark; the months' « * » is.
+// entered by hand) is no legal-minimum mark, and has its own legend; the
+// months' « * » is.
 TEST(TIMPIFCP, TheShortLayoutTotalsTheColumnsItShows)
 {
     struct Case {
@@ -140,6 +141,9 @@ TEST(TIMPIFCP, TheShortLayoutTotalsTheColumnsItShows)
                                                               << texte;
         EXPECT_EQ(texte.find("\nVAP\n"), std::string::npos) << texte;
         EXPECT_EQ(texte.find("(*)") != std::string::npos, c.note) << texte;
+        EXPECT_NE(texte.find("(**) Âge de départ saisi manuellement, non recalculé par les options générales."),
+                  std::string::npos)
+            << texte;
 
         // Each total under the cells it adds, and no other figure on its row.
         const std::vector<std::pair<std::string, std::string>> totaux
@@ -230,6 +234,44 @@ TEST(TIMPIFCP, TheNotesStayOnThePageOfTheirMarks)
         EXPECT_NE(b.texteDePage(derniere).find("NOM" + std::to_string(lignes) + "\n"), std::string::npos)
             << b.texteDePage(derniere);
     }
+    // The short layout's legend of an age entered by hand as well.
+    for (int lignes = 1; lignes <= 70; ++lignes) {
+        SCOPED_TRACE(std::to_string(lignes) + " short");
+        ReportBench b;
+        ecritIFC(b, lignes);
+        b.ecrit("IFCPSYNTHESE", "O");
+        b.ecrit(cle(12, lignes), "**67");
+        b.ecrit(cle(2, lignes), "* 2.50");
+        b.ecrit("IFCPLCOUL" + rowNumber(lignes), "O");
+        b.imprime<TIMPIFCP>("IWIMPIFCP", "O,O,N,O");
+        const size_t derniere = b.nombrePages() - 1;
+        for (const char* note : {"(*) Le minimum légal est plus favorable.",
+                                 "(**) Âge de départ saisi manuellement, non recalculé par les options générales.",
+                                 "Une ligne rouge indique que les calculs ont été effectués sur la base d'une indemnité de licenciement."}) {
+            ASSERT_NE(b.texte(derniere, note), nullptr) << note;
+        }
+        EXPECT_NE(b.texteDePage(derniere).find("NOM" + std::to_string(lignes) + "\n"), std::string::npos)
+            << b.texteDePage(derniere);
+    }
+}
+
+// The age's « ** » is not the legal minimum's mark: a page whose only star
+// is an age entered by hand carries no legal-minimum note.
+TEST(TIMPIFCP, AnAgeEnteredByHandIsNotTheLegalMinimumsMark)
+{
+    ReportBench b;
+    ecritIFC(b, 60);
+    b.ecrit("IFCPSYNTHESE", "O");
+    b.ecrit(cle(12, 1), "**67");
+    b.ecrit(cle(2, 60), "* 2.50");
+    b.imprime<TIMPIFCP>("IWIMPIFCP", "O,O,N,O");
+    const size_t derniere = b.nombrePages() - 1;
+    ASSERT_GT(derniere, 1u);
+    const char* note = "(*) Le minimum légal est plus favorable.";
+    for (size_t p = 0; p < derniere; ++p)
+        EXPECT_EQ(b.texte(p, note), nullptr) << "page " << p + 1 << "\n"
+                                             << b.texteDePage(p);
+    EXPECT_NE(b.texte(derniere, note), nullptr);
 }
 
 // However long the table, and wherever its marked line is, the legal

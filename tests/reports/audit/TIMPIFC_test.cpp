@@ -241,7 +241,11 @@ TEST_F(TIMPIFCTest, EmployerContributionRatesByPeriodWithTheirSource)
               "- 25 % pour les indemnités versées du 11 octobre 2007 au 31 décembre 2008,",
               "- 50 % pour les indemnités versées du 1er janvier 2009 au 31 août 2023,",
               "- 30 % pour les indemnités versées à compter du 1er septembre 2023 (loi n° 2023-270 du 14 avril 2023, "
-              "article 4)."})
+              "article 4).",
+              // Before the full-rate age, a dismissal: no contribution.
+              "sa mise à la retraite par l'employeur constitue un licenciement (article L1237-8 du Code du travail) : "
+              "l'indemnité, calculée alors sur la base d'une indemnité de licenciement, n'est pas soumise à cette "
+              "contribution."})
             EXPECT_NE(texte.find(sansBlancs(attendu)), std::string::npos) << attendu << "\n"
                                                                           << b.toutLeTexte();
         EXPECT_EQ(texte.find(sansBlancs("à compter du 1er janvier 2009")), std::string::npos);
