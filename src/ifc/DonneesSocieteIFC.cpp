@@ -305,10 +305,8 @@ void impHommes(const std::string& argument, const PersonnelALaDate* personnel)
             continue;
         // A director, salaried or not, is in no list printed and no staff.
         const std::string categorieLue = sansBlancsFinaux(CLISOC.text(clisoc::CATEGORIE));
-        if (DirigeantSalarie(categorieLue, CLISOC.text(clisoc::Dirigeant))) {
+        if (DirigeantSalarie(categorieLue, CLISOC.text(clisoc::Dirigeant)))
             dirigeants.emplace_back(CLISOC.text(clisoc::CODCLI), sansBlancsFinaux(CLISOC.text(clisoc::NOM)) + " " + sansBlancsFinaux(CLISOC.text(clisoc::PRENOM)));
-            continue;
-        }
         const int ligne = LigneEffectifs(categorieLue, CLISOC.text(clisoc::Dirigeant));
         const int categorie = std::max(ligne, 0);
         const std::string naissance = CLISOC.text(clisoc::DateNaiss);
