@@ -9,6 +9,7 @@
 #include "services/Conversions.h"
 #include "services/ParamDTA.h"
 #include "services/WinDev.h"
+#include "services/dossier/PyramideAges.h"
 #include "services/dossier/RoutinesFenetres.h"
 #include "services/dossier/SalaireExact.h"
 #include "services/tables/Champs.h"
@@ -84,11 +85,13 @@ struct Categorie {
 };
 
 // The label pair of a person by its category, agreement category and
-// director flag. Directors, those of category "1" included, are reported as
-// managing executives and article-36 staff as executives, the status they
-// are assimilated to.
+// director flag. Directors, non-salaried (category "0") or salaried
+// (DirigeantSalarie), are reported as managing executives and article-36
+// staff as executives, the status they are assimilated to.
 Categorie categorie(const std::string& cat, const std::string& qualification, const std::string& dirigeant)
 {
+    if (DirigeantSalarie(cat, dirigeant))
+        return {"Cadre Dirigeant", "3"};
     if (cat == "3") {
         if (qualification == "4")
             return {"Employe", "6"};
@@ -99,7 +102,7 @@ Categorie categorie(const std::string& cat, const std::string& qualification, co
         return {"Non Cadre", "1"};
     }
     if (cat == "1")
-        return qualification == "1" || dirigeant == "1" ? Categorie{"Cadre Dirigeant", "3"} : Categorie{"Cadre", "4"};
+        return qualification == "1" ? Categorie{"Cadre Dirigeant", "3"} : Categorie{"Cadre", "4"};
     if (cat == "0")
         return {"Cadre Dirigeant", "3"};
     return {"Cadre", "4"}; // "2"

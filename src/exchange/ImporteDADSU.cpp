@@ -1039,7 +1039,8 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule, BilanDADSU* bilanDemande)
             if (std::any_of(passe.etablissements.begin(), passe.etablissements.end(), declare))
                 return true;
             const std::string siret = siretDeclarant(CLISOC);
-            const bool absent = CLISOC.text(clisoc::Dirigeant) != "1"
+            // A salaried director may be declared by no file.
+            const bool absent = !DirigeantSalarie(CLISOC.text(clisoc::CATEGORIE), CLISOC.text(clisoc::Dirigeant))
                 && (siret.empty() ? ficheDeclaree : std::find(siretsFichier.begin(), siretsFichier.end(), siret) != siretsFichier.end())
                 && (fin.empty() || SupprimeEspaces(CLISOC.text(clisoc::DateEntreprise)) <= fin);
             nonDeclares.push_back({CLISOC.text(clisoc::CODCLI), nom, prenom, naissance, absent});

@@ -297,12 +297,17 @@ void impHommes(const std::string& argument, const PersonnelALaDate* personnel)
             ages += saisis * milieux[bande - 1];
             avecAge += saisis;
         }
+    // The salaried directors present, named apart: code, name.
+    std::vector<std::pair<std::string, std::string>> dirigeants;
     for (HLitRecherche("CLISOC", "CODSOC", CodeSocieteCourante); personneDeLaSociete();
          HLitSuivant("CLISOC", "CODSOC")) {
         if (!PresentALaDate(CLISOC.text(clisoc::DateEntreprise), aujourdhui))
             continue;
         // A director, salaried or not, is in no list printed and no staff.
-        const int ligne = LigneEffectifs(sansBlancsFinaux(CLISOC.text(clisoc::CATEGORIE)), CLISOC.text(clisoc::Dirigeant));
+        const std::string categorieLue = sansBlancsFinaux(CLISOC.text(clisoc::CATEGORIE));
+        if (DirigeantSalarie(categorieLue, CLISOC.text(clisoc::Dirigeant)))
+            dirigeants.emplace_back(CLISOC.text(clisoc::CODCLI), sansBlancsFinaux(CLISOC.text(clisoc::NOM)) + " " + sansBlancsFinaux(CLISOC.text(clisoc::PRENOM)));
+        const int ligne = LigneEffectifs(categorieLue, CLISOC.text(clisoc::Dirigeant));
         const int categorie = std::max(ligne, 0);
         const std::string naissance = CLISOC.text(clisoc::DateNaiss);
         // In whole years, as the lists print them.
@@ -331,19 +336,35 @@ void impHommes(const std::string& argument, const PersonnelALaDate* personnel)
                                                                        : ", tous saisis par leur seul effectif dans la pyramide des âges.")
                                                         : ", dont " + comptes + ".");
     }
+    // The salaried directors, whom the liability pages name as not valued:
+    // in no row of the table and no list, named apart, by their codes.
+    std::sort(dirigeants.begin(), dirigeants.end());
+    std::vector<std::string> nomsDirigeants;
+    for (const auto& [code, nom] : dirigeants)
+        nomsDirigeants.push_back(nom);
+    const bool unDirigeant = nomsDirigeants.size() == 1;
+    const std::string dirigeantsNommes = nomsDirigeants.empty()
+        ? std::string()
+        : (unDirigeant ? "Son dirigeant salarié, " : "Ses dirigeants salariés, ") + EnumerationFrancaise(nomsDirigeants) + ", ";
+    if (!dirigeantsNommes.empty())
+        phrase += " " + dirigeantsNommes + (unDirigeant ? "n'est pas compté" : "ne sont pas comptés") + " dans cet effectif.";
+
     const bool personneListee
         = std::any_of(personnes.begin(), personnes.end(), [](const Lu& p) { return p.categorie > 0; });
+    std::string nonListes;
     if (saisis > 0 && !personneListee)
-        EcritVariable(prefixe, "HOMSAISIS",
-                      "Aucun salarié n'est listé : "
-                          + std::string(saisis == 1 ? "le salarié de la société est saisi par son seul effectif"
-                                                    : "les " + std::to_string(saisis)
-                                                + " salariés de la société sont saisis par leur seul effectif")
-                          + " dans la pyramide des âges.");
+        nonListes = "Aucun salarié n'est listé : "
+            + std::string(saisis == 1 ? "le salarié de la société est saisi par son seul effectif"
+                                      : "les " + std::to_string(saisis) + " salariés de la société sont saisis par leur seul effectif")
+            + " dans la pyramide des âges.";
     else if (saisis > 0)
-        EcritVariable(prefixe, "HOMSAISIS",
-                      (saisis == 1 ? "S'y ajoute " : "S'y ajoutent ") + comptes
-                          + (saisis == 1 ? ", qui n'est pas listé." : ", qui ne sont pas listés."));
+        nonListes = (saisis == 1 ? "S'y ajoute " : "S'y ajoutent ") + comptes
+            + (saisis == 1 ? ", qui n'est pas listé." : ", qui ne sont pas listés.");
+    if (!dirigeantsNommes.empty())
+        nonListes += (nonListes.empty() ? "" : " ") + dirigeantsNommes
+            + (unDirigeant ? "n'est pas listé." : "ne sont pas listés.");
+    if (!nonListes.empty())
+        EcritVariable(prefixe, "HOMSAISIS", nonListes);
 
     if (avecAge > 0) {
         const double moyenne = ages / avecAge;

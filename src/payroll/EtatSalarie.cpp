@@ -688,6 +688,15 @@ ResultatEtatSalarie DresseEtatSalarie(const ContexteEtats& contexte, const Socie
     return r;
 }
 
+bool DirigeantEtat(const RecordBuffer& personne)
+{
+    const std::string categorie = personne.text(clisoc::CATEGORIE);
+    const std::string dirigeant = personne.text(clisoc::Dirigeant);
+    if (CodeLogiciel == "CALVENTO")
+        return categorie == "1" && dirigeant == "1";
+    return DirigeantSalarie(categorie, dirigeant);
+}
+
 bool DirigeantEtat(const std::string& Personne)
 {
     const std::vector<uint8_t> personneSauvee = CLISOC.save();
@@ -695,7 +704,7 @@ bool DirigeantEtat(const std::string& Personne)
     HLitRecherche("CLISOC", "CODCLISOC", cle);
     if (HEnDehors() || CLISOC.keyText(1) != cle)
         CLISOC.clear();
-    const bool dirigeant = CLISOC.text(clisoc::CATEGORIE) == "1" && CLISOC.text(clisoc::Dirigeant) == "1";
+    const bool dirigeant = DirigeantEtat(CLISOC);
     CLISOC.restore(personneSauvee);
     return dirigeant;
 }

@@ -185,10 +185,14 @@ struct ResultatEtatSalarie {
 ResultatEtatSalarie DresseEtatSalarie(const ContexteEtats& contexte, const SocieteEtat& societe,
                                       const PersonneEtat& personne, const RemunerationEtat& paie, bool simule);
 
-// Whether the CLISOC row that the statement's key of `Personne`
-// (CleEtatPersonne) finds is an executive director's (category "1" and
-// manager); a missing row is an ordinary employee's. The CLISOC buffer is
-// given back as it was.
+// Whether the person of a CLISOC row is, for the statements, an executive
+// director, who pays no unemployment insurance: a salaried director
+// (DirigeantSalarie); in the optimisation edition, whose « Dirigeant » tells
+// an associate, an associate of category "1", as before.
+bool DirigeantEtat(const RecordBuffer& personne);
+// The same for the CLISOC row that the statement's key of `Personne`
+// (CleEtatPersonne) finds; a missing row is an ordinary employee's. The
+// CLISOC buffer is given back as it was.
 bool DirigeantEtat(const std::string& Personne);
 
 // The statement of `Personne` for the yearly pay `Salaire` (without the two

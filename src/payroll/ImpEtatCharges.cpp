@@ -87,10 +87,11 @@ void colonne(const std::string& prefixe, int colonne, int ligne, const std::stri
     EcritVariable(prefixe, "COL" + std::to_string(colonne) + rowNumber(ligne), valeur);
 }
 
-// FINTAB2 and FINTAB3 for a director.
+// FINTAB2 and FINTAB3 for a director whose statement kept the unemployment
+// contribution aside (the person in CLISOC).
 void finDirigeant(const std::string& prefixe, const std::string& chomage)
 {
-    if (CLISOC.text(clisoc::Dirigeant) != "1")
+    if (!DirigeantEtat(CLISOC))
         return;
     EcritVariable(prefixe, "FINTAB2", kFinTab2);
     EcritVariable(prefixe, "FINTAB3", kFinTab3 + chomage + ".");

@@ -91,6 +91,11 @@ float ReportTableDocument::EcritCelluleTableau(const std::string& texte)
     return document_.EcritCelluleTableau(texte);
 }
 
+float ReportTableDocument::EcritCelluleBornee(const std::string& texte, int avant, int apres)
+{
+    return document_.EcritCelluleTableau(texte, avant, apres);
+}
+
 void ReportTableDocument::DessineTableau()
 {
     document_.DessineTableau();

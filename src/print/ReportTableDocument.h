@@ -31,6 +31,7 @@ public:
     void StylePolice(int bits) override;
     void CouleurTexte(TableColor couleur) override;
     float EcritCelluleTableau(const std::string& texte) override;
+    float EcritCelluleBornee(const std::string& texte, int avant, int apres) override;
     void DessineTableau() override;
     void ReinitMarges() override;
     float basDePage() override;

@@ -1205,17 +1205,34 @@ void TTableau::drawRow(int p, bool hautDePage)
         document_.CouleurTexte(couleurPolice(premiere));
         document_.EcritCelluleTableau("");
     }
-    for (size_t i = 0; i < l.Colonnes.size(); ++i) {
+    // The row's texts first: a text runs over the blank cells beside it
+    // only, never into another text.
+    const size_t n = l.Colonnes.size();
+    std::vector<std::string_view> lus(n);
+    for (size_t i = 0; i < n; ++i) {
+        lus[i] = textes.fini() ? std::string_view() : textes.suivant();
+        if (enHaut && static_cast<size_t>(enHaut->cellule) == i + 1)
+            lus[i] = enHaut->texte;
+    }
+    const auto blanc = [&](size_t i) { return masque || lus[i].find_first_not_of(' ') == std::string_view::npos; };
+    // Blank cells just before and just after each cell.
+    std::vector<int> avant(n, 0), apres(n, 0);
+    for (size_t i = 1; i < n; ++i)
+        avant[i] = blanc(i - 1) ? avant[i - 1] + 1 : 0;
+    for (size_t i = n; i-- > 1;)
+        apres[i - 1] = blanc(i) ? apres[i] + 1 : 0;
+    for (size_t i = 0; i < n; ++i) {
         const TColonne& c = l.Colonnes[i];
         document_.ChoisitPoliceNom(c.Police.Nom);
         document_.Taille(tailles[i]);
         document_.StylePolice(8 | 16 | 32); // bold, italic and underline off
         document_.StylePolice(stylePolice(c));
         document_.CouleurTexte(couleurPolice(c));
-        std::string_view texte = textes.fini() ? std::string_view() : textes.suivant();
-        if (enHaut && static_cast<size_t>(enHaut->cellule) == i + 1)
-            texte = enHaut->texte;
-        document_.EcritCelluleTableau(masque ? std::string() : std::string(texte));
+        const std::string_view texte = lus[i];
+        if (blanc(i))
+            document_.EcritCelluleTableau(masque ? std::string() : std::string(texte));
+        else
+            document_.EcritCelluleBornee(std::string(texte), avant[i], apres[i]);
         if (!masqueTextes_ && !marqueRenvoi_.empty() && l.Genre == GenreLigne::Corps) {
             // The mark, not a longer run of its last character (« ** » is
             // not the note of « * »).

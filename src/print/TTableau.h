@@ -73,6 +73,13 @@ public:
     virtual void StylePolice(int bits) = 0;
     virtual void CouleurTexte(TableColor couleur) = 0;
     virtual float EcritCelluleTableau(const std::string& texte) = 0;
+    // The same for a cell whose text may run over `avant` cells before it
+    // and `apres` after it at most (the blank ones beside it), drawn smaller
+    // where it is wider. By default, as above.
+    virtual float EcritCelluleBornee(const std::string& texte, int /*avant*/, int /*apres*/)
+    {
+        return EcritCelluleTableau(texte);
+    }
     virtual void DessineTableau() = 0;
     virtual void ReinitMarges() = 0;
 

@@ -559,7 +559,7 @@ void Timp_rtf_document::NouvelleLigneTableau()
     Rtf.DebutTexteCellule();
 }
 
-float Timp_rtf_document::EcritCelluleTableau(const std::string& texte)
+float Timp_rtf_document::EcritCelluleTableau(const std::string& texte, int avant, int apres)
 {
     cadreCorps();
     if (Rtf.CorpsGarde()) {
@@ -573,7 +573,7 @@ float Timp_rtf_document::EcritCelluleTableau(const std::string& texte)
     } else {
         Rtf.AjouteLigne({}); // counted only
     }
-    Canevas.printTab(texte);
+    Canevas.printTab(texte, avant, apres);
     if (celluleCourante_ < colonneSuivante_)
         ++celluleCourante_;
     return static_cast<float>(Canevas.yPos());

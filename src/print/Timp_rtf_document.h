@@ -117,7 +117,9 @@ public:
                               float epaisseur, float largeur, int ombrage, int alignement);
     void MarqueTableau();
     void NouvelleLigneTableau();
-    float EcritCelluleTableau(const std::string& texte);
+    // The cell's text on the page may run over `avant` and `apres` cells
+    // beside it (-1: up to the table's edge; PageCanvas::printTab).
+    float EcritCelluleTableau(const std::string& texte, int avant = -1, int apres = -1);
     void DessineTableau();
     void ReinitMarges();
     bool PageVide() const;

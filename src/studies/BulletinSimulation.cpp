@@ -297,7 +297,7 @@ void SimulationBulletin(const std::string& categorie, std::string& reponse)
         ExecuteWinDev("Affiche,NETFISC =" + groupe(s.netImposable));
         AfficheChamp("Interr1", EtatSimule ? "1" : "0");
 
-        if (CLISOC.text(clisoc::Dirigeant) == "1") {
+        if (DirigeantEtat(CLISOC)) {
             // The unemployment insurance a director does not pay.
             const CotisationsChomage c = CotisationsChomageTheoriques;
             ExecuteWinDev("OUVRE," + nomFenetre("Bulpai2"));

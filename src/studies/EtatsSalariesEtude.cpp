@@ -112,7 +112,7 @@ std::string nomSynthese(const std::string& personne, bool& dirigeant)
     HLitRecherche("CLISOC", "CODCLISOC", cle);
     if (HEnDehors() || CLISOC.keyText(1) != cle)
         CLISOC.clear();
-    dirigeant = CLISOC.text(clisoc::Dirigeant) == "1";
+    dirigeant = DirigeantEtat(CLISOC);
     return NettoieChaine(CLISOC.text(clisoc::NOM), 2) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 2);
 }
 

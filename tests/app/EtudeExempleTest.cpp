@@ -1508,9 +1508,9 @@ TEST(EtudeExemple, TheWorkforcePageCountsThePersonsListedAtEveryStudyDate)
 // (« Dirigeant » Oui), whom no valuation values, and a person born on
 // 01-01-1958, entered in 2005, retired by the employer at 67 on 01-01-2025.
 // Printed at five study dates, in both print styles: the valuation page and
-// the recapitulations name the director where they say whom they value, and
-// the person is valued
-// at his departure, then, that date past, as leaving at the study date: a
+// the recapitulations name the director where they say whom they value, the
+// workforce page where it says whom it counts and lists, and the person is
+// valued at his departure, then, that date past, as leaving at the study date: a
 // seniority prorata of 1 at most, equal to 1 once the date is past, his
 // liability his present value; in a later year, his indemnity is owed in the
 // study's year, at his age of that year, word for word on the commitment
@@ -1570,13 +1570,19 @@ TEST(EtudeExemple, ADirectorIsNamedAndAPersonPastHisDepartureLeavesAtTheStudyDat
                   std::string::npos)
             << texte;
         // The workforce page counts him in no row: a salaried director is
-        // no « Dirigeant non salarié », nor staff; no list names him.
+        // no « Dirigeant non salarié », nor staff; no list names him. Its
+        // sentence and its lists name him apart.
         const EffectifsImprimes effectifs = effectifsImprimes(t.out);
         ASSERT_EQ(effectifs.tableau.size(), 6u) << t.out;
         EXPECT_EQ(effectifs.tableau.at("Dirigeants non salariés"), 0);
         EXPECT_EQ(effectifs.tableau.at("Cadres"), effectifs.listes.at("Les cadres"));
         EXPECT_EQ(effectifs.phrase, effectifs.tableau.at("Total effectif salarié"));
         EXPECT_EQ(effectifs.noms.find("DURAND Paul"), std::string::npos) << effectifs.noms;
+        EXPECT_NE(texte.find(std::to_string(effectifs.phrase)
+                             + " salariés. Son dirigeant salarié, DURAND Paul, n'est pas compté dans cet effectif."),
+                  std::string::npos)
+            << texte;
+        EXPECT_NE(texte.find("Son dirigeant salarié, DURAND Paul, n'est pas listé."), std::string::npos);
         EXPECT_EQ(texte.find("Indemnités calculées pour tout le personnel."), std::string::npos);
         // So do the recapitulations of the medals and of both liabilities.
         const std::string d = e.date;

@@ -2,6 +2,7 @@
 
 #include "EchangeTestSupport.h"
 #include "platform/text/Encodage.h"
+#include "services/dossier/PyramideAges.h"
 #include "services/tables/Champs.h"
 
 #include <nlohmann/json.hpp>
@@ -126,6 +127,49 @@ TEST_F(ExporteSocieteJSONTest, ThePersonsAreTheStudysStaffAndItsDirector)
         noms.push_back(p.at("Nom").get<std::string>() + " " + p.at("LibelleCategorie").get<std::string>());
     EXPECT_EQ(noms, (std::vector<std::string>{"PRESENT Employe", "EMBAUCHE Employe", "JOUR Employe", "GERANT Cadre Dirigeant"}));
     EXPECT_EQ(e.at(1).at("DateEntreprise"), "20260101");
+    DateTravail.clear();
+}
+
+// A person goes as a director by the headcounts' rule: a non-salaried
+// director (category "0") or a salaried one (category "1", « Dirigeant »
+// Oui); « Dirigeant » in another category makes no director.
+TEST_F(ExporteSocieteJSONTest, ADirectorIsOneByTheHeadcountsRule)
+{
+    DateTravail = "20251231";
+    entreprise("ACME", "3", 60, 62, 0.01);
+    struct Cas {
+        const char* nom;
+        const char* categorie;
+        const char* dirigeant;
+        const char* libelle;
+    };
+    const Cas cas[] = {
+        {"ZERO", "0", "2", "Cadre Dirigeant"},
+        {"UN", "1", "1", "Cadre Dirigeant"},
+        {"DEUX", "2", "1", "Cadre"},
+        {"TROIS", "3", "1", "Non Cadre"},
+        {"CADRE", "1", "2", "Cadre"},
+    };
+    int n = 0;
+    for (const Cas& c : cas) {
+        personne("0100000" + std::to_string(++n) + "1", c.nom, c.categorie, c.categorie == std::string("1") ? "2" : "",
+                 1000);
+        CLISOC.setText(clisoc::Dirigeant, c.dirigeant);
+        HModifie("CLISOC");
+        const PlaceALaDate place = PlaceDeLaPersonne(CLISOC, DateTravail);
+        EXPECT_EQ(std::string(c.libelle) == "Cadre Dirigeant",
+                  place == PlaceALaDate::DirigeantNonSalarie || place == PlaceALaDate::DirigeantSalarie)
+            << c.nom;
+    }
+    const std::string octets = exporte("dirigeants.IFC");
+    ASSERT_FALSE(octets.empty());
+    const nlohmann::json j = nlohmann::json::parse(Cp1252VersUtf8(octets));
+    const auto& e = j.at("Societe").at("Effectif");
+    ASSERT_EQ(e.size(), std::size(cas));
+    for (size_t i = 0; i < std::size(cas); ++i) {
+        EXPECT_EQ(e[i].at("Nom"), cas[i].nom);
+        EXPECT_EQ(e[i].at("LibelleCategorie"), cas[i].libelle) << cas[i].nom;
+    }
     DateTravail.clear();
 }
 

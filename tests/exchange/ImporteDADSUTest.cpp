@@ -9,6 +9,7 @@
 #include "services/Conversions.h"
 #include "services/Dates.h"
 #include "services/Horloge.h"
+#include "services/dossier/PyramideAges.h"
 #include "services/dossier/SalaireExact.h"
 #include "services/dossier/Salaries.h"
 #include "services/tables/Champs.h"
@@ -2892,6 +2893,56 @@ TEST_F(ImporteDADSUTest, TheYearlyImportOffersOnlyPersonsItsFileCouldDeclare)
     EXPECT_NO_THROW(r7.finish());
     EXPECT_TRUE(envoye(r7.log(), questionAbsent("STABLE Anne")))
         << ::testing::PrintToString(r7.log());
+}
+
+// The persons the file does not declare are offered for deletion by the
+// headcounts' rule: a director, non-salaried (category "0") or salaried
+// (category "1", « Dirigeant » Oui), never; « Dirigeant » in another
+// category makes no director.
+TEST_F(ImporteDADSUTest, TheAbsentsAreTheHeadcountsSalaried)
+{
+    const EmployeDADSU stable{"STABLE", "Anne", "01011971", "", {{"01012025", "31122025", "04", "25000"}}};
+    const fs::path f = ecrit("stable.txt", fichierAlpha({stable}));
+    ScriptedRuntime& r1 = importe(f, "");
+    EXPECT_NO_THROW(r1.finish());
+    ASSERT_EQ(societes().size(), 1u);
+    const std::string code = societes()[0];
+    struct Cas {
+        const char* nom;
+        const char* categorie;
+        const char* dirigeant;
+        bool absent;
+    };
+    const Cas cas[] = {
+        {"ZERO", "0", "2", false},
+        {"UN", "1", "1", false},
+        {"DEUX", "2", "1", true},
+        {"TROIS", "3", "1", true},
+        {"CADRE", "1", "2", true},
+    };
+    int n = 0;
+    for (const Cas& c : cas) {
+        CLISOC.clear();
+        CLISOC.setText(clisoc::CODCLI, "0199999" + std::to_string(++n) + "1");
+        CLISOC.setText(clisoc::CODSOC, code);
+        CLISOC.setText(clisoc::NOM, c.nom);
+        CLISOC.setText(clisoc::PRENOM, "Louis");
+        CLISOC.setText(clisoc::CATEGORIE, c.categorie);
+        CLISOC.setText(clisoc::Dirigeant, c.dirigeant);
+        CLISOC.setText(clisoc::DateNaiss, "19600101");
+        CLISOC.setText(clisoc::DateEntreprise, "20100101");
+        HAjoute("CLISOC");
+        EXPECT_EQ(PlaceDeLaPersonne(CLISOC, "20250615") == PlaceALaDate::Salarie, c.absent) << c.nom;
+    }
+
+    ScriptedRuntime& r2 = importe(f, "no\n");
+    EXPECT_NO_THROW(r2.finish());
+    const std::vector<std::string> q = questions(r2);
+    ASSERT_EQ(q.size(), 1u) << ::testing::PrintToString(r2.log());
+    EXPECT_EQ(q[0].rfind("OUINON,3 salariés du dossier sont absents de la DADS-U : ", 0), 0u) << q[0];
+    for (const Cas& c : cas)
+        EXPECT_EQ(q[0].find(std::string(c.nom) + " Louis") != std::string::npos, c.absent) << c.nom;
+    EXPECT_EQ(personnes(code).size(), std::size(cas) + 1);
 }
 
 // A salary typed since the last import: the same file again keeps it and

@@ -101,10 +101,11 @@ TEST_F(DonneesSocieteIFCTest, TheAgeClassIsThatOfTheStaffsMeanAge)
         {{{"3", "19760101", "2"}, {"3", "19750101", "2"}, {"1", "19700101", "2"}},
          {},
          "est de 3 salariés. La moyenne d'âge est comprise entre 50 et 60 ans."},
-        // 41 and 49, beside a director of 70.
+        // 41 and 49, beside a director of 70, named apart.
         {{{"3", "19840101", "2"}, {"1", "19760101", "2"}, {"1", "19550101", "1"}},
          {},
-         "est de 2 salariés. La moyenne d'âge est comprise entre 40 et 50 ans."},
+         "est de 2 salariés. Son dirigeant salarié, NOM3 Jean, n'est pas compté dans cet effectif. La moyenne d'âge est "
+         "comprise entre 40 et 50 ans."},
         // 59 and two typed in 60 and over (63 each): 61,7.
         {{{"3", "19660101", "2"}},
          {0, 0, 0, 0, 1, 2},
@@ -144,6 +145,7 @@ TEST_F(DonneesSocieteIFCTest, TheAgeClassIsThatOfTheStaffsMeanAge)
             EXPECT_EQ(valeur("HOMqualites0"), "2");
             EXPECT_EQ(valeur("HOMqualites1"), "2");
             EXPECT_EQ(valeur("HOMCOL10" + rowNumber(1)), "NOM3 Jean");
+            EXPECT_EQ(valeur("HOMSAISIS"), "Son dirigeant salarié, NOM3 Jean, n'est pas listé.");
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "payroll/EtatSalarie.h"
 #include "payroll/LignesEtat.h"
 #include "payroll/TableSalariesEtat.h"
+#include "services/ContexteDossier.h"
 #include "services/DictionnaireImpression.h"
 #include "services/dossier/Interfa.h"
 #include "services/tables/Champs.h"
@@ -41,12 +42,12 @@ protected:
         DossierTest::TearDown();
     }
 
-    static void personne(const std::string& dirigeant)
+    static void personne(const std::string& dirigeant, const std::string& categorie = "1")
     {
         CLISOC.clear();
         CLISOC.setText(clisoc::CODCLI, "000000001");
         CLISOC.setText(clisoc::CODSOC, "01000001");
-        CLISOC.setText(clisoc::CATEGORIE, "1");
+        CLISOC.setText(clisoc::CATEGORIE, categorie);
         CLISOC.setText(clisoc::Dirigeant, dirigeant);
         CLISOC.setText(clisoc::NOM, "DUPONT");
         CLISOC.setText(clisoc::PRENOM, "Jean");
@@ -179,6 +180,42 @@ TEST_F(ImpEtatChargesTest, ClosingLinesOfTheStudyPrint)
         EXPECT_EQ(v.at("FINTAB3"), c.fintab3);
         EXPECT_EQ(v.at("FINTAB2").empty(), c.dirigeant != "1");
     }
+}
+
+// The note on the unemployment insurance a director does not pay goes with
+// the statement that keeps it aside, by one rule: a salaried director
+// (category "1", « Dirigeant » Oui), « Dirigeant » in another category
+// making none; in the optimisation edition, whose « Dirigeant » tells an
+// associate, an associate of category "1".
+TEST_F(ImpEtatChargesTest, TheDirectorsNoteFollowsTheStatementsRule)
+{
+    struct Cas {
+        const char* edition;
+        const char* categorie;
+        const char* dirigeant;
+        bool dirigeantEtat;
+    };
+    const Cas cas[] = {
+        {"IFC", "0", "2", false},
+        {"IFC", "1", "1", true},
+        {"IFC", "2", "1", false},
+        {"IFC", "3", "1", false},
+        {"IFC", "1", "2", false},
+        {"CALVENTO", "1", "1", true},
+        {"CALVENTO", "3", "1", false},
+    };
+    const std::string edition = CodeLogiciel;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.edition) + " " + c.categorie + c.dirigeant);
+        CodeLogiciel = c.edition;
+        efface("CLISOC", "CODCLISOC");
+        personne(c.dirigeant, c.categorie);
+        EXPECT_EQ(DirigeantEtat(CodePersonneCourante), c.dirigeantEtat);
+        const auto v = prepare(ImpEtatChargesBulletin, kCle + ",-1,29000.00,0", {"FINTAB2", "FINTAB3"});
+        EXPECT_EQ(v.at("FINTAB2").empty(), !c.dirigeantEtat);
+        EXPECT_EQ(v.at("FINTAB3").empty(), !c.dirigeantEtat);
+    }
+    CodeLogiciel = edition;
 }
 
 TEST_F(ImpEtatChargesTest, WithoutExchangeRowsOnlyTheTypeAndThePerson)

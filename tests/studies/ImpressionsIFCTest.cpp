@@ -217,13 +217,15 @@ TEST_F(ImpressionsIFCTest, PreparationSetsTheCategoriesAndWritesExistingStatemen
     EXPECT_EQ(textes[0].substr(0, 22), "NONCADRE Jean,  30000,");
     EXPECT_EQ(textes[1].substr(0, 22), "DU  PONT Jean,  20000,");
     // Then no article 82 premium, the director mark and the unemployment
-    // contribution, which the summary's notes read.
+    // contribution, which the summary's notes read: « Dirigeant » on a non
+    // cadre makes no director (his statement charges the unemployment
+    // insurance).
     for (size_t i = 0; i < 3; ++i) {
         std::vector<std::string> items;
         DecoupeCaractere(textes[i], items, ",", 20);
         ASSERT_GE(items.size(), 10u) << textes[i];
         EXPECT_EQ(items[7], "") << textes[i];
-        EXPECT_EQ(items[8], i == 2 ? "1" : "0") << textes[i];
+        EXPECT_EQ(items[8], "0") << textes[i];
     }
     // The preparation's statements take what the run read once: each row is
     // the row of a statement that reads everything itself, in each edition
@@ -250,9 +252,8 @@ TEST_F(ImpressionsIFCTest, PreparationSetsTheCategoriesAndWritesExistingStatemen
     ImpEtatChargesSynthese("20251231SYNTHE,,E");
     TrieVariables();
     EXPECT_EQ(LitVariableCode("20251231SYNTHE", "FINTAB1"), "");
-    EXPECT_EQ(LitVariableCode("20251231SYNTHE", "FINTAB2"),
-              "Un dirigeant mandataire social sans contrat de travail ne relève pas de l'assurance chômage. ");
-    EXPECT_EQ(LitVariableCode("20251231SYNTHE", "FINTAB3").rfind("La contribution d'assurance chômage, recouvrée par l'URSSAF, aurait été de ", 0), 0u);
+    EXPECT_EQ(LitVariableCode("20251231SYNTHE", "FINTAB2"), "");
+    EXPECT_EQ(LitVariableCode("20251231SYNTHE", "FINTAB3"), "");
     LibereVariables();
     EXPECT_NO_THROW(r.finish());
 }

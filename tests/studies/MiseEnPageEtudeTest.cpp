@@ -1,7 +1,9 @@
-// The printed IFC study of a generated company of 70 persons as a reader
-// sees its pages: nothing drawn over a page's footer or past its edges, in
-// the 2015 print style and in the older one; and its Word document, opened
-// by a word processor, laid out on as many pages with its titles whole.
+// The printed IFC study of a generated company of 70 persons, one of whom
+// has the longest name a card keeps, as a reader sees its pages: nothing
+// drawn over a page's footer or past its edges, no cell's text over
+// another's, in the 2015 print style and in the older one; and its Word
+// document, opened by a word processor, laid out on as many pages with its
+// titles whole.
 
 #include "EtudeGeneree.h"
 #include "GenerateurSociete.h"
@@ -26,6 +28,9 @@
 #include "services/Horloge.h"
 #include "services/ParamDTA.h"
 #include "services/WinDev.h"
+#include "services/tables/Champs.h"
+#include "services/tables/Enregistrement.h"
+#include "services/tables/HF.h"
 #include "studies/ImpressionsIFC.h"
 
 #include <algorithm>
@@ -57,6 +62,15 @@ protected:
         InstalleImpressionsAudit();
         InstalleImpressionsEtudes();
         generateur::GenereSociete(kPersonnes);
+        // A non cadre with the longest name a card keeps (20 and 20
+        // characters): every table's name column holds it.
+        for (HLitPremier("CLISOC", "CODSOCCLI"); !HEnDehors(); HLitSuivant("CLISOC", "CODSOCCLI"))
+            if (CLISOC.text(clisoc::CATEGORIE) == "3") {
+                CLISOC.setText(clisoc::NOM, "DUPONT-MONTGOLFIER D");
+                CLISOC.setText(clisoc::PRENOM, "Anne-Sophie Marie-Cl");
+                HModifie("CLISOC");
+                break;
+            }
     }
     void TearDown() override
     {

@@ -110,7 +110,12 @@ public:
         = 0;
     virtual void setTabShadeColor(const QColor& color) = 0;
     virtual void clearTabs() = 0;
+    // The text in the next tab's cell. It may run over the next cells, never
+    // out of the table's drawn cells; with `before` and `after` (0 or more),
+    // over that many cells on each side at most (the blank ones beside it):
+    // a text wider than its room is drawn smaller.
     virtual void printTab(std::string_view text) = 0;
+    virtual void printTab(std::string_view text, int before, int after) = 0;
 
     // Drawing.
     virtual void setPen(const QColor& color, PenStyle style, double widthMm) = 0;
@@ -219,6 +224,7 @@ public:
     void setTabShadeColor(const QColor& color) override { tabShade_ = color; }
     void clearTabs() override;
     void printTab(std::string_view text) override;
+    void printTab(std::string_view text, int before, int after) override;
     const std::vector<TabStop>& tabs() const { return tabs_; }
 
     void setPen(const QColor& color, PenStyle style, double widthMm) override;

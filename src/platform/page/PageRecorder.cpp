@@ -525,11 +525,17 @@ void PageRecorder::clearTabs()
 
 void PageRecorder::printTab(std::string_view s)
 {
+    printTab(s, -1, -1);
+}
+
+void PageRecorder::printTab(std::string_view s, int before, int after)
+{
     if (nextTab_ >= tabs_.size()) {
         print(s);
         return;
     }
-    const TabStop& t = tabs_[nextTab_++];
+    const size_t tab = nextTab_++;
+    const TabStop& t = tabs_[tab];
     const double top = lineTop(), bottom = top + lineHeight_;
     const double left = t.posMm, right = t.posMm + t.widthMm;
     if (t.shadePercent > 0)
@@ -546,9 +552,10 @@ void PageRecorder::printTab(std::string_view s)
             addCell(LineOp{left, bottom, right, bottom, t.pen});
     }
     // A text may run into the next cells, never out of the table's drawn
-    // cells (a blank cell placing the table on the page is not part of it):
-    // one that would is drawn smaller, to the width it has up to the table's
-    // edge. A table that draws no cell has no edge to keep to.
+    // cells (a blank cell placing the table on the page is not part of it),
+    // nor past the cells it is given: one that would is drawn smaller, to the
+    // width it has up to that edge. A table that draws no cell and a text
+    // given no cells have no edge to keep to.
     double anchor = left + t.marginMm;
     if (t.align == Align::Right)
         anchor = right - t.marginMm;
@@ -556,11 +563,22 @@ void PageRecorder::printTab(std::string_view s)
         anchor = (left + right) / 2;
     // Only the size may change for the cell.
     const double keptSizePt = font_.sizePt;
-    if (tabsDrawn_) {
+    const bool bounded = before >= 0 || after >= 0;
+    if (tabsDrawn_ || bounded) {
+        double leftEdge = tabsDrawn_ ? drawnLeftMm_ : -std::numeric_limits<double>::infinity();
+        double rightEdge = tabsDrawn_ ? drawnRightMm_ : std::numeric_limits<double>::infinity();
+        if (before >= 0) {
+            const TabStop& first = tabs_[tab - std::min(tab, static_cast<size_t>(before))];
+            leftEdge = std::max(leftEdge, first.posMm);
+        }
+        if (after >= 0) {
+            const TabStop& last = tabs_[std::min(tabs_.size() - 1, tab + static_cast<size_t>(after))];
+            rightEdge = std::min(rightEdge, last.posMm + last.widthMm);
+        }
         // Rounding keeps order: the least of the edges plus the margin is the
         // least of each edge plus the margin.
-        const double tableLeft = drawnLeftMm_ + t.marginMm;
-        const double tableRight = drawnRightMm_ - t.marginMm;
+        const double tableLeft = leftEdge + t.marginMm;
+        const double tableRight = rightEdge - t.marginMm;
         const double room = t.align == Align::Right ? anchor - tableLeft
             : t.align == Align::Center              ? 2 * std::min(anchor - tableLeft, tableRight - anchor)
                                                     : tableRight - anchor;

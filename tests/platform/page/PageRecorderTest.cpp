@@ -897,6 +897,52 @@ TEST(PageRecorder, ACellTextNeverLeavesItsTable)
     }
 }
 
+// A text given the cells it may run over (the blank ones beside it) keeps to
+// them, drawn smaller where it is wider, whatever room the table's edge
+// leaves; given none, to its own cell.
+TEST(PageRecorder, ACellTextKeepsToTheCellsItIsGiven)
+{
+    const std::string moyenne = "Indemnité de fin";
+    struct Cas {
+        const char* nom;
+        Align align;
+        int before, after;
+        double gauche, droite; // its room, margins included
+        bool reduit;
+    };
+    // Three cells of 20 mm from 10 mm, the text in the middle one.
+    const Cas cas[] = {
+        {"left, next cell taken", Align::Left, 1, 0, 30, 50, true},
+        {"left, next cell blank", Align::Left, 0, 1, 30, 70, false},
+        {"right, previous cell taken", Align::Right, 0, 1, 30, 50, true},
+        {"right, previous cell blank", Align::Right, 1, 0, 10, 50, false},
+        {"centred between two texts", Align::Center, 0, 0, 30, 50, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        PageRecorder r;
+        r.newPage();
+        r.setFont("Arial", 10);
+        ASSERT_GT(r.textWidthMm(moyenne), 18);
+        ASSERT_LT(r.textWidthMm(moyenne), 38);
+        r.setPen(Qt::black, PenStyle::Solid, 0.2);
+        for (int i = 0; i < 3; ++i)
+            r.setTab(i ? std::nullopt : std::optional<double>(10), c.align, 20, 1, 15, 0);
+        r.printTab("");
+        r.printTab(moyenne, c.before, c.after);
+        const TextOp* t = nullptr;
+        for (const PageOp& op : r.document().pages.back().ops)
+            if (const auto* x = std::get_if<TextOp>(&op))
+                t = x->text == moyenne ? x : t;
+        ASSERT_NE(t, nullptr);
+        const QRectF bornes = opBoundsMm(PageOp(*t));
+        EXPECT_GE(bornes.left(), c.gauche + 1 - 1e-6);
+        EXPECT_LE(bornes.right(), c.droite - 1 + 1e-6);
+        EXPECT_EQ(t->font->sizePt < 10, c.reduit);
+        EXPECT_EQ(r.font().sizePt, 10);
+    }
+}
+
 // The table's edge is kept as the stops are set; this is the walk over
 // every stop at each cell that it replaced, on tables whose drawn stops come
 // in any order, with white, unshaded, unbordered and penless ones among
