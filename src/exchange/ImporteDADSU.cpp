@@ -1109,9 +1109,8 @@ void ImporteDADSU(bool societeSeule)
                 InsereSalariesDADSU(d, societeSeule, &bilan);
             if (d.EnErreur() || !unite.valide()) {
                 unite.annule();
-                const EchecEcritureHF* echec = echecs.premier();
                 ExecuteWinDev("ERREUR,L'import de la DADS-U est annulé : aucune donnée n'a été enregistrée."
-                              + (echec ? " " + echec->message : std::string()));
+                              + (echecs.premier() ? " " + echecs.premier()->message : std::string()));
             } else {
                 ExecuteWinDev("INFO," + MessageFinDADSU(bilan, societeSeule));
             }
