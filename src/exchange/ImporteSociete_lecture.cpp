@@ -172,8 +172,8 @@ bool LectureArchive::parcourt(std::string_view table, const std::function<bool(s
     std::vector<uint8_t> lu;
     std::vector<uint8_t> donnees;
     while (lecteur.suivant(lu)) {
-        // Older and newer layouts: shorter records leave the newer fields
-        // zero, longer ones are cut to the current size.
+        // An older archive's shorter records leave the newer fields zero
+        // (verifie refuses any other length).
         donnees.assign(taille, 0);
         std::copy_n(lu.begin(), std::min(lu.size(), taille), donnees.begin());
         if (!f(donnees))
