@@ -600,7 +600,8 @@ TEST_F(ImporteSocieteTest, ACutOrNamelessArchiveIsRefusedBeforeItReplacesTheDoss
         {"a person without a name", "CLISOC.EXT", sansNom,
          "ERREUR,Fichier CLISOC.EXT invalide : son enregistrement 2 (personne 010000021) n'a pas de nom : import annulé."},
     };
-    const auto avant = instantane();
+    HFerme("");
+    const std::string avant = contenuBase(donnees.path() / HFFichierBase);
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         std::vector<Membre> m;
@@ -608,13 +609,15 @@ TEST_F(ImporteSocieteTest, ACutOrNamelessArchiveIsRefusedBeforeItReplacesTheDoss
             m.push_back({nom, nom == c.membre ? c.octets : octets});
         const fs::path archive = sorties.path() / "coupee.zip";
         archiveBrute(archive, m);
-        ScriptedRuntime& r = script("set directori2=" + archive.string() + "\nanswer TF0\n");
+        // The user would confirm the company and say « Oui » to replacing
+        // it; the import ends before either is asked.
+        ScriptedRuntime& r = script("set directori2=" + archive.string() + "\nanswer TF0\nanswer TF0\nyes\n");
         EXPECT_FALSE(ImporteSociete(-1, ""));
-        EXPECT_NO_THROW(r.finish());
         EXPECT_EQ(compte(r.log(), "ERREUR,") + compte(r.log(), "INFO,"), 1) << ::testing::PrintToString(r.log());
         EXPECT_TRUE(envoye(r.log(), c.message)) << ::testing::PrintToString(r.log());
         EXPECT_EQ(compte(r.log(), "OUINON,"), 0);
-        EXPECT_EQ(instantane(), avant);
+        HFerme("");
+        EXPECT_TRUE(contenuBase(donnees.path() / HFFichierBase) == avant) << "the dossier changed";
         EXPECT_EQ(importsRestes(), 0);
     }
 }
