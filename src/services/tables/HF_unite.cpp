@@ -158,7 +158,6 @@ bool joinUnit(Folder& folder, std::string& error)
     Engine& e = engine();
     if (e.unitDepth == 0 || folder.store->inTransaction())
         return true;
-    // Its writes so far are gone: a new transaction would land the rest alone.
     if (std::find(e.unitFolders.begin(), e.unitFolders.end(), e.folder) != e.unitFolders.end()) {
         error = kUniteInterrompue;
         return false;
@@ -464,8 +463,7 @@ bool HTransactionEcrit()
             continue;
         const std::string path = dossier; // the rollback forgets the unit's folders
         e.writeStatus = HFWriteStatus::Failed;
-        e.lastError = "Les modifications n'ont pas pu être enregistrées dans le " + dossierCite(path) + " : " + error
-            + ". Toutes les modifications de l'opération en cours sont annulées." + conseilSansPlace(error);
+        e.lastError = unitFailure(path, error);
         rollbackUnit();
         e.unitFailed = true;
         showWriteError(path, e.lastError, error);
