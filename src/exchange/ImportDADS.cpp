@@ -97,6 +97,9 @@ bool importeDADS(Contexte& c, const std::string& nom)
         ExecuteWinDev("ERREUR,Fichier DADS incomplet : " + coupe + ", qui n'est pas importé.");
     AfficheChamp("NBTOTAL", std::to_string(lecture.total));
 
+    // A write or read the engine could not do is said once, in the import's
+    // closing message.
+    const EchecsEcritureHF echecs;
     TransactionHF unite;
     for (const dads::Enregistrement& e : lecture.enregistrements) {
         AfficheChamp("NBTRAITE", std::to_string(e.numero));
@@ -116,7 +119,8 @@ bool importeDADS(Contexte& c, const std::string& nom)
         c.arret = true;
     if (c.arret || !unite.valide()) {
         unite.annule();
-        ExecuteWinDev("ERREUR,L'import du fichier DADS est annulé : aucune donnée n'a été enregistrée.");
+        ExecuteWinDev("ERREUR,L'import du fichier DADS est annulé : aucune donnée n'a été enregistrée."
+                      + (echecs.premier() ? " " + echecs.premier()->message : std::string()));
         return false;
     }
     if (lecture.ignores > 0)

@@ -362,6 +362,9 @@ bool ImporteListe(Contexte& c)
         return false;
     const Colonnes col = AnalyseEntete(c, liste.entete);
 
+    // A write or read the engine could not do is said once, in the import's
+    // closing message.
+    const EchecsEcritureHF echecs;
     TransactionHF unite;
     if (!code.empty()) {
         HLitRecherche("SOCIETE", "CODSOC", code);
@@ -387,7 +390,8 @@ bool ImporteListe(Contexte& c)
         c.arret = true;
     if (c.arret || !unite.valide()) {
         unite.annule();
-        ExecuteWinDev("ERREUR,L'import de la liste est annulé : aucune donnée n'a été enregistrée.");
+        ExecuteWinDev("ERREUR,L'import de la liste est annulé : aucune donnée n'a été enregistrée."
+                      + (echecs.premier() ? " " + echecs.premier()->message : std::string()));
         return false;
     }
     return true;

@@ -1167,6 +1167,9 @@ void ImporteDADSU(bool societeSeule)
     if (reponse != "ESC" && !d.EnErreur()) {
         ControleDADSU(d);
         if (!d.EnErreur()) {
+            // A write or read the engine could not do is said once, in the
+            // import's closing message.
+            const EchecsEcritureHF echecs;
             TransactionHF unite;
             BilanDADSU bilan;
             RechercheSociete(d, &bilan);
@@ -1182,7 +1185,8 @@ void ImporteDADSU(bool societeSeule)
                 InsereSalariesDADSU(d, societeSeule, &bilan);
             if (d.EnErreur() || !unite.valide()) {
                 unite.annule();
-                ExecuteWinDev("ERREUR,L'import de la DADS-U est annulé : aucune donnée n'a été enregistrée.");
+                ExecuteWinDev("ERREUR,L'import de la DADS-U est annulé : aucune donnée n'a été enregistrée."
+                              + (echecs.premier() ? " " + echecs.premier()->message : std::string()));
             } else {
                 ExecuteWinDev("INFO," + MessageFinDADSU(bilan, societeSeule));
             }

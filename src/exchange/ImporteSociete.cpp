@@ -320,7 +320,9 @@ bool ImporteSociete(int32_t mode, const std::string& archiveDonnee, const Limite
     PositionneFenetre();
     attente = true;
     LectureArchive lecture(dossier.chemin(), ecrits);
-    if (!lecture.verifie())
+    // An archive of this installation (the server's copy, a duplication)
+    // gives back the dossier as it was, a person without a name included.
+    if (!lecture.verifie(mode == -1))
         return fin(false);
     if (lecture.nombre("SOCIETE") == 0) {
         ExecuteWinDev("ERREUR,L'archive " + archive + " ne contient aucune entreprise : import annulé.");

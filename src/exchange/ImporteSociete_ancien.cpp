@@ -24,10 +24,6 @@ namespace import_societe {
 
 namespace {
 
-// CLIENT record.
-constexpr int kOffsetNumeroClient = 3; // string of 6
-constexpr int kOffsetTypeClient = 10; // string of 1
-
 // CLISOC fields fed by the older tables.
 constexpr int kOffsetRevenusSaisis = 62; // string of 1, "O"
 constexpr int kOffset60002 = 610;

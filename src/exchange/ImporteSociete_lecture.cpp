@@ -2,6 +2,7 @@
 
 #include "exchange/ArchiveDossier.h"
 #include "platform/process/NativePath.h"
+#include "services/Conversions.h"
 #include "services/WinDev.h"
 #include "services/dossier/FichierEXT.h"
 #include "services/tables/Enregistrement.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 namespace import_societe {
 
@@ -63,7 +65,32 @@ bool DebutTableArchiveValide(std::string_view debut)
     return longueur >= 2 && longueur <= kLongueurMax && (debut.size() < 9 || debut[8] == ' ');
 }
 
-bool LectureArchive::verifie()
+namespace {
+
+// The table whose records a table file holds: the user agreements' files
+// hold rows of CCN and IFC.
+std::string tableDesEnregistrements(std::string_view table)
+{
+    return table == kTableConventionsArchive ? "CCN" : table == kTableReglesArchive ? "IFC"
+                                                                                    : std::string(table);
+}
+
+// `quoi` follows the record's number: " a 169 octets ...".
+bool refuse(std::string_view table, size_t rang, const std::string& quoi)
+{
+    ExecuteWinDev("ERREUR,Fichier " + fichierTable(table) + " invalide : son enregistrement " + std::to_string(rang) + quoi
+                  + " : import annulé.");
+    return false;
+}
+
+std::string sansNom(const std::string& personne)
+{
+    return (EstVide(personne) ? std::string() : " (personne " + NettoieChaine(personne, 3) + ")") + " n'a pas de nom";
+}
+
+} // namespace
+
+bool LectureArchive::verifie(bool nommees)
 {
     for (const auto& [table, membre] : fichiers_) {
         size_t n = 0;
@@ -73,7 +100,58 @@ bool LectureArchive::verifie()
         }
         nombres_[table] = n;
     }
-    return ConventionsArchiveValides(*this);
+    return longueursValides() && (!nommees || personnesNommees()) && ConventionsArchiveValides(*this);
+}
+
+// A record cut or grown would come in as a row emptied of what the archive
+// lost, over the dossier's own.
+bool LectureArchive::longueursValides() const
+{
+    // Older versions wrote shorter records, which read with their newer
+    // fields zero; no version wrote longer ones.
+    const bool ancienne = present("CLIENT");
+    for (const auto& [table, membre] : fichiers_) {
+        LecteurEXT lecteur;
+        if (nombre(table) == 0 || !lecteur.ouvre(dossier_ / membre, 0, true))
+            continue;
+        const int32_t taille = TailleEnreg(tableDesEnregistrements(table));
+        const int32_t lue = lecteur.longueur() - 1;
+        if (lue > taille || (lue < taille && !ancienne))
+            return refuse(table, 1,
+                          " a " + std::to_string(lue) + " octets au lieu des " + std::to_string(taille) + " de la table "
+                              + tableDesEnregistrements(table));
+    }
+    return true;
+}
+
+// A person without a name would come in as one, over the dossier's own.
+bool LectureArchive::personnesNommees() const
+{
+    // The persons an older archive's CLIENT records make, which its CLISOC
+    // records of the same number complete.
+    std::set<std::string> clients;
+    size_t rang = 0;
+    bool valide = parcourt("CLIENT", [&](std::vector<uint8_t>& rec) {
+        ++rang;
+        const std::string type = litTexte(rec.data(), kOffsetTypeClient, 1);
+        const std::string numero = litTexte(rec.data(), kOffsetNumeroClient, 6);
+        if (type != "1" && type != "0")
+            return true;
+        if (EstVide(litTexte(rec.data(), kOffsetNomClient, 20)))
+            return refuse("CLIENT", rang, sansNom(numero));
+        if (type == "1")
+            clients.insert(numero);
+        return true;
+    });
+    rang = 0;
+    valide = valide && parcourt("CLISOC", [&](std::vector<uint8_t>& rec) {
+                 ++rang;
+                 const std::string code = litTexte(rec.data(), 0, kLongueurCodePersonne);
+                 if (!EstVide(litTexte(rec.data(), kOffsetNomClisoc, 20)) || clients.count(Milieu(code, 3, 6)))
+                     return true;
+                 return refuse("CLISOC", rang, sansNom(code));
+             });
+    return valide;
 }
 
 size_t LectureArchive::nombre(std::string_view table) const
@@ -87,19 +165,15 @@ bool LectureArchive::parcourt(std::string_view table, const std::function<bool(s
     const auto it = fichiers_.find(std::string(table));
     if (it == fichiers_.end())
         return true;
-    // The user agreements' files hold rows of CCN and IFC.
-    const std::string enreg = table == kTableConventionsArchive ? "CCN"
-        : table == kTableReglesArchive                          ? "IFC"
-                                                                : std::string(table);
-    const size_t taille = static_cast<size_t>(TailleEnreg(enreg));
+    const size_t taille = static_cast<size_t>(TailleEnreg(tableDesEnregistrements(table)));
     LecteurEXT lecteur;
     if (!lecteur.ouvre(dossier_ / it->second, 0, true))
         return true;
     std::vector<uint8_t> lu;
     std::vector<uint8_t> donnees;
     while (lecteur.suivant(lu)) {
-        // Older and newer layouts: shorter records leave the newer fields
-        // zero, longer ones are cut to the current size.
+        // An older archive's shorter records leave the newer fields zero
+        // (verifie refuses any other length).
         donnees.assign(taille, 0);
         std::copy_n(lu.begin(), std::min(lu.size(), taille), donnees.begin());
         if (!f(donnees))

@@ -13,6 +13,14 @@
 
 namespace import_societe {
 
+// Records of older archives: CLIENT (person number, type "1" the person,
+// "2" his spouse, "0" an update of his identity, name), and the name of a
+// CLISOC record.
+inline constexpr int kOffsetNumeroClient = 3; // string of 6
+inline constexpr int kOffsetTypeClient = 10; // string of 1
+inline constexpr int kOffsetNomClient = 12; // string of 20
+inline constexpr int kOffsetNomClisoc = 282; // string of 20
+
 // Longest record a table file of an archive may announce.
 inline constexpr int32_t kLongueurMax = 8192;
 // Persons one archive may carry: as many as a six-digit person number names.
@@ -39,10 +47,12 @@ public:
 
     bool present(std::string_view table) const;
     // Checks every file: a header of 8 digits giving a length of 2 to 8,192,
-    // whole records each behind a blank. False after
-    // "ERREUR,Fichier <TABLE>.EXT invalide : import annulé.", or after the
-    // refusal of ConventionsArchiveValides.
-    bool verifie();
+    // whole records each behind a blank, of its table's size (an older
+    // archive, with CLIENT.EXT, may hold shorter ones), and with `nommees`
+    // every person named. False after "ERREUR,Fichier <TABLE>.EXT invalide :
+    // ...import annulé." (naming the record refused), or after the refusal of
+    // ConventionsArchiveValides.
+    bool verifie(bool nommees);
     // Records of a checked table (0 when its file is absent).
     size_t nombre(std::string_view table) const;
     // Calls `f` with each record's data cut or zero-filled to the table's
@@ -50,6 +60,9 @@ public:
     bool parcourt(std::string_view table, const std::function<bool(std::vector<uint8_t>&)>& f) const;
 
 private:
+    bool longueursValides() const;
+    bool personnesNommees() const;
+
     std::filesystem::path dossier_;
     std::map<std::string, std::string> fichiers_; // table -> member name
     std::map<std::string, size_t> nombres_;

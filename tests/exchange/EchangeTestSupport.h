@@ -7,6 +7,7 @@
 #include "services/ContexteDossier.h"
 #include "services/WinDev.h"
 #include "services/tables/CatalogueTables.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "services/tables/TraiteEnreg.h"
@@ -93,6 +94,9 @@ protected:
             writeBufferText(b.data() + t.offsetPersonne, kLongueurCodePersonne, personne);
         if (const FieldLayout* f = champLibre(t))
             writeBufferText(b.data() + f->offset, f->size - 1, marque);
+        // A person has a name: an archive's person without one is refused.
+        if (&b == &CLISOC)
+            CLISOC.setText(clisoc::NOM, "NOM " + personne);
         HAjoute(t.table);
         ASSERT_EQ(hfLastWriteStatus(), HFWriteStatus::Done) << t.table << " " << hfLastError();
         attendus[code][t.table] += donneesDe(t.table);

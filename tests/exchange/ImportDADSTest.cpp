@@ -6,6 +6,7 @@
 #include "services/dossier/PyramideAges.h"
 #include "services/dossier/Salaries.h"
 #include "exchange/LectureDADS.h"
+#include "platform/windows/MessageBox.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
 #include "print/SysVek.h"
@@ -939,3 +940,59 @@ TEST_F(ImportDADSTest, TheDADSAndListWindowsChooseTheirFileByBrowsing)
 }
 
 } // namespace
+
+// A DADS file or an employee list imported on a full disk: nothing lands, and
+// the import says so once, naming the folder, the cause and what to do (the
+// engine says nothing of its own beside it).
+TEST_F(ImportDADSTest, AnImportOnAFullDiskIsSaidOnceAndWritesNothing)
+{
+    std::string entete = "Nom;Prénom;Date de naissance;Date d'entrée";
+    const fs::path dads = ecrit("dads.txt", fichierDeuxEtablissements());
+    const fs::path liste = ecrit("liste.csv", entete + "\r\nMARTIN;Claire;12/04/1965;01/09/1998\r\n");
+    struct Cas {
+        const char* nom;
+        std::string script;
+        const char* mode;
+        std::string message;
+    };
+    const Cas cas[] = {
+        {"DADS file",
+         "expect window DADS\nset DIRECTORI2=" + dads.string()
+             + "\nset TYPMONNAIE=1\nanswer TF0\nexpect window DADSSOC\nanswer TF0\nexpect window DADSSOC\nanswer TF0\n",
+         "DADS", "ERREUR,L'import du fichier DADS est annulé : aucune donnée n'a été enregistrée. "},
+        {"employee list",
+         "expect window AssistantListe_IFC\nset FICHIER=" + liste.string()
+             + "\nset SEPARATEUR=1\nanswer LIR\nset TYPMONNAIE=1\nset sai_nom=LES JARDINS DU RHONE\n"
+               "set sai_siret=44455566600033\nanswer TF0\n",
+         "VEK", "ERREUR,L'import de la liste est annulé : aucune donnée n'a été enregistrée. "},
+    };
+    std::vector<std::string> boites;
+    setMessageBoxResponder([&](const std::string&, const std::string& message, uint16_t) {
+        boites.push_back(message);
+        return 1;
+    });
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        boites.clear();
+        HFerme("");
+        ASSERT_TRUE(hfCheckpoint()); // the log empty: the import must grow it
+        const std::string avant = contenuBase(donnees.path() / HFFichierBase);
+        ScriptedRuntime& r = script(c.script);
+        {
+            const LimiteTailleFichiers plein(1024);
+            ImportDADS(c.mode);
+        }
+        EXPECT_NO_THROW(r.finish());
+        std::vector<std::string> dits = boites;
+        for (const std::string& l : r.log())
+            if (l.rfind("ERREUR,", 0) == 0)
+                dits.push_back(l);
+        ASSERT_EQ(dits.size(), 1u) << ::testing::PrintToString(dits);
+        EXPECT_EQ(dits[0].rfind(c.message, 0), 0u) << dits[0];
+        EXPECT_NE(dits[0].find("« " + donnees.path().string() + " »"), std::string::npos) << dits[0];
+        EXPECT_NE(dits[0].find("Libérez de la place sur ce disque, puis recommencez."), std::string::npos) << dits[0];
+        HFerme("");
+        EXPECT_EQ(contenuBase(donnees.path() / HFFichierBase), avant);
+    }
+    setMessageBoxResponder({});
+}

@@ -557,6 +557,71 @@ TEST_F(ImporteSocieteTest, AWriteFailingMidImportLeavesTheDossierAsItWasAndIsSai
     setMessageBoxResponder({});
 }
 
+// An archive whose records do not fit their tables, or that carries a
+// person without a name, is refused whole, naming the file and the record,
+// before anything is asked or written: the question that would replace the
+// company of the same name is never reached, and that company is as it was.
+TEST_F(ImporteSocieteTest, ACutOrNamelessArchiveIsRefusedBeforeItReplacesTheDossier)
+{
+    const fs::path source = archiveDuDossier("dossier.zip");
+    const std::map<std::string, std::string> bon = membres(source);
+    // The table file with records of `longueur` bytes (the blank included),
+    // each cut or zero-filled from the archive's.
+    const auto recoupe = [](const std::string& fichier, size_t longueur) {
+        const size_t avant = std::stoul(fichier.substr(0, 8));
+        char entete[16];
+        std::snprintf(entete, sizeof entete, "%08zu", longueur);
+        std::string r = entete;
+        for (size_t i = 8; i + avant <= fichier.size(); i += avant) {
+            std::string rec = fichier.substr(i, avant);
+            rec.resize(longueur, '\0');
+            r += rec;
+        }
+        return r;
+    };
+    std::string sansNom = bon.at("CLISOC.EXT");
+    sansNom[8 + std::stoul(sansNom.substr(0, 8)) + 1 + 282] = '\0'; // the second person's name, emptied
+    struct Cas {
+        const char* nom;
+        const char* membre;
+        std::string octets;
+        std::string message;
+    };
+    const Cas cas[] = {
+        {"persons cut to 169 bytes", "CLISOC.EXT", recoupe(bon.at("CLISOC.EXT"), 170),
+         "ERREUR,Fichier CLISOC.EXT invalide : son enregistrement 1 a 169 octets au lieu des 688 de la table CLISOC : "
+         "import annulé."},
+        {"the company cut", "SOCIETE.EXT", recoupe(bon.at("SOCIETE.EXT"), 1000),
+         "ERREUR,Fichier SOCIETE.EXT invalide : son enregistrement 1 a 999 octets au lieu des 1183 de la table SOCIETE : "
+         "import annulé."},
+        {"periods longer than the table's", "PERIOCLI.EXT", recoupe(bon.at("PERIOCLI.EXT"), 117),
+         "ERREUR,Fichier PERIOCLI.EXT invalide : son enregistrement 1 a 116 octets au lieu des 106 de la table PERIOCLI : "
+         "import annulé."},
+        {"a person without a name", "CLISOC.EXT", sansNom,
+         "ERREUR,Fichier CLISOC.EXT invalide : son enregistrement 2 (personne 010000021) n'a pas de nom : import annulé."},
+    };
+    HFerme("");
+    const std::string avant = contenuBase(donnees.path() / HFFichierBase);
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        std::vector<Membre> m;
+        for (const auto& [nom, octets] : bon)
+            m.push_back({nom, nom == c.membre ? c.octets : octets});
+        const fs::path archive = sorties.path() / "coupee.zip";
+        archiveBrute(archive, m);
+        // The user would confirm the company and say « Oui » to replacing
+        // it; the import ends before either is asked.
+        ScriptedRuntime& r = script("set directori2=" + archive.string() + "\nanswer TF0\nanswer TF0\nyes\n");
+        EXPECT_FALSE(ImporteSociete(-1, ""));
+        EXPECT_EQ(compte(r.log(), "ERREUR,") + compte(r.log(), "INFO,"), 1) << ::testing::PrintToString(r.log());
+        EXPECT_TRUE(envoye(r.log(), c.message)) << ::testing::PrintToString(r.log());
+        EXPECT_EQ(compte(r.log(), "OUINON,"), 0);
+        HFerme("");
+        EXPECT_TRUE(contenuBase(donnees.path() / HFFichierBase) == avant) << "the dossier changed";
+        EXPECT_EQ(importsRestes(), 0);
+    }
+}
+
 namespace {
 
 // A table file of `longueur`-byte records from record data written by `f`.

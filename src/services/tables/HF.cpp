@@ -92,13 +92,13 @@ void noteLogKept(Folder& folder, const std::string& dossier)
     const std::string base = HFFichierBase;
     const bool plein = cause == hf::kDisquePlein;
     std::string message;
+    // Only what was committed is in the log: a unit rolled back since is not.
     if (plein)
-        message = "Le dossier de données « " + dossier + " » est plein : les dernières modifications sont enregistrées, "
-                                                         "mais elles n'ont pas pu être reportées dans le fichier "
-            + base + ".";
+        message = "Le dossier de données « " + dossier
+            + " » est plein : les modifications déjà enregistrées n'ont pas pu être reportées dans le fichier " + base + ".";
     else
-        message = "Les dernières modifications du dossier de données « " + dossier
-            + " » sont enregistrées, mais elles n'ont pas pu être reportées dans le fichier " + base + " : " + cause + ".";
+        message = "Les modifications déjà enregistrées dans le dossier de données « " + dossier
+            + " » n'ont pas pu être reportées dans le fichier " + base + " : " + cause + ".";
     message += " Elles sont en sécurité dans le fichier " + base + " accompagné du fichier " + base
         + "-wal, qui ne vont pas l'un sans l'autre : ne supprimez pas " + base
         + "-wal, et pour toute copie ou sauvegarde, copiez ces deux fichiers ensemble.";
@@ -189,13 +189,23 @@ void setOut(Cursor& c)
     c.current = false;
 }
 
-// Reports a failed read once per folder; the read finds nothing.
-void readFailed(Folder& f)
+// A failed read finds nothing. Outside a unit of work it is said once per
+// folder; inside one it fails the unit (unitReadFailed).
+void readFailed(Folder& f, const std::string& physical, const std::string& cause)
 {
+    if (engine().unitDepth > 0) {
+        unitReadFailed(physical, cause);
+        return;
+    }
     if (!f.errorShown) {
         f.errorShown = true;
-        showError("Lecture impossible dans le " + dossierCite(engine().folder) + " : " + f.store->readError() + ".");
+        showError("Lecture impossible dans le " + dossierCite(engine().folder) + " : " + cause + ".");
     }
+}
+
+void readFailed(Folder& f, const std::string& physical)
+{
+    readFailed(f, physical, f.store->readError());
 }
 
 struct Target {
@@ -244,6 +254,10 @@ bool readTarget(const std::string& table, Target& target, bool lock)
         return true;
     if (target.memo && error == hf::kTableAbsente)
         target.memo->absent = true;
+    // A table missing is nothing to read; one that cannot be looked at is a
+    // failed read.
+    if (error != hf::kTableAbsente && e.unitDepth > 0)
+        readFailed(*target.folder, target.physical, error);
     return false;
 }
 
@@ -336,7 +350,7 @@ void read(const std::string& table, ReadKind kind, const std::string& key, const
         break;
     }
     if (outcome == hf::Outcome::Failed)
-        readFailed(*t.folder);
+        readFailed(*t.folder, t.physical);
     if (outcome != hf::Outcome::Found) {
         setOut(*cursor);
         return;
@@ -542,7 +556,7 @@ bool HParcourtRubriques(const std::string& table, const std::string& cle, const 
     // By reference: the function object holds it without an allocation.
     const hf::Outcome outcome = t.folder->store->walkColumns(*t.schema, k, soughtKey(valeur), colonnes, std::ref(chaque));
     if (outcome == hf::Outcome::Failed) {
-        readFailed(*t.folder);
+        readFailed(*t.folder, t.physical);
         return false;
     }
     return true;
@@ -582,7 +596,7 @@ void HLitRubriques(const std::string& table, int32_t numero, const std::vector<i
     SpareRow spare;
     const hf::Outcome outcome = t.folder->store->byNumberColumns(*t.schema, numero, colonnes, spare.row);
     if (outcome == hf::Outcome::Failed)
-        readFailed(*t.folder);
+        readFailed(*t.folder, t.physical);
     if (outcome != hf::Outcome::Found)
         return;
     litRubriques(t, spare.row, rubriques, colonnes);

@@ -85,9 +85,11 @@ void HGereJnlNon();
 // commits on its own). Calls nest; the outermost end commits; an inner
 // HTransactionAnnule rolls all back unless its unit wrote nothing (writes
 // skipped, read-only). A write failure inside rolls the whole unit back at
-// once, says so, and refuses its later writes; record locks are not part of
-// a unit. HTransactionFin is true when the writes landed (inner: nothing
-// failed yet); without a HTransactionDebut it shows "ERREUR," and changes nothing.
+// once, says so, and refuses its later writes; so does a read that fails
+// inside (it finds nothing, but the unit ends false, never on rows it could
+// not read); record locks are not part of a unit. HTransactionFin is true
+// when the writes landed (inner: nothing failed yet); without a
+// HTransactionDebut it shows "ERREUR," and changes nothing.
 bool HTransactionDebut();
 bool HTransactionFin();
 bool HTransactionAnnule();

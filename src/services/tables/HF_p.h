@@ -300,7 +300,16 @@ const PrivateCopies* privateCopiesOf(const std::string& physical);
 // updateColumns takes them), of whole records when null.
 void noteWrite(Folder& folder, const std::string& physical, const std::vector<bool>* changed, size_t columns);
 // Inside a unit, the folder's database joins it before its first change.
+// False, with `error`, also when the folder had joined it and its storage
+// has since rolled it back on its own (an I/O error): its writes so far are
+// gone, and a new transaction would land the rest alone.
 bool joinUnit(Folder& folder, std::string& error);
+// A read of the physical table that failed for `cause` inside a unit: the
+// unit is rolled back and fails (its later writes refused, its end false),
+// said once. The storage may have rolled its writes back already (a want of
+// room met while making room in memory for the read), and what it would
+// write next may rest on the row not read.
+void unitReadFailed(const std::string& physical, const std::string& cause);
 enum class WriteKind { Add,
                        Change,
                        Delete };

@@ -106,12 +106,62 @@ void writeFailed(const std::string& table, const std::string& what, const std::s
     showWriteError(e.folder, e.lastError, detail);
 }
 
+// What a unit's failure says: the folder, the cause (`ou`: where it met
+// it) and what to do.
+std::string unitFailure(const std::string& dossier, const std::string& cause, const std::string& ou = {})
+{
+    return "Les modifications n'ont pas pu être enregistrées dans le " + dossierCite(dossier) + " : " + cause + ou
+        + ". Toutes les modifications de l'opération en cours sont annulées." + conseilSansPlace(cause);
+}
+
+// The unit rolled back and failed, said once.
+void failUnit(const std::string& dossier, const std::string& message, const std::string& cause)
+{
+    Engine& e = engine();
+    rollbackUnit();
+    e.unitFailed = true;
+    showWriteError(dossier, message, cause);
+}
+
+void unitReadFailed(const std::string& physical, const std::string& cause)
+{
+    Engine& e = engine();
+    // The unit rolled back already: said when it failed.
+    if (e.unitFailed)
+        return;
+    const std::string dossier = e.folder;
+    const std::string message = sansPlace(cause)
+        ? unitFailure(dossier, cause, " (à la lecture de la table " + physical + ")")
+        : "Lecture impossible dans la table " + physical + " du " + dossierCite(dossier) + " : " + cause
+            + ". Toutes les modifications de l'opération en cours sont annulées.";
+    failUnit(dossier, message, cause);
+}
+
+// A folder of the unit whose storage has ended the unit's transaction on
+// its own (a failed statement it rolled back whole): null when none.
+const std::string* unitLostIn()
+{
+    Engine& e = engine();
+    for (const std::string& path : e.unitFolders) {
+        const auto it = e.folders.find(path);
+        if (it != e.folders.end() && it->second.store && !it->second.store->inTransaction())
+            return &path;
+    }
+    return nullptr;
+}
+
+constexpr const char* kUniteInterrompue = "une erreur du fichier de données a interrompu l'opération";
+
 // Inside a unit, the folder's database joins it before its first change.
 bool joinUnit(Folder& folder, std::string& error)
 {
     Engine& e = engine();
     if (e.unitDepth == 0 || folder.store->inTransaction())
         return true;
+    if (std::find(e.unitFolders.begin(), e.unitFolders.end(), e.folder) != e.unitFolders.end()) {
+        error = kUniteInterrompue;
+        return false;
+    }
     if (!folder.store->begin(error))
         return false;
     e.unitFolders.push_back(e.folder);
@@ -353,6 +403,13 @@ bool HTransactionFin()
         rollbackUnit();
         return false;
     }
+    // A folder whose transaction the storage ended would commit nothing.
+    if (const std::string* perdu = unitLostIn()) {
+        const std::string dossier = *perdu;
+        failUnit(dossier, unitFailure(dossier, kUniteInterrompue), kUniteInterrompue);
+        e.unitFailed = false;
+        return false;
+    }
     bool ok = true;
     for (const std::string& path : e.unitFolders) {
         Folder& f = e.folders[path];
@@ -392,6 +449,13 @@ bool HTransactionEcrit()
     Engine& e = engine();
     if (e.unitFailed)
         return false;
+    if (const std::string* perdu = unitLostIn()) {
+        const std::string dossier = *perdu;
+        e.writeStatus = HFWriteStatus::Failed;
+        e.lastError = unitFailure(dossier, kUniteInterrompue);
+        failUnit(dossier, e.lastError, kUniteInterrompue);
+        return false;
+    }
     for (const std::string& dossier : e.unitFolders) {
         Folder& f = e.folders[dossier];
         std::string error;
@@ -399,8 +463,7 @@ bool HTransactionEcrit()
             continue;
         const std::string path = dossier; // the rollback forgets the unit's folders
         e.writeStatus = HFWriteStatus::Failed;
-        e.lastError = "Les modifications n'ont pas pu être enregistrées dans le " + dossierCite(path) + " : " + error
-            + ". Toutes les modifications de l'opération en cours sont annulées." + conseilSansPlace(error);
+        e.lastError = unitFailure(path, error);
         rollbackUnit();
         e.unitFailed = true;
         showWriteError(path, e.lastError, error);

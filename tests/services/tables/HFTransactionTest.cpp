@@ -504,6 +504,72 @@ TEST(HFSansPlace, AFileThatMayGrowNoMoreIsAWantOfRoom)
         << boites.messages[0];
 }
 
+// A unit that marks more rows than the engine keeps in memory must put some
+// of its pages into the log before its end: a mark writes one column of the
+// row just read, so that it is the next read that needs room. The disk full
+// then, the storage rolls the whole unit back at that read. The unit fails:
+// the read is no « not found » that the unit would go on from, its end
+// lands nothing (neither the marks before the read nor those after), and
+// the failure is said once, as a want of room of the folder, never as a
+// read; once there is room, the same unit lands whole.
+TEST(HFSansPlace, AUnitThatFillsTheDiskWhileItReadsFailsWhole)
+{
+    GatewayRecorder gateway;
+    BoitesMontrees boites;
+    DataFolder dossier;
+    constexpr int kLignes = 12000;
+    const auto code = [](int i) { return "L" + std::to_string(100000 + i); };
+    ASSERT_TRUE(HTransactionDebut());
+    for (int i = 0; i < kLignes; ++i) {
+        INTERFA.clear();
+        INTERFA.setText(interfa::CODE, code(i));
+        INTERFA.setText(interfa::MOTCLEF, "LONGUE");
+        INTERFA.setLongText(std::string(250, static_cast<char>('a' + i % 26)));
+        HAjoute("INTERFA");
+    }
+    ASSERT_TRUE(HTransactionFin());
+    ASSERT_TRUE(hfCheckpoint()); // the log empty: the unit must grow it
+    const std::string avant = contenuBase(dossier.path() / HFFichierBase);
+    // Every row marked; the rows the reads found.
+    const auto marque = [&] {
+        int trouvees = 0;
+        for (int i = 0; i < kLignes; ++i) {
+            HLitRecherche("INTERFA", "CODINT", code(i));
+            if (HEnDehors())
+                continue;
+            ++trouvees;
+            INTERFA.setText(interfa::MARQUE, "E");
+            HModifieRubriques("INTERFA", HNumEnr(), {interfa::MARQUE});
+        }
+        return trouvees;
+    };
+    {
+        const LimiteTailleFichiers limite(64 << 10);
+        ASSERT_TRUE(HTransactionDebut());
+        marque();
+        EXPECT_FALSE(HTransactionFin());
+        HFerme("");
+    }
+    EXPECT_EQ(contenuBase(dossier.path() / HFFichierBase), avant);
+    EXPECT_TRUE(erreursMontrees(gateway).empty()) << ::testing::PrintToString(gateway.log());
+    ASSERT_EQ(boites.messages.size(), 1u) << ::testing::PrintToString(boites.messages);
+    const std::string& message = boites.messages[0];
+    EXPECT_EQ(message.rfind("Les modifications n'ont pas pu être enregistrées dans le dossier de données « "
+                                + dossier.path().string() + " » : le fichier de données ne peut plus grandir (à la lecture "
+                                                            "de la table INTERFA). Toutes les modifications de l'opération en "
+                                                            "cours sont annulées. Libérez de la place sur ce disque, puis "
+                                                            "recommencez.",
+                            0),
+              0u)
+        << message;
+
+    ASSERT_TRUE(HTransactionDebut());
+    EXPECT_EQ(marque(), kLignes);
+    EXPECT_TRUE(HTransactionFin());
+    HFerme("");
+    EXPECT_NE(contenuBase(dossier.path() / HFFichierBase), avant);
+}
+
 // `nombre` rows of INTERFA of about 300 bytes each, in a unit of work whose
 // pages are put into the log (HTransactionEcrit) but not yet committed: the
 // commit then needs room for about one page only.
