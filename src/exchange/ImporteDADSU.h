@@ -98,6 +98,13 @@ struct BilanDADSU {
         double montant = 0;
     };
     ListeCitee<AnneePartielle> anneesPartielles;
+    // Employees the file declares under several NIRs, counted as one
+    // person: name, each NIR and its first line.
+    ListeCitee<std::string> nirsReunis;
+    // Persons of the dossier whom a refused block of the file may declare
+    // (same name and first name, or same NIR): kept as they are, neither
+    // updated nor offered for deletion.
+    ListeCitee<std::string> gardesAVerifier;
 };
 
 // Loads and analyses the file of the reader and chooses its company
