@@ -1216,7 +1216,9 @@ std::string identitesDifferentes(const XSalarie& a, const XSalarie& b)
         : prenoms                       ? "sous un autre prénom"
                                         : "";
     if (dates)
-        ecart += ecart.empty() ? "avec une autre date de naissance" : " et avec une autre date de naissance";
+        ecart += ecart.empty() ? "avec une autre date de naissance"
+            : noms && prenoms  ? ", et avec une autre date de naissance"
+                               : " et avec une autre date de naissance";
     return ecart;
 }
 
@@ -1498,13 +1500,16 @@ bool XSociete::SalariePeutEtre(const std::string& nom, const std::string& prenom
         return false;
     const std::string n = norme(nom), p = norme(prenom), date = NettoieChaine(naissance, 3);
     for (const Refus& r : refus_) {
-        const bool sansNom = r.usage.empty() && r.naissance.empty();
-        const bool nomPareil = sansNom || n == r.usage || n == r.naissance;
+        // Each part the block gives right, alike.
+        const bool nomPareil = !n.empty() && (n == r.usage || n == r.naissance);
         const bool prenomPareil
-            = r.prenoms.empty() || p == r.prenoms || (!p.empty() && r.prenoms.compare(0, p.size() + 1, p + " ") == 0);
-        // His name and first name given right are enough: the birth date
-        // may be the block's fault.
-        if (nomPareil && prenomPareil && (r.date.empty() || r.date == date || (!sansNom && !r.prenoms.empty())))
+            = !r.prenoms.empty() && (p == r.prenoms || (!p.empty() && r.prenoms.compare(0, p.size() + 1, p + " ") == 0));
+        const bool datePareille = !r.date.empty() && r.date == date;
+        // Two parts alike are enough: the third may be the block's fault;
+        // else every part given right agrees.
+        const bool sansNom = r.usage.empty() && r.naissance.empty();
+        if (nomPareil + prenomPareil + datePareille >= 2
+            || ((sansNom || nomPareil) && (r.prenoms.empty() || prenomPareil) && (r.date.empty() || datePareille)))
             return true;
     }
     return false;

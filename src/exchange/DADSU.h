@@ -171,10 +171,10 @@ public:
     // the first words of its first names) and birth date; texts compared
     // without accents, in upper case, trimmed.
     bool SalariePresent(const std::string& nom, const std::string& prenom, const std::string& naissance) const;
-    // An employee refused for impossible data who may be that person: his
-    // name and first names agree, given right; else his names, first names
-    // and birth date agree where the file gives them right (a refused
-    // employee with none of them may be anyone).
+    // An employee refused for impossible data who may be that person: two
+    // of his name, first names and birth date, given right, agree (the third
+    // may be the block's fault); or all agree where the file gives them
+    // right (a refused employee with none of them may be anyone).
     bool SalariePeutEtre(const std::string& nom, const std::string& prenom, const std::string& naissance) const;
     bool EstValide() const { return true; }
 

@@ -102,8 +102,8 @@ struct BilanDADSU {
     // person: name, each NIR and its first line.
     ListeCitee<std::string> nirsReunis;
     // Persons of the dossier whom a refused block of the file may declare
-    // (same name and first name, or same NIR): kept as they are, neither
-    // updated nor offered for deletion.
+    // (XSociete::SalariePeutEtre, or the same NIR): kept as they are,
+    // neither updated nor offered for deletion.
     ListeCitee<std::string> gardesAVerifier;
 };
 
