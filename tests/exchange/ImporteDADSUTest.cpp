@@ -445,6 +445,45 @@ TEST(DADSULecture, ANirOfManyIdentitiesRefusesEachOnceWithAllItsPeriods)
     }));
 }
 
+std::string lit(const fs::path& f);
+
+// The fuzz seeds reach every refusal of an identity or a period, so that the
+// sanitized replay of the seeds runs them.
+TEST(DADSULecture, TheFuzzSeedsReachEveryRefusalOfAnIdentityOrAPeriod)
+{
+    struct Cas {
+        const char* graine;
+        std::vector<std::string> anomalies; // each in some employee's
+        size_t nirsReunis, periodesRepetees;
+    };
+    const Cas cas[] = {
+        {"nir-deux-identites", {"sous un autre prénom (S30", "sous un autre nom et un autre prénom (S30"}, 0, 0},
+        {"identite-deux-nir", {"et leurs périodes d'emploi se chevauchent"}, 1, 0},
+        {"periode-deux-fois", {"donne une seconde fois la rubrique S40.G28.05.029.001"}, 0, 1},
+        {"neuf-periodes", {}, 0, 1},
+        {"periode-sans-fin",
+         {"n'a pas de date de fin (rubrique S40.G01.00.003)", "n'a pas de date de début (rubrique S40.G01.00.001)",
+          "la ligne 58 devrait ouvrir le bloc du salarié par son NIR"},
+         0,
+         0},
+    };
+    for (const std::string cible : {"dadsu", "dadsu_import"})
+        for (const Cas& c : cas) {
+            SCOPED_TRACE(cible + "/" + c.graine);
+            TDADSU d;
+            d.lignes = LignesDADSU(lit(fs::path(IFC_SOURCE_DIR) / "fuzz" / "corpus" / cible / c.graine));
+            AnalyseLignesDADSU(d);
+            ASSERT_EQ(RefusDADSU(d), "");
+            const XSociete& s = d.societes.at(0);
+            for (const std::string& a : c.anomalies)
+                EXPECT_TRUE(std::any_of(s.salaries.begin(), s.salaries.end(),
+                                        [&a](const XSalarie& x) { return x.anomalie.find(a) != std::string::npos; }))
+                    << a;
+            EXPECT_EQ(s.nirsReunis.size(), c.nirsReunis);
+            EXPECT_EQ(s.periodesRepetees.size(), c.periodesRepetees);
+        }
+}
+
 // Every rubric the model takes, each with its own value, from a Windows-1252
 // file whose lines are ASCII but one; rubrics of another record with the same
 // number, or unknown, are not taken.
