@@ -1419,6 +1419,8 @@ void XSociete::ReunitIdentites()
     parNIR_.clear();
     parIdentite_.clear();
     refus_.clear();
+    refusParPaire_.clear();
+    refusEpars_.clear();
     indexesNIR_ = indexesIdentite_ = indexesRefus_ = 0;
 }
 
@@ -1476,10 +1478,30 @@ bool XSociete::SalariePresent(const std::string& nom, const std::string& prenom,
     return false;
 }
 
+namespace {
+
+// The first word of folded first names.
+std::string premierPrenom(const std::string& prenoms)
+{
+    return prenoms.substr(0, prenoms.find(' '));
+}
+
+// A pair of a refused employee's name, first name and birth date, as
+// SalariePeutEtre looks it up: its kind ('N' name and first name, 'D' name
+// and birth date, 'P' first name and birth date) and both parts.
+std::string cleRefus(char paire, const std::string& a, const std::string& b)
+{
+    return std::string(1, paire) + a + '\n' + b;
+}
+
+} // namespace
+
 void XSociete::indexeRefus() const
 {
     if (indexesRefus_ > salaries.size()) {
         refus_.clear();
+        refusParPaire_.clear();
+        refusEpars_.clear();
         indexesRefus_ = 0;
     }
     for (; indexesRefus_ < salaries.size(); ++indexesRefus_) {
@@ -1487,10 +1509,40 @@ void XSociete::indexeRefus() const
         if (x.EstValide())
             continue;
         // Only what the file gives of him, and gives right, tells him apart.
-        refus_.push_back({x.nomsLus ? normeFiche(x.nomUsage) : std::string(), x.nomsLus ? normeFiche(x.nomNaissance) : std::string(),
-                          x.prenomsLus ? normeFiche(x.prenoms) : std::string(),
-                          x.naissanceLue ? NettoieChaine(x.naissance, 3) : std::string()});
+        const Refus r{x.nomsLus ? normeFiche(x.nomUsage) : std::string(), x.nomsLus ? normeFiche(x.nomNaissance) : std::string(),
+                      x.prenomsLus ? normeFiche(x.prenoms) : std::string(),
+                      x.naissanceLue ? NettoieChaine(x.naissance, 3) : std::string()};
+        const size_t i = refus_.size();
+        const std::string prenom = premierPrenom(r.prenoms);
+        const bool nomDonne = !r.usage.empty() || !r.naissance.empty();
+        if (static_cast<int>(nomDonne) + !prenom.empty() + !r.date.empty() < 2)
+            refusEpars_.push_back(i);
+        for (const std::string* nom : {&r.usage, &r.naissance}) {
+            if (nom->empty() || (nom == &r.naissance && r.naissance == r.usage))
+                continue;
+            if (!prenom.empty())
+                refusParPaire_.emplace(cleRefus('N', *nom, prenom), i);
+            if (!r.date.empty())
+                refusParPaire_.emplace(cleRefus('D', *nom, r.date), i);
+        }
+        if (!prenom.empty() && !r.date.empty())
+            refusParPaire_.emplace(cleRefus('P', prenom, r.date), i);
+        refus_.push_back(r);
     }
+}
+
+bool XSociete::peutEtre(const Refus& r, const std::string& n, const std::string& p, const std::string& date) const
+{
+    // Each part the block gives right, alike.
+    const bool nomPareil = !n.empty() && (n == r.usage || n == r.naissance);
+    const bool prenomPareil
+        = !r.prenoms.empty() && (p == r.prenoms || (!p.empty() && r.prenoms.compare(0, p.size() + 1, p + " ") == 0));
+    const bool datePareille = !r.date.empty() && r.date == date;
+    // Two parts alike are enough: the third may be the block's fault; else
+    // every part given right agrees.
+    const bool sansNom = r.usage.empty() && r.naissance.empty();
+    return nomPareil + prenomPareil + datePareille >= 2
+        || ((sansNom || nomPareil) && (r.prenoms.empty() || prenomPareil) && (r.date.empty() || datePareille));
 }
 
 bool XSociete::SalariePeutEtre(const std::string& nom, const std::string& prenom, const std::string& naissance) const
@@ -1499,20 +1551,16 @@ bool XSociete::SalariePeutEtre(const std::string& nom, const std::string& prenom
     if (refus_.empty())
         return false;
     const std::string n = norme(nom), p = norme(prenom), date = NettoieChaine(naissance, 3);
-    for (const Refus& r : refus_) {
-        // Each part the block gives right, alike.
-        const bool nomPareil = !n.empty() && (n == r.usage || n == r.naissance);
-        const bool prenomPareil
-            = !r.prenoms.empty() && (p == r.prenoms || (!p.empty() && r.prenoms.compare(0, p.size() + 1, p + " ") == 0));
-        const bool datePareille = !r.date.empty() && r.date == date;
-        // Two parts alike are enough: the third may be the block's fault;
-        // else every part given right agrees.
-        const bool sansNom = r.usage.empty() && r.naissance.empty();
-        if (nomPareil + prenomPareil + datePareille >= 2
-            || ((sansNom || nomPareil) && (r.prenoms.empty() || prenomPareil) && (r.date.empty() || datePareille)))
-            return true;
+    // A refused employee giving two parts or more is alike in two of them:
+    // found by that pair.
+    const std::string premier = premierPrenom(p);
+    for (const std::string& cle : {cleRefus('N', n, premier), cleRefus('D', n, date), cleRefus('P', premier, date)}) {
+        const auto [debut, fin] = refusParPaire_.equal_range(cle);
+        for (auto it = debut; it != fin; ++it)
+            if (peutEtre(refus_[it->second], n, p, date))
+                return true;
     }
-    return false;
+    return std::any_of(refusEpars_.begin(), refusEpars_.end(), [&](size_t i) { return peutEtre(refus_[i], n, p, date); });
 }
 
 bool TDADSU_Base::VersionDans(const std::string& liste) const

@@ -217,12 +217,16 @@ private:
     mutable size_t indexesNIR_ = 0, indexesIdentite_ = 0;
     // The refused employees as SalariePeutEtre compares them (folded names
     // and first names, the birth date when read), over the first
-    // `indexesRefus_` employees.
+    // `indexesRefus_` employees; those giving two of their name, first name
+    // and birth date by each pair of them (cleRefus), the others apart.
     struct Refus {
         std::string usage, naissance, prenoms, date;
     };
     void indexeRefus() const;
+    bool peutEtre(const Refus& r, const std::string& nom, const std::string& prenom, const std::string& naissance) const;
     mutable std::vector<Refus> refus_;
+    mutable std::unordered_multimap<std::string, size_t> refusParPaire_;
+    mutable std::vector<size_t> refusEpars_;
     mutable size_t indexesRefus_ = 0;
 };
 

@@ -741,6 +741,8 @@ std::string declareAilleurs(const XSalarie& x, const std::string& fin, const std
         if (e == passe.societe)
             continue;
         const XSalarie* y = x.nir.empty() ? nullptr : e->SalarieParNIR(x.nir);
+        for (size_t i = 0; i < x.autresNIR.size() && !(y && y->EstValide()); ++i)
+            y = e->SalarieParNIR(x.autresNIR[i]);
         if (y && y->EstValide() && y->FinPeriodes() > fin)
             return "établissement « " + TexteVisible(NettoieChaine(e->nom, 3)) + " », SIRET " + SiretSansBlancs(e->siret)
                 + ", jusqu'au " + dateCourte(y->FinPeriodes());
