@@ -1190,8 +1190,8 @@ namespace {
 bool prenomsCompatibles(const std::string& a, const std::string& b)
 {
     const std::string& court = a.size() <= b.size() ? a : b;
-    const std::string& long_ = a.size() <= b.size() ? b : a;
-    return court == long_ || (long_.compare(0, court.size(), court) == 0 && long_[court.size()] == ' ');
+    const std::string& entier = a.size() <= b.size() ? b : a;
+    return court == entier || (entier.compare(0, court.size(), court) == 0 && entier[court.size()] == ' ');
 }
 
 // Where two blocks of one NIR part: "" when they are one person's (a name
@@ -1224,7 +1224,7 @@ std::string identitesDifferentes(const XSalarie& a, const XSalarie& b)
 
 // What tells one NIR's identities apart as a key, for blocks that give all
 // of it: a name of theirs, the first word of the first names and the birth
-// date (identitesDifferentes then decides). "" for a name left out.
+// date (identitesDifferentes then decides).
 std::string cleIdentiteNIR(const std::string& nir, const std::string& nom, const XSalarie& x)
 {
     const std::string prenoms = norme(x.prenoms);
@@ -1256,22 +1256,22 @@ void XSociete::AjouteSalarie(XSalarie x)
     if (XSalarie* deja = x.nir.empty() ? nullptr : SalarieParNIR(x.nir)) {
         // A NIR mistyped as another person's: his block and the other's
         // are refused, neither taken for the other. A third block of the NIR
-        // joins the identity it has.
-        // The other identities are found by key, so that a NIR of many
-        // identities costs a look-up per block; a block leaving part of its
-        // identity out is compared with the first only.
+        // joins the identity it has, found by key (a NIR of many identities
+        // costs a look-up a block); a block leaving part of its identity out
+        // is compared with the first only.
         std::string ecart = identitesDifferentes(*deja, x);
         const bool complete = identiteComplete(x);
         const std::string noms[] = {norme(x.nomNaissance), norme(x.nomUsage)};
-        if (!ecart.empty() && complete)
-            for (const std::string& nom : noms) {
-                const auto [premier, dernier] = autresIdentites_.equal_range(nom.empty() ? std::string() : cleIdentiteNIR(x.nir, nom, x));
-                for (auto it = premier; it != dernier && !ecart.empty() && !nom.empty(); ++it)
-                    if (identitesDifferentes(salaries[it->second], x).empty()) {
-                        deja = &salaries[it->second];
-                        ecart.clear();
-                    }
-            }
+        for (const std::string& nom : noms) {
+            if (ecart.empty() || !complete || nom.empty())
+                continue;
+            const auto [premier, dernier] = autresIdentites_.equal_range(cleIdentiteNIR(x.nir, nom, x));
+            for (auto it = premier; it != dernier && !ecart.empty(); ++it)
+                if (identitesDifferentes(salaries[it->second], x).empty()) {
+                    deja = &salaries[it->second];
+                    ecart.clear();
+                }
+        }
         if (!ecart.empty()) {
             if (deja->anomalie.empty())
                 deja->anomalie = nirPartage(*deja, x, ecart);
@@ -1345,12 +1345,12 @@ bool periodesSeChevauchent(const XSalarie& a, const XSalarie& b)
 }
 
 // The fault of an employee whose identity another NIR's block carries too,
-// over periods that overlap.
-std::string identitePartagee(const XSalarie& lui, const XSalarie& autre)
+// when they cannot be one person (`pourquoi`).
+std::string identitePartagee(const XSalarie& lui, const XSalarie& autre, const std::string& pourquoi)
 {
     return "son bloc de la ligne " + std::to_string(lui.ligne) + " a les mêmes nom, prénoms et date de naissance que celui de la ligne "
-        + std::to_string(autre.ligne) + " sous un autre NIR (" + import_dads::TexteVisible(autre.nir)
-        + "), et leurs périodes d'emploi se chevauchent (" + std::string(codeDe(Nir)) + ")";
+        + std::to_string(autre.ligne) + " sous un autre NIR (" + import_dads::TexteVisible(autre.nir) + "), " + pourquoi + " ("
+        + std::string(codeDe(Nir)) + ")";
 }
 
 } // namespace
@@ -1372,12 +1372,16 @@ void XSociete::ReunitIdentites()
         if (nouveau || p.nir == x.nir || std::find(p.autresNIR.begin(), p.autresNIR.end(), x.nir) != p.autresNIR.end())
             continue;
         // Periods overlapping: two persons of one name and birth date, or a
-        // NIR given wrong; neither is taken for the other.
-        if (periodesSeChevauchent(p, x)) {
+        // NIR given wrong; a third NIR in a year: NIRs given wrong. Neither
+        // is taken for the other.
+        const std::string pourquoi = !p.autresNIR.empty() ? "alors que ce salarié a déjà deux NIR dans l'année"
+            : periodesSeChevauchent(p, x)                 ? "et leurs périodes d'emploi se chevauchent"
+                                                          : "";
+        if (!pourquoi.empty()) {
             if (p.anomalie.empty())
-                p.anomalie = identitePartagee(p, x);
+                p.anomalie = identitePartagee(p, x, pourquoi);
             if (x.anomalie.empty())
-                x.anomalie = identitePartagee(x, p);
+                x.anomalie = identitePartagee(x, p, pourquoi);
             continue;
         }
         for (const PeriodeDADSU& periode : x.periodes)

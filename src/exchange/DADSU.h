@@ -139,7 +139,7 @@ public:
     // and the line it begins at. The company keeps those of his other blocks.
     uint64_t empreinte = 0;
     uint32_t ligne = 0;
-    // The other NIRs the file declares him under (XSociete::ReunitIdentites).
+    // The other NIR the file declares him under (XSociete::ReunitIdentites).
     std::vector<std::string> autresNIR;
 
 private:
@@ -159,10 +159,10 @@ public:
     // employee: both are refused.
     void AjouteSalarie(XSalarie x);
     // Once every block is added: employees of one identity (the name, first
-    // names and birth date a card keeps, each given right) under several
-    // NIRs are one person, whose NIR changed in the year: the later join the
+    // names and birth date a card keeps, each given right) under two NIRs
+    // are one person, whose NIR changed in the year: the later joins the
     // first, periods and faults, named in `nirsReunis`; when their periods
-    // overlap they are two, and both are refused.
+    // overlap, or under a third NIR, they are refused.
     void ReunitIdentites();
     bool ContientNIR(const std::string& nir) const { return SalarieParNIR(nir) != nullptr; }
     XSalarie* SalarieParNIR(const std::string& nir);

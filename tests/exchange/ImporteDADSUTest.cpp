@@ -2406,6 +2406,13 @@ TEST_F(ImporteDADSUTest, OneIdentityIsOnePersonAndWhomARefusedBlockMayDeclareIsK
                   "(1710269101299), et leurs périodes d'emploi se chevauchent (S30.G01.00.001)"},
          {"CARON", "CARON"},
          {}},
+        {"his NIR changed twice",
+         {{40, "S40.G01.00.003,'30042025'"},
+          {43, "S40.G28.05.029.001,'9000.00'" + bloc("1710269101299", "CARON", "Marc", "02021966", "01052025", "31082025", "9000.00") + bloc("1710269101298", "CARON", "Marc", "02021966", "01092025", "31122025", "9000.00")}},
+         {caron + "son bloc de la ligne 29 a les mêmes nom, prénoms et date de naissance que celui de la ligne 52 sous un autre NIR "
+                  "(1710269101298), alors que ce salarié a déjà deux NIR dans l'année (S30.G01.00.001)"},
+         {"CARON", "CARON"},
+         {}},
         {"his second NIR's block with an impossible birth date",
          deuxNIR("31021966", "01072025"),
          {"CARON Marc (NIR 1710269101299) : date impossible", garde("CARON Marc")},
