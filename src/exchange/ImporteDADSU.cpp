@@ -549,7 +549,7 @@ bool partantAVerifier(const XSalarie& x, const Passe& passe, BilanDADSU& bilan)
     return true;
 }
 
-// The employees joined under several NIRs, each named with his NIRs and
+// The employees joined under two NIRs, each named with his NIRs and
 // their first lines, for the closing message.
 void nommeNIRsReunis(const XSociete& s, BilanDADSU& bilan)
 {
@@ -1411,15 +1411,15 @@ std::string decisionsDADSU(const BilanDADSU& b)
     return t;
 }
 
-// The employees counted as one person under several NIRs, and the persons
+// The employees counted as one person under two NIRs, and the persons
 // kept for a refused block that may declare them, each named; "" when none.
 std::string identitesDADSU(const BilanDADSU& b)
 {
     std::string t;
     if (!b.nirsReunis.empty()) {
         const bool un = b.nirsReunis.size() == 1;
-        t += std::string(un ? " Déclaré sous plusieurs NIR dans l'année, 1 salarié est compté comme une seule personne, ses"
-                            : " Déclarés sous plusieurs NIR dans l'année, " + std::to_string(b.nirsReunis.size())
+        t += std::string(un ? " Déclaré sous deux NIR dans l'année, 1 salarié est compté comme une seule personne, ses"
+                            : " Déclarés sous deux NIR dans l'année, " + std::to_string(b.nirsReunis.size())
                                  + " salariés sont comptés chacun comme une seule personne, leurs")
             + " périodes et " + (un ? "ses" : "leurs") + " montants réunis : " + noms(b.nirsReunis) + ".";
     }

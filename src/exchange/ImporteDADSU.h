@@ -98,7 +98,7 @@ struct BilanDADSU {
         double montant = 0;
     };
     ListeCitee<AnneePartielle> anneesPartielles;
-    // Employees the file declares under several NIRs, counted as one
+    // Employees the file declares under two NIRs, counted as one
     // person: name, each NIR and its first line.
     ListeCitee<std::string> nirsReunis;
     // Persons of the dossier whom a refused block of the file may declare
@@ -127,8 +127,9 @@ void ImporteSalarieDADSU(TDADSU& d, const XSalarie& x, int& depart);
 // updated, left out and deleted; what the import decided for persons, each
 // named (new persons without a sex, leavers before the study date,
 // agreements replaced or taken from the company, entry dates taken from a
-// period, categories by default, salaries of part of the year); then
-// what to check among the company's persons (a salary growth rate of 0 %, an
+// period, categories by default, salaries of part of the year, employees
+// counted as one under two NIRs, persons kept for a refused block that may
+// declare them); then what to check among the company's persons (a salary growth rate of 0 %, an
 // agreement other than the company's) and where to change it.
 std::string MessageFinDADSU(const BilanDADSU& bilan, bool societeSeule);
 // The code of the open company's person of that name, first names and birth

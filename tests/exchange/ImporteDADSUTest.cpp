@@ -2396,7 +2396,7 @@ TEST_F(ImporteDADSUTest, OneIdentityIsOnePersonAndWhomARefusedBlockMayDeclareIsK
          {}},
         {"his NIR corrected on 1 July",
          deuxNIR("02021966", "01072025"),
-         {"Déclaré sous plusieurs NIR dans l'année, 1 salarié est compté comme une seule personne, ses périodes et ses montants "
+         {"Déclaré sous deux NIR dans l'année, 1 salarié est compté comme une seule personne, ses périodes et ses montants "
           "réunis : CARON Marc (NIR 1710269101201, ligne 29 ; NIR 1710269101299, ligne 44)."},
          {},
          {{"CARON", 29000}}},
