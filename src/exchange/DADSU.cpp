@@ -1366,8 +1366,9 @@ void XSociete::ReunitIdentites()
         XSalarie& x = salaries[i];
         if (x.nir.empty() || !x.nomsLus || !x.prenomsLus || !x.naissanceLue || !identiteComplete(x))
             continue;
-        const auto [connu, nouveau]
-            = premiers.emplace(CleIdentiteDADSU(x.nomUsage.empty() ? x.nomNaissance : x.nomUsage, x.naissance) + '\n' + normeFiche(x.prenoms), i);
+        // The name a card keeps: the usage name, else the birth name.
+        const std::string& nom = normeFiche(x.nomUsage).empty() ? x.nomNaissance : x.nomUsage;
+        const auto [connu, nouveau] = premiers.emplace(CleIdentiteDADSU(nom, x.naissance) + '\n' + normeFiche(x.prenoms), i);
         XSalarie& p = salaries[connu->second];
         if (nouveau || p.nir == x.nir || std::find(p.autresNIR.begin(), p.autresNIR.end(), x.nir) != p.autresNIR.end())
             continue;
