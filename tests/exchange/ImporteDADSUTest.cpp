@@ -3012,7 +3012,8 @@ std::string fichierSiren(const std::vector<std::tuple<std::string, std::string, 
 // The yearly import offers for deletion only persons its file could
 // declare: never a director typed on the card, never a person moved during
 // the year to another establishment of the SIREN (not a leaver either),
-// never a person the other establishment's own file brought.
+// never a person the other establishment's own file brought, nor one whose
+// NIR a refused block there carries.
 TEST_F(ImporteDADSUTest, TheYearlyImportOffersOnlyPersonsItsFileCouldDeclare)
 {
     const EmployeDADSU mute{"MOBILE", "Jean", "01011970", "", {{"01012025", "31122025", "04", "30000"}}};
@@ -3051,6 +3052,22 @@ TEST_F(ImporteDADSUTest, TheYearlyImportOffersOnlyPersonsItsFileCouldDeclare)
                                    "importé avec lui ni supprimé : MOBILE Jean (établissement « ALPHA DEPOT », SIRET "
                                    "90000000100026, jusqu'au 31-12-2025)."))
         << ::testing::PrintToString(r3.log());
+    // His block at the depot refused (another first name, a birth date that
+    // is none): its NIR, his, may still declare him. Closing the leaver
+    // question would delete him: he is kept as he is, to be checked.
+    EmployeDADSU apresJuilletAbime = apresJuillet;
+    apresJuilletAbime.prenom = "Jeannot";
+    apresJuilletAbime.naissance = "31021970";
+    const fs::path abime = ecrit("annee2-abime.txt",
+                                 fichierSiren({{"00017", "ALPHA", {fixe, avantJuillet}}, {"00026", "ALPHA DEPOT", {depot, apresJuilletAbime}}}));
+    ScriptedRuntime& rAbime = importe(abime, "select TABLE2=1\nanswer TF0\n");
+    EXPECT_NO_THROW(rAbime.finish());
+    EXPECT_TRUE(boites.empty()) << ::testing::PrintToString(boites);
+    EXPECT_TRUE(contient(rAbime.log(), "À vérifier : 1 salarié du dossier, qu'un bloc refusé de la DADS-U peut déclarer, est gardé tel "
+                                       "quel, ni mis à jour ni supprimé : MOBILE Jean."))
+        << ::testing::PrintToString(rAbime.log());
+    ASSERT_TRUE(fiche(code, "MOBILE"));
+    EXPECT_DOUBLE_EQ(CLISOC.real(clisoc::Salaire), 30000);
     ScriptedRuntime& r4 = importe(annee2, "select TABLE2=2\nanswer TF0\nyes\n");
     EXPECT_NO_THROW(r4.finish());
     EXPECT_EQ(questions(r4).size(), 1u) << ::testing::PrintToString(r4.log()); // the SIREN's company
