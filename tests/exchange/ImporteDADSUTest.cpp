@@ -2330,8 +2330,9 @@ TEST_F(ImporteDADSUTest, OneIdentityIsOnePersonAndWhomARefusedBlockMayDeclareIsK
 {
     const std::string code = exempleImporte();
     ASSERT_FALSE(code.empty());
-    // CARON's block: lines 29 (NIR), 30 (name), 37 (birth date), 39 (his
-    // period's start), 40 (its end) and 43 (its amount).
+    // BERTHIER's block ends at line 28; CARON's: lines 29 (NIR), 30 (name),
+    // 37 (birth date), 39 (his period's start), 40 (its end) and 43 (its
+    // amount).
     const std::string caron = "CARON Marc (NIR 1710269101201) : ";
     const auto bloc = [](const std::string& nir, const std::string& nom, const std::string& prenom, const std::string& naissance,
                          const std::string& debut, const std::string& fin, const std::string& montant) {
