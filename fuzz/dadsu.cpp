@@ -1,5 +1,6 @@
 // DADS-U files: lines decoded, the model built and checked, every employee's
-// periods summed up.
+// periods summed up and his identity looked up among the employees and the
+// refused ones.
 #include "FuzzSupport.h"
 
 #include "exchange/DADSU.h"
@@ -30,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             x.CategoriePeriodes("20100101");
             x.CategorieConventionPeriodes("20100101");
             s->SalariePresent(x.nomUsage, x.prenoms, x.naissance);
+            s->SalariePeutEtre(x.nomNaissance, x.prenoms, x.naissance);
         }
     }
     return 0;

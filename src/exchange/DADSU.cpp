@@ -25,6 +25,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <tuple>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -395,10 +396,14 @@ public:
                 // Its start only: a message quotes a few characters of it.
                 d_.texteNonRubrique = std::string(l.substr(0, 256));
             }
-            if (!codeLu && enregistrement < 0 && formeDeRubrique(l, virgule))
-                retientAbimee(l);
+            // A line of no record is told whose when a line of a record
+            // comes: the first line of a block that lacks it, else a line of
+            // the block it stands in (what is left of a value cut, unless
+            // it is shaped as a rubric).
+            if (!codeLu && enregistrement < 0)
+                retientAbimee(l, !formeDeRubrique(l, virgule));
             else if (!codeLu)
-                horsRubrique(l, enregistrement < 0);
+                horsRubrique(l);
         }
         if (virgule == std::string_view::npos)
             return;
@@ -430,6 +435,8 @@ public:
             bloc = &salarieLu_;
         else if (dansPeriode_ && c >= Debut)
             bloc = &periodeLue_;
+        if (bloc && bloc != &societeLue_)
+            repetee(c, valeur);
         precedente_ = bloc && bloc->pose(c, valeur, abimee || !pourquoi.empty()) ? Precedente{bloc, c} : Precedente{};
     }
 
@@ -488,11 +495,12 @@ private:
             + std::to_string(caracteres) + " caractères pour " + std::to_string(max) + " au plus";
     }
 
-    // The record of a line: the two digits of its "Sdd." start, whatever
-    // follows; -1 when it has none (what is left of a line cut, or no
-    // rubric at all).
+    // The record of a line: the two digits of its "Sdd." start (blanks before
+    // it apart), whatever follows; -1 when it has none (what is left of a
+    // line cut, or no rubric at all).
     static int enregistrementDe(std::string_view l)
     {
+        l.remove_prefix(std::min(l.size(), l.find_first_not_of(" \t")));
         if (l.size() < 4 || l[0] != 'S' || l[1] < '0' || l[1] > '9' || l[2] < '0' || l[2] > '9' || l[3] != '.')
             return -1;
         return (l[1] - '0') * 10 + (l[2] - '0');
@@ -542,6 +550,7 @@ private:
         const size_t n = ligneAbimee_ != 0 ? ligneAbimee_ : d_.lignesLues;
         ligneAbimee_ = 0;
         abimee_.clear();
+        resteDe_ = {};
         return std::to_string(n);
     }
 
@@ -592,24 +601,52 @@ private:
             && l.substr(0, virgule).find_first_of(" \t'\"") == std::string_view::npos;
     }
 
-    void retientAbimee(std::string_view l)
+    // `reste`: the line may be what is left of the value before it, cut.
+    void retientAbimee(std::string_view l, bool reste)
     {
         if (ligneAbimee_ != 0 || d_.finPresente)
             return;
         ligneAbimee_ = d_.lignesLues;
         abimee_ = "la ligne " + std::to_string(d_.lignesLues) + " n'est pas une rubrique DADS-U ("
             + cite(import_dads::TexteVisible(std::string(l.substr(0, 40)))) + ")";
+        resteDe_ = reste ? precedente_ : Precedente{};
     }
 
-    // The damaged line kept aside, a fault of the block being read.
+    // The damaged line kept aside, a fault of the block being read; the
+    // value it may be the rest of is not taken for right either.
     void rendAbimee()
     {
         if (ligneAbimee_ == 0)
             return;
-        if (dansSociete_)
+        if (dansSociete_) {
             signale(abimee_);
+            if (resteDe_.bloc)
+                resteDe_.bloc->abimees.set(resteDe_.champ);
+        }
         ligneAbimee_ = 0;
         abimee_.clear();
+        resteDe_ = {};
+    }
+
+    // A rubric of an employee's identity or of a period given twice in it:
+    // which value is right cannot be told, nor whether a period's start and
+    // end were lost between them. The "S45" rubrics stand apart (their
+    // record may come again), and so does the agreement number, given once
+    // a period.
+    void repetee(Champ c, std::string_view valeur)
+    {
+        if (c == Entree || c == Montant3 || (c == Idcc && !dansPeriode_))
+            return;
+        Bloc& b = c == Idcc ? periodeLue_ : c >= Debut ? periodeLue_
+                                                       : salarieLu_;
+        if (!b.vues[c]) {
+            if (c == Idcc)
+                b.pose(c, valeur, false);
+            return;
+        }
+        signale("la ligne " + std::to_string(d_.lignesLues) + " donne une seconde fois la rubrique " + std::string(codeDe(c))
+                + (&b == &periodeLue_ ? " de la période d'emploi de la ligne " + std::to_string(debutPeriode_)
+                                      : " du bloc du salarié de la ligne " + std::to_string(debutSalarie_)));
     }
 
     // A fault of a line: in an employee's block he is refused, elsewhere
@@ -626,18 +663,14 @@ private:
         }
     }
 
-    // A line that is no rubric, in a company's block before the end record:
-    // damage, or what is left of a value cut by a line end (`reste`: the
-    // line has no record of its own), when the value read from the rubric
-    // before it may be cut: not taken for right either.
-    void horsRubrique(std::string_view l, bool reste)
+    // A line of a record that is no rubric, in a company's block before the
+    // end record.
+    void horsRubrique(std::string_view l)
     {
         if (!dansSociete_ || d_.finPresente)
             return;
         signale("la ligne " + std::to_string(d_.lignesLues) + " n'est pas une rubrique DADS-U ("
                 + cite(import_dads::TexteVisible(std::string(l.substr(0, 40)))) + ")");
-        if (reste && precedente_.bloc)
-            precedente_.bloc->abimees.set(precedente_.champ);
     }
 
     // The value of a date rubric as YYYYMMDD; a value that is no date is
@@ -677,6 +710,12 @@ private:
         p.ligne = static_cast<uint32_t>(debutPeriode_);
         p.debut = date(periodeLue_, Debut);
         p.fin = date(periodeLue_, Fin);
+        // A period without its start or its end could run on to any day: its
+        // employee cannot be told a leaver or not.
+        for (const Champ c : {Debut, Fin})
+            if (NettoieChaine(periodeLue_[c], 3).empty() && salarie_.anomalie.empty())
+                salarie_.anomalie = "la période d'emploi de la ligne " + std::to_string(debutPeriode_) + " n'a pas de date de "
+                    + (c == Debut ? "début" : "fin") + " (rubrique " + std::string(codeDe(c)) + ")";
         bool pris = false;
         for (const Champ c : {Montant1, Montant2, Montant3}) {
             const std::string t = NettoieChaine(periodeLue_[c], 3);
@@ -881,6 +920,7 @@ private:
         // An employee without any period is no employee of the year; the
         // salary of the year, every period of the employee taken together, is
         // bound as each amount is.
+        s.ReunitIdentites();
         for (size_t i = 0; i < s.salaries.size(); ++i) {
             XSalarie& x = s.salaries[i];
             uneFoisChaquePeriode(s, i);
@@ -913,6 +953,8 @@ private:
         Champ champ = Aucun;
     };
     Precedente precedente_;
+    // The value the damaged line kept aside may be the rest of.
+    Precedente resteDe_;
     // The record of the last line that had one (the nature's apart).
     int precedent_ = -1;
     // The employee's block: its first line and the fingerprint of its lines;
@@ -1143,8 +1185,18 @@ std::string XSalarie::CategorieConventionPeriodes(const std::string& date) const
 
 namespace {
 
+// First names of one person: equal, or one the first words of the other
+// ("Jean" and "Jean Pierre"); folded.
+bool prenomsCompatibles(const std::string& a, const std::string& b)
+{
+    const std::string& court = a.size() <= b.size() ? a : b;
+    const std::string& entier = a.size() <= b.size() ? b : a;
+    return court == entier || (entier.compare(0, court.size(), court) == 0 && entier[court.size()] == ' ');
+}
+
 // Where two blocks of one NIR part: "" when they are one person's (a name
-// in common, the same birth date, what either block leaves out apart).
+// in common, first names and birth date alike, what either block leaves out
+// apart).
 std::string identitesDifferentes(const XSalarie& a, const XSalarie& b)
 {
     const std::string na = NettoieChaine(a.naissance, 3), nb = NettoieChaine(b.naissance, 3);
@@ -1157,11 +1209,34 @@ std::string identitesDifferentes(const XSalarie& a, const XSalarie& b)
         for (const std::string& y : nomsB)
             commun = commun || (!x.empty() && x == y);
     const bool noms = !aucun(nomsA) && !aucun(nomsB) && !commun;
-    if (noms && dates)
-        return "sous un autre nom et avec une autre date de naissance";
-    if (noms)
-        return "sous un autre nom";
-    return dates ? "avec une autre date de naissance" : "";
+    const std::string pa = norme(a.prenoms), pb = norme(b.prenoms);
+    const bool prenoms = !pa.empty() && !pb.empty() && !prenomsCompatibles(pa, pb);
+    std::string ecart = noms && prenoms ? "sous un autre nom et un autre prénom"
+        : noms                          ? "sous un autre nom"
+        : prenoms                       ? "sous un autre prénom"
+                                        : "";
+    if (dates)
+        ecart += ecart.empty() ? "avec une autre date de naissance"
+            : noms && prenoms  ? ", et avec une autre date de naissance"
+                               : " et avec une autre date de naissance";
+    return ecart;
+}
+
+// What tells one NIR's identities apart as a key, for blocks that give all
+// of it: a name of theirs, the first word of the first names and the birth
+// date (identitesDifferentes then decides).
+std::string cleIdentiteNIR(const std::string& nir, const std::string& nom, const XSalarie& x)
+{
+    const std::string prenoms = norme(x.prenoms);
+    return nir + '\n' + nom + '\n' + prenoms.substr(0, prenoms.find(' ')) + '\n' + NettoieChaine(x.naissance, 3);
+}
+
+// The block gives a name, first names and a birth date: it can be found by
+// cleIdentiteNIR.
+bool identiteComplete(const XSalarie& x)
+{
+    return !(norme(x.nomNaissance).empty() && norme(x.nomUsage).empty()) && !norme(x.prenoms).empty()
+        && !NettoieChaine(x.naissance, 3).empty();
 }
 
 // The fault of an employee whose NIR another identity's block carries.
@@ -1181,10 +1256,16 @@ void XSociete::AjouteSalarie(XSalarie x)
     if (XSalarie* deja = x.nir.empty() ? nullptr : SalarieParNIR(x.nir)) {
         // A NIR mistyped as another person's: his block and the other's
         // are refused, neither taken for the other. A third block of the NIR
-        // joins the identity it has.
+        // joins the identity it has, found by key (a NIR of many identities
+        // costs a look-up a block); a block leaving part of its identity out
+        // is compared with the first only.
         std::string ecart = identitesDifferentes(*deja, x);
-        if (!ecart.empty()) {
-            const auto [premier, dernier] = autresIdentites_.equal_range(x.nir);
+        const bool complete = identiteComplete(x);
+        const std::string noms[] = {norme(x.nomNaissance), norme(x.nomUsage)};
+        for (const std::string& nom : noms) {
+            if (ecart.empty() || !complete || nom.empty())
+                continue;
+            const auto [premier, dernier] = autresIdentites_.equal_range(cleIdentiteNIR(x.nir, nom, x));
             for (auto it = premier; it != dernier && !ecart.empty(); ++it)
                 if (identitesDifferentes(salaries[it->second], x).empty()) {
                     deja = &salaries[it->second];
@@ -1196,7 +1277,10 @@ void XSociete::AjouteSalarie(XSalarie x)
                 deja->anomalie = nirPartage(*deja, x, ecart);
             if (x.anomalie.empty())
                 x.anomalie = nirPartage(x, *deja, ecart);
-            autresIdentites_.emplace(x.nir, salaries.size());
+            if (complete)
+                for (size_t n = 0; n < std::size(noms); ++n)
+                    if (!noms[n].empty() && (n == 0 || noms[n] != noms[0]))
+                        autresIdentites_.emplace(cleIdentiteNIR(x.nir, noms[n], x), salaries.size());
             salaries.push_back(std::move(x));
             return;
         }
@@ -1223,8 +1307,126 @@ void XSociete::indexeNIR() const
         parNIR_.clear();
         indexesNIR_ = 0;
     }
-    for (; indexesNIR_ < salaries.size(); ++indexesNIR_)
+    for (; indexesNIR_ < salaries.size(); ++indexesNIR_) {
         parNIR_.emplace(salaries[indexesNIR_].nir, indexesNIR_);
+        for (const std::string& nir : salaries[indexesNIR_].autresNIR)
+            parNIR_.emplace(nir, indexesNIR_);
+    }
+}
+
+namespace {
+
+// Two employees' periods cover a day in common (a period given again, same
+// dates and amount, apart: it counts once). Sorted by their starts, each
+// compared with the latest end of the other's before it.
+bool periodesSeChevauchent(const XSalarie& a, const XSalarie& b)
+{
+    const auto datee = [](const PeriodeDADSU& p) { return !p.debut.empty() && !p.fin.empty(); };
+    std::set<std::tuple<std::string, std::string, double>> deA;
+    std::vector<std::tuple<std::string, std::string, bool>> periodes; // start, end, b's
+    for (const PeriodeDADSU& p : a.periodes)
+        if (datee(p)) {
+            deA.emplace(p.debut, p.fin, p.montant);
+            periodes.emplace_back(p.debut, p.fin, false);
+        }
+    for (const PeriodeDADSU& p : b.periodes)
+        if (datee(p) && !deA.count({p.debut, p.fin, p.montant}))
+            periodes.emplace_back(p.debut, p.fin, true);
+    std::sort(periodes.begin(), periodes.end());
+    std::string finA, finB;
+    for (const auto& [debut, fin, deB] : periodes) {
+        const std::string& autre = deB ? finA : finB;
+        if (!autre.empty() && debut <= autre)
+            return true;
+        std::string& sienne = deB ? finB : finA;
+        sienne = std::max(sienne, fin);
+    }
+    return false;
+}
+
+// The fault of an employee whose identity another NIR's block carries too,
+// when they cannot be one person (`pourquoi`).
+std::string identitePartagee(const XSalarie& lui, const XSalarie& autre, const std::string& pourquoi)
+{
+    return "son bloc de la ligne " + std::to_string(lui.ligne) + " a les mêmes nom, prénoms et date de naissance que celui de la ligne "
+        + std::to_string(autre.ligne) + " sous un autre NIR (" + import_dads::TexteVisible(autre.nir) + "), " + pourquoi + " ("
+        + std::string(codeDe(Nir)) + ")";
+}
+
+} // namespace
+
+void XSociete::ReunitIdentites()
+{
+    std::unordered_map<std::string, size_t> premiers;
+    // Where each employee goes: himself, or the one he joins.
+    std::vector<size_t> cibles(salaries.size());
+    bool reunion = false;
+    for (size_t i = 0; i < salaries.size(); ++i) {
+        cibles[i] = i;
+        XSalarie& x = salaries[i];
+        if (x.nir.empty() || !x.nomsLus || !x.prenomsLus || !x.naissanceLue || !identiteComplete(x))
+            continue;
+        // The name a card keeps: the usage name, else the birth name.
+        const std::string& nom = normeFiche(x.nomUsage).empty() ? x.nomNaissance : x.nomUsage;
+        const auto [connu, nouveau] = premiers.emplace(CleIdentiteDADSU(nom, x.naissance) + '\n' + normeFiche(x.prenoms), i);
+        XSalarie& p = salaries[connu->second];
+        if (nouveau || p.nir == x.nir || std::find(p.autresNIR.begin(), p.autresNIR.end(), x.nir) != p.autresNIR.end())
+            continue;
+        // Periods overlapping: two persons of one name and birth date, or a
+        // NIR given wrong; a third NIR in a year: NIRs given wrong. Neither
+        // is taken for the other.
+        const std::string pourquoi = !p.autresNIR.empty() ? "alors que ce salarié a déjà deux NIR dans l'année"
+            : periodesSeChevauchent(p, x)                 ? "et leurs périodes d'emploi se chevauchent"
+                                                          : "";
+        if (!pourquoi.empty()) {
+            if (p.anomalie.empty())
+                p.anomalie = identitePartagee(p, x, pourquoi);
+            if (x.anomalie.empty())
+                x.anomalie = identitePartagee(x, p, pourquoi);
+            continue;
+        }
+        for (const PeriodeDADSU& periode : x.periodes)
+            p.AjoutePeriode(periode);
+        if (p.anomalie.empty())
+            p.anomalie = std::move(x.anomalie);
+        p.autresNIR.push_back(x.nir);
+        nirsReunis.push_back({connu->second, x.nir, x.ligne});
+        cibles[i] = connu->second;
+        reunion = true;
+    }
+    if (!reunion)
+        return;
+    // The employees joined leave `salaries`; every place kept is moved.
+    std::vector<size_t> places(salaries.size());
+    size_t gardes = 0;
+    for (size_t i = 0; i < salaries.size(); ++i) {
+        places[i] = gardes;
+        if (cibles[i] != i)
+            continue;
+        if (gardes != i)
+            salaries[gardes] = std::move(salaries[i]);
+        ++gardes;
+    }
+    salaries.erase(salaries.begin() + static_cast<std::ptrdiff_t>(gardes), salaries.end());
+    const auto place = [&](size_t i) { return places[cibles[i]]; };
+    for (auto& [salarie, ligne] : blocsRepetes)
+        salarie = place(salarie);
+    for (auto& [salarie, ligne] : periodesRepetees)
+        salarie = place(salarie);
+    for (NIRReuni& r : nirsReunis)
+        r.salarie = place(r.salarie);
+    std::unordered_multimap<size_t, uint64_t> blocs;
+    for (const auto& [salarie, empreinte] : autresBlocs_)
+        blocs.emplace(place(salarie), empreinte);
+    autresBlocs_ = std::move(blocs);
+    for (auto& [cle, salarie] : autresIdentites_)
+        salarie = place(salarie);
+    parNIR_.clear();
+    parIdentite_.clear();
+    refus_.clear();
+    refusParPaire_.clear();
+    refusEpars_.clear();
+    indexesNIR_ = indexesIdentite_ = indexesRefus_ = 0;
 }
 
 void XSociete::indexeIdentites() const
@@ -1281,10 +1483,30 @@ bool XSociete::SalariePresent(const std::string& nom, const std::string& prenom,
     return false;
 }
 
+namespace {
+
+// The first word of folded first names.
+std::string premierPrenom(const std::string& prenoms)
+{
+    return prenoms.substr(0, prenoms.find(' '));
+}
+
+// A pair of a refused employee's name, first name and birth date, as
+// SalariePeutEtre looks it up: its kind ('N' name and first name, 'D' name
+// and birth date, 'P' first name and birth date) and both parts.
+std::string cleRefus(char paire, const std::string& a, const std::string& b)
+{
+    return std::string(1, paire) + a + '\n' + b;
+}
+
+} // namespace
+
 void XSociete::indexeRefus() const
 {
     if (indexesRefus_ > salaries.size()) {
         refus_.clear();
+        refusParPaire_.clear();
+        refusEpars_.clear();
         indexesRefus_ = 0;
     }
     for (; indexesRefus_ < salaries.size(); ++indexesRefus_) {
@@ -1292,10 +1514,40 @@ void XSociete::indexeRefus() const
         if (x.EstValide())
             continue;
         // Only what the file gives of him, and gives right, tells him apart.
-        refus_.push_back({x.nomsLus ? normeFiche(x.nomUsage) : std::string(), x.nomsLus ? normeFiche(x.nomNaissance) : std::string(),
-                          x.prenomsLus ? normeFiche(x.prenoms) : std::string(),
-                          x.naissanceLue ? NettoieChaine(x.naissance, 3) : std::string()});
+        const Refus r{x.nomsLus ? normeFiche(x.nomUsage) : std::string(), x.nomsLus ? normeFiche(x.nomNaissance) : std::string(),
+                      x.prenomsLus ? normeFiche(x.prenoms) : std::string(),
+                      x.naissanceLue ? NettoieChaine(x.naissance, 3) : std::string()};
+        const size_t i = refus_.size();
+        const std::string prenom = premierPrenom(r.prenoms);
+        const bool nomDonne = !r.usage.empty() || !r.naissance.empty();
+        if (static_cast<int>(nomDonne) + !prenom.empty() + !r.date.empty() < 2)
+            refusEpars_.push_back(i);
+        for (const std::string* nom : {&r.usage, &r.naissance}) {
+            if (nom->empty() || (nom == &r.naissance && r.naissance == r.usage))
+                continue;
+            if (!prenom.empty())
+                refusParPaire_.emplace(cleRefus('N', *nom, prenom), i);
+            if (!r.date.empty())
+                refusParPaire_.emplace(cleRefus('D', *nom, r.date), i);
+        }
+        if (!prenom.empty() && !r.date.empty())
+            refusParPaire_.emplace(cleRefus('P', prenom, r.date), i);
+        refus_.push_back(r);
     }
+}
+
+bool XSociete::peutEtre(const Refus& r, const std::string& n, const std::string& p, const std::string& date) const
+{
+    // Each part the block gives right, alike.
+    const bool nomPareil = !n.empty() && (n == r.usage || n == r.naissance);
+    const bool prenomPareil
+        = !r.prenoms.empty() && (p == r.prenoms || (!p.empty() && r.prenoms.compare(0, p.size() + 1, p + " ") == 0));
+    const bool datePareille = !r.date.empty() && r.date == date;
+    // Two parts alike are enough: the third may be the block's fault; else
+    // every part given right agrees.
+    const bool sansNom = r.usage.empty() && r.naissance.empty();
+    return nomPareil + prenomPareil + datePareille >= 2
+        || ((sansNom || nomPareil) && (r.prenoms.empty() || prenomPareil) && (r.date.empty() || datePareille));
 }
 
 bool XSociete::SalariePeutEtre(const std::string& nom, const std::string& prenom, const std::string& naissance) const
@@ -1304,14 +1556,16 @@ bool XSociete::SalariePeutEtre(const std::string& nom, const std::string& prenom
     if (refus_.empty())
         return false;
     const std::string n = norme(nom), p = norme(prenom), date = NettoieChaine(naissance, 3);
-    for (const Refus& r : refus_) {
-        const bool nomPareil = (r.usage.empty() && r.naissance.empty()) || n == r.usage || n == r.naissance;
-        const bool prenomPareil
-            = r.prenoms.empty() || p == r.prenoms || (!p.empty() && r.prenoms.compare(0, p.size() + 1, p + " ") == 0);
-        if (nomPareil && prenomPareil && (r.date.empty() || r.date == date))
-            return true;
+    // A refused employee giving two parts or more is alike in two of them:
+    // found by that pair.
+    const std::string premier = premierPrenom(p);
+    for (const std::string& cle : {cleRefus('N', n, premier), cleRefus('D', n, date), cleRefus('P', premier, date)}) {
+        const auto [debut, fin] = refusParPaire_.equal_range(cle);
+        for (auto it = debut; it != fin; ++it)
+            if (peutEtre(refus_[it->second], n, p, date))
+                return true;
     }
-    return false;
+    return std::any_of(refusEpars_.begin(), refusEpars_.end(), [&](size_t i) { return peutEtre(refus_[i], n, p, date); });
 }
 
 bool TDADSU_Base::VersionDans(const std::string& liste) const

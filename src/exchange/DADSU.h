@@ -139,6 +139,8 @@ public:
     // and the line it begins at. The company keeps those of his other blocks.
     uint64_t empreinte = 0;
     uint32_t ligne = 0;
+    // The other NIR the file declares him under (XSociete::ReunitIdentites).
+    std::vector<std::string> autresNIR;
 
 private:
     const TDADSU* dadsu_;
@@ -151,10 +153,17 @@ public:
     {
     }
     // Adds the employee, or its periods (and faults) to the one of the same
-    // NIR and identity (a name and the birth date) declared before, unless
-    // its block repeats one of his line for line. A block of his NIR under
-    // another name or birth date is another employee: both are refused.
+    // NIR and identity (a name, the first names and the birth date) declared
+    // before, unless its block repeats one of his line for line. A block of
+    // his NIR under another name, first name or birth date is another
+    // employee: both are refused.
     void AjouteSalarie(XSalarie x);
+    // Once every block is added: employees of one identity (the name, first
+    // names and birth date a card keeps, each given right) under two NIRs
+    // are one person, whose NIR changed in the year: the later joins the
+    // first, periods and faults, named in `nirsReunis`; when their periods
+    // overlap, or under a third NIR, they are refused.
+    void ReunitIdentites();
     bool ContientNIR(const std::string& nir) const { return SalarieParNIR(nir) != nullptr; }
     XSalarie* SalarieParNIR(const std::string& nir);
     const XSalarie* SalarieParNIR(const std::string& nir) const;
@@ -162,8 +171,9 @@ public:
     // the first words of its first names) and birth date; texts compared
     // without accents, in upper case, trimmed.
     bool SalariePresent(const std::string& nom, const std::string& prenom, const std::string& naissance) const;
-    // An employee refused for impossible data who may be that person: his
-    // names, first names and birth date agree where the file gives them
+    // An employee refused for impossible data who may be that person: two
+    // of his name, first names and birth date, given right, agree (the third
+    // may be the block's fault); or all agree where the file gives them
     // right (a refused employee with none of them may be anyone).
     bool SalariePeutEtre(const std::string& nom, const std::string& prenom, const std::string& naissance) const;
     bool EstValide() const { return true; }
@@ -177,6 +187,14 @@ public:
     // his place in `salaries` and the line the block begins at, in the
     // file's order.
     std::vector<std::pair<size_t, size_t>> blocsRepetes;
+    // The employees joined under another NIR of theirs: his place in
+    // `salaries`, that NIR and the line its first block begins at.
+    struct NIRReuni {
+        size_t salarie;
+        std::string nir;
+        uint32_t ligne;
+    };
+    std::vector<NIRReuni> nirsReunis;
 
 private:
     // Bring each index up to the employees added since: the NIR index as
@@ -189,7 +207,8 @@ private:
     // employees, and by name and birth date as SalariePresent compares them
     // (usage and birth names), over the first `indexesIdentite_`.
     mutable std::unordered_map<std::string, size_t> parNIR_;
-    // The employees added under a NIR already taken by another identity.
+    // The employees added under a NIR already taken by another identity,
+    // by the NIR and each name of a whole identity (cleIdentiteNIR).
     std::unordered_multimap<std::string, size_t> autresIdentites_;
     // The fingerprints of the blocks after an employee's first, by his place
     // in `salaries`.
@@ -198,12 +217,16 @@ private:
     mutable size_t indexesNIR_ = 0, indexesIdentite_ = 0;
     // The refused employees as SalariePeutEtre compares them (folded names
     // and first names, the birth date when read), over the first
-    // `indexesRefus_` employees.
+    // `indexesRefus_` employees; those giving two of their name, first name
+    // and birth date by each pair of them (cleRefus), the others apart.
     struct Refus {
         std::string usage, naissance, prenoms, date;
     };
     void indexeRefus() const;
+    bool peutEtre(const Refus& r, const std::string& nom, const std::string& prenom, const std::string& naissance) const;
     mutable std::vector<Refus> refus_;
+    mutable std::unordered_multimap<std::string, size_t> refusParPaire_;
+    mutable std::vector<size_t> refusEpars_;
     mutable size_t indexesRefus_ = 0;
 };
 

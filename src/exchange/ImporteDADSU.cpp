@@ -532,6 +532,62 @@ struct Passe {
 
 void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete& connus, BilanDADSU& bilan, Passe& passe);
 
+// A refused block of an establishment of the SIREN in the file may declare
+// the person of that name, first name and birth date (SalariePeutEtre), or
+// the employee `x`, by a NIR of his.
+bool refusPeutDeclarer(const Passe& passe, const std::string& nom, const std::string& prenom, const std::string& naissance,
+                       const XSalarie* x = nullptr)
+{
+    for (const XSociete* e : passe.etablissements) {
+        if (e->SalariePeutEtre(nom, prenom, naissance))
+            return true;
+        if (!x)
+            continue;
+        const auto refuse = [e](const std::string& nir) {
+            const XSalarie* y = nir.empty() ? nullptr : e->SalarieParNIR(nir);
+            return y && !y->EstValide();
+        };
+        if (refuse(x->nir) || std::any_of(x->autresNIR.begin(), x->autresNIR.end(), refuse))
+            return true;
+    }
+    return false;
+}
+
+// A known person whom the file makes a leaver, while a refused block of it
+// may declare him further: kept as he is, named to be checked. False when
+// none may.
+bool partantAVerifier(const XSalarie& x, const Passe& passe, BilanDADSU& bilan)
+{
+    const std::string& nom = x.nomUsage.empty() ? x.nomNaissance : x.nomUsage;
+    if (!refusPeutDeclarer(passe, nom, x.prenoms, x.naissance, &x)
+        && (nom == x.nomNaissance || !refusPeutDeclarer(passe, x.nomNaissance, x.prenoms, x.naissance)))
+        return false;
+    bilan.gardesAVerifier.ajoute([&x] { return nomDuSalarie(x); });
+    ++bilan.nonImportes;
+    bilan.nonImportesNommes.push_back(nomDuSalarie(x));
+    return true;
+}
+
+// The employees joined under two NIRs, each named with his NIRs and
+// their first lines, for the closing message.
+void nommeNIRsReunis(const XSociete& s, BilanDADSU& bilan)
+{
+    std::unordered_map<size_t, std::vector<const XSociete::NIRReuni*>> parSalarie;
+    for (const XSociete::NIRReuni& r : s.nirsReunis)
+        parSalarie[r.salarie].push_back(&r);
+    for (size_t i = 0; i < s.salaries.size(); ++i) {
+        const XSalarie& x = s.salaries[i];
+        if (x.autresNIR.empty() || !x.EstValide())
+            continue;
+        bilan.nirsReunis.ajoute([&] {
+            std::string t = nomDuSalarie(x) + " (NIR " + TexteVisible(x.nir) + ", ligne " + std::to_string(x.ligne);
+            for (const XSociete::NIRReuni* r : parSalarie[i])
+                t += " ; NIR " + TexteVisible(r->nir) + ", ligne " + std::to_string(r->ligne);
+            return t + ")";
+        });
+    }
+}
+
 } // namespace
 
 void ChoisitSocieteDADSU(TDADSU& d, std::string& reponse)
@@ -704,6 +760,8 @@ std::string declareAilleurs(const XSalarie& x, const std::string& fin, const std
         if (e == passe.societe)
             continue;
         const XSalarie* y = x.nir.empty() ? nullptr : e->SalarieParNIR(x.nir);
+        for (size_t i = 0; i < x.autresNIR.size() && !(y && y->EstValide()); ++i)
+            y = e->SalarieParNIR(x.autresNIR[i]);
         if (y && y->EstValide() && y->FinPeriodes() > fin)
             return "établissement « " + TexteVisible(NettoieChaine(e->nom, 3)) + " », SIRET " + SiretSansBlancs(e->siret)
                 + ", jusqu'au " + dateCourte(y->FinPeriodes());
@@ -791,6 +849,8 @@ void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete&
             return;
         }
     }
+    if (!importe && !nouveau && partantAVerifier(x, passe, bilan))
+        return;
     // A leaver before the study date is no staff at that date: not imported;
     // the dossier's person of his name is offered for deletion at the end.
     if (!importe && fin.size() == 8 && fin < bilan.dateEtude) {
@@ -999,6 +1059,7 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule, BilanDADSU* bilanDemande)
     }
     if (const std::string repetes = blocsRepetes(*s); !repetes.empty())
         ExecuteWinDev("INFO," + repetes);
+    nommeNIRsReunis(*s, bilan);
     // Persons no longer declared in any establishment of the SIREN in the
     // file. Directors are not declared in a DADS-U. A person the card says
     // another establishment's file declared is not this file's; one whose
@@ -1030,12 +1091,9 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule, BilanDADSU* bilanDemande)
                 return false;
             if (CLISOC.text(clisoc::CATEGORIE) == "0")
                 return true;
-            // A refused employee who may be him does not make him absent.
             const std::string nom = CLISOC.text(clisoc::NOM), prenom = CLISOC.text(clisoc::PRENOM),
                               naissance = CLISOC.text(clisoc::DateNaiss);
-            const auto declare = [&](const XSociete* e) {
-                return e->SalariePresent(nom, prenom, naissance) || e->SalariePeutEtre(nom, prenom, naissance);
-            };
+            const auto declare = [&](const XSociete* e) { return e->SalariePresent(nom, prenom, naissance); };
             if (std::any_of(passe.etablissements.begin(), passe.etablissements.end(), declare))
                 return true;
             const std::string siret = siretDeclarant(CLISOC);
@@ -1043,6 +1101,13 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule, BilanDADSU* bilanDemande)
             const bool absent = !DirigeantSalarie(CLISOC.text(clisoc::CATEGORIE), CLISOC.text(clisoc::Dirigeant))
                 && (siret.empty() ? ficheDeclaree : std::find(siretsFichier.begin(), siretsFichier.end(), siret) != siretsFichier.end())
                 && (fin.empty() || SupprimeEspaces(CLISOC.text(clisoc::DateEntreprise)) <= fin);
+            // A refused employee who may be him does not make him absent:
+            // he is kept, to be checked.
+            if (refusPeutDeclarer(passe, nom, prenom, naissance)) {
+                if (absent)
+                    bilan.gardesAVerifier.ajoute([&] { return NettoieChaine(NettoieChaine(nom, 3) + " " + NettoieChaine(prenom, 3), 3); });
+                return true;
+            }
             nonDeclares.push_back({CLISOC.text(clisoc::CODCLI), nom, prenom, naissance, absent});
             return true;
         });
@@ -1462,6 +1527,28 @@ std::string decisionsDADSU(const BilanDADSU& b)
     return t;
 }
 
+// The employees counted as one person under two NIRs, and the persons
+// kept for a refused block that may declare them, each named; "" when none.
+std::string identitesDADSU(const BilanDADSU& b)
+{
+    std::string t;
+    if (!b.nirsReunis.empty()) {
+        const bool un = b.nirsReunis.size() == 1;
+        t += std::string(un ? " Déclaré sous deux NIR dans l'année, 1 salarié est compté comme une seule personne, ses"
+                            : " Déclarés sous deux NIR dans l'année, " + std::to_string(b.nirsReunis.size())
+                                 + " salariés sont comptés chacun comme une seule personne, leurs")
+            + " périodes et " + (un ? "ses" : "leurs") + " montants réunis : " + noms(b.nirsReunis) + ".";
+    }
+    if (!b.gardesAVerifier.empty()) {
+        const bool un = b.gardesAVerifier.size() == 1;
+        t += " À vérifier : " + compte(b.gardesAVerifier.size(), "salarié du dossier", "salariés du dossier")
+            + (un ? ", qu'un bloc refusé de la DADS-U peut déclarer, est gardé tel quel, ni mis à jour ni supprimé : "
+                  : ", que des blocs refusés de la DADS-U peuvent déclarer, sont gardés tels quels, ni mis à jour ni supprimés : ")
+            + noms(b.gardesAVerifier) + ".";
+    }
+    return t;
+}
+
 } // namespace
 
 std::string MessageFinDADSU(const BilanDADSU& bilan, bool societeSeule)
@@ -1490,7 +1577,7 @@ std::string MessageFinDADSU(const BilanDADSU& bilan, bool societeSeule)
                 t += std::string(bilan.salairesGardes.empty() ? "" : " ; ") + "le salaire est mis à 0 pour " + noms(bilan.salairesNuls);
             t += ".";
         }
-        t += decisionsDADSU(bilan);
+        t += decisionsDADSU(bilan) + identitesDADSU(bilan);
     }
     const std::string verifier = aVerifier();
     return verifier.empty() ? t : t + " " + verifier;

@@ -110,6 +110,13 @@ struct BilanDADSU {
         double montant = 0;
     };
     ListeCitee<AnneePartielle> anneesPartielles;
+    // Employees the file declares under two NIRs, counted as one
+    // person: name, each NIR and its first line.
+    ListeCitee<std::string> nirsReunis;
+    // Persons of the dossier whom a refused block of the file may declare
+    // (XSociete::SalariePeutEtre, or the same NIR): kept as they are,
+    // neither updated nor offered for deletion.
+    ListeCitee<std::string> gardesAVerifier;
 };
 
 // Loads and analyses the file of the reader and chooses its company
@@ -132,8 +139,9 @@ void ImporteSalarieDADSU(TDADSU& d, const XSalarie& x, int& depart);
 // updated, left out and deleted; what the import decided for persons, each
 // named (new persons without a sex, leavers before the study date,
 // agreements replaced or taken from the company, entry dates taken from a
-// period, categories by default, salaries of part of the year); then
-// what to check among the company's persons (a salary growth rate of 0 %, an
+// period, categories by default, salaries of part of the year, employees
+// counted as one under two NIRs, persons kept for a refused block that may
+// declare them); then what to check among the company's persons (a salary growth rate of 0 %, an
 // agreement other than the company's) and where to change it.
 std::string MessageFinDADSU(const BilanDADSU& bilan, bool societeSeule);
 // The code of the open company's person of that name, first names and birth

@@ -320,13 +320,13 @@ TEST(DADSULecture, OneNirInTwoBlocksIsOneEmployeeWithAllItsPeriods)
 }
 
 // Blocks of one NIR join when they name one person (a name in common, birth
-// or usage, and one birth date); under another name or birth date both are
-// refused, each naming the other and both lines, and a later block joins
-// the identity it shares.
+// or usage, first names alike and one birth date); under another name,
+// first name or birth date both are refused, each naming the other and both
+// lines, and a later block joins the identity it shares.
 TEST(DADSULecture, OneNirUnderTwoIdentitiesRefusesBothBlocks)
 {
     struct Bloc {
-        std::string nom, usage, naissance, debut, montant;
+        std::string nom, usage, naissance, debut, montant, prenoms = "Eve";
     };
     const auto fichier = [](const std::vector<Bloc>& blocs) {
         std::string t = ligneDADSU("S10.G01.00.011", "V01X12") + ligneDADSU("S20.G01.00.004.001", "01")
@@ -334,7 +334,7 @@ TEST(DADSULecture, OneNirUnderTwoIdentitiesRefusesBothBlocks)
             + ligneDADSU("S20.G01.00.008", "00010");
         for (const Bloc& b : blocs)
             t += ligneDADSU("S30.G01.00.001", "2800269110210") + ligneDADSU("S30.G01.00.002", b.nom)
-                + ligneDADSU("S30.G01.00.004", b.usage) + ligneDADSU("S30.G01.00.003", "Eve")
+                + ligneDADSU("S30.G01.00.004", b.usage) + ligneDADSU("S30.G01.00.003", b.prenoms)
                 + ligneDADSU("S30.G01.00.009", b.naissance) + ligneDADSU("S30.G01.00.007", "02")
                 + ligneDADSU("S40.G01.00.001", b.debut) + ligneDADSU("S40.G01.00.003", "31122025")
                 + ligneDADSU("S40.G28.05.029.001", b.montant);
@@ -362,6 +362,21 @@ TEST(DADSULecture, OneNirUnderTwoIdentitiesRefusesBothBlocks)
          {{"BLANC", "", "01021980", "01072025", "5000"}},
          {partage(6, "BLANC Eve", 15, "sous un autre nom"), partage(15, "MOREL Eve", 6, "sous un autre nom")},
          {10000, 5000}},
+        {"her twin brother",
+         {{"MOREL", "", "01021980", "01072025", "5000", "Paul"}},
+         {partage(6, "MOREL Paul", 15, "sous un autre prénom"), partage(15, "MOREL Eve", 6, "sous un autre prénom")},
+         {10000, 5000}},
+        {"her first names given whole", {{"MOREL", "", "01021980", "01072025", "5000", "Eve Marie"}}, {""}, {15000}},
+        // Each later block finds the identity it shares among the NIR's.
+        {"two more persons, each declared twice",
+         {{"BLANC", "", "05051975", "01072025", "5000"},
+          {"DURAND", "", "07071970", "01072025", "3000", "Paul"},
+          {"BLANC", "", "05051975", "01082025", "100"},
+          {"DURAND", "", "07071970", "01092025", "200", "Paul"}},
+         {partage(6, "BLANC Eve", 15, "sous un autre nom et avec une autre date de naissance"),
+          partage(15, "MOREL Eve", 6, "sous un autre nom et avec une autre date de naissance"),
+          partage(24, "MOREL Eve", 6, "sous un autre nom et un autre prénom, et avec une autre date de naissance")},
+         {10000, 5100, 3200}},
         {"another person, declared twice",
          {{"BLANC", "", "05051975", "01072025", "5000"}, {"BLANC", "", "05051975", "01082025", "100"}},
          {partage(6, "BLANC Eve", 15, "sous un autre nom et avec une autre date de naissance"),
@@ -415,6 +430,72 @@ TEST(DADSULecture, APeriodGivenTwiceCountsOnce)
     EXPECT_EQ(x.periodes[2].montant, 500);
     EXPECT_DOUBLE_EQ(x.TotalMontants(), 20501);
     EXPECT_EQ(s.periodesRepetees, (std::vector<std::pair<size_t, size_t>>{{0, 15}, {0, 26}}));
+}
+
+// One NIR typed for a whole staff: each identity refused once, with the
+// periods of both its blocks.
+TEST(DADSULecture, ANirOfManyIdentitiesRefusesEachOnceWithAllItsPeriods)
+{
+    constexpr size_t kIdentites = 16000;
+    std::string t = ligneDADSU("S10.G01.00.011", "V01X12") + ligneDADSU("S20.G01.00.004.001", "01")
+        + ligneDADSU("S20.G01.00.001", "911111111") + ligneDADSU("S20.G01.00.002", "ALPHA");
+    for (const char* debut : {"01012025", "01072025"})
+        for (size_t i = 0; i < kIdentites; ++i) {
+            std::string nom = "NOM";
+            for (size_t n = i + 1; n > 0; n /= 26)
+                nom += static_cast<char>('A' + n % 26);
+            t += ligneDADSU("S30.G01.00.001", "1800169100200") + ligneDADSU("S30.G01.00.002", nom) + ligneDADSU("S30.G01.00.003", "Eve")
+                + ligneDADSU("S30.G01.00.009", "01021980") + ligneDADSU("S40.G01.00.001", debut)
+                + ligneDADSU("S40.G01.00.003", debut[2] == '0' ? "30062025" : "31122025") + ligneDADSU("S40.G28.05.029.001", "100");
+        }
+    TDADSU d;
+    d.lignes = LignesDADSU(t + ligneDADSU("S90.G01.00.001", "00000"));
+    AnalyseLignesDADSU(d);
+    ASSERT_EQ(RefusDADSU(d), "");
+    const std::vector<XSalarie>& x = d.societes.at(0).salaries;
+    ASSERT_EQ(x.size(), kIdentites);
+    EXPECT_TRUE(std::all_of(x.begin(), x.end(), [](const XSalarie& s) {
+        return !s.EstValide() && s.periodes.size() == 2u && s.TotalMontants() == 200;
+    }));
+}
+
+std::string lit(const fs::path& f);
+
+// The fuzz seeds reach every refusal of an identity or a period, so that the
+// sanitized replay of the seeds runs them.
+TEST(DADSULecture, TheFuzzSeedsReachEveryRefusalOfAnIdentityOrAPeriod)
+{
+    struct Cas {
+        const char* graine;
+        std::vector<std::string> anomalies; // each in some employee's
+        size_t nirsReunis, periodesRepetees;
+    };
+    const Cas cas[] = {
+        {"nir-deux-identites", {"sous un autre prénom (S30", "sous un autre nom et un autre prénom (S30"}, 0, 0},
+        {"identite-deux-nir", {"et leurs périodes d'emploi se chevauchent"}, 1, 0},
+        {"periode-deux-fois", {"donne une seconde fois la rubrique S40.G28.05.029.001"}, 0, 1},
+        {"neuf-periodes", {}, 0, 1},
+        {"periode-sans-fin",
+         {"n'a pas de date de fin (rubrique S40.G01.00.003)", "n'a pas de date de début (rubrique S40.G01.00.001)",
+          "la ligne 58 devrait ouvrir le bloc du salarié par son NIR"},
+         0,
+         0},
+    };
+    for (const std::string cible : {"dadsu", "dadsu_import"})
+        for (const Cas& c : cas) {
+            SCOPED_TRACE(cible + "/" + c.graine);
+            TDADSU d;
+            d.lignes = LignesDADSU(lit(fs::path(IFC_SOURCE_DIR) / "fuzz" / "corpus" / cible / c.graine));
+            AnalyseLignesDADSU(d);
+            ASSERT_EQ(RefusDADSU(d), "");
+            const XSociete& s = d.societes.at(0);
+            for (const std::string& a : c.anomalies)
+                EXPECT_TRUE(std::any_of(s.salaries.begin(), s.salaries.end(),
+                                        [&a](const XSalarie& x) { return x.anomalie.find(a) != std::string::npos; }))
+                    << a;
+            EXPECT_EQ(s.nirsReunis.size(), c.nirsReunis);
+            EXPECT_EQ(s.periodesRepetees.size(), c.periodesRepetees);
+        }
 }
 
 // Every rubric the model takes, each with its own value, from a Windows-1252
@@ -889,10 +970,15 @@ TEST_F(ImporteDADSUTest, DatesReadAsInverseDateGivesThemAndJudgedByTheCalendar)
     }
     std::string t = ligneDADSU("S10.G01.00.011", "V01X12") + ligneDADSU("S20.G01.00.004.001", "01")
         + ligneDADSU("S20.G01.00.001", "933333333") + ligneDADSU("S20.G01.00.002", "SOCIETE") + ligneDADSU("S20.G01.00.008", "00010");
-    for (size_t i = 0; i < dates.size(); ++i)
+    // One person each: his own NIR and first name.
+    for (size_t i = 0; i < dates.size(); ++i) {
+        std::string prenom = "Jean";
+        for (size_t n = i + 1; n > 0; n /= 26)
+            prenom += static_cast<char>('a' + n % 26);
         t += ligneDADSU("S30.G01.00.001", std::to_string(i + 1)) + ligneDADSU("S30.G01.00.002", "NOM")
-            + ligneDADSU("S30.G01.00.003", "Jean") + ligneDADSU("S30.G01.00.009", "12041965")
+            + ligneDADSU("S30.G01.00.003", prenom) + ligneDADSU("S30.G01.00.009", "12041965")
             + ligneDADSU("S40.G01.00.001", dates[i]) + ligneDADSU("S40.G01.00.003", "31122025");
+    }
     t += ligneDADSU("S90.G01.00.001", "00000");
     TDADSU d;
     d.FixeFichier(ecrit("dates.txt", t).string());
@@ -2154,7 +2240,7 @@ TEST_F(ImporteDADSUTest, ABlockWithoutItsOpeningLineIsRefusedByItsNamesAndNeverM
         {"NIR lost", nirCaron, perd, toutes, {caron}, {"CARON"}},
         {"NIR mistyped", nirCaron, tape, toutes, {caron}, {"CARON"}},
         {"NIR of a damaged record", nirCaron, prefixe, toutes, {"INFO,1 salarié(s) non importé(s), leurs données sont impossibles : " + caron + "."}, {"CARON"}},
-        {"NIR given to another name", nirCaron, nirBerthier, toutes, {"BERTHIER Anne (NIR 1700169100200) : son bloc de la ligne 14 a le même NIR que celui de CARON Marc à la ligne 29, sous un autre nom et avec une autre date de naissance (S30.G01.00.001) ; CARON Marc (NIR 1700169100200) : son bloc de la ligne 29 a le même NIR que celui de BERTHIER Anne à la ligne 14, sous un autre nom et avec une autre date de naissance (S30.G01.00.001)."}, {"BERTHIER", "CARON"}},
+        {"NIR given to another name", nirCaron, nirBerthier, toutes, {"BERTHIER Anne (NIR 1700169100200) : son bloc de la ligne 14 a le même NIR que celui de CARON Marc à la ligne 29, sous un autre nom et un autre prénom, et avec une autre date de naissance (S30.G01.00.001) ; CARON Marc (NIR 1700169100200) : son bloc de la ligne 29 a le même NIR que celui de BERTHIER Anne à la ligne 14, sous un autre nom et un autre prénom, et avec une autre date de naissance (S30.G01.00.001)."}, {"BERTHIER", "CARON"}},
         {"period start lost", debutBerthier, perd, toutes, {periodeBerthier}, {"BERTHIER"}},
         {"period start of a damaged record", debutBerthier, prefixe, toutes, {periodeBerthier}, {"BERTHIER"}},
         {"period start mistyped", debutBerthier, tape, toutes, {"BERTHIER Anne (NIR 1700169100200) : la ligne 24 n'est pas une rubrique DADS-U"}, {"BERTHIER"}},
@@ -2218,6 +2304,186 @@ TEST_F(ImporteDADSUTest, ABlockWithoutItsOpeningLineIsRefusedByItsNamesAndNeverM
                 EXPECT_EQ(identites(personnes(code)), attendus);
                 // The leavers back for the next case.
                 if (!oui && !c.fichierRefuse) {
+                    ScriptedRuntime& r2 = importe(kExemple, "select TABLE2=~CANUTS\nanswer TF0\nbox 3\n");
+                    EXPECT_NO_THROW(r2.finish());
+                }
+            }
+}
+
+// The example's lines, those of the numbers given changed (from 1, as in
+// its LF copy; "" drops one, a line feed in what it gives parts lines),
+// each ended by `fin`.
+std::string exempleLignes(const std::map<size_t, std::string>& changes, const char* fin)
+{
+    std::string t;
+    const std::vector<std::string> lignes = LignesDADSU(lit(kExemple));
+    for (size_t i = 0; i < lignes.size(); ++i) {
+        const auto change = changes.find(i + 1);
+        if (change == changes.end()) {
+            t += lignes[i] + fin;
+            continue;
+        }
+        std::string nouvelle = change->second;
+        if (nouvelle.empty())
+            continue;
+        for (size_t p = nouvelle.find('\n'); p != std::string::npos; p = nouvelle.find('\n', p + std::strlen(fin)))
+            nouvelle.replace(p, 1, fin);
+        t += nouvelle + fin;
+    }
+    return t;
+}
+
+// A person of a file is one identity: NIR, name, first names and birth
+// date. Blocks of one NIR under two identities are refused, one identity
+// under two NIRs is one person (refused when its periods overlap), a period
+// without its start or end or a rubric given twice refuses its employee, and
+// a damaged NIR line is its own block's. Answered « Oui » then « Non », in
+// each line end, no dossier person a refused block may declare is updated,
+// deleted or offered for deletion: he is kept and named to be checked.
+TEST_F(ImporteDADSUTest, OneIdentityIsOnePersonAndWhomARefusedBlockMayDeclareIsKept)
+{
+    const std::string code = exempleImporte();
+    ASSERT_FALSE(code.empty());
+    // BERTHIER's block ends at line 28; CARON's: lines 29 (NIR), 30 (name),
+    // 37 (birth date), 39 (his period's start), 40 (its end) and 43 (its
+    // amount).
+    const std::string caron = "CARON Marc (NIR 1710269101201) : ";
+    const auto bloc = [](const std::string& nir, const std::string& nom, const std::string& prenom, const std::string& naissance,
+                         const std::string& debut, const std::string& fin, const std::string& montant) {
+        return "\nS30.G01.00.001,'" + nir + "'\nS30.G01.00.002,'" + nom + "'\nS30.G01.00.003,'" + prenom
+            + "'\nS30.G01.00.007,'1'\nS30.G01.00.009,'" + naissance + "'\nS40.G01.00.001,'" + debut + "'\nS40.G01.00.003,'" + fin
+            + "'\nS40.G28.05.029.001,'" + montant + "'";
+    };
+    // CARON to 30 June, then under another NIR (his block from line 44).
+    const auto deuxNIR = [&](const std::string& naissance, const std::string& debut) {
+        return std::map<size_t, std::string>{{40, "S40.G01.00.003,'30062025'"},
+                                             {43, "S40.G28.05.029.001,'14000.00'" + bloc("1710269101299", "CARON", "Marc", naissance, debut, "31122025", "15000.00")}};
+    };
+    // A person of the dossier no block declares but a refused one may.
+    const auto garde = [](const std::string& nom) {
+        return "À vérifier : 1 salarié du dossier, qu'un bloc refusé de la DADS-U peut déclarer, est gardé tel quel, ni mis à jour "
+               "ni supprimé : "
+            + nom + ".";
+    };
+    struct Cas {
+        const char* nom;
+        std::map<size_t, std::string> changes;
+        std::vector<std::string> messages; // each in the log
+        std::multiset<std::string> refuses; // the employees refused, by name
+        std::map<std::string, double> salaires; // the salaries changed
+    };
+    const Cas cas[] = {
+        {"her twin brother under her NIR",
+         {{28, "S40.G28.05.029.001,'28000.00'" + bloc("1700169100200", "BERTHIER", "Paul", "01011965", "01012025", "31122025", "1000.00")}},
+         {"BERTHIER Anne (NIR 1700169100200) : son bloc de la ligne 14 a le même NIR que celui de BERTHIER Paul à la ligne 29, sous "
+          "un autre prénom (S30.G01.00.001)"},
+         {"BERTHIER", "BERTHIER"},
+         {}},
+        {"CARON given her NIR and birth date",
+         {{29, "S30.G01.00.001,'1700169100200'"}, {37, "S30.G01.00.009,'01011965'"}},
+         {"son bloc de la ligne 29 a le même NIR que celui de BERTHIER Anne à la ligne 14, sous un autre nom et un autre prénom "
+          "(S30.G01.00.001)",
+          garde("CARON Marc")},
+         {"BERTHIER", "CARON"},
+         {}},
+        {"CARON given her NIR and name",
+         {{29, "S30.G01.00.001,'1700169100200'"}, {30, "S30.G01.00.002,'BERTHIER'"}},
+         {"sous un autre prénom et avec une autre date de naissance (S30.G01.00.001)", garde("CARON Marc")},
+         {"BERTHIER", "BERTHIER"},
+         {}},
+        {"his period's end lost", {{40, ""}}, {caron + "la période d'emploi de la ligne 39 n'a pas de date de fin (rubrique S40.G01.00.003)"}, {"CARON"}, {}},
+        {"his period's end empty", {{40, "S40.G01.00.003,''"}}, {caron + "la période d'emploi de la ligne 39 n'a pas de date de fin"}, {"CARON"}, {}},
+        {"his period's start empty", {{39, "S40.G01.00.001,''"}}, {caron + "la période d'emploi de la ligne 39 n'a pas de date de début (rubrique S40.G01.00.001)"}, {"CARON"}, {}},
+        {"his second period's end lost",
+         {{40, "S40.G01.00.003,'31032025'"}, {43, "S40.G28.05.029.001,'10000.00'\nS40.G01.00.001,'01042025'\nS40.G28.05.029.001,'18900.00'"}},
+         {caron + "la période d'emploi de la ligne 44 n'a pas de date de fin"},
+         {"CARON"},
+         {}},
+        {"a rubric twice in his period",
+         {{43, "S40.G28.05.029.001,'28900.00'\nS40.G28.05.029.001,'1000.00'"}},
+         {caron + "la ligne 44 donne une seconde fois la rubrique S40.G28.05.029.001 de la période d'emploi de la ligne 39"},
+         {"CARON"},
+         {}},
+        {"his name given twice",
+         {{30, "S30.G01.00.002,'CARON'\nS30.G01.00.002,'CARRON'"}},
+         {caron + "la ligne 31 donne une seconde fois la rubrique S30.G01.00.002 du bloc du salarié de la ligne 29"},
+         {"CARON"},
+         {}},
+        {"a blank before his NIR",
+         {{29, " S30.G01.00.001,'1710269101201'"}},
+         {"CARON Marc (sans NIR) : la ligne 29 devrait ouvrir le bloc du salarié par son NIR (rubrique S30.G01.00.001)"},
+         {"CARON"},
+         {}},
+        {"his NIR corrected on 1 July",
+         deuxNIR("02021966", "01072025"),
+         {"Déclaré sous deux NIR dans l'année, 1 salarié est compté comme une seule personne, ses périodes et ses montants "
+          "réunis : CARON Marc (NIR 1710269101201, ligne 29 ; NIR 1710269101299, ligne 44)."},
+         {},
+         {{"CARON", 29000}}},
+        {"two NIRs over periods that overlap",
+         deuxNIR("02021966", "01062025"),
+         {caron + "son bloc de la ligne 29 a les mêmes nom, prénoms et date de naissance que celui de la ligne 44 sous un autre NIR "
+                  "(1710269101299), et leurs périodes d'emploi se chevauchent (S30.G01.00.001)"},
+         {"CARON", "CARON"},
+         {}},
+        {"his NIR changed twice",
+         {{40, "S40.G01.00.003,'30042025'"},
+          {43, "S40.G28.05.029.001,'9000.00'" + bloc("1710269101299", "CARON", "Marc", "02021966", "01052025", "31082025", "9000.00") + bloc("1710269101298", "CARON", "Marc", "02021966", "01092025", "31122025", "9000.00")}},
+         {caron + "son bloc de la ligne 29 a les mêmes nom, prénoms et date de naissance que celui de la ligne 52 sous un autre NIR "
+                  "(1710269101298), alors que ce salarié a déjà deux NIR dans l'année (S30.G01.00.001)"},
+         {"CARON", "CARON"},
+         {}},
+        {"his second NIR's block with an impossible birth date",
+         deuxNIR("31021966", "01072025"),
+         {"CARON Marc (NIR 1710269101299) : date impossible", garde("CARON Marc")},
+         {"CARON"},
+         {}},
+    };
+    const std::set<std::string> partis = {"HUET", "ROUX"};
+    for (const Cas& c : cas)
+        for (const char* fin : {"\n", "\r\n", "\r"})
+            for (const bool oui : {true, false}) {
+                SCOPED_TRACE(std::string(c.nom) + (fin[0] == '\n' ? ", LF" : fin[1] ? ", CR LF"
+                                                                                    : ", CR")
+                             + (oui ? ", « Oui »" : ", « Non »"));
+                const std::vector<Personne> avant = personnes(code);
+                ASSERT_EQ(avant.size(), 20u);
+                boutonSansScript = oui ? 1 : 2;
+                ScriptedRuntime& r = importe(ecrit("identite.txt", exempleLignes(c.changes, fin)),
+                                             std::string("select TABLE2=~CANUTS\nanswer TF0\nbox ") + (oui ? "3\n" : "4\n"));
+                EXPECT_NO_THROW(r.finish());
+                for (const std::string& m : c.messages)
+                    EXPECT_TRUE(contient(r.log(), m)) << m << "\n"
+                                                      << ::testing::PrintToString(r.log());
+                // Nobody else kept to be checked.
+                const bool garde = std::any_of(c.messages.begin(), c.messages.end(), [](const std::string& m) { return m.rfind("À vérifier", 0) == 0; });
+                EXPECT_EQ(contient(r.log(), " du dossier, qu"), garde) << ::testing::PrintToString(r.log());
+                // No question but the one about the example's leavers.
+                EXPECT_FALSE(contient(r.log(), "OUINON,")) << ::testing::PrintToString(r.log());
+                for (const std::string& b : boites)
+                    EXPECT_TRUE(b.find(" a quitt") == std::string::npos || b.rfind("« Paul HUET »", 0) == 0) << b;
+                // The names of the employees refused: each entry of the
+                // refusal starts with his.
+                std::multiset<std::string> refuses;
+                const std::string impossibles = "leurs données sont impossibles : ";
+                for (const std::string& l : r.log())
+                    for (size_t p = l.find(impossibles) == std::string::npos ? std::string::npos : l.find(impossibles) + impossibles.size();
+                         p != std::string::npos; p = l.find(" ; ", p) == std::string::npos ? std::string::npos : l.find(" ; ", p) + 3)
+                        refuses.insert(l.substr(p, l.find(' ', p) - p));
+                EXPECT_EQ(refuses, std::multiset<std::string>(c.refuses.begin(), c.refuses.end()));
+                // The persons as before, but the salaries the file changes and
+                // the leavers « Non » refuses.
+                std::vector<Personne> attendus;
+                for (Personne p : avant) {
+                    if (!oui && partis.count(p.nom))
+                        continue;
+                    if (const auto s = c.salaires.find(p.nom); s != c.salaires.end())
+                        p.salaire = s->second;
+                    attendus.push_back(p);
+                }
+                EXPECT_EQ(identites(personnes(code)), identites(attendus));
+                // The leavers and CARON's salary back for the next case.
+                if (!oui || !c.salaires.empty()) {
                     ScriptedRuntime& r2 = importe(kExemple, "select TABLE2=~CANUTS\nanswer TF0\nbox 3\n");
                     EXPECT_NO_THROW(r2.finish());
                 }
@@ -2825,7 +3091,8 @@ std::string fichierSiren(const std::vector<std::tuple<std::string, std::string, 
 // The yearly import offers for deletion only persons its file could
 // declare: never a director typed on the card, never a person moved during
 // the year to another establishment of the SIREN (not a leaver either),
-// never a person the other establishment's own file brought.
+// never a person the other establishment's own file brought, nor one whose
+// NIR a refused block there carries.
 TEST_F(ImporteDADSUTest, TheYearlyImportOffersOnlyPersonsItsFileCouldDeclare)
 {
     const EmployeDADSU mute{"MOBILE", "Jean", "01011970", "", {{"01012025", "31122025", "04", "30000"}}};
@@ -2864,6 +3131,22 @@ TEST_F(ImporteDADSUTest, TheYearlyImportOffersOnlyPersonsItsFileCouldDeclare)
                                    "importé avec lui ni supprimé : MOBILE Jean (établissement « ALPHA DEPOT », SIRET "
                                    "90000000100026, jusqu'au 31-12-2025)."))
         << ::testing::PrintToString(r3.log());
+    // His block at the depot refused (another first name, a birth date that
+    // is none): its NIR, his, may still declare him. Closing the leaver
+    // question would delete him: he is kept as he is, to be checked.
+    EmployeDADSU apresJuilletAbime = apresJuillet;
+    apresJuilletAbime.prenom = "Jeannot";
+    apresJuilletAbime.naissance = "31021970";
+    const fs::path abime = ecrit("annee2-abime.txt",
+                                 fichierSiren({{"00017", "ALPHA", {fixe, avantJuillet}}, {"00026", "ALPHA DEPOT", {depot, apresJuilletAbime}}}));
+    ScriptedRuntime& rAbime = importe(abime, "select TABLE2=1\nanswer TF0\n");
+    EXPECT_NO_THROW(rAbime.finish());
+    EXPECT_TRUE(boites.empty()) << ::testing::PrintToString(boites);
+    EXPECT_TRUE(contient(rAbime.log(), "À vérifier : 1 salarié du dossier, qu'un bloc refusé de la DADS-U peut déclarer, est gardé tel "
+                                       "quel, ni mis à jour ni supprimé : MOBILE Jean."))
+        << ::testing::PrintToString(rAbime.log());
+    ASSERT_TRUE(fiche(code, "MOBILE"));
+    EXPECT_DOUBLE_EQ(CLISOC.real(clisoc::Salaire), 30000);
     ScriptedRuntime& r4 = importe(annee2, "select TABLE2=2\nanswer TF0\nyes\n");
     EXPECT_NO_THROW(r4.finish());
     EXPECT_EQ(questions(r4).size(), 1u) << ::testing::PrintToString(r4.log()); // the SIREN's company
