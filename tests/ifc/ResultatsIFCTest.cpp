@@ -2,6 +2,7 @@
 
 #include "ifc/EcransIFC.h"
 #include "ifc/ResultatsIFC.h"
+#include "platform/windows/InteractiveRuntime.h"
 #include "platform/windows/ScriptedRuntime.h"
 #include "print/Sorties.h"
 #include "print/SortiesApercuImpression.h"
@@ -13,6 +14,9 @@
 #include "services/DictionnaireImpression.h"
 #include "services/RowNumber.h"
 #include "services/WinDev.h"
+
+#include <QColor>
+#include <QTableWidget>
 
 #include <algorithm>
 #include <array>
@@ -313,6 +317,58 @@ TEST_F(ResultatsIFCTest, ShortLayoutAndItsPrintShowTheLiability)
     // The red line of a dismissal-basis row, and its note, in this print too.
     EXPECT_EQ(valeur(p, "IFCPLCOUL001"), "");
     EXPECT_EQ(valeur(p, "IFCPLCOUL002"), "O");
+}
+
+// On the screen the row of a person valued on the dismissal basis is drawn
+// red, in both layouts, and only while the table holds it: the table filled
+// again draws the rows the new values mark, not those of the fill before.
+TEST_F(ResultatsIFCTest, TheWindowDrawsTheDismissalRowsRed)
+{
+    for (const bool synthese : {true, false}) {
+        SCOPED_TRACE(synthese ? "IFC1" : "IFC2");
+        AffichageSyntheseIFC = synthese;
+        NbSalariesIFC = 0;
+        entree("A", "1", 23209, 7736);
+        entree("H", "2", 5000, 0).MarqueLicenciement = "O"; // unticked: not shown
+        entree("B", "3", 40000, 10000).MarqueLicenciement = "O";
+        entree("C", "3", 30000, 9000);
+        QualitesRetenues[2] = "N";
+        auto possede = std::make_unique<InteractiveRuntime>(std::filesystem::path(IFC_SOURCE_DIR) / "resources" / "windows");
+        InteractiveRuntime& ir = *possede;
+        installWindowRuntime(std::move(possede));
+        ExecuteWinDev(synthese ? "OUVRE,IFC1_IFC" : "OUVRE,IFC2_IFC");
+        std::vector<std::vector<int>> vues;
+        ir.setWaitHook([&](QWidget& form) {
+            auto* table = form.findChild<QTableWidget*>("TABLE1");
+            ASSERT_NE(table, nullptr);
+            std::vector<int> rouges;
+            for (int r = 0; r < table->rowCount(); ++r) {
+                int cellules = 0, enRouge = 0;
+                for (int k = 0; k < table->columnCount(); ++k)
+                    if (const QTableWidgetItem* item = table->item(r, k); item && !item->text().isEmpty()) {
+                        ++cellules;
+                        const QColor c = item->foreground().color();
+                        const bool rouge = item->foreground().style() != Qt::NoBrush && c.red() >= 128
+                            && c.green() < 64 && c.blue() < 64;
+                        enRouge += rouge ? 1 : 0;
+                    }
+                EXPECT_TRUE(enRouge == 0 || enRouge == cellules) << "row " << r + 1 << " is partly red";
+                if (enRouge > 0)
+                    rouges.push_back(r + 1);
+            }
+            vues.push_back(rouges);
+            form.close();
+        });
+        std::string reponse;
+        AfficheResultatsIFC(reponse);
+        TableauxIFC[1].MarqueLicenciement = "O";
+        TableauxIFC[3].MarqueLicenciement = "";
+        AfficheResultatsIFC(reponse);
+        EXPECT_EQ(vues, (std::vector<std::vector<int>>{{2}, {1}}));
+        ir.setWaitHook({});
+        installWindowRuntime(nullptr);
+        QualitesRetenues[2] = "O";
+    }
 }
 
 // The weighted indemnity is rounded once, as its cell shows it, and its

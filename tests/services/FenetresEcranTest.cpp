@@ -70,6 +70,29 @@ void pasDeDefilementEnLargeur(const QWidget& fenetre, const QRect& ecran, const 
         }
 }
 
+// Each field of the window, with its caption, lies within the width its
+// form shows when the window opens: a caption wider than the screen left
+// the fields beside it out of view, behind a sideways scroll bar.
+void champsEnVueEnLargeur(const QWidget& fenetre, const std::string& quoi)
+{
+    for (const QScrollArea* defile : fenetre.findChildren<QScrollArea*>()) {
+        if (!defile->isVisibleTo(&fenetre) || !defile->widget())
+            continue;
+        const int largeur = defile->viewport()->width();
+        for (const QWidget* w : defile->widget()->findChildren<QWidget*>()) {
+            const QLabel* legende = qobject_cast<const QLabel*>(w);
+            const bool champ = !w->objectName().isEmpty() && !w->objectName().startsWith("qt_");
+            if (!w->isVisibleTo(&fenetre) || !(champ || (legende && legende->buddy())))
+                continue;
+            const int gauche = w->mapTo(defile->viewport(), QPoint(0, 0)).x();
+            const std::string nom = champ ? w->objectName().toStdString() : legende->text().toStdString();
+            EXPECT_TRUE(gauche >= 0 && gauche + w->width() <= largeur)
+                << quoi << ": « " << nom << " » from " << gauche << " to " << gauche + w->width()
+                << ", out of the " << largeur << " pixels shown";
+        }
+    }
+}
+
 // Every column of the window's tables holds its heading and its texts whole
 // (« demnité probab », « Cod », codes shown as « … »).
 void colonnesEntieres(const QWidget& fenetre, const std::string& quoi)
@@ -174,6 +197,29 @@ TEST_F(Ecran, EveryWindowOpensInsideTheScreen)
         ExecuteWinDev("FERME");
     EXPECT_EQ(ir.currentForm(), nullptr);
     EXPECT_TRUE(boites.empty()) << boites.front();
+}
+
+// The IFC results windows and the detail of a person, filled as the
+// valuation fills them, show every field beside its caption without
+// scrolling sideways (the detail's caption of the first age off the
+// dismissal basis pushed its fields past a screen of 800 pixels).
+TEST_F(Ecran, TheIFCResultsAndDetailShowTheirFieldsAcross)
+{
+    InteractiveRuntime& ir = formes();
+    for (const char* code : {"IFC1_IFC", "IFC2_IFC", "IFC3_IFC"}) {
+        ExecuteWinDev(std::string("OUVRE,") + code);
+        QWidget* fenetre = ir.currentForm();
+        ASSERT_NE(fenetre, nullptr) << code;
+        AfficheChamp("NOM", "BERTHIER Anne");
+        AfficheChamp("AGELEGAL", "7");
+        for (const char* c : {"libelle17", "libelle18", "LIB1MANUEL", "LIB2MANUEL", "MEDAILLE"})
+            ExecuteWinDev(std::string("ECRAN,SELECTION,+,") + c);
+        ExecuteWinDev("MULTITACHE,-1");
+        fenetre->show();
+        assied();
+        champsEnVueEnLargeur(*fenetre, code);
+        ExecuteWinDev("FERME");
+    }
 }
 
 // A text given once the window shows makes its fields wider: the window

@@ -150,7 +150,7 @@ std::optional<WindowDescription> loadWindowDescription(const std::filesystem::pa
                 d.states.emplace_back(nom, mode.get<std::string>());
         if (const auto it = racine.find("events"); it != racine.end())
             for (const auto& e : *it) {
-                WindowEvent ev{texte(e, "name"), texte(e, "join"), texte(e, "into"), texte(e, "sort"), {}, texte(e, "page"), false, {}, {}, {}};
+                WindowEvent ev{texte(e, "name"), texte(e, "join"), texte(e, "into"), texte(e, "sort"), {}, texte(e, "page"), false, {}, {}, {}, {}, {}};
                 if (const auto s = e.find("set"); s != e.end())
                     for (const auto& [nom, valeur] : s->items())
                         ev.set.emplace_back(nom, valeur.get<std::string>());
@@ -160,6 +160,10 @@ std::optional<WindowDescription> loadWindowDescription(const std::filesystem::pa
                     ev.rankList = texte(*r, "list");
                     ev.rankSuffix = texte(*r, "suffix");
                     ev.rankField = texte(*r, "field");
+                }
+                if (const auto r = e.find("red"); r != e.end() && r->is_object()) {
+                    ev.redList = texte(*r, "list");
+                    ev.redField = texte(*r, "field");
                 }
                 d.events.push_back(std::move(ev));
             }

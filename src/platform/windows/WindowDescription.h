@@ -93,7 +93,8 @@ struct WindowKey {
 
 // A control event of the window's own ("Execute,REMPLIR.CLIC") that changes
 // what it shows: joins the lines of a list or table into a field, sorts a
-// list or table, sets fields, loads or closes the help page.
+// list or table, sets fields, loads or closes the help page, draws a row of
+// a table red.
 struct WindowEvent {
     std::string name; // "REMPLIR.CLIC"
     std::string join; // list or table whose lines are joined ...
@@ -111,6 +112,11 @@ struct WindowEvent {
     std::string rankList;
     std::string rankSuffix;
     std::string rankField;
+    // "red": { "list": "TABLE1", "field": "INDICE" }: the row of `redList`
+    // that field `redField` numbers (from 1) is drawn red until the table is
+    // emptied.
+    std::string redList;
+    std::string redField;
 };
 
 struct WindowDescription {

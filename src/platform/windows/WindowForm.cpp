@@ -50,6 +50,8 @@ namespace {
 
 // The place of a picture until it shows one larger.
 const QSize kTailleImage(320, 240);
+// The text of a table row drawn red: a dark red, readable on white.
+const QColor kRouge(192, 0, 0);
 
 QString qs(const std::string& texte)
 {
@@ -1167,8 +1169,10 @@ void WindowForm::showControl(FormControl& c, const OpenWindow& w)
     } else if (auto* table = qobject_cast<QTableWidget*>(c.editor)) {
         const WindowList* l = const_cast<OpenWindow&>(w).list(c.name);
         const std::vector<std::string> lignes = l ? l->lines : std::vector<std::string>();
-        if (lignes != c.lines) {
+        const std::set<int> rouges = l ? l->red : std::set<int>();
+        if (lignes != c.lines || rouges != c.red) {
             c.lines = lignes;
+            c.red = rouges;
             table->setRowCount(static_cast<int>(lignes.size()));
             for (size_t r = 0; r < lignes.size(); ++r) {
                 const std::vector<std::string> cel = cellules(lignes[r]);
@@ -1189,6 +1193,10 @@ void WindowForm::showControl(FormControl& c, const OpenWindow& w)
                 // not what the row showed before.
                 for (int k2 = static_cast<int>(cel.size()); k2 < table->columnCount(); ++k2)
                     delete table->takeItem(static_cast<int>(r), k2);
+                if (rouges.count(static_cast<int>(r) + 1))
+                    for (int k2 = 0; k2 < table->columnCount(); ++k2)
+                        if (QTableWidgetItem* item = table->item(static_cast<int>(r), k2))
+                            item->setForeground(kRouge);
             }
             ajusteColonnes(*table, zoneEcran(this).largeur * 9 / 10 - 64);
         }

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,7 @@ struct FormControl {
     bool edited = false; // changed since it took the focus
     bool locked = false; // a list or table greyed: it scrolls, takes no choice nor edit
     std::vector<std::string> lines; // list or table lines shown
+    std::set<int> red; // table lines shown red, from 1
 };
 
 // The Qt form of one open window of the interactive runtime, built from the

@@ -105,6 +105,7 @@ void WindowList::clear()
 {
     lines.clear();
     selection.clear();
+    red.clear();
 }
 
 void WindowList::setCell(int row, int column, const std::string& value)
@@ -125,6 +126,11 @@ void WindowList::removeRow(int row)
     for (int& l : selection)
         if (l > row)
             --l;
+    std::set<int> rouges;
+    for (int l : red)
+        if (l != row)
+            rouges.insert(l > row ? l - 1 : l);
+    red = std::move(rouges);
 }
 
 WindowList* OpenWindow::list(std::string_view name)
@@ -459,6 +465,11 @@ RuntimeAnswer WindowModel::apply(const std::string& commande)
                     ? std::to_string(choisies[static_cast<size_t>(rang - 1)])
                     : "-1";
             }
+            if (WindowList* l = e.redList.empty() ? nullptr : w.list(e.redList)) {
+                const int ligne = std::atoi(net(w.fields[e.redField]).c_str());
+                if (ligne >= 1 && ligne <= l->size())
+                    l->red.insert(ligne);
+            }
             if (!e.page.empty())
                 helpPage_ = field(e.page);
             if (e.close)
@@ -471,6 +482,7 @@ RuntimeAnswer WindowModel::apply(const std::string& commande)
                     return ordre.compare(QString::fromStdString(a), QString::fromStdString(b)) < 0;
                 });
                 l->selection.clear();
+                l->red.clear();
             }
         }
     }
@@ -516,7 +528,7 @@ RuntimeAnswer WindowModel::liste(const std::string& reste)
         if (WindowList* l = w->list(net(q.arguments[0]))) {
             const auto n = numero(q.rest);
             if (n && *n >= 1 && *n <= l->size()) {
-                l->lines.erase(l->lines.begin() + (*n - 1));
+                l->removeRow(*n);
                 l->selection.clear();
             } else {
                 l->clear();

@@ -25,6 +25,7 @@ struct WindowList {
     bool table = false;
     std::vector<std::string> lines;
     std::vector<int> selection; // line numbers from 1, in the order selected
+    std::set<int> red; // tables: line numbers from 1 drawn red
 
     int size() const { return static_cast<int>(lines.size()); }
     int selected() const; // the line selected last, -1 when none
@@ -32,7 +33,7 @@ struct WindowList {
     void select(int line, bool keepOthers);
     void clear();
     // Editable tables. Rows and columns from 1; the row after the last adds
-    // a row. Removing a row renumbers the selection after it.
+    // a row. Removing a row renumbers the selection and the red lines after it.
     void setCell(int row, int column, const std::string& value);
     void removeRow(int row);
 };
