@@ -276,8 +276,9 @@ TEST_F(EffectifsSaisisDADSUTest, TheStaffIsTheDossiersWhateverTheOrderOfItsEvent
         {"a list save and an archive, then an entry corrected to 2026",
          {embauche2003, liste, archive, corrigeeMars},
          1},
-        {"a typed place's person made a cadre", {embauche2003, cadre}, 0, 1},
-        {"the file, an entry corrected to 2003, then made a cadre", {embaucheErronee, dadsu, corrigee2003, cadre}, 0, 1},
+        // He carries his place: the staff stays.
+        {"a typed place's person made a cadre", {embauche2003, cadre}, -1, 1},
+        {"the file, an entry corrected to 2003, then made a cadre", {embaucheErronee, dadsu, corrigee2003, cadre}, -1, 1},
         {"a hire of 2026 made a cadre", {embaucheMars, dadsu, cadre}, 0, 1},
     };
     std::optional<TableauEffectifs> fichier;
@@ -405,7 +406,7 @@ TEST_F(EffectifsSaisisDADSUTest, ArraysWrittenWithoutTheirPlacesKeepTheirTypedPa
             for (int element : {1, 5})
                 SOCIETE.setInteger(champ, static_cast<int16_t>(SOCIETE.integer(champ, element) + c.ajoutes), element);
         if (c.places)
-            SOCIETE.setText(societe::PlacesSaisies, c.places);
+            SOCIETE.setText(societe::EffectifsTapes, c.places);
         HModifie("SOCIETE");
         enregistreListe();
         EXPECT_EQ(effectifs()[3][0], 3 + c.ajoutes);
