@@ -104,7 +104,7 @@ std::array<uint8_t, kOctets> octetsStockes(const RecordBuffer& societe)
 
 bool EffectifsTapes::rien() const
 {
-    if (auDela > 0)
+    if (auDela > 0 || std::any_of(bandesSeul.begin(), bandesSeul.end(), [](int32_t n) { return n > 0; }))
         return false;
     for (const Ligne& l : lignes)
         for (int32_t n : l)
@@ -164,15 +164,17 @@ TableauEffectifs Effectifs(const EffectifsTapes& tapes, const ComptesPersonnes& 
     int32_t auDela = 0;
     for (size_t l = 0; l < aTapes.size(); ++l) {
         EffectifsTapes::Ligne reste{};
-        int32_t bandes = 0;
+        int32_t bandes = 0, tapees = 0;
         for (size_t e = 0; e < kElements; ++e) {
             reste[e] = std::max(0, tapes.lignes[l][e] - aTapes[l][e]);
             bandes += e > 0 ? reste[e] : 0;
+            tapees += e > 0 ? tapes.lignes[l][e] : 0;
         }
-        // A person of a band whose places are all filled fills one of
-        // another band: the bands never say more than the row, their places
-        // taken from the fullest (the younger first).
-        for (; bandes > reste[0]; --bandes) {
+        // Bands typed to the row's figure: a person of a band whose places
+        // are all filled fills one of another band, so that they never say
+        // more than the row; places taken from the fullest (the younger
+        // first).
+        for (; tapees == tapes.lignes[l][0] && bandes > reste[0]; --bandes) {
             size_t pleine = 1;
             for (size_t e = 2; e < kElements; ++e)
                 if (reste[e] > reste[pleine])
@@ -190,8 +192,10 @@ TableauEffectifs Effectifs(const EffectifsTapes& tapes, const ComptesPersonnes& 
     t[kAutres] = autres;
     const int32_t seul = std::max(0, tapes.auDela - auDela);
     part[kTotal][0] = borne(seul);
+    for (size_t e = 1; e < kElements; ++e)
+        part[kTotal][e] = borne(tapes.bandesSeul[e]);
     for (size_t e = 0; e < kElements; ++e) {
-        int32_t total = e == 0 ? seul : 0;
+        int32_t total = e == 0 ? seul : tapes.bandesSeul[e];
         for (size_t l = 1; l <= kAutres; ++l)
             total += t[l][e];
         t[kTotal][e] = borne(total);
@@ -255,6 +259,14 @@ EffectifsTapes EffectifsDesTableaux(const RecordBuffer& societe, const std::stri
     }
     lignes += societe.integer(societe::NBAUT, 1);
     const int32_t seul = societe.integer(societe::TOTEFF, 1) - lignes - auDela;
+    for (size_t e = 1; e < kElements; ++e) {
+        int32_t bande = societe.integer(societe::TOTEFF, static_cast<int>(e) + 1);
+        for (size_t l = 1; l <= kAutres; ++l) {
+            const int32_t stocke = societe.integer(kLignes[l], static_cast<int>(e) + 1);
+            bande -= stocke + (l < kAutres ? std::max(0, entrees[l][e] - stocke) : 0);
+        }
+        t.bandesSeul[e] = std::max(0, bande);
+    }
     if (seul > 0) {
         // It counts the persons beyond their rows' figures on top.
         t.auDela = seul;
@@ -286,6 +298,15 @@ void EcritEffectifs(RecordBuffer& societe, const EffectifsTapes& tapes, const Ta
             for (size_t e = 0; e < kElements; ++e)
                 societe.setInteger(kLignes[l], effectifs[l][e], static_cast<int>(e) + 1);
     societe.setText(kChampDateEffectifs, date);
+    auto a = societe.fieldBytes(societe::EffectifsTapes);
+    auto b = societe.fieldBytes(societe::EffectifsTapesSuite);
+    if (a.size() != 30 || b.size() != 32)
+        return;
+    if (std::any_of(tapes.bandesSeul.begin(), tapes.bandesSeul.end(), [](int32_t n) { return n > 0; })) {
+        std::fill(a.begin(), a.end(), uint8_t{0});
+        std::fill(b.begin(), b.end(), uint8_t{0});
+        return;
+    }
 
     std::array<uint8_t, kOctets> octets{};
     Bits bits(octets);
@@ -299,10 +320,6 @@ void EcritEffectifs(RecordBuffer& societe, const EffectifsTapes& tapes, const Ta
             bits.ecrit(static_cast<uint32_t>(std::clamp(n, 0, kMaximum)), 15);
     bits.ecrit(static_cast<uint32_t>(std::clamp(tapes.auDela, 0, kMaximum)), 15);
     bits.ecrit(controle(octets, societe), 32);
-    auto a = societe.fieldBytes(societe::EffectifsTapes);
-    auto b = societe.fieldBytes(societe::EffectifsTapesSuite);
-    if (a.size() != 30 || b.size() != 32)
-        return;
     a[0] = 0;
     std::copy(octets.begin(), octets.begin() + 29, a.begin() + 1);
     std::copy(octets.begin() + 29, octets.end(), b.begin());
@@ -343,11 +360,42 @@ void ParcourtPersonnes(const std::string& code, bool codes, const std::function<
     CLISOC.restore(garde);
 }
 
+namespace {
+
+int32_t sommeBandes(const EffectifsTapes::Ligne& l)
+{
+    int32_t n = 0;
+    for (size_t e = 1; e < kElements; ++e)
+        n += l[e];
+    return n;
+}
+
+// A row whose bands were typed to its figure stays so once it lost places:
+// the bands give back what they hold beyond it, from those with the most
+// places left beyond their persons (`presentes`; the younger first), as
+// Effectifs() fills them.
+void rameneBandes(EffectifsTapes::Ligne& ligne, const EffectifsTapes::Ligne& presentes, bool coherente)
+{
+    for (int32_t bandes = sommeBandes(ligne); coherente && bandes > ligne[0]; --bandes) {
+        size_t pleine = 0;
+        for (size_t e = 1; e < kElements; ++e)
+            if (ligne[e] > 0
+                && (pleine == 0 || ligne[e] - presentes[e] > ligne[pleine] - presentes[pleine]))
+                pleine = e;
+        if (pleine == 0)
+            return;
+        --ligne[pleine];
+    }
+}
+
+} // namespace
+
 void RetireSupprimes(EffectifsTapes& tapes, const ComptesPersonnes& supprimes, const ComptesPersonnes& restantes)
 {
     int32_t auDelaAvant = 0, auDelaApres = 0;
     for (size_t l = 0; l < tapes.lignes.size(); ++l) {
         const int32_t avant = tapes.lignes[l][0];
+        const bool coherente = sommeBandes(tapes.lignes[l]) == avant;
         for (size_t e = 0; e < kElements; ++e) {
             // One by one, a person deleted is among the figure once the
             // persons left are not more than it.
@@ -356,6 +404,7 @@ void RetireSupprimes(EffectifsTapes& tapes, const ComptesPersonnes& supprimes, c
             int32_t& figure = tapes.lignes[l][e];
             figure = std::max(0, figure - std::max(0, k - std::max(0, presentes - figure)));
         }
+        rameneBandes(tapes.lignes[l], restantes[l], coherente);
         if (l > 0) {
             auDelaAvant += std::max(0, restantes[l][0] + supprimes[l][0] - avant);
             auDelaApres += std::max(0, restantes[l][0] - tapes.lignes[l][0]);
@@ -376,17 +425,25 @@ void DeplacePlace(EffectifsTapes& tapes, const PlacePersonne& avant, const Place
     auto& ancienne = tapes.lignes[static_cast<size_t>(avant.ligne)];
     const auto& comptees = presentes[static_cast<size_t>(avant.ligne)];
     const bool auDelaDeSaLigne = avant.ligne > 0 && comptees[0] > ancienne[0];
-    for (const auto& [ancien, nouveau] : {std::pair<size_t, size_t>{0, 0},
-                                          {static_cast<size_t>(avant.bande), static_cast<size_t>(apres.bande)}}) {
-        if (comptees[ancien] > ancienne[ancien])
-            continue;
-        --ancienne[ancien];
-        if (apres.ligne >= 0)
-            ++tapes.lignes[static_cast<size_t>(apres.ligne)][nouveau];
+    const bool coherente = sommeBandes(ancienne) == ancienne[0];
+    const auto bande = static_cast<size_t>(avant.bande);
+    if (comptees[bande] <= ancienne[bande])
+        --ancienne[bande];
+    if (comptees[0] <= ancienne[0]) {
+        // Among his row's figure: he carries the place, banded where the new
+        // row's bands were typed to its figure.
+        --ancienne[0];
+        if (apres.ligne >= 0) {
+            auto& nouvelle = tapes.lignes[static_cast<size_t>(apres.ligne)];
+            if (sommeBandes(nouvelle) == nouvelle[0])
+                ++nouvelle[static_cast<size_t>(apres.bande)];
+            ++nouvelle[0];
+        }
     }
+    Compte(presentes, avant, -1);
+    rameneBandes(ancienne, presentes[static_cast<size_t>(avant.ligne)], coherente);
     if (auDelaDeSaLigne && auDela <= tapes.auDela && apres.ligne <= 0)
         tapes.auDela = std::max(0, tapes.auDela - 1);
-    Compte(presentes, avant, -1);
     Compte(presentes, apres);
 }
 

@@ -30,6 +30,10 @@ struct EffectifsTapes {
     // figures of their rows (element 1).
     int32_t auDela = 0;
     std::string date; // YYYYMMDD
+    // The bands of a total typed alone, which only arrays written without
+    // the record hold (the record has no room for them): kept while they
+    // are, the record then left unwritten.
+    Ligne bandesSeul{};
 
     bool rien() const;
     bool operator==(const EffectifsTapes&) const = default;
