@@ -59,7 +59,7 @@ int compte(const SaisieRetenue* retenue, bool positionne)
         // take theirs away (a person deleted otherwise took his already).
         ComptesPersonnes avant = p.aTapes;
         ComptesPersonnes supprimes{};
-        std::vector<std::pair<PlacePersonne, PlacePersonne>> deplaces;
+        std::vector<std::pair<PlacePersonne, PlacePersonne>> deplaces, bandes;
         for (const auto& [code, place] : retenue->places) {
             const auto f = fiches.find(code);
             if (f == fiches.end()) {
@@ -70,11 +70,18 @@ int compte(const SaisieRetenue* retenue, bool positionne)
                 continue;
             }
             const PlacePersonne rang = f->second.rang(date);
-            if (rang.ligne == place.ligne)
+            if (rang == place)
                 continue;
             Compte(avant, f->second.place(date), -1);
             Compte(avant, place);
-            deplaces.emplace_back(place, rang);
+            (rang.ligne == place.ligne ? bandes : deplaces).emplace_back(place, rang);
+        }
+        // A birth date corrected carries a band's place, then a change of
+        // row carries a row's.
+        for (const auto& [ancienne, nouvelle] : bandes) {
+            DeplaceBande(p.tapes, ancienne, nouvelle, avant);
+            Compte(avant, ancienne, -1);
+            Compte(avant, nouvelle);
         }
         for (const auto& [ancienne, nouvelle] : deplaces)
             DeplacePlace(p.tapes, ancienne, nouvelle, avant);

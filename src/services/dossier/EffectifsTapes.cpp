@@ -447,6 +447,19 @@ void DeplacePlace(EffectifsTapes& tapes, const PlacePersonne& avant, const Place
     Compte(presentes, apres);
 }
 
+void DeplaceBande(EffectifsTapes& tapes, const PlacePersonne& avant, const PlacePersonne& apres,
+                  const ComptesPersonnes& presentes)
+{
+    if (avant.ligne < 0 || avant.ligne != apres.ligne || avant.bande == apres.bande)
+        return;
+    auto& ligne = tapes.lignes[static_cast<size_t>(avant.ligne)];
+    const auto ancienne = static_cast<size_t>(avant.bande);
+    if (ligne[ancienne] <= 0 || presentes[static_cast<size_t>(avant.ligne)][ancienne] > ligne[ancienne])
+        return;
+    --ligne[ancienne];
+    ++ligne[static_cast<size_t>(apres.bande)];
+}
+
 int PlacesOccupees(const TableauEffectifs& avant, const TableauEffectifs& apres)
 {
     int occupees = 0;

@@ -124,6 +124,13 @@ void RetireSupprimes(EffectifsTapes& tapes, const ComptesPersonnes& supprimes, c
 void DeplacePlace(EffectifsTapes& tapes, const PlacePersonne& avant, const PlacePersonne& apres,
                   ComptesPersonnes& presentes);
 
+// A person present at the figures' date whose band changes (his birth date
+// corrected) from `avant` to `apres`, in one row, `presentes` counting him as
+// before: among the figure of his old band, he carries that place to the new
+// one.
+void DeplaceBande(EffectifsTapes& tapes, const PlacePersonne& avant, const PlacePersonne& apres,
+                  const ComptesPersonnes& presentes);
+
 // How many places typed (element 1 of the rows and of a total typed alone)
 // the persons filled from `avant` to `apres` (PersonnelALaDate::saisis()).
 int PlacesOccupees(const TableauEffectifs& avant, const TableauEffectifs& apres);

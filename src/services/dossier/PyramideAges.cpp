@@ -74,7 +74,7 @@ PersonnelCompte ComptePersonnel(const RecordBuffer& societe, const std::string& 
     PersonnelCompte p;
     const std::optional<EffectifsTapes> stockes = EffectifsTapesStockes(societe);
     p.stockes = stockes.has_value();
-    const std::string dateTapes = stockes ? stockes->date : DateDesTableaux(societe, travail.empty() ? date : travail);
+    const std::string dateTapes = stockes ? stockes->date : DateDesTableaux(societe, DateDuJour(0));
     ParcourtPersonnes(
         code, false,
         [&](const FichePersonne& f) {

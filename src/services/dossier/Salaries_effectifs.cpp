@@ -115,13 +115,20 @@ void changeEffectifs(const FichePersonne* avant, const FichePersonne* apres, con
         EcritEffectifs(SOCIETE, tapes ? *tapes : EffectifsTapes{{}, 0, date}, t, date);
     } else {
         PersonnelCompte p = ComptePersonnel(SOCIETE, CodeSocieteCourante, travail, travail);
-        if (!p.stockes && nouvelle) {
-            // Figures taken from the arrays as they were before him.
-            ComptesPersonnes avantLui = p.aTapes, entrees = p.entrees;
-            Compte(avantLui, nouvelle->place(p.tapes.date), -1);
-            Compte(entrees, nouvelle->inscrite(p.tapes.date), -1);
-            p.tapes = EffectifsDesTableaux(SOCIETE, p.tapes.date, avantLui, entrees);
+        // The persons as they were before him.
+        const std::string date = p.tapes.date;
+        ComptesPersonnes avantLui = p.aTapes, entrees = p.entrees;
+        for (const FichePersonne* f : {apres, avant}) {
+            if (!f)
+                continue;
+            const int sens = f == apres ? -1 : 1;
+            Compte(avantLui, f->place(date), sens);
+            Compte(entrees, f->inscrite(date), sens);
         }
+        if (!p.stockes && (nouvelle || avant))
+            p.tapes = EffectifsDesTableaux(SOCIETE, date, avantLui, entrees);
+        if (avant && apres)
+            DeplaceBande(p.tapes, avant->place(date), apres->place(date), avantLui);
         RecompteTableaux(SOCIETE, p, travail);
     }
     SOCIETE.setText(societe::ETATFICHE, "E");
