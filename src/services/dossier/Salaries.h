@@ -47,8 +47,8 @@ int ElementTrancheAge(std::string_view naissance, std::string_view date);
 // The SOCIETE headcount array of a person's category: NBDIR for "0", NBCAD
 // for "1", NBART36 for "2", NBNCAD for "3"; 0 for any other.
 int ChampEffectifs(std::string_view categorie);
-// The date the persons entered are banded at in the SOCIETE buffer's arrays:
-// its DateEffectifs, else `date`.
+// The date the SOCIETE buffer's arrays count the staff at (field 89), else
+// `date`.
 std::string DateTranchesEffectifs(const std::string& date);
 // The same for the company row in `societe`.
 std::string DateTranchesEffectifs(const RecordBuffer& societe, const std::string& date);
