@@ -42,9 +42,11 @@ int compte(const SaisieRetenue* retenue, bool positionne)
     ParcourtPersonnes(
         CodeSocieteCourante, suivie,
         [&](const FichePersonne& f) {
-            Compte(p.aTapes, f.place(date));
-            Compte(p.entrees, f.inscrite(date));
-            Compte(p.aTravail, f.place(travail));
+            const PlacePersonne place = f.place(date);
+            Compte(p.aTapes, place);
+            if (!tapes)
+                Compte(p.entrees, f.inscrite(date));
+            Compte(p.aTravail, travail == date ? place : f.place(travail));
             if (suivie && retenue->places.count(f.code))
                 fiches.emplace(f.code, f);
         },
@@ -126,7 +128,8 @@ void RetientEffectifsSaisis(EffectifsEcrits& e)
         ParcourtPersonnes(code, true, [&](const FichePersonne& f) {
             const PlacePersonne place = f.place(date);
             Compte(aTapes, place);
-            Compte(entrees, f.inscrite(date));
+            if (!stockes)
+                Compte(entrees, f.inscrite(date));
             if (place.ligne >= 0)
                 r.places.emplace(f.code, place);
         });

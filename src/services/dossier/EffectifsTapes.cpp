@@ -469,8 +469,9 @@ int PlacesOccupees(const TableauEffectifs& avant, const TableauEffectifs& apres)
     return occupees;
 }
 
-SuppressionsEffectifs::SuppressionsEffectifs(std::string societe)
+SuppressionsEffectifs::SuppressionsEffectifs(std::string societe, bool encorePresentes)
     : societe_(std::move(societe))
+    , encorePresentes_(encorePresentes)
 {
 }
 
@@ -516,14 +517,17 @@ bool SuppressionsEffectifs::applique(const std::string& routine)
         ComptesPersonnes aTapes{}, aTravail{}, supprimes{}, entrees{};
         // A person noted who is still there is counted as gone.
         std::set<std::string> codes;
-        for (const FichePersonne& f : personnes_)
-            codes.insert(f.code);
-        ParcourtPersonnes(societe_, true, [&](const FichePersonne& f) {
-            if (codes.count(f.code))
+        if (encorePresentes_)
+            for (const FichePersonne& f : personnes_)
+                codes.insert(f.code);
+        ParcourtPersonnes(societe_, encorePresentes_, [&](const FichePersonne& f) {
+            if (encorePresentes_ && codes.count(f.code))
                 return;
-            Compte(entrees, f.inscrite(date));
-            Compte(aTapes, f.place(date));
-            Compte(aTravail, f.place(travail));
+            if (!tapes)
+                Compte(entrees, f.inscrite(date));
+            const PlacePersonne place = f.place(date);
+            Compte(aTapes, place);
+            Compte(aTravail, travail == date ? place : f.place(travail));
         });
         ComptesPersonnes avant = aTapes;
         for (const FichePersonne& f : personnes_) {

@@ -140,7 +140,9 @@ int PlacesOccupees(const TableauEffectifs& avant, const TableauEffectifs& apres)
 // typed walks none of its persons; otherwise one walk for the whole batch.
 class SuppressionsEffectifs {
 public:
-    explicit SuppressionsEffectifs(std::string societe);
+    // `encorePresentes`: the persons noted may still be in the table when
+    // the batch is applied (they are not counted there).
+    explicit SuppressionsEffectifs(std::string societe, bool encorePresentes = false);
     // The person in `personne` (a CLISOC row), about to be deleted.
     void ajoute(const RecordBuffer& personne);
     // After the deletions: the company read again and written with its
@@ -151,5 +153,6 @@ public:
 
 private:
     std::string societe_;
+    bool encorePresentes_ = false;
     std::vector<FichePersonne> personnes_;
 };

@@ -145,7 +145,7 @@ void AjusteEffectifs(int sens, const RecordBuffer& personne, const std::string& 
         return;
     if (sens < 0) {
         // A person deleted: a batch of one.
-        SuppressionsEffectifs lot(CodeSocieteCourante);
+        SuppressionsEffectifs lot(CodeSocieteCourante, true);
         lot.ajoute(personne);
         lot.applique(routine);
         return;
