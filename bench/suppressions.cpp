@@ -8,6 +8,9 @@
 //   one batch (SupprimeSalarie with the headcounts kept by the batch) out of
 //   a company of 25n persons (5,000 of 50,000 by default), timed alone.
 // Each runs five times; the medians of the processor times are printed.
+// The same deletions at commit 36e6d73b (one walk-free count per person, no
+// batch), measured beside this one on this machine (8 processors, load 4 to
+// 11): « Supprimer tous » 0.130 s and 0.363 s, 5,000 absents 0.380 s.
 // Checks that every person asked is deleted and that the staff at the
 // working date is the persons left plus the three typed. Not a test: exit
 // status 1 when a check fails, 2 when the goal is not met.
@@ -129,7 +132,15 @@ double supprimeTous(const fs::path& dossier, int n)
 // check fails.
 double supprimeAbsents(const fs::path& dossier, int n)
 {
-    const int avant = prepare(dossier, n);
+    prepare(dossier, n);
+    int avant = 0;
+    {
+        HLitRecherche("SOCIETE", "CODSOC", generateur::kSociete);
+        const std::string aujourdhui = DateDuJour(0);
+        const PersonnelCompte p = ComptePersonnel(SOCIETE, generateur::kSociete, aujourdhui, aujourdhui);
+        for (size_t l = 1; l < p.aDate.size(); ++l)
+            avant += p.aDate[l][0];
+    }
     std::vector<std::string> absents;
     int rang = 0, retires = 0;
     const std::string date = DateDuJour(0);
@@ -150,11 +161,17 @@ double supprimeAbsents(const fs::path& dossier, int n)
         ecrit = ecrit && lot.applique("Annule_Salarie") && unite.valide();
     }
     const double duree = chrono.duree().cpu;
-    const int apres = effectif();
+    // Counted, not read from the arrays (16 bits each).
+    HLitRecherche("SOCIETE", "CODSOC", generateur::kSociete);
+    const PersonnelCompte p = ComptePersonnel(SOCIETE, generateur::kSociete, date, date);
+    int apres = 0;
+    for (size_t l = 1; l < p.aDate.size(); ++l)
+        apres += p.aDate[l][0];
+    const int tapes = PersonnelALaDate(date).saisis()[3][0];
     const size_t restantes = personnes(false).size();
-    if (!ecrit || apres != avant - retires + 3) {
-        std::printf("CHECK FAILED: %zu absents of %d: %s, staff %d (expected %d)\n", absents.size(), n,
-                    ecrit ? "deleted" : "a write failed", apres, avant - retires + 3);
+    if (!ecrit || apres != avant - retires || tapes != 3) {
+        std::printf("CHECK FAILED: %zu absents of %d: %s, staff %d (expected %d), %d typed (3)\n", absents.size(), n,
+                    ecrit ? "deleted" : "a write failed", apres, avant - retires, tapes);
         return -1;
     }
     std::printf("absents: %zu of %d deleted, %zu persons left\n", absents.size(), n, restantes);
