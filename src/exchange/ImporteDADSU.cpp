@@ -1039,6 +1039,8 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule, BilanDADSU* bilanDemande)
     // The headcounts typed by hand: the persons written take their places.
     Contexte c;
     RetientEffectifsSaisis(c.effectifs);
+    // The persons deleted count at the end, all at once.
+    const auto noteSuppression = [&c](const RecordBuffer& personne) { RetientSuppression(c.effectifs, personne); };
     // Employees whose data cannot be right are left out, and named.
     std::vector<std::string> refuses;
     for (const XSalarie& x : s->salaries)
@@ -1153,7 +1155,7 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule, BilanDADSU* bilanDemande)
         ExecuteWinDev("OUINON," + questionAbsents(absents));
         if (ValeurRetourWinDev == 1)
             for (const auto& a : absents) {
-                if (!SupprimeSalarie(a.first, CodeSocieteCourante)) {
+                if (!SupprimeSalarie(a.first, CodeSocieteCourante, noteSuppression)) {
                     d.FixeErreur();
                     return;
                 }
@@ -1187,7 +1189,7 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule, BilanDADSU* bilanDemande)
                               "dans les effectifs et évalués comme présents à la date de l'étude."));
         if (ValeurRetourWinDev == 1)
             for (const auto& p : bilan.partisDossier) {
-                if (!SupprimeSalarie(p.first, CodeSocieteCourante)) {
+                if (!SupprimeSalarie(p.first, CodeSocieteCourante, noteSuppression)) {
                     d.FixeErreur();
                     return;
                 }

@@ -164,10 +164,12 @@ void supprimeTous(const std::string& societe)
         codes.push_back(CLISOC.text(clisoc::CODCLI));
     }
     const IssueEnregistrement issue = EnregistreFiche([&] {
+        // The headcounts once, after the last one.
+        SuppressionsEffectifs lot(societe);
         for (const std::string& code : codes)
-            if (!SupprimeSalarie(code, societe))
+            if (!SupprimeSalarie(code, societe, [&lot](const RecordBuffer& personne) { lot.ajoute(personne); }))
                 return false;
-        return true;
+        return lot.applique("Annule_Salarie");
     });
     if (issue == IssueEnregistrement::Abandonne)
         ExecuteWinDev("ERREUR,Les salariés n'ont pas pu être supprimés : aucun n'a été supprimé.");

@@ -362,6 +362,7 @@ void Saisie_Salarie(std::string& reponse)
                 std::optional<EffectifsEcrits> recompte;
                 const IssueEnregistrement issue = EnregistreFiche([&] {
                     recompte.reset();
+                    std::optional<std::string> naissanceLue;
                     if (nouvelle) {
                         HAjoute("CLISOC");
                         if (hfLastWriteStatus() != HFWriteStatus::Done)
@@ -390,11 +391,13 @@ void Saisie_Salarie(std::string& reponse)
                             RetientEffectifsSaisis(*recompte);
                             recompte->societes.insert(CodeSocieteCourante);
                         } else if (lue) {
-                            ChangeNaissanceEffectifs(CategorieCourante, naissance, CLISOC.text(clisoc::DateNaiss),
-                                                     "Saisie_Salarie");
+                            naissanceLue = naissance;
                         }
                     }
                     HModifie("CLISOC");
+                    if (naissanceLue)
+                        ChangeNaissanceEffectifs(CategorieCourante, *naissanceLue, CLISOC.text(clisoc::DateNaiss),
+                                                 "Saisie_Salarie");
                     return !recompte || LectureSeule || RecompteEffectifs(*recompte);
                 });
                 if (issue == IssueEnregistrement::Echec) {

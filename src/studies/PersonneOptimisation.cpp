@@ -108,7 +108,7 @@ void reprendEffectifs(EtatEntrepriseOptimisation& entreprise)
     if (HEnDehors() || SOCIETE.keyText(1) != code)
         return;
     for (int champ : {societe::NBDIR, societe::NBCAD, societe::NBART36, societe::NBNCAD, societe::NBAUT, societe::TOTEFF,
-                      kChampDateEffectifs, societe::PlacesSaisies}) {
+                      kChampDateEffectifs, societe::EffectifsTapes, societe::EffectifsTapesSuite}) {
         const auto source = SOCIETE.fieldBytes(champ);
         const auto cible = entreprise.SocieteEntrepriseOptimisation.fieldBytes(champ);
         std::copy(source.begin(), source.end(), cible.begin());

@@ -40,6 +40,7 @@ const Banc kBancs[] = {
     {"hf_bench", {"20", "@"}},
     {"DictionnaireImpression", {"10000"}},
     {"liste_salaries", {"200", "@"}},
+    {"suppressions", {"20", "@"}},
     {"message", {"0.05"}},
 };
 

@@ -313,9 +313,11 @@ TEST_F(ImportDADSTest, EstablishmentsOfOneSiretMergeAndAReimportCountsNobodyTwic
     EXPECT_EQ(trouve(p, "DURAND")->categorie, "3");
     EXPECT_EQ(trouve(p, "PETIT")->dirigeant, "1");
     const auto cadres = effectifs(code, societe::NBCAD), nonCadres = effectifs(code, societe::NBNCAD), tous = effectifs(code, societe::TOTEFF);
-    EXPECT_EQ(cadres[0], 2);
+    // Stored as the staff at the working date: PETIT, a salaried director,
+    // in no row.
+    EXPECT_EQ(cadres[0], 1);
     EXPECT_EQ(nonCadres[0], 1);
-    EXPECT_EQ(tous[0], 3);
+    EXPECT_EQ(tous[0], 2);
 
     // Changed by hand (the staff list moves him from one headcount to the
     // other), then imported again with a new address: the person keeps what
@@ -343,7 +345,7 @@ TEST_F(ImportDADSTest, EstablishmentsOfOneSiretMergeAndAReimportCountsNobodyTwic
     EXPECT_EQ(martin->categorie, "3");
     EXPECT_DOUBLE_EQ(martin->salaire, 41000);
     EXPECT_EQ(martin->adresse, "8 AVENUE FOCH");
-    EXPECT_EQ(effectifs(code, societe::TOTEFF)[0], 3);
+    EXPECT_EQ(effectifs(code, societe::TOTEFF)[0], 2);
     EXPECT_EQ(effectifs(code, societe::NBNCAD)[0], 2);
 
     // A non cadre of 30-39 typed by hand in the pyramid beside them, as its
@@ -358,7 +360,7 @@ TEST_F(ImportDADSTest, EstablishmentsOfOneSiretMergeAndAReimportCountsNobodyTwic
     EXPECT_NO_THROW(r3.finish());
     EXPECT_EQ(personnes(code).size(), 3u);
     EXPECT_EQ(effectifs(code, societe::NBNCAD), nonCadresTapes);
-    EXPECT_EQ(effectifs(code, societe::TOTEFF)[0], 4);
+    EXPECT_EQ(effectifs(code, societe::TOTEFF)[0], 3);
     // The staff: the two non cadres and the one typed; PETIT, a salaried
     // director, is in no row (no non-salaried director).
     HLitRecherche("SOCIETE", "CODSOC", code);

@@ -103,9 +103,10 @@ TEST_F(PersonnesTest, AnExecutiveHiredAfterTheWorkingDateIsNotCounted)
         ListeSalaries("HC", "1");
         r.finish();
         EXPECT_EQ(personnesDeLaSociete(), 1);
+        // Stored: the staff at the working date.
         for (int champ : {kCadres, kTotal})
             for (int e : {1, 4})
-                EXPECT_EQ(effectif(champ, e), 1) << champ << " " << e;
+                EXPECT_EQ(effectif(champ, e), c.effectif) << champ << " " << e;
         HLitRecherche("SOCIETE", "CODSOC", kSociete);
         const TableauEffectifs aLaDate = EffectifsALaDate(DateDuJour(0));
         for (size_t ligne : {size_t{1}, size_t{5}})
@@ -122,9 +123,9 @@ TEST_F(PersonnesTest, AnExecutiveHiredAfterTheWorkingDateIsNotCounted)
     }
 }
 
-// Deleting a person: the arrays hold every person entered, a later hire
-// too, and lose the one deleted, whatever the persons listed; the headcount
-// of the working date is its staff all the same.
+// Deleting a person beside a later hire: the arrays, written before the
+// figures were kept, hold every person entered; once one is deleted they
+// hold the staff of the working date, and a later date counts the hire.
 TEST_F(PersonnesTest, DeletingBesideAPersonHiredAfterTheWorkingDate)
 {
     HLitRecherche("SOCIETE", "CODSOC", kSociete);
@@ -139,10 +140,10 @@ TEST_F(PersonnesTest, DeletingBesideAPersonHiredAfterTheWorkingDate)
         CLISOC.setText(clisoc::DateEntreprise, entree);
         HModifie("CLISOC");
     }
-    // The one present deleted: the staff of the date is no one.
+    // The one present deleted: the staff of the date, stored, is no one.
     ASSERT_TRUE(SupprimeSalarie("P", kSociete));
-    EXPECT_EQ(effectif(kCadres, 1), 1);
-    EXPECT_EQ(effectif(kTotal, 1), 1);
+    EXPECT_EQ(effectif(kCadres, 1), 0);
+    EXPECT_EQ(effectif(kTotal, 1), 0);
     HLitRecherche("SOCIETE", "CODSOC", kSociete);
     EXPECT_EQ(EffectifsALaDate(DateDuJour(0))[1][0], 0);
     EXPECT_EQ(EffectifsALaDate("20300101")[1][0], 1);
@@ -167,17 +168,18 @@ TEST_F(PersonnesTest, HeadcountsMoveWithEachPersonAddedOrDeleted)
         int element; // band element that moved with it (0: none)
         bool total;
     };
-    // No person is listed: the counts held are typed by hand.
+    // No other person is entered: the counts held are typed by hand, one in
+    // each band; a person of a band fills its place there.
     const Case cases[] = {
         {"held 4 typed: a person present takes a typed place", "1", 4, 1, "19910101", "", 4, 0, true},
         {"held 6 typed: a person present takes a typed place", "1", 6, 1, "19910101", "20100101", 6, 0, true},
-        {"held 4 typed: a later hire comes beside them", "1", 4, 1, "19910101", "20990101", 5, 4, true},
+        {"held 4 typed: a later hire is no staff of the date", "1", 4, 1, "19910101", "20990101", 4, 0, true},
         {"deleting with held 4", "1", 4, -1, "19910101", "", 3, 4, true},
         {"deleting with held 6, two typed by hand", "1", 6, -1, "19910101", "", 5, 4, true},
-        {"aged 72 counts in the last band", "3", 0, 1, "19530101", "", 1, 7, true},
-        {"aged 15 counts in the first band", "2", 0, 1, "20100101", "", 1, 2, true},
-        {"no birth date counts in the first band", "2", 0, 1, "", "", 1, 2, true},
-        {"a director counts in his array only", "0", 0, 1, "19910101", "", 1, 4, false},
+        {"aged 72 counts in the last band", "3", 0, 1, "19530101", "", 1, 0, true},
+        {"aged 15 counts in the first band", "2", 0, 1, "20100101", "", 1, 0, true},
+        {"no birth date counts in the first band", "2", 0, 1, "", "", 1, 0, true},
+        {"a director counts in his array only", "0", 0, 1, "19910101", "", 1, 0, false},
     };
     RecordBuffer personne{"CLISOC", CLISOC.size()};
     for (const Case& c : cases) {
@@ -197,14 +199,19 @@ TEST_F(PersonnesTest, HeadcountsMoveWithEachPersonAddedOrDeleted)
         }
         HModifie("SOCIETE");
 
-        personne.clear();
-        personne.setText(clisoc::CODCLI, "NOUVEAU");
-        personne.setText(clisoc::CATEGORIE, c.categorie);
-        personne.setText(clisoc::DateNaiss, c.naissance);
-        personne.setText(clisoc::DateEntreprise, c.entree);
+        // The person written (added) or still there (deleted) as the card
+        // and the deletion call it.
+        ajoutePersonne("NOUVEAU", kSociete, c.categorie, "NOUVEAU", "Paul");
+        CLISOC.setText(clisoc::DateNaiss, c.naissance);
+        CLISOC.setText(clisoc::DateEntreprise, c.entree);
+        HModifie("CLISOC");
+        personne.restore(CLISOC.save());
         GatewayRecorder gateway;
         salaries::AjusteEffectifs(c.sens, personne, "Saisie_Salarie");
         EXPECT_TRUE(gateway.log().empty());
+        HLitRecherche("CLISOC", "CODCLISOC", personne.keyText(1));
+        if (!HEnDehors())
+            HSupprime("CLISOC");
 
         EXPECT_EQ(effectif(champ, 1), c.apres);
         EXPECT_EQ(effectif(kTotal, 1), c.total ? c.apres : 0);
@@ -230,16 +237,16 @@ TEST_F(PersonnesTest, APersonEnteredOnTheCardTakesATypedPlaceUnlessHeJoinsLater)
         int16_t saisis; // typed by hand in the category, 30-39 band
         const char* entree;
         bool dirigeant;
-        int16_t stocke; // the category's stored count after the save
+        int16_t stocke; // the category's stored count after the save: its staff at the working date
         std::array<int, 3> aLaDate; // directors, the category, the staff at the working date
     };
     const Cas cas[] = {
         {"two cadres typed, a present cadre: still two", "HC", "1", 2, "20150901", false, 2, {0, 2, 2}},
         {"three non cadres typed, a present one: still three", "HNC", "3", 3, "20150901", false, 3, {0, 3, 3}},
         {"three non cadres typed, one hired on the working date", "HNC", "3", 3, "20250615", false, 3, {0, 3, 3}},
-        {"three non cadres typed, a later hire beside them", "HNC", "3", 3, "20250701", false, 4, {0, 3, 3}},
+        {"three non cadres typed, a later hire beside them", "HNC", "3", 3, "20250701", false, 3, {0, 3, 3}},
         {"none typed: the person counts", "HNC", "3", 0, "20150901", false, 1, {0, 1, 1}},
-        {"a director beside two cadres typed", "HC", "1", 2, "20150901", true, 3, {0, 2, 2}},
+        {"a director beside two cadres typed", "HC", "1", 2, "20150901", true, 2, {0, 2, 2}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);

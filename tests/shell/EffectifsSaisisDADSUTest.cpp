@@ -241,6 +241,38 @@ TEST_F(EffectifsSaisisDADSUTest, TheStaffIsTheDossiersWhateverTheOrderOfItsEvent
     const Evenement corrigee2003 = [this] { corrigeEntree("NOUVEAU", "20030301"); };
     const Evenement embauche2003 = [this] { embauche("NOUVEAU", "20030301"); };
     const Evenement cadre = [this] { changeCategorie("NOUVEAU", "1"); };
+    const Evenement corrigee2030 = [this] { corrigeEntree("NOUVEAU", "20300301"); };
+    // A hire after the system's date, before the study date.
+    const Evenement embaucheDecembre = [this] { embauche("NOUVEAU", "20261220"); };
+    // The non cadres' bands edited in the pyramid, their total kept: one
+    // typed place moved from 40-49 to 50-59.
+    const Evenement bandes = [this] {
+        const TableauEffectifs e = effectifs();
+        ScriptedRuntime& r = session("set NBNCAD,5=" + std::to_string(e[3][4] - 1) + "\nset NBNCAD,6="
+                                     + std::to_string(e[3][5] + 1) + "\nanswer TF0\n");
+        AffichePyramide("HP");
+        EXPECT_NO_THROW(r.finish());
+    };
+    // The file's first non cadre made a cadre in the list.
+    const Evenement cadreFichier = [this] {
+        std::string nom;
+        for (HLitRecherche("CLISOC", "CODSOC", CodeSocieteCourante);
+             !HEnDehors() && nom.empty() && CLISOC.text(clisoc::CODSOC) == CodeSocieteCourante;
+             HLitSuivant("CLISOC", "CODSOC"))
+            if (CLISOC.text(clisoc::CATEGORIE) == "3" && CLISOC.text(clisoc::NOM) != "NOUVEAU")
+                nom = CLISOC.text(clisoc::NOM);
+        changeCategorie(nom, "1");
+    };
+    // The dossier as a program that keeps neither the figures nor their
+    // date wrote it.
+    const Evenement ancien = [] {
+        HLitRecherche("SOCIETE", "CODSOC", CodeSocieteCourante);
+        for (int champ : {societe::EffectifsTapes, societe::EffectifsTapesSuite, kChampDateEffectifs}) {
+            auto octets = SOCIETE.fieldBytes(champ);
+            std::fill(octets.begin(), octets.end(), uint8_t{0});
+        }
+        HModifie("SOCIETE");
+    };
     const Evenement liste = [this] { enregistreListe(); };
     const Evenement pyramide = [this] { enregistrePyramide(); };
     // The dossier's archive imported back over it.
@@ -276,9 +308,22 @@ TEST_F(EffectifsSaisisDADSUTest, TheStaffIsTheDossiersWhateverTheOrderOfItsEvent
         {"a list save and an archive, then an entry corrected to 2026",
          {embauche2003, liste, archive, corrigeeMars},
          1},
-        {"a typed place's person made a cadre", {embauche2003, cadre}, 0, 1},
-        {"the file, an entry corrected to 2003, then made a cadre", {embaucheErronee, dadsu, corrigee2003, cadre}, 0, 1},
+        // He carries his place: the staff stays.
+        {"a typed place's person made a cadre", {embauche2003, cadre}, -1, 1},
+        {"the file, an entry corrected to 2003, then made a cadre", {embaucheErronee, dadsu, corrigee2003, cadre}, -1, 1},
         {"a hire of 2026 made a cadre", {embaucheMars, dadsu, cadre}, 0, 1},
+        // Bands edited with him present, or after he left: the same staff.
+        {"bands edited, then the entry corrected to 2030", {embauche2003, bandes, corrigee2030}, 0},
+        {"the entry corrected to 2030, then bands edited", {embauche2003, corrigee2030, bandes}, 0},
+        // A file person among the typed figures carries his place.
+        {"a file person made a cadre", {cadreFichier}, -1, 1},
+        {"the file, then a file person made a cadre", {dadsu, cadreFichier}, -1, 1},
+        {"a file person made a cadre, then the file again", {cadreFichier, dadsu}, 0},
+        // An older dossier's figures describe its study date, whichever
+        // date the import runs at.
+        {"an older dossier: the file, then a hire before the study date", {ancien, dadsu, embaucheDecembre}, 0},
+        {"an older dossier: a hire before the study date, then the file", {ancien, embaucheDecembre, dadsu}, 0},
+        {"an older dossier: the file, then a hire after the study date", {ancien, dadsu, embaucheErronee}, 0},
     };
     std::optional<TableauEffectifs> fichier;
     for (const Cas& c : cas) {
@@ -405,7 +450,7 @@ TEST_F(EffectifsSaisisDADSUTest, ArraysWrittenWithoutTheirPlacesKeepTheirTypedPa
             for (int element : {1, 5})
                 SOCIETE.setInteger(champ, static_cast<int16_t>(SOCIETE.integer(champ, element) + c.ajoutes), element);
         if (c.places)
-            SOCIETE.setText(societe::PlacesSaisies, c.places);
+            SOCIETE.setText(societe::EffectifsTapes, c.places);
         HModifie("SOCIETE");
         enregistreListe();
         EXPECT_EQ(effectifs()[3][0], 3 + c.ajoutes);
@@ -413,4 +458,58 @@ TEST_F(EffectifsSaisisDADSUTest, ArraysWrittenWithoutTheirPlacesKeepTheirTypedPa
         EXPECT_EQ(effectifs()[3][0], 3 + c.ajoutes);
         EXPECT_EQ(effectifs()[5][0], 3 + c.ajoutes);
     }
+}
+
+// Six non cadres typed, four of 30-39 and two of 60 and over: the cards of a
+// person of 35 and of one of 66, in either order, fill a place of their own
+// band. A person deleted takes his place away; entered again he is a new
+// person who fills one.
+TEST_F(EffectifsSaisisDADSUTest, EachPersonFillsAPlaceOfHisOwnBandInAnyOrder)
+{
+    const auto fiche = [](const std::string& code, const std::string& naissance) {
+        ajoutePersonne(code, "01000301", "3", "NOM" + code, "Anne");
+        CLISOC.setText(clisoc::DateNaiss, naissance);
+        CLISOC.setText(clisoc::DateEntreprise, "20100101");
+        HModifie("CLISOC");
+        salaries::AjusteEffectifs(1, CLISOC, "Saisie_Salarie");
+    };
+    struct Cas {
+        const char* nom;
+        std::vector<std::pair<std::string, std::string>> fiches; // code, birth date
+    };
+    const Cas cas[] = {
+        {"35, then 66", {{"A", "19900101"}, {"B", "19590101"}}},
+        {"66, then 35", {{"B", "19590101"}, {"A", "19900101"}}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        vide();
+        ajouteSociete("01000301", "TRANSPORTS DU RHONE");
+        CodeSocieteCourante = "01000301";
+        DateTravail = "20251231";
+        ScriptedRuntime& r = session("set NBNCAD,1=6\nset NBNCAD,4=4\nset NBNCAD,7=2\nanswer TF0\n");
+        AffichePyramide("HP");
+        EXPECT_NO_THROW(r.finish());
+        for (const auto& [code, naissance] : c.fiches)
+            fiche(code, naissance);
+        const TableauEffectifs e = effectifs();
+        EXPECT_EQ(e[3][0], 6);
+        EXPECT_EQ(e[3][3], 4);
+        EXPECT_EQ(e[3][6], 2);
+    }
+
+    // Four typed, one of them entered: 4; deleted: 3; entered again: 3.
+    vide();
+    ajouteSociete("01000301", "TRANSPORTS DU RHONE");
+    CodeSocieteCourante = "01000301";
+    ScriptedRuntime& r = session("set NBNCAD,1=4\nset NBNCAD,4=4\nanswer TF0\n");
+    AffichePyramide("HP");
+    EXPECT_NO_THROW(r.finish());
+    fiche("A", "19900101");
+    EXPECT_EQ(effectifs()[5][0], 4);
+    ASSERT_TRUE(SupprimeSalarie("A", "01000301"));
+    EXPECT_EQ(effectifs()[5][0], 3);
+    fiche("A", "19900101");
+    EXPECT_EQ(effectifs()[5][0], 3);
+    EXPECT_EQ(effectifs()[3][3], 3);
 }

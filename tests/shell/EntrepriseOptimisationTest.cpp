@@ -367,7 +367,7 @@ TEST_F(EntrepriseOptimisation, TheHeadcountIsTheStaffAtTheDateAndNeverBelowItsCa
             "expect field TOTEFF_1=2\n"
             "answer VAL\n");
     ASSERT_TRUE(lue(code));
-    EXPECT_EQ(SOCIETE.integer(societe::TOTEFF, 1), 3);
+    EXPECT_EQ(SOCIETE.integer(societe::TOTEFF, 1), 2);
     EXPECT_EQ(personnel("20251231"), 2);
 
     modifie("set TOTEFF_1=12\nanswer VAL\n");

@@ -235,7 +235,7 @@ TEST_F(PersonnelALaDateTest, TheRatesOfACategoryAreAskedForOnlyWhenItHasStaffAtT
     HModifie("CLISOC");
     salaries::AjusteEffectifs(1, CLISOC, "Saisie_Salarie");
     HLitRecherche("SOCIETE", "CODSOC", "01000001");
-    ASSERT_EQ(SOCIETE.integer(societe::NBART36, 1), 1); // stored: every person entered
+    ASSERT_EQ(SOCIETE.integer(societe::NBART36, 1), 0); // stored: the staff at the working date
 
     const std::string demande = "INFO,Les taux de cotisations des articles 36 ne sont pas saisis : saisissez-les au "
                                 "menu « Simulations », « Taux de cotisations des articles 36 ».";

@@ -135,11 +135,10 @@ TEST_F(PyramideTest, RecountFromTheStaff)
     EXPECT_TRUE(gateway.log().empty());
 }
 
-// The recount stores every person entered, as the card does; a person counts
-// in the headcounts of a date from the day of its entry: one hired after the
-// working date (20250601) is in no row, neither its category's nor the
-// total, in no band; one hired that day or before, or without an entry date,
-// counts.
+// The recount stores the staff of the working date (20250601): a person
+// counts from the day of its entry; one hired after it is in no row, neither
+// its category's nor the total, in no band; one hired that day or before, or
+// without an entry date, counts.
 TEST_F(PyramideTest, RecountKeepsEveryPersonAndTheDateLeavesOutTheLaterHires)
 {
     personne("C1", code, "1", "19800101", "20250602"); // the day after
@@ -150,9 +149,9 @@ TEST_F(PyramideTest, RecountKeepsEveryPersonAndTheDateLeavesOutTheLaterHires)
     personne("N2", code, "3", "19650101", "20250531"); // the day before: 60
     personne("N3", code, "3", "19800101", ""); // 45, no entry date
     LitEffectifs();
-    EXPECT_EQ(tableau(kNBCAD), (Effectifs{3, 0, 0, 1, 2, 0, 0}));
-    EXPECT_EQ(tableau(kNBDIR), (Effectifs{1, 0, 0, 0, 0, 1, 0}));
-    EXPECT_EQ(tableau(kTOTEFF), (Effectifs{6, 0, 1, 1, 3, 0, 1}));
+    EXPECT_EQ(tableau(kNBCAD), (Effectifs{1, 0, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(tableau(kNBDIR), (Effectifs{0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(tableau(kTOTEFF), (Effectifs{3, 0, 0, 1, 1, 0, 1}));
     const TableauEffectifs e = EffectifsALaDate(DateDuJour(0));
     EXPECT_EQ(Effectifs(e[1].begin(), e[1].end()), (Effectifs{1, 0, 0, 1, 0, 0, 0}));
     EXPECT_EQ(Effectifs(e[3].begin(), e[3].end()), (Effectifs{2, 0, 0, 0, 1, 0, 1}));
@@ -246,8 +245,8 @@ TEST_F(PyramideTest, TheHeadcountsAtADateAreItsStaffAndThePartTypedByHand)
 }
 
 // The window shows the staff of the working date; saved untouched, the row
-// keeps the persons entered who join later, so that the next date finds them
-// and the part typed by hand stays whole.
+// stays as it is; saved changed, it holds the staff typed, and the person
+// entered who joins later comes on top of it at the next date.
 TEST_F(PyramideTest, TheWindowShowsTheStaffOfTheWorkingDateAndKeepsTheLaterHires)
 {
     personne("C1", code, "1", "19900101", "20100101"); // 35
@@ -264,11 +263,11 @@ TEST_F(PyramideTest, TheWindowShowsTheStaffOfTheWorkingDateAndKeepsTheLaterHires
     EXPECT_EQ(stocke(code, kNBCAD), saisis);
     EXPECT_EQ(tableau(kTOTEFF), saisis);
 
-    // One executive fewer typed: the later hire still in the row.
+    // One executive fewer typed.
     ScriptedRuntime& s = session("set NBCAD,1=8\nset NBCAD,3=1\nanswer TF0\n");
     AffichePyramide("HP");
     EXPECT_NO_THROW(s.finish());
-    EXPECT_EQ(stocke(code, kNBCAD), (Effectifs{9, 0, 1, 3, 3, 2, 0}));
+    EXPECT_EQ(stocke(code, kNBCAD), (Effectifs{8, 0, 1, 3, 2, 2, 0}));
     DateTravail = "20260101";
     EXPECT_EQ(EffectifsALaDate(DateDuJour(0))[1][0], 9);
 }
@@ -294,8 +293,8 @@ TEST_F(PyramideTest, ADirectorOfTheCadresIsInNoRowAndSavedSo)
     EXPECT_EQ(personnel.effectif(0), 0);
     EXPECT_EQ(personnel.effectif(1), 1);
     EXPECT_EQ(personnel.effectifSalarie(), 1);
-    // Stored as entered: both cadres.
-    EXPECT_EQ(stocke(code, kNBCAD)[0], 2);
+    // Stored as the staff: the director in no row.
+    EXPECT_EQ(stocke(code, kNBCAD)[0], 1);
     for (const auto& ligne : personnel.saisis())
         EXPECT_EQ(Effectifs(ligne.begin(), ligne.end()), (Effectifs{0, 0, 0, 0, 0, 0, 0}));
 }

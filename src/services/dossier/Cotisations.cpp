@@ -8,6 +8,7 @@
 #include "services/dossier/CodeTauxRente.h"
 #include "services/dossier/PlafondSecu.h"
 #include "services/dossier/PyramideAges.h"
+#include "services/dossier/Salaries.h"
 #include "services/tables/HF.h"
 #include "services/tables/Champs.h"
 
@@ -149,11 +150,12 @@ std::string cleCharSoc(char situation, const std::string& categorie)
 }
 
 // The category's staff at the working date: `effectif` when the caller's run
-// counted it, else counted now. None when its stored count, which holds every
-// person entered, has none (nothing to count).
+// counted it, else counted now. None when its stored count, the staff at
+// that very date, has none (nothing to count).
 int effectifALaDate(const CategorieTaux& c, std::optional<int> effectif)
 {
-    if (SOCIETE.integer(c.effectif, 1) <= 0)
+    const std::string date = DateDuJour(0);
+    if (SOCIETE.integer(c.effectif, 1) <= 0 && DateTranchesEffectifs(date) == date)
         return 0;
     return effectif ? *effectif : PersonnelALaDate(DateDuJour(0)).effectif(c.ligne);
 }

@@ -2,10 +2,13 @@
 
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
+#include "services/Dates.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "services/tables/KeptRecord.h"
+
+#include <vector>
 
 namespace {
 
@@ -21,6 +24,84 @@ bool modifieSocieteLue()
     return hfLastWriteStatus() == HFWriteStatus::Done;
 }
 
+// The company of the SOCIETE buffer (CodeSocieteCourante): what `retenue`
+// kept of it, applied to its persons as they now read, and its arrays
+// written again in the buffer as the staff at the working date. The places
+// typed its persons filled.
+int compte(const SaisieRetenue* retenue, bool positionne)
+{
+    const std::string travail = DateDuJour(0);
+    const bool suivie = retenue && retenue->lue;
+    std::optional<EffectifsTapes> tapes = EffectifsTapesStockes(SOCIETE);
+    // Figures still not kept: those taken from the arrays before the writes.
+    if (!tapes && suivie)
+        tapes = retenue->tapes;
+    const std::string date = tapes ? tapes->date : DateDesTableaux(SOCIETE, travail);
+    PersonnelCompte p;
+    std::map<std::string, FichePersonne> fiches;
+    ParcourtPersonnes(
+        CodeSocieteCourante, suivie,
+        [&](const FichePersonne& f) {
+            const PlacePersonne place = f.place(date);
+            Compte(p.aTapes, place);
+            if (!tapes)
+                Compte(p.entrees, f.inscrite(date));
+            Compte(p.aTravail, travail == date ? place : f.place(travail));
+            if (suivie && retenue->places.count(f.code))
+                fiches.emplace(f.code, f);
+        },
+        positionne);
+    for (int n = 1; n <= 7; ++n)
+        p.autres[static_cast<size_t>(n - 1)] = SOCIETE.integer(societe::NBAUT, n);
+    p.tapes = tapes ? *tapes : EffectifsDesTableaux(SOCIETE, date, p.aTapes, p.entrees);
+    int occupees = 0;
+    if (suivie) {
+        // The unit's events on the figures: the persons among them who
+        // changed row carry their places, then those deleted through it
+        // take theirs away (a person deleted otherwise took his already).
+        ComptesPersonnes avant = p.aTapes;
+        ComptesPersonnes supprimes{};
+        std::vector<std::pair<PlacePersonne, PlacePersonne>> deplaces, bandes;
+        for (const auto& [code, place] : retenue->places) {
+            const auto f = fiches.find(code);
+            if (f == fiches.end()) {
+                if (retenue->supprimes.count(code)) {
+                    Compte(supprimes, place);
+                    Compte(avant, place);
+                }
+                continue;
+            }
+            const PlacePersonne rang = f->second.rang(date);
+            if (rang == place)
+                continue;
+            Compte(avant, f->second.place(date), -1);
+            Compte(avant, place);
+            (rang.ligne == place.ligne ? bandes : deplaces).emplace_back(place, rang);
+        }
+        // A birth date corrected carries a band's place, then a change of
+        // row carries a row's.
+        for (const auto& [ancienne, nouvelle] : bandes) {
+            DeplaceBande(p.tapes, ancienne, nouvelle, avant);
+            Compte(avant, ancienne, -1);
+            Compte(avant, nouvelle);
+        }
+        for (const auto& [ancienne, nouvelle] : deplaces)
+            DeplacePlace(p.tapes, ancienne, nouvelle, avant);
+        RetireSupprimes(p.tapes, supprimes, p.aTapes);
+        TableauEffectifs saisis{};
+        Effectifs(p.tapes, p.aTapes, p.aTapes, p.autres, &saisis);
+        occupees = PlacesOccupees(retenue->saisis, saisis);
+    }
+    RecompteTableaux(SOCIETE, p, travail);
+    return occupees;
+}
+
+const SaisieRetenue* retenue(const EffectifsEcrits& e, const std::string& code)
+{
+    const auto r = e.saisis.find(CompleteChaine(code, 8));
+    return r == e.saisis.end() ? nullptr : &r->second;
+}
+
 } // namespace
 
 void RetientEffectifsSaisis(EffectifsEcrits& e)
@@ -28,19 +109,49 @@ void RetientEffectifsSaisis(EffectifsEcrits& e)
     const std::string code = CompleteChaine(CodeSocieteCourante, 8);
     if (EstVide(code) || e.saisis.count(code))
         return;
-    if (SOCIETE.keyText(1) == code) {
-        e.saisis[code] = PartSaisie::lue();
-        return;
+    std::optional<KeptRecord> garde;
+    if (SOCIETE.keyText(1) != code) {
+        garde.emplace(SOCIETE, "CODSOC");
+        HLitRecherche("SOCIETE", "CODSOC", code);
+        if (HEnDehors() || SOCIETE.keyText(1) != code) {
+            e.saisis[code] = {};
+            return;
+        }
     }
-    const KeptRecord garde(SOCIETE, "CODSOC");
-    HLitRecherche("SOCIETE", "CODSOC", code);
-    e.saisis[code] = !HEnDehors() && SOCIETE.keyText(1) == code ? PartSaisie::lue() : PartSaisie{};
+    SaisieRetenue r;
+    // Nothing typed: no person need be read.
+    if (!RienDeTape(SOCIETE)) {
+        r.lue = true;
+        const std::optional<EffectifsTapes> stockes = EffectifsTapesStockes(SOCIETE);
+        const std::string date = stockes ? stockes->date : DateDesTableaux(SOCIETE, DateDuJour(0));
+        ComptesPersonnes aTapes{}, entrees{};
+        ParcourtPersonnes(code, true, [&](const FichePersonne& f) {
+            const PlacePersonne place = f.place(date);
+            Compte(aTapes, place);
+            if (!stockes)
+                Compte(entrees, f.inscrite(date));
+            if (place.ligne >= 0)
+                r.places.emplace(f.code, place);
+        });
+        r.tapes = stockes ? *stockes : EffectifsDesTableaux(SOCIETE, date, aTapes, entrees);
+        std::array<int16_t, 7> autres{};
+        for (int n = 1; n <= 7; ++n)
+            autres[static_cast<size_t>(n - 1)] = SOCIETE.integer(societe::NBAUT, n);
+        Effectifs(r.tapes, aTapes, aTapes, autres, &r.saisis);
+    }
+    e.saisis[code] = std::move(r);
+}
+
+void RetientSuppression(EffectifsEcrits& e, const RecordBuffer& personne)
+{
+    const auto r = e.saisis.find(CompleteChaine(personne.text(clisoc::CODSOC), 8));
+    if (r != e.saisis.end() && r->second.lue)
+        r->second.supprimes.insert(personne.text(clisoc::CODCLI));
 }
 
 void CompteEffectifs(EffectifsEcrits& e)
 {
-    const auto saisis = e.saisis.find(CompleteChaine(CodeSocieteCourante, 8));
-    e.occupees += CompteEffectifs(saisis == e.saisis.end() ? PartSaisie{} : saisis->second);
+    e.occupees += compte(retenue(e, CodeSocieteCourante), false);
 }
 
 bool ModifieSocieteOuverte()
@@ -58,12 +169,15 @@ bool RecompteEffectifs(EffectifsEcrits& e)
     const std::string dernier = CodeSocieteCourante;
     for (const std::string& code : e.societes) {
         CodeSocieteCourante = code;
-        const auto saisis = e.saisis.find(CompleteChaine(code, 8));
-        int occupees = 0;
         // The recount stands on the row it read: no need to seek it again.
-        const bool lue
-            = LitEffectifs(saisis == e.saisis.end() ? PartSaisie{} : saisis->second, occupees) && SOCIETE.keyText(1) == code;
-        if (codeDuTampon() != code || !(lue ? modifieSocieteLue() : ModifieSocieteOuverte())) {
+        HLitRecherche("SOCIETE", "CODSOC", CompleteChaine(code, 8));
+        const bool lue = !HEnDehors() && SOCIETE.keyText(1) == CompleteChaine(code, 8);
+        if (!lue || codeDuTampon() != code) {
+            CodeSocieteCourante = dernier;
+            return false;
+        }
+        const int occupees = compte(retenue(e, code), true);
+        if (!modifieSocieteLue()) {
             CodeSocieteCourante = dernier;
             return false;
         }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "services/dossier/EffectifsTapes.h"
+
 #include <array>
-#include <optional>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 class RecordBuffer;
 
@@ -17,118 +17,44 @@ class RecordBuffer;
 // every salaried employee, directors apart; plus, in element 1, a total the
 // optimisation windows took alone beyond those rows (FixeEffectifSalarie).
 
-// The stored arrays have one meaning, whatever window wrote them: every
-// person entered (categories "0" to "3", whatever his entry date), each in
-// element 1 and in the band of his age at DateEffectifs (SOCIETE field 89;
-// a row without it bands them at the date it is read at), plus the part
-// typed by hand: what the arrays count beyond those persons. "Autres"
-// (NBAUT) is typed by hand only. DateEffectifs is the date the figures were
-// typed for: only a figure typed again (« Pyramide des âges » changed,
-// « Recompter ») moves it; a row without it takes the working date at its
-// first write. Every write keeps that part as the persons' cards read at
-// that date (PartSaisie): a person present then fills a typed place of his
-// row while one is left, whenever and however he was entered, and gives it
-// back once a correction moves him out of that date or row; one who joins
-// later adds. The places as typed (PlacesSaisies) and the persons the typed
-// figures count (CLISOC CompteSaisi) are kept for that. A person added or
-// deleted moves the arrays by one at most (one deleted takes his place
-// away), an import, the staff list or a card's correction counts the
-// persons again; « Recompter » alone drops the typed part. A director of
-// category "1" is counted in NBCAD and TOTEFF here, as entered; the
-// headcounts at a date count him in no row.
+// The stored arrays are the staff at the date field 89 holds (the working
+// date of their last write), for every reader and for older programs: the
+// figures typed (services/dossier/EffectifsTapes.h), kept beside them, and
+// the persons as their cards read. Arrays found changed by a program that
+// does not keep the figures are taken again as figures typed at their date.
+// A director of category "1" with « Dirigeant » is in no row.
 
-// SOCIETE field 89 (t9, DateEffectifs): YYYYMMDD.
+// SOCIETE field 89 (t9): the date the arrays count the staff at, YYYYMMDD.
 constexpr int kChampDateEffectifs = 89;
 
 // Reads the open company's row into the SOCIETE buffer and recounts its
-// arrays from every person entered, banded at the working date, which
-// becomes DateEffectifs: « Recompter les salariés », the only count that
-// drops the part typed by hand (NBAUT is kept). Nothing is written. True when
-// the buffer holds the row, the table standing on it (a change can be
-// written at once); false, the buffer left as it was, when the company has no
-// row.
+// arrays from the persons present at the working date, which becomes their
+// date: « Recompter les salariés », which drops every figure typed (NBAUT is
+// kept). Nothing is written. True when the buffer holds the row, the table
+// standing on it (a change can be written at once); false, the buffer left as
+// it was, when the company has no row.
 bool LitEffectifs();
 
-// Rows NBDIR, NBCAD, NBART36, NBNCAD, NBAUT, TOTEFF; elements 1 to 7.
-using TableauEffectifs = std::array<std::array<int16_t, 7>, 6>;
-
-// The part typed by hand of the company in the SOCIETE buffer
-// (PersonnelALaDate::saisis()).
+// The part typed by hand of the company in the SOCIETE buffer at the working
+// date (PersonnelALaDate::saisis()).
 TableauEffectifs EffectifsSaisis();
 
-// Whether each person entered (by CODCLI) is counted at the headcount's
-// date: present then, in a row of TableauEffectifs.
-using PresencesSaisie = std::unordered_map<std::string, bool>;
-
-// The part typed by hand of a company's headcounts as a unit of work that
-// writes its persons finds it before its first write. The count after the
-// writes (CompteEffectifs, LitEffectifs) keeps the headcounts' date and
-// makes that part a function of the dossier as it stands: the places as
-// typed (SOCIETE PlacesSaisies, element 1 by row), less those the persons
-// the typed figures do not count (CLISOC CompteSaisi) fill as their cards now
-// read: a person present at that date fills a typed place of his row (a
-// non-salaried director one of the directors; a salaried director none), then
-// one of a salaried total typed alone, while one is left; he gives it back
-// once he leaves that date or that row. A person deleted leaves with the
-// place he filled. A person who joins after that date fills none. Where the places as typed are unknown (rows
-// written before them, figures typed since) or no longer match the arrays,
-// the count takes this part as the places typed and the persons present at
-// that date then as those it counts, and writes both.
-class PartSaisie {
-public:
-    PartSaisie() = default; // a company without a row: nothing typed
-    // The part of the company in the SOCIETE buffer (CodeSocieteCourante),
-    // as if the person of code `sauf` (a CODCLI) were not entered. The
-    // buffers and the tables' positions are left as they were.
-    static PartSaisie lue(const std::string& sauf = {});
-
-    const TableauEffectifs& saisis() const { return saisis_; }
-
-    // Element 1 of the rows NBDIR to NBNCAD, then of the total typed alone.
-    using Places = std::array<int32_t, 5>;
-    using Bandes = std::array<std::array<int32_t, 7>, 4>;
-
-private:
-    friend int CompteEffectifs(const PartSaisie& avant);
-    friend bool LitEffectifs(const PartSaisie& avant, int& occupees);
-    friend bool OccupePlaceSaisie(const RecordBuffer& personne, int sens);
-    // The places as typed: stored, or this part where they are unknown.
-    Places tapees() const;
-    // This part once the persons the typed figures do not count, present at
-    // its date (`nouvelles`, rows NBDIR to NBNCAD, elements 1 to 7), have
-    // filled the places as typed `tapees`: the bands follow, places taken
-    // from the bands of `nouvelles`, given back to those of `rendues`, else
-    // to the fullest of `entrees`. `occupees` tells how many places were taken.
-    TableauEffectifs apres(const Places& tapees, const Bandes& nouvelles, const Bandes& rendues,
-                           const Bandes& entrees, int& occupees) const;
-    // The SOCIETE buffer's arrays counted again at this part's date, the
-    // places filled as the persons now read: how many were taken since.
-    int compte(bool positionne) const;
-
-    TableauEffectifs saisis_{};
-    std::string date_; // DateEffectifs then
-    std::string sauf_;
-    std::optional<Places> tapees_; // stored and matching the arrays
-    Bandes nouvelles_{}; // as the marks read then, with `tapees_`
-    PresencesSaisie connues_; // the persons entered then: counted by the typed figures or not
+// The figures of a company row (`societe`, company `code`) and its persons
+// counted, one walk: at the figures' date, at `date` and, when given, at
+// `travail`. Figures not kept are taken from the arrays.
+struct PersonnelCompte {
+    EffectifsTapes tapes;
+    bool stockes = false; // kept beside the arrays
+    ComptesPersonnes aTapes{}, aDate{}, aTravail{};
+    ComptesPersonnes entrees{}; // by category, at the figures' date, when not kept
+    std::array<int16_t, 7> autres{}; // NBAUT
 };
+PersonnelCompte ComptePersonnel(const RecordBuffer& societe, const std::string& code, const std::string& date,
+                                const std::string& travail = {}, bool positionne = false);
 
-// LitEffectifs, the arrays being the persons entered plus what `avant` keeps
-// as they now read (`occupees`: the places they filled), at its date.
-bool LitEffectifs(const PartSaisie& avant, int& occupees);
-
-// The same count into the company already in the SOCIETE buffer (that of
-// CodeSocieteCourante, not read again): for a company about to be written
-// with its persons' counts. The tables' positions are left alone. The number
-// of new persons who filled a typed place.
-int CompteEffectifs(const PartSaisie& avant);
-
-// The SOCIETE buffer's typed part as the person of `personne` comes or
-// leaves (PartSaisie): `sens` 1 for a CLISOC row just written, not counted
-// yet, who fills a typed place when he can (the arrays lowered by it: true);
-// -1 for one about to be deleted, still counted, who leaves with the place he
-// filled (the places as typed lose it; false).
-bool OccupePlaceSaisie(const RecordBuffer& personne, int sens = 1);
+// The arrays of `societe` written again as the staff at `travail` (which
+// PersonnelCompte counted), with the figures of `p`.
+void RecompteTableaux(RecordBuffer& societe, const PersonnelCompte& p, const std::string& travail);
 
 // Whether a person is a salaried director: category "1" with the field
 // Dirigeant "1" (not in the optimisation edition, where that field tells an
@@ -165,18 +91,9 @@ std::string PhrasePlacesOccupees(int occupees);
 // valuation, a loop of statements) builds it once and hands it to its
 // readers.
 //
-// The headcounts combine, row by row (directors and the three categories):
-// - the persons of the row present at `date` (PresentALaDate), banded by
-//   their age at `date`; a director of category "1" (« Dirigeant » Oui) in
-//   no row: neither staff nor non-salaried director;
-// - the part typed by hand: what the stored row exceeds the row's persons
-//   entered (all of them, banded at DateEffectifs), never below 0; its bands
-//   brought back to its total (in proportion) when the stored bands add up
-//   to the stored total. It does not move with `date`.
-// "Autres" is as stored. The total row (TOTEFF) is the four salaried rows
-// at `date`, plus what the stored total holds beyond its stored rows (a total
-// typed alone), less the persons entered beyond their stored rows, whom such
-// a total already counts.
+// The staff is Effectifs() of the figures typed and of the persons present
+// at `date`, banded then (a director of category "1" with « Dirigeant » in no
+// row), and at the figures' date. "Autres" is as stored.
 class PersonnelALaDate {
 public:
     explicit PersonnelALaDate(const std::string& date);
@@ -209,9 +126,9 @@ private:
 // (PersonnelALaDate(date).effectifs()).
 TableauEffectifs EffectifsALaDate(const std::string& date);
 
-// Sets TOTEFF element 1 of the company row in `societe` so that its salaried
-// staff at `date` is `effectif`, typed in a window that shows that staff: a
-// total typed alone, beyond its rows. "" when done (or nothing to do); the
+// Sets the total typed alone of the company row in `societe` so that its
+// salaried staff at `date` is `effectif`, typed in a window that shows that
+// staff; its arrays follow. "" when done (or nothing to do); the
 // refusal, nothing changed, when `effectif` is below the rows at that date
 // (PersonnelALaDate::effectifDesLignes).
 std::string FixeEffectifSalarie(RecordBuffer& societe, int effectif, const std::string& date);
@@ -222,10 +139,9 @@ std::string FixeEffectifSalarie(RecordBuffer& societe, int effectif, const std::
 void AfficheEffectifs();
 
 // Reads the window fields back as the staff of the working date. When one
-// differs from what the window showed (AfficheEffectifs), stores the arrays
-// banded at the working date, which becomes DateEffectifs, keeping the
-// persons entered who join after it and a total typed alone; saved as shown,
-// the arrays and their date stay. Writes the company row, unless the buffer
+// differs from what the window showed (AfficheEffectifs), they become the
+// figures typed, dated the working date (a total typed alone kept); saved as
+// shown, the figures stay. Writes the company row, unless the buffer
 // no longer holds the open company: then the user is told and the company is
 // closed. True when written.
 bool Ecrit_Pyramide();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,11 @@ void Annule_Salarie(const std::string& personne = {}, const std::string& societe
 // one unit of work (nested in the caller's). False when the person does not
 // exist or a write failed.
 bool SupprimeSalarie(const std::string& personne, const std::string& societe);
+// The same within a unit of work that keeps the headcounts itself (a batch
+// of deletions, an import): `note` gets the person (the CLISOC row) before
+// his rows go, and the headcounts are left to it.
+bool SupprimeSalarie(const std::string& personne, const std::string& societe,
+                     const std::function<void(const RecordBuffer&)>& note);
 
 // The spouse window of the person of key `cle` (person code and company code,
 // 17 characters); empty for a person not yet saved, whose buffer is then only
@@ -41,8 +47,8 @@ int ElementTrancheAge(std::string_view naissance, std::string_view date);
 // The SOCIETE headcount array of a person's category: NBDIR for "0", NBCAD
 // for "1", NBART36 for "2", NBNCAD for "3"; 0 for any other.
 int ChampEffectifs(std::string_view categorie);
-// The date the persons entered are banded at in the SOCIETE buffer's arrays:
-// its DateEffectifs, else `date`.
+// The date the SOCIETE buffer's arrays count the staff at (field 89), else
+// `date`.
 std::string DateTranchesEffectifs(const std::string& date);
 // The same for the company row in `societe`.
 std::string DateTranchesEffectifs(const RecordBuffer& societe, const std::string& date);
@@ -88,21 +94,16 @@ void AfficheFicheSalarie();
 void RecupereFicheSalarie();
 void RecupereRemunerationSalarie();
 
-// Adds `sens` (1 or -1) to the headcounts of the category of `personne` (a
-// CLISOC row) for a person of his birth date (in the band of his age at the
-// arrays' DateEffectifs), and writes SOCIETE behind the company-code check;
-// on a failed check shows the error naming `routine` with the category's
-// point (1 to 4) and writes nothing. The arrays count every person entered,
-// whatever his entry date (the headcounts at a date leave out those who join
-// later: EffectifsALaDate), beside the part typed by hand: a person added who
-// is present at DateEffectifs takes a typed place while one is left
-// (OccupePlaceSaisie), then the arrays do not grow; a person deleted leaves
-// that part as it is.
+// The headcounts once the person of `personne` (a CLISOC row) is added
+// (`sens` 1, his row written) or deleted (-1, a batch of one:
+// SuppressionsEffectifs), SOCIETE written behind the company-code check; on a
+// failed check shows the error naming `routine` with the category's point (1
+// to 4) and writes nothing. With nothing typed the arrays take him alone, at
+// their date; otherwise they are counted again (EffectifsTapes.h).
 void AjusteEffectifs(int sens, const RecordBuffer& personne, const std::string& routine);
-// A person of `categorie` whose birth date went from `avant` to `apres`
-// moves from the band of the one to the band of the other, alone (the part
-// typed by hand stays in its bands); SOCIETE written as AjusteEffectifs
-// writes it, when the band changed.
+// The person of the CLISOC buffer (of `categorie`, his row written) whose
+// birth date went from `avant` to `apres`: the headcounts as AjusteEffectifs
+// keeps them, when his band changed.
 void ChangeNaissanceEffectifs(const std::string& categorie, const std::string& avant, const std::string& apres,
                               const std::string& routine);
 

@@ -15,13 +15,6 @@
 
 namespace {
 
-void ajoute(int champ, int element, int sens)
-{
-    // A count never goes below 0: a headcount kept by hand may be lower than
-    // the persons deleted.
-    SOCIETE.setInteger(champ, static_cast<int16_t>(std::max(0, SOCIETE.integer(champ, element) + sens)), element);
-}
-
 bool dateComplete(std::string_view date)
 {
     return date.size() >= 8 && std::all_of(date.begin(), date.begin() + 8, [](char c) { return c >= '0' && c <= '9'; });
@@ -89,11 +82,57 @@ bool societeRelue(int champ, const std::string& routine)
     return false;
 }
 
-void ajouteEnTranche(int champ, bool salarie, int element, int sens)
+// The arrays of the SOCIETE buffer once a person moved from `avant` to
+// `apres` (places at their date): a company with nothing typed changes them
+// alone, at their own date; otherwise its persons, as they now read, are
+// counted again at the working date (`nouvelle`: a person just added, whom
+// figures taken from the arrays do not count yet). SOCIETE written.
+void changeEffectifs(const FichePersonne* avant, const FichePersonne* apres, const FichePersonne* nouvelle)
 {
-    ajoute(champ, element, sens);
-    if (salarie)
-        ajoute(societe::TOTEFF, element, sens);
+    const std::string travail = DateDuJour(0);
+    if (RienDeTape(SOCIETE)) {
+        const std::string date = DateTranchesEffectifs(travail);
+        ComptesPersonnes delta{};
+        if (avant)
+            Compte(delta, avant->place(date), -1);
+        if (apres)
+            Compte(delta, apres->place(date));
+        TableauEffectifs t{};
+        for (size_t l = 0; l < t.size(); ++l)
+            for (int e = 1; e <= 7; ++e)
+                t[l][static_cast<size_t>(e - 1)] = SOCIETE.integer(societe::NBDIR + static_cast<int>(l), e);
+        for (size_t l = 0; l < delta.size(); ++l)
+            for (size_t e = 0; e < 7; ++e) {
+                const auto plus = [&](size_t ligne) {
+                    // A count never goes below 0.
+                    t[ligne][e] = static_cast<int16_t>(std::clamp(t[ligne][e] + delta[l][e], 0, 32767));
+                };
+                plus(l);
+                if (l > 0)
+                    plus(5);
+            }
+        const std::optional<EffectifsTapes> tapes = EffectifsTapesStockes(SOCIETE);
+        EcritEffectifs(SOCIETE, tapes ? *tapes : EffectifsTapes{{}, 0, date}, t, date);
+    } else {
+        PersonnelCompte p = ComptePersonnel(SOCIETE, CodeSocieteCourante, travail, travail);
+        // The persons as they were before him.
+        const std::string date = p.tapes.date;
+        ComptesPersonnes avantLui = p.aTapes, entrees = p.entrees;
+        for (const FichePersonne* f : {apres, avant}) {
+            if (!f)
+                continue;
+            const int sens = f == apres ? -1 : 1;
+            Compte(avantLui, f->place(date), sens);
+            Compte(entrees, f->inscrite(date), sens);
+        }
+        if (!p.stockes && (nouvelle || avant))
+            p.tapes = EffectifsDesTableaux(SOCIETE, date, avantLui, entrees);
+        if (avant && apres)
+            DeplaceBande(p.tapes, avant->place(date), apres->place(date), avantLui);
+        RecompteTableaux(SOCIETE, p, travail);
+    }
+    SOCIETE.setText(societe::ETATFICHE, "E");
+    HModifie("SOCIETE");
 }
 
 } // namespace
@@ -102,21 +141,19 @@ void AjusteEffectifs(int sens, const RecordBuffer& personne, const std::string& 
 {
     const std::string categorie = personne.text(clisoc::CATEGORIE);
     const int champ = ChampEffectifs(categorie);
-    if (champ == 0 || !societeRelue(champ, routine))
+    if (champ == 0)
         return;
-    // Banded as the arrays' other persons are; a row without that date takes
-    // the working date's.
-    const std::string date = DateTranchesEffectifs(DateDuJour(0));
-    SOCIETE.setText(kChampDateEffectifs, date);
-    // A person added takes the place of one typed by hand when he can, a
-    // person deleted gives back the one he took; the rest of that part stays
-    // as typed.
-    OccupePlaceSaisie(personne, sens);
-    const int element = ElementTrancheAge(personne.text(clisoc::DateNaiss), date);
-    ajouteEnTranche(champ, categorie != "0", 1, sens);
-    ajouteEnTranche(champ, categorie != "0", element, sens);
-    SOCIETE.setText(societe::ETATFICHE, "E");
-    HModifie("SOCIETE");
+    if (sens < 0) {
+        // A person deleted: a batch of one.
+        SuppressionsEffectifs lot(CodeSocieteCourante, true);
+        lot.ajoute(personne);
+        lot.applique(routine);
+        return;
+    }
+    if (!societeRelue(champ, routine))
+        return;
+    const FichePersonne f = FichePersonne::de(personne);
+    changeEffectifs(nullptr, &f, &f);
 }
 
 void ChangeNaissanceEffectifs(const std::string& categorie, const std::string& avant, const std::string& apres,
@@ -125,16 +162,14 @@ void ChangeNaissanceEffectifs(const std::string& categorie, const std::string& a
     const int champ = ChampEffectifs(categorie);
     if (champ == 0 || avant == apres || !societeRelue(champ, routine))
         return;
-    const std::string date = DateTranchesEffectifs(DateDuJour(0));
-    const int ancien = ElementTrancheAge(avant, date);
-    const int nouveau = ElementTrancheAge(apres, date);
-    if (ancien == nouveau)
-        return;
-    SOCIETE.setText(kChampDateEffectifs, date);
-    ajouteEnTranche(champ, categorie != "0", ancien, -1);
-    ajouteEnTranche(champ, categorie != "0", nouveau, 1);
-    SOCIETE.setText(societe::ETATFICHE, "E");
-    HModifie("SOCIETE");
+    // The person, in the CLISOC buffer as written, moves from one band to
+    // the other.
+    FichePersonne ancienne = FichePersonne::de(CLISOC);
+    ancienne.categorie = categorie;
+    ancienne.naissance = avant;
+    FichePersonne nouvelle = ancienne;
+    nouvelle.naissance = apres;
+    changeEffectifs(&ancienne, &nouvelle, nullptr);
 }
 
 } // namespace salaries

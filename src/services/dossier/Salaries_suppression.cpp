@@ -5,6 +5,7 @@
 #include "services/WinDev.h"
 #include "services/dossier/EnregistrementFiche.h"
 #include "services/dossier/IdentiteClient.h"
+#include "services/dossier/EffectifsTapes.h"
 #include "services/dossier/RoutinesFenetres.h"
 #include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
@@ -79,12 +80,23 @@ void supprimeRevenus(const std::string& personne, const std::string& societe)
 
 bool SupprimeSalarie(const std::string& code, const std::string& codeSociete)
 {
+    // The headcount and the person's rows change together.
+    TransactionHF unite;
+    SuppressionsEffectifs lot(codeSociete);
+    if (!SupprimeSalarie(code, codeSociete, [&lot](const RecordBuffer& personne) { lot.ajoute(personne); }))
+        return false;
+    lot.applique("Annule_Salarie");
+    return unite.valide();
+}
+
+bool SupprimeSalarie(const std::string& code, const std::string& codeSociete,
+                     const std::function<void(const RecordBuffer&)>& note)
+{
     const std::string cle = clePersonne(code, codeSociete);
     if (EstVide(code) || !litPersonne(cle))
         return false;
-    // The headcount and the person's rows change together.
     TransactionHF unite;
-    AjusteEffectifs(-1, CLISOC, "Annule_Salarie");
+    note(CLISOC);
     for (const TablePersonne& t : kTablesPersonne)
         supprimeLignes(t, code, codeSociete);
     supprimeRevenus(code, codeSociete);
