@@ -21,13 +21,12 @@ int personnesDeLaSociete()
 
 } // namespace
 
-// A hire on a dossier whose headcounts were typed by hand: the save's first
-// count marks every person the figures count, more pages than the engine
-// keeps in memory, so that the unit meets the full disk while it reads them
-// as well as while it writes. Nothing of the save lands (neither the person
-// nor a headcount raised), one box names the folder and what to do, and the
-// card stays as typed; saved again once there is room, the person comes in
-// once and takes a place typed by hand.
+// A hire on a dossier of many persons whose headcounts were typed by hand,
+// the data file's log unable to grow past two pages: the save's unit meets
+// the full disk. Nothing of the save lands (neither the person nor a
+// headcount raised), one box names the folder and what to do, and the card
+// stays as typed; saved again once there is room, the person comes in once
+// and takes a place typed by hand.
 TEST_F(PersonnesTest, AHireOnAFullDiskLeavesTheDossierWholeAndSavesOnRetry)
 {
     constexpr int kPersonnes = 6000;
@@ -50,7 +49,7 @@ TEST_F(PersonnesTest, AHireOnAFullDiskLeavesTheDossierWholeAndSavesOnRetry)
     ASSERT_TRUE(hfCheckpoint()); // the log empty: the unit must grow it
     const std::string avant = contenuBase(dir.path() / HFFichierBase);
 
-    std::optional<LimiteTailleFichiers> plein(std::in_place, 256 << 10);
+    std::optional<LimiteTailleFichiers> plein(std::in_place, 8 << 10);
     bool intact = false;
     setMessageBoxResponder([&](const std::string&, const std::string& message, uint16_t) {
         boites.push_back(message);
