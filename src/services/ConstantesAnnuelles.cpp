@@ -109,3 +109,18 @@ float TauxSocialBAnnee(std::string_view annee) { return rangeeDeLAnnee(taux, ann
 float TauxSocialB() { return TauxSocialBAnnee({}); }
 
 SeuilsTauxReduits SeuilsTauxReduitsAnnee(std::string_view annee) { return rangeeDeLAnnee(seuils, annee).seuils; }
+
+int AnneeReglesSociales(int annee)
+{
+    const int premiere = std::stoi(std::string(std::begin(seuils)->annee));
+    const int derniere = std::stoi(std::string(std::prev(std::end(seuils))->annee));
+    return std::clamp(annee, premiere, derniere);
+}
+
+std::string MentionReglesAppliquees(int annee)
+{
+    const int appliquee = AnneeReglesSociales(annee);
+    if (appliquee == annee)
+        return {};
+    return "règles de " + std::to_string(appliquee) + " appliquées";
+}

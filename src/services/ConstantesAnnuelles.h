@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // Yearly social constants. Each comes in two forms: one takes a year (at most
@@ -28,6 +29,14 @@ struct SeuilsTauxReduits {
     double famille;
 };
 SeuilsTauxReduits SeuilsTauxReduitsAnnee(std::string_view annee);
+
+// The year whose payroll rules (rates, thresholds, low-pay reduction) are
+// applied for `annee`: the year itself when the program holds its rules, else
+// the nearest year that it holds.
+int AnneeReglesSociales(int annee);
+// Said wherever such rules are used: empty when `annee` has rules of its own,
+// else « règles de AAAA appliquées » naming the year applied.
+std::string MentionReglesAppliquees(int annee);
 
 // Fixed values of the payroll statements. They are kept as the statements
 // have always used them (not brought to the current year); each names the year
