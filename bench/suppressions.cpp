@@ -7,6 +7,11 @@
 // - the yearly import's « Oui » to its absents: one person in ten deleted as
 //   one batch (SupprimeSalarie with the headcounts kept by the batch) out of
 //   a company of 25n persons (5,000 of 50,000 by default), timed alone.
+// - the yearly DADS-U import's « Non pour tous » to its leavers after the
+//   study date, who are deleted: one in two of a company of 2n persons (2,000
+//   of 4,000 by default) leaving, with the figures typed and without, each
+//   import timed whole: the goal is the first at most 3 times the second (the
+//   headcounts walk the persons once for the import, not once per leaver).
 // Each runs five times; the medians of the processor times are printed.
 // The same deletions at commit 36e6d73b (one walk-free count per person, no
 // batch), measured beside this one on this machine (8 processors, load 4 to
@@ -19,9 +24,12 @@
 
 #include "DossierBanc.h"
 #include "EtudeGeneree.h"
+#include "GenerateurDADSU.h"
 #include "GenerateurSociete.h"
 
 #include "exchange/EchangeDossier.h"
+#include "exchange/ImporteDADSU.h"
+#include "platform/windows/MessageBox.h"
 #include "platform/windows/ScriptedRuntime.h"
 #include "platform/windows/WindowRuntime.h"
 #include "platform/windows/WindowScript.h"
@@ -72,7 +80,8 @@ int prepare(const fs::path& dossier, int personnes)
     HLitRecherche("SOCIETE", "CODSOC", generateur::kSociete);
     const std::string date = DateDuJour(0);
     PersonnelCompte p = ComptePersonnel(SOCIETE, generateur::kSociete, date, date);
-    p.tapes = EffectifsTapes{p.aDate, 0, date};
+    p.tapes = EffectifsTapes::aLaDate(date);
+    p.tapes.lignes = p.aDate;
     p.tapes.lignes[3][0] += 3;
     p.aTapes = p.aDate;
     RecompteTableaux(SOCIETE, p, date);
@@ -178,6 +187,95 @@ double supprimeAbsents(const fs::path& dossier, int n)
     return duree;
 }
 
+// The persons of the one company of the data folder.
+std::string societeImportee()
+{
+    HLitPremier("SOCIETE", "CODSOC");
+    return HEnDehors() ? std::string() : SOCIETE.keyText(1);
+}
+
+// Imports `fichier` into a data folder whose company (if any) it declares;
+// « Non pour tous » to the leavers. The processor time.
+double importe(const fs::path& dossier, const fs::path& fichier, const std::string& session)
+{
+    auto runtime = std::make_unique<ScriptedRuntime>(
+        parseWindowScript("expect window DADSU_IFC\nset directori2=" + fichier.string() + "\nanswer TF0\n",
+                          dossier / session),
+        fs::path(IFC_SOURCE_DIR) / "resources" / "windows");
+    installWindowRuntime(std::move(runtime));
+    setMessageBoxResponder([](const std::string&, const std::string& message, uint16_t) -> int32_t {
+        return message.find("a quitté la société") != std::string::npos ? 4 : 0;
+    });
+    ModuleWinDevDemarre = false;
+    ReponseWinDev.clear();
+    Chronometre chrono;
+    ImporteDADSU(false);
+    const double duree = chrono.duree().cpu;
+    setMessageBoxResponder({});
+    installWindowRuntime(nullptr);
+    return duree;
+}
+
+// A company of `n` persons imported from a DADS-U file, its study date moved
+// to 30-06-2025 and, when `tapes`, three non cadres typed beyond its persons;
+// then the next file, where one in two left on 15-10-2025, imported with
+// « Non pour tous »: its processor time, or a negative time when a check
+// fails.
+double partantsNon(const fs::path& dossier, int n, bool tapes)
+{
+    HFerme("");
+    fs::create_directories(dossier);
+    HSubstRep("D:\\DEDEVE", dossier.string());
+    DateTravail = "20251231";
+    AnneeParametres = "2025";
+    generateur::DADSU d{1, n, 0};
+    {
+        std::ofstream o(dossier / "avant.txt");
+        generateur::EcritDADSU(o, d);
+    }
+    d.partants = n / 2;
+    int partants = 0;
+    for (int i = 0; i < n; ++i)
+        partants += generateur::PartantDADSU(d, i) ? 1 : 0;
+    {
+        std::ofstream o(dossier / "apres.txt");
+        generateur::EcritDADSU(o, d);
+    }
+    importe(dossier, dossier / "avant.txt", "session1.txt");
+    CodeSocieteCourante = societeImportee();
+    const int avant = static_cast<int>(personnes(false).size());
+    HLitRecherche("SOCIETE", "CODSOC", CodeSocieteCourante);
+    SOCIETE.setText(societe::DATESIT, "20250630");
+    HModifie("SOCIETE");
+    DateTravail = "20250630";
+    if (tapes) {
+        HLitRecherche("SOCIETE", "CODSOC", CodeSocieteCourante);
+        const std::string date = DateDuJour(0);
+        PersonnelCompte p = ComptePersonnel(SOCIETE, CodeSocieteCourante, date, date);
+        p.tapes = EffectifsTapes::aLaDate(date);
+        p.tapes.lignes = p.aDate;
+        p.tapes.lignes[3][0] += 3;
+        p.tapes.lignes[3][4] += 3;
+        p.aTapes = p.aDate;
+        RecompteTableaux(SOCIETE, p, date);
+        HModifie("SOCIETE");
+    }
+    const double duree = importe(dossier, dossier / "apres.txt", "session2.txt");
+    CodeSocieteCourante = societeImportee();
+    DateTravail = "20250630";
+    const int apres = static_cast<int>(personnes(false).size());
+    HLitRecherche("SOCIETE", "CODSOC", CodeSocieteCourante);
+    const PersonnelALaDate staff(DateDuJour(0));
+    const int typees = staff.saisis()[3][0];
+    if (avant != n || apres != n - partants || typees != (tapes ? 3 : 0)) {
+        std::printf("CHECK FAILED: %d leavers « Non » of %d (%s): %d persons before, %d after (%d expected), %d "
+                    "typed\n",
+                    partants, n, tapes ? "typed" : "not typed", avant, apres, n - partants, typees);
+        return -1;
+    }
+    return duree;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -199,27 +297,34 @@ int main(int argc, char** argv)
     std::printf("processors: %u, load average: %.2f\n", std::thread::hardware_concurrency(), charge);
 
     bool verifie = true;
-    std::vector<double> petits, grands, absents;
+    std::vector<double> petits, grands, absents, nonTapes, nonSans;
     for (int tour = 0; tour < 5; ++tour) {
         const std::string t = std::to_string(tour);
         const double p = supprimeTous(dossier / ("tous" + t), nombre);
         const double g = supprimeTous(dossier / ("tous2" + t), 2 * nombre);
         const double a = supprimeAbsents(dossier / ("absents" + t), 25 * nombre);
-        verifie = verifie && p >= 0 && g >= 0 && a >= 0;
+        const double nt = partantsNon(dossier / ("partants" + t), 2 * nombre, true);
+        const double ns = partantsNon(dossier / ("partantsSans" + t), 2 * nombre, false);
+        verifie = verifie && p >= 0 && g >= 0 && a >= 0 && nt >= 0 && ns >= 0;
         petits.push_back(p);
         grands.push_back(g);
         absents.push_back(a);
-        std::printf("run %d: « Supprimer tous » %d persons %.3f s, %d persons %.3f s; absents of %d: %.3f s "
-                    "(processor)\n",
-                    tour + 1, nombre, p, 2 * nombre, g, 25 * nombre, a);
+        nonTapes.push_back(nt);
+        nonSans.push_back(ns);
+        std::printf("run %d: « Supprimer tous » %d persons %.3f s, %d persons %.3f s; absents of %d: %.3f s; "
+                    "leavers « Non » of %d: typed %.3f s, not typed %.3f s (processor)\n",
+                    tour + 1, nombre, p, 2 * nombre, g, 25 * nombre, a, 2 * nombre, nt, ns);
     }
     HFerme("");
     const double p = mediane(petits), g = mediane(grands), a = mediane(absents);
-    const double ratio = g / p;
-    std::printf("medians: « Supprimer tous » %d persons %.3f s, %d persons %.3f s: %.2fx; absents of %d: %.3f s\n",
-                nombre, p, 2 * nombre, g, ratio, 25 * nombre, a);
-    const bool atteint = ratio < 3;
-    std::printf("goal: « Supprimer tous » on %d persons under 3x %d: %.2fx: %s\n", 2 * nombre, nombre, ratio,
-                atteint ? "met" : "NOT met");
+    const double nt = mediane(nonTapes), ns = mediane(nonSans);
+    const double ratio = g / p, ratioNon = nt / ns;
+    std::printf("medians: « Supprimer tous » %d persons %.3f s, %d persons %.3f s: %.2fx; absents of %d: %.3f s; "
+                "leavers « Non » of %d: typed %.3f s, not typed %.3f s: %.2fx\n",
+                nombre, p, 2 * nombre, g, ratio, 25 * nombre, a, 2 * nombre, nt, ns, ratioNon);
+    const bool atteint = ratio < 3 && ratioNon < 3;
+    std::printf("goal: « Supprimer tous » on %d persons under 3x %d: %.2fx; leavers « Non » typed under 3x not "
+                "typed: %.2fx: %s\n",
+                2 * nombre, nombre, ratio, ratioNon, atteint ? "met" : "NOT met");
     return generateur::statutBanc(verifie, atteint);
 }

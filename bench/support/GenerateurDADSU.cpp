@@ -108,6 +108,11 @@ bool repris(int i, int n)
 
 } // namespace
 
+bool PartantDADSU(const DADSU& d, int i)
+{
+    return i % 2 == 1 && i / 2 < d.partants && !repris(i, d.salaries);
+}
+
 std::string SirenDADSU(int s)
 {
     char texte[16];
@@ -150,7 +155,7 @@ uint64_t EcritDADSU(std::ostream& sortie, const DADSU& d)
             e("S30.G01.00.009", f.naissanceFichier);
             e("S45.G01.00.001.001", f.entree);
             for (int p = 0; p < 3; ++p)
-                periode(e, f, kDebuts[p], kFins[p], f.montants[p]);
+                periode(e, f, kDebuts[p], p == 2 && PartantDADSU(d, i) ? "15102025" : kFins[p], f.montants[p]);
             // Declared again, twenty employees later.
             if (i >= 20 && repris(i - 20, d.salaries)) {
                 const Fiche g = fiche(s, i - 20);

@@ -9,14 +9,21 @@
 // tests: `societes` companies of `salaries` employees each, three employment
 // periods of the year 2025 per employee, one employee in forty declared again
 // in a second block (one more period), every employee still present on 31
-// December. Written line by line: nothing of the file is held in memory.
+// December but the leavers asked for. Written line by line: nothing of the
+// file is held in memory.
 
 namespace generateur {
 
 struct DADSU {
     int societes = 2;
     int salaries = 100;
+    // Employees 1, 3, 5, ... (this many, none declared again) whose last
+    // period ends on 15 October 2025: they left then.
+    int partants = 0;
 };
+
+// Whether employee `i` of `d` leaves on 15 October 2025.
+bool PartantDADSU(const DADSU& d, int i);
 
 // An employee as the file declares it and as the import should keep it.
 struct SalarieDADSU {

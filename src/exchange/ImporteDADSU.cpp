@@ -31,6 +31,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -463,7 +464,7 @@ public:
         v.insert(std::upper_bound(v.begin(), v.end(), rang, [](long r, const Entree& x) { return r < x.rang; }),
                  std::move(e));
         rangs_[code] = {rang, std::move(cle)};
-        numeros_.insert(ChaineEnEntier(Milieu(code, 3, 6)));
+        plusHaut_ = std::max(plusHaut_, ChaineEnEntier(Milieu(code, 3, 6)));
     }
 
     void oublie(const std::string& code)
@@ -474,7 +475,6 @@ public:
         std::vector<Entree>& v = parIdentite_[connu->second.second];
         v.erase(std::remove_if(v.begin(), v.end(), [&](const Entree& e) { return e.rang == connu->second.first; }),
                 v.end());
-        numeros_.erase(numeros_.find(ChaineEnEntier(Milieu(code, 3, 6))));
         rangs_.erase(connu);
     }
 
@@ -494,7 +494,8 @@ public:
     // As NouveauCodeClient for the open company.
     std::string nouvelleCle() const
     {
-        return CleClientApres(CodeSocieteCourante, numeros_.empty() ? 0 : std::max(0, *numeros_.rbegin()));
+        // A code freed within the unit is never given again.
+        return CleClientApres(CodeSocieteCourante, plusHaut_);
     }
 
 private:
@@ -504,7 +505,7 @@ private:
     };
     std::unordered_map<std::string, std::vector<Entree>> parIdentite_;
     std::unordered_map<std::string, std::pair<long, std::string>> rangs_; // code -> rank, identity
-    std::multiset<int32_t> numeros_;
+    int32_t plusHaut_ = 0;
     long suivant_ = 0;
 };
 
@@ -519,6 +520,9 @@ struct Passe {
     std::unordered_map<const XSalarie*, std::string> memes; // employee -> person code
     // Employees of the file whose question was closed: nothing of them imported.
     std::set<const XSalarie*> ecartes;
+    // Notes a person deleted for the headcounts of the unit, counted at its
+    // end; without it, each deletion is a batch of its own.
+    std::function<void(const RecordBuffer&)> noteSuppression;
 
     explicit Passe(const TDADSU& d)
         : societe(societeDuFichier(d))
@@ -891,7 +895,8 @@ void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete&
         ++bilan.nonImportes;
         bilan.nonImportesNommes.push_back(nomDuSalarie(x));
         if (!nouveau) {
-            if (SupprimeSalarie(code, CodeSocieteCourante)) {
+            if (passe.noteSuppression ? SupprimeSalarie(code, CodeSocieteCourante, passe.noteSuppression)
+                                      : SupprimeSalarie(code, CodeSocieteCourante)) {
                 connus.oublie(code);
                 ++bilan.supprimes;
             } else {
@@ -1072,6 +1077,7 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule, BilanDADSU* bilanDemande)
     // read with the fields used here only; the table is left as a walk of
     // whole records leaves it.
     Passe passe(d);
+    passe.noteSuppression = noteSuppression;
     PersonnesSociete connus;
     const std::string siretFiche = siretDeLaFiche();
     std::vector<std::string> siretsFichier;

@@ -176,10 +176,10 @@ TEST_F(PersonnesTest, HeadcountsMoveWithEachPersonAddedOrDeleted)
         {"held 4 typed: a later hire is no staff of the date", "1", 4, 1, "19910101", "20990101", 4, 0, true},
         {"deleting with held 4", "1", 4, -1, "19910101", "", 3, 4, true},
         {"deleting with held 6, two typed by hand", "1", 6, -1, "19910101", "", 5, 4, true},
-        {"aged 72 counts in the last band", "3", 0, 1, "19530101", "", 1, 0, true},
-        {"aged 15 counts in the first band", "2", 0, 1, "20100101", "", 1, 0, true},
-        {"no birth date counts in the first band", "2", 0, 1, "", "", 1, 0, true},
-        {"a director counts in his array only", "0", 0, 1, "19910101", "", 1, 0, false},
+        {"aged 72 counts in the last band", "3", 0, 1, "19530101", "", 1, 7, true},
+        {"aged 15 counts in the first band", "2", 0, 1, "20100101", "", 1, 2, true},
+        {"no birth date counts in the first band", "2", 0, 1, "", "", 1, 2, true},
+        {"a director counts in his array only", "0", 0, 1, "19910101", "", 1, 4, false},
     };
     RecordBuffer personne{"CLISOC", CLISOC.size()};
     for (const Case& c : cases) {

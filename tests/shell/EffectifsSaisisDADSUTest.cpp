@@ -3,6 +3,7 @@
 #include "platform/windows/MessageBox.h"
 #include "platform/windows/ScriptedRuntime.h"
 #include "services/Dates.h"
+#include "services/dossier/NouveauxCodes.h"
 #include "services/dossier/PyramideAges.h"
 #include "services/dossier/Salaries.h"
 #include "services/dossier/ShellTestSupport.h"
@@ -48,10 +49,11 @@ protected:
     }
 
     // The example's company with its whole staff; the closing message.
-    std::string importe()
+    // `reponses`: the script's answers to the questions that follow.
+    std::string importe(const std::string& reponses = {})
     {
         ScriptedRuntime& r = session("expect window DADSU_IFC\nset directori2=" + kExemple.string()
-                                     + "\nanswer TF0\nselect TABLE2=~CANUTS\nanswer TF0\n");
+                                     + "\nanswer TF0\nselect TABLE2=~CANUTS\nanswer TF0\n" + reponses);
         setMessageBoxResponder([&r](const std::string&, const std::string& message, uint16_t) {
             return r.nextBox(message).value_or(0);
         });
@@ -275,6 +277,22 @@ TEST_F(EffectifsSaisisDADSUTest, TheStaffIsTheDossiersWhateverTheOrderOfItsEvent
     };
     const Evenement liste = [this] { enregistreListe(); };
     const Evenement pyramide = [this] { enregistrePyramide(); };
+    // A hire after the figures' date, before the study date, and his entry
+    // corrected after the study date.
+    const Evenement embaucheSeptembre = [this] { embauche("NOUVEAU", "20260901"); };
+    const Evenement corrigee2027 = [this] { corrigeEntree("NOUVEAU", "20270301"); };
+    // « Autres » typed in the pyramid: 2 of 30-39; no other row changed.
+    const Evenement autres = [this] {
+        ScriptedRuntime& r = session("set NBAUT,1=2\nset NBAUT,4=2\nanswer TF0\n");
+        AffichePyramide("HP");
+        EXPECT_NO_THROW(r.finish());
+    };
+    // Four non cadres of 2003 of 30-39: the fourth beyond the non cadres'
+    // figure; one of them made a cadre.
+    std::vector<Evenement> quatre2003;
+    for (const char* nom : {"QUATRE1", "QUATRE2", "QUATRE3", "QUATRE4"})
+        quatre2003.push_back([this, nom] { embauche(nom, "20030301"); });
+    const Evenement quatriemeCadre = [this] { changeCategorie("QUATRE2", "1"); };
     // The dossier's archive imported back over it.
     const Evenement archive = [] {
         std::string fichier;
@@ -287,7 +305,12 @@ TEST_F(EffectifsSaisisDADSUTest, TheStaffIsTheDossiersWhateverTheOrderOfItsEvent
         std::vector<Evenement> evenements;
         int ajoutes; // non cadres beyond the file's and the three typed
         int cadres = 0; // cadres beyond the file's
+        int autres = 0; // « Autres » typed
     };
+    std::vector<Evenement> quatrePuisCadre = quatre2003;
+    quatrePuisCadre.insert(quatrePuisCadre.end(), {quatriemeCadre, pyramide});
+    std::vector<Evenement> cadrePuisQuatre = {quatre2003[0], quatre2003[1], quatriemeCadre, quatre2003[2], quatre2003[3]};
+    cadrePuisQuatre.push_back(pyramide);
     const Cas cas[] = {
         {"the file, then the hire", {dadsu, embaucheMars}, 1},
         {"the hire, then the file", {embaucheMars, dadsu}, 1},
@@ -324,6 +347,23 @@ TEST_F(EffectifsSaisisDADSUTest, TheStaffIsTheDossiersWhateverTheOrderOfItsEvent
         {"an older dossier: the file, then a hire before the study date", {ancien, dadsu, embaucheDecembre}, 0},
         {"an older dossier: a hire before the study date, then the file", {ancien, embaucheDecembre, dadsu}, 0},
         {"an older dossier: the file, then a hire after the study date", {ancien, dadsu, embaucheErronee}, 0},
+        // Each row keeps its own figures and date: « Autres » typed does
+        // not type the non cadres again with the hire among them.
+        {"« Autres » typed, then the hire's entry corrected after the study date",
+         {embaucheSeptembre, autres, corrigee2027},
+         0,
+         0,
+         2},
+        {"the hire's entry corrected after the study date, then « Autres » typed",
+         {embaucheSeptembre, corrigee2027, autres},
+         0,
+         0,
+         2},
+        {"« Autres » typed, the hire kept", {embaucheSeptembre, autres}, 1, 0, 2},
+        // A person beyond his row's figure carries no place, whatever his
+        // band; the pyramid saved as shown asks nothing.
+        {"four hires of 2003, the fourth beyond the figure, one made a cadre", quatrePuisCadre, 0, 1},
+        {"two hires of 2003, one made a cadre, then two more", cadrePuisQuatre, 0, 1},
     };
     std::optional<TableauEffectifs> fichier;
     for (const Cas& c : cas) {
@@ -349,7 +389,14 @@ TEST_F(EffectifsSaisisDADSUTest, TheStaffIsTheDossiersWhateverTheOrderOfItsEvent
         const TableauEffectifs apres = effectifs();
         EXPECT_EQ(apres[1][0], (*fichier)[1][0] + c.cadres);
         EXPECT_EQ(apres[3][0], (*fichier)[3][0] + c.ajoutes);
-        EXPECT_EQ(apres[5][0], (*fichier)[5][0] + c.ajoutes + c.cadres);
+        EXPECT_EQ(apres[5][0], (*fichier)[5][0] + c.ajoutes + c.cadres + c.autres);
+        // Typed with bands that add up, every row's still do.
+        for (size_t l = 0; l < apres.size(); ++l) {
+            int bandes = 0;
+            for (size_t e = 1; e < 7; ++e)
+                bandes += apres[l][e];
+            EXPECT_EQ(bandes, apres[l][0]) << "row " << l;
+        }
     }
 }
 
@@ -512,4 +559,72 @@ TEST_F(EffectifsSaisisDADSUTest, EachPersonFillsAPlaceOfHisOwnBandInAnyOrder)
     fiche("A", "19900101");
     EXPECT_EQ(effectifs()[5][0], 3);
     EXPECT_EQ(effectifs()[3][3], 3);
+}
+
+// A client's figures typed from its last declaration, one article 36 beyond
+// it, who is on a card (present then, among the figures); the first DADS-U
+// import, « Oui » to deleting him, absent from the file: his place goes with
+// him, the code he freed is given to nobody else, and the staff is the
+// file's.
+TEST_F(EffectifsSaisisDADSUTest, APersonDeletedByTheFirstImportLeavesNoTypedPlace)
+{
+    importe();
+    CodeSocieteCourante = societe();
+    const TableauEffectifs seule = effectifs();
+    HLitRecherche("SOCIETE", "CODSOC", CodeSocieteCourante);
+    const std::string siret = SOCIETE.text(societe::SIRET);
+    vide();
+
+    ajouteSociete("01000001", "MENUISERIE DES CANUTS");
+    HLitRecherche("SOCIETE", "CODSOC", "01000001");
+    SOCIETE.setText(societe::SIRET, siret);
+    HModifie("SOCIETE");
+    CodeSocieteCourante = "01000001";
+    tape({seule[0][0], seule[1][0], seule[2][0] + 1, seule[3][0]});
+    // The code a card gives first, as the import would give it next.
+    const std::string code = CleClientApres("01000001", 0).substr(0, 9);
+    ajoutePersonne(code, "01000001", "2", "ABSENT", "Paul");
+    CLISOC.setText(clisoc::DateNaiss, "19800101");
+    CLISOC.setText(clisoc::DateEntreprise, "20030301");
+    HModifie("CLISOC");
+    salaries::AjusteEffectifs(1, CLISOC, "Saisie_Salarie");
+    ASSERT_EQ(effectifs()[5][0], seule[5][0] + 1);
+
+    importe("yes\n");
+    ASSERT_EQ(societe(), "01000001");
+    HLitRecherche("CLISOC", "CODCLISOC", code + "01000001");
+    EXPECT_TRUE(HEnDehors() || CLISOC.text(clisoc::NOM) != "ABSENT");
+    const TableauEffectifs apres = effectifs();
+    for (size_t l : {size_t{0}, size_t{1}, size_t{2}, size_t{3}, size_t{5}})
+        EXPECT_EQ(apres[l][0], seule[l][0]) << "row " << l;
+}
+
+// Arrays as an older program leaves them: a total of 3 typed alone, in
+// 30-39, beyond rows that count nobody, at 31-12-2025. A non cadre hired in
+// 2026 adds to it; the first write keeps the figures in the record, and list
+// saves after it take nothing away.
+TEST_F(EffectifsSaisisDADSUTest, ATotalTypedAloneInArraysWithoutRecordIsKeptFromTheFirstWrite)
+{
+    ajouteSociete("01000401", "NEGOCE DU RHONE");
+    CodeSocieteCourante = "01000401";
+    HLitRecherche("SOCIETE", "CODSOC", "01000401");
+    SOCIETE.setInteger(societe::TOTEFF, 3, 1);
+    SOCIETE.setInteger(societe::TOTEFF, 3, 4);
+    SOCIETE.setText(kChampDateEffectifs, "20251231");
+    SOCIETE.setText(societe::DATESIT, "20261231");
+    HModifie("SOCIETE");
+    DateTravail = "20261231";
+    ASSERT_EQ(effectifs()[5][0], 3);
+
+    embauche("NOUVEAU", "20260301");
+    HLitRecherche("SOCIETE", "CODSOC", "01000401");
+    EXPECT_TRUE(EffectifsTapesStockes(SOCIETE).has_value());
+    for (int fois = 0; fois < 3; ++fois) {
+        SCOPED_TRACE("list save " + std::to_string(fois + 1));
+        const TableauEffectifs e = effectifs();
+        EXPECT_EQ(e[3][0], 1);
+        EXPECT_EQ(e[5][0], 4);
+        EXPECT_EQ(e[5][3], 3 + (ElementTrancheAge("19900101", DateDuJour(0)) == 4 ? 1 : 0));
+        enregistreListe();
+    }
 }

@@ -33,15 +33,26 @@ struct Fiche {
 using Ligne = std::array<int, 7>;
 using Tableau = std::array<Ligne, 4>;
 
-// The rules of the typed headcount, written again from their statement:
-// the figures as typed with their date; the staff, for each row and band,
-// the figure less the persons present at its date there (never below 0),
-// bands typed to their row's figure saying no more than it, plus the persons
-// present at the date; a person among the figures deleted takes his place
-// away, one who changes row or band carries it.
+// The rules of the typed headcount, written again from their statement, one
+// person and one place at a time. Each row keeps its figures as typed (its
+// places: so many of each band, the rest typed without one) and the date they
+// describe. The persons of a row present at that date fill its places, up to
+// its figure: first those who find a place of their own band (the younger
+// first), then the others (the younger first), each in a place typed without
+// a band, else in one of the band with the most places left (the younger
+// first). The staff at a date: for each row and band, the places left plus
+// the persons present at that date. A person is among his row's figures when
+// present at their date and the persons of his row present then are not more
+// than its figure; so deleted, he takes one place away, of his band where it
+// has one, else one typed without a band, else one of the band with the most
+// places left beyond its persons, and so changing row; a person changing row
+// comes into the new one with a place when present at its date (in his band
+// there when its bands add up to its figure), among his old row's figures or
+// not, so that what each row leaves beyond its persons stays; his birth date
+// corrected, among his row's figures, his band's place goes to his new band.
 struct Reference {
     Tableau figures{};
-    std::string date;
+    std::array<std::string, 4> dates;
     std::map<std::string, Fiche> personnes;
 
     static int ligne(const Fiche& f)
@@ -51,18 +62,22 @@ struct Reference {
         return f.categorie >= "0" && f.categorie <= "3" && f.categorie.size() == 1 ? f.categorie[0] - '0' : -1;
     }
     static bool present(const Fiche& f, const std::string& d) { return f.entree.empty() || f.entree <= d; }
-    static int bande(const Fiche& f, const std::string& d) { return ElementTrancheAge(f.naissance, d) - 1; }
-
-    Tableau comptes(const std::string& d, const std::string& sauf = {}) const
+    static size_t bande(const Fiche& f, const std::string& d)
     {
-        Tableau t{};
-        for (const auto& [code, f] : personnes)
-            if (code != sauf && ligne(f) >= 0 && present(f, d)) {
-                ++t[static_cast<size_t>(ligne(f))][0];
-                ++t[static_cast<size_t>(ligne(f))][static_cast<size_t>(bande(f, d))];
-            }
-        return t;
+        return static_cast<size_t>(ElementTrancheAge(f.naissance, d) - 1);
     }
+
+    // The band of each person of row `l` present at `d`, the younger first.
+    std::vector<size_t> membres(size_t l, const std::string& d) const
+    {
+        std::vector<size_t> m;
+        for (const auto& [code, f] : personnes)
+            if (ligne(f) == static_cast<int>(l) && present(f, d))
+                m.push_back(bande(f, d));
+        std::sort(m.begin(), m.end());
+        return m;
+    }
+
     static int bandes(const Ligne& l)
     {
         int n = 0;
@@ -71,89 +86,123 @@ struct Reference {
         return n;
     }
 
+    // The places of row `l` its persons leave: element 1 those of the row,
+    // the others those of each band.
+    Ligne libres(size_t l) const
+    {
+        const Ligne& f = figures[l];
+        Ligne places = f;
+        int sansBande = std::max(0, f[0] - bandes(f));
+        const std::vector<size_t> m = membres(l, dates[l]);
+        int aPlacer = std::min(static_cast<int>(m.size()), f[0]);
+        places[0] = f[0] - aPlacer;
+        std::vector<size_t> autres;
+        for (size_t b : m)
+            if (aPlacer > 0 && places[b] > 0) {
+                --places[b];
+                --aPlacer;
+            } else {
+                autres.push_back(b);
+            }
+        for (size_t i = 0; i < autres.size() && aPlacer > 0; ++i, --aPlacer) {
+            if (sansBande > 0) {
+                --sansBande;
+                continue;
+            }
+            size_t plus = 0;
+            for (size_t e = 1; e < 7; ++e)
+                if (places[e] > 0 && (plus == 0 || places[e] > places[plus]))
+                    plus = e;
+            if (plus > 0)
+                --places[plus];
+        }
+        return places;
+    }
+
     std::array<Ligne, 6> effectifs(const std::string& d) const
     {
-        const Tableau aD = comptes(date), aX = comptes(d);
         std::array<Ligne, 6> t{};
         for (size_t l = 0; l < 4; ++l) {
-            Ligne reste{};
-            for (size_t e = 0; e < 7; ++e)
-                reste[e] = std::max(0, figures[l][e] - aD[l][e]);
-            while (bandes(figures[l]) == figures[l][0] && bandes(reste) > reste[0]) {
-                size_t plus = 1;
-                for (size_t e = 2; e < 7; ++e)
-                    if (reste[e] > reste[plus])
-                        plus = e;
-                --reste[plus];
+            t[l] = libres(l);
+            for (size_t b : membres(l, d)) {
+                ++t[l][0];
+                ++t[l][b];
             }
-            for (size_t e = 0; e < 7; ++e) {
-                t[l][e] = reste[e] + aX[l][e];
-                if (l > 0)
+            if (l > 0)
+                for (size_t e = 0; e < 7; ++e)
                     t[5][e] += t[l][e];
-            }
         }
         return t;
     }
 
-    // Row `l` keeps its bands typed to its figure once it lost places.
-    void ramene(size_t l, const Ligne& presentes, bool coherente)
+    bool parmi(const Fiche& f) const
     {
-        while (coherente && bandes(figures[l]) > figures[l][0]) {
-            size_t plus = 0;
-            for (size_t e = 1; e < 7; ++e)
-                if (figures[l][e] > 0 && (plus == 0 || figures[l][e] - presentes[e] > figures[l][plus] - presentes[plus]))
-                    plus = e;
-            if (plus == 0)
-                return;
-            --figures[l][plus];
+        const int l = ligne(f);
+        if (l < 0 || !present(f, dates[static_cast<size_t>(l)]))
+            return false;
+        const int figure = figures[static_cast<size_t>(l)][0];
+        return figure > 0 && static_cast<int>(membres(static_cast<size_t>(l), dates[static_cast<size_t>(l)]).size()) <= figure;
+    }
+
+    // A place of row `l` taken away with a person of band `b`.
+    void enleve(size_t l, size_t b)
+    {
+        Ligne& f = figures[l];
+        const bool sansBande = bandes(f) < f[0];
+        --f[0];
+        if (f[b] > 0) {
+            --f[b];
+            return;
         }
+        if (sansBande)
+            return;
+        Ligne personnes{};
+        for (size_t m : membres(l, dates[l]))
+            ++personnes[m];
+        size_t plus = 0;
+        for (size_t e = 1; e < 7; ++e)
+            if (f[e] > 0 && (plus == 0 || f[e] - personnes[e] > f[plus] - personnes[plus]))
+                plus = e;
+        if (plus > 0)
+            --f[plus];
     }
 
     // The card of `code` becomes `apres` (none: deleted). True when he was
-    // among the figures and took or carried a place.
+    // among the figures and took a place away or carried one.
     bool change(const std::string& code, const std::optional<Fiche>& apres)
     {
         const Fiche avant = personnes.at(code);
-        bool parmi = false;
-        const Tableau aD = comptes(date);
+        bool pris = false;
         const int l = ligne(avant);
-        if (l >= 0 && present(avant, date)) {
-            auto& f = figures[static_cast<size_t>(l)];
-            const auto b = static_cast<size_t>(bande(avant, date));
-            const bool coherente = bandes(f) == f[0];
-            const int nouvelle = apres ? ligne(*apres) : -1;
-            const auto nb = apres ? static_cast<size_t>(bande(*apres, date)) : b;
-            if (!apres || nouvelle != l) {
-                // Deleted, or changed row.
-                if (aD[static_cast<size_t>(l)][b] <= f[b] && f[b] > 0) {
-                    --f[b];
-                    parmi = true;
-                }
-                if (aD[static_cast<size_t>(l)][0] <= f[0] && f[0] > 0) {
-                    --f[0];
-                    parmi = true;
-                    if (apres && nouvelle >= 0) {
-                        auto& n = figures[static_cast<size_t>(nouvelle)];
-                        if (bandes(n) == n[0])
-                            ++n[nb];
-                        ++n[0];
-                    }
-                }
-                Ligne restantes = aD[static_cast<size_t>(l)];
-                --restantes[0];
-                --restantes[b];
-                ramene(static_cast<size_t>(l), restantes, coherente);
-            } else if (nb != b && aD[static_cast<size_t>(l)][b] <= f[b] && f[b] > 0) {
-                --f[b];
-                ++f[nb];
-                parmi = true;
+        const int nouvelle = apres ? ligne(*apres) : -1;
+        if (l >= 0 && present(avant, dates[static_cast<size_t>(l)]) && nouvelle != l) {
+            if (parmi(avant)) {
+                enleve(static_cast<size_t>(l), bande(avant, dates[static_cast<size_t>(l)]));
+                pris = true;
+            }
+            // Whether among his old row's figures or not, he comes into the
+            // new one with a place.
+            if (nouvelle >= 0 && present(*apres, dates[static_cast<size_t>(nouvelle)])) {
+                Ligne& n = figures[static_cast<size_t>(nouvelle)];
+                if (bandes(n) == n[0])
+                    ++n[bande(*apres, dates[static_cast<size_t>(nouvelle)])];
+                ++n[0];
+                pris = true;
+            }
+        } else if (parmi(avant) && apres) {
+            const auto r = static_cast<size_t>(l);
+            const size_t b = bande(avant, dates[r]), nb = bande(*apres, dates[r]);
+            if (nb != b && figures[r][b] > 0) {
+                --figures[r][b];
+                ++figures[r][nb];
+                pris = true;
             }
         }
         if (apres)
             personnes[code] = *apres;
         else
             personnes.erase(code);
-        return parmi;
+        return pris;
     }
 };
 
@@ -272,11 +321,12 @@ protected:
             pyramide(std::string("set ") + noms[e.ligne] + ",1=" + std::to_string(l[0] + e.ajout) + "\nset "
                      + noms[e.ligne] + "," + std::to_string(e.bande) + "="
                      + std::to_string(l[static_cast<size_t>(e.bande - 1)] + e.ajout) + "\nanswer TF0\n");
-            for (size_t r = 0; r < 4; ++r)
-                ref.figures[r] = montres[r];
-            ref.figures[static_cast<size_t>(e.ligne)][0] += e.ajout;
-            ref.figures[static_cast<size_t>(e.ligne)][static_cast<size_t>(e.bande - 1)] += e.ajout;
-            ref.date = DateDuJour(0);
+            // That row alone typed, at the working date.
+            Ligne& tapee = ref.figures[static_cast<size_t>(e.ligne)];
+            tapee = l;
+            tapee[0] += e.ajout;
+            tapee[static_cast<size_t>(e.bande - 1)] += e.ajout;
+            ref.dates[static_cast<size_t>(e.ligne)] = DateDuJour(0);
             return false;
         }
         case Type::Embauche:
@@ -321,8 +371,15 @@ protected:
             for (const std::string& c : codes)
                 EXPECT_TRUE(SupprimeSalarie(codeActuel(c), kCode, [&lot](const RecordBuffer& p) { lot.ajoute(p); }));
             EXPECT_TRUE(lot.applique("Annule_Salarie"));
-            // A batch is as its deletions one by one, the persons left
-            // counted after all of them.
+            // A batch is as its deletions one by one, the younger first.
+            std::stable_sort(codes.begin(), codes.end(), [&ref](const std::string& a, const std::string& b) {
+                const auto age = [&ref](const std::string& c) {
+                    const Fiche& f = ref.personnes.at(c);
+                    const int l = Reference::ligne(f);
+                    return l < 0 ? size_t{0} : Reference::bande(f, ref.dates[static_cast<size_t>(l)]);
+                };
+                return age(a) < age(b);
+            });
             bool parmi = false;
             for (const std::string& c : codes)
                 parmi = ref.change(c, std::nullopt) || parmi;
@@ -348,7 +405,7 @@ protected:
         case Type::Recompte:
             pyramide("answer IMP\nanswer TF0\n");
             ref.figures = {};
-            ref.date = DateDuJour(0);
+            ref.dates.fill(DateDuJour(0));
             return false;
         case Type::DateEtude:
             DateTravail = "20261231";
@@ -373,7 +430,7 @@ protected:
         ajouteSociete(kCode, "NEGOCE DU RHONE");
         CodeSocieteCourante = kCode;
         Reference ref;
-        ref.date = DateTravail;
+        ref.dates.fill(DateTravail);
         sansPlaceRetiree = true;
         int pas = 0;
         for (const Evenement& e : evenements) {
@@ -471,15 +528,15 @@ std::vector<Evenement> tirage(unsigned graine)
 }
 
 // The same events in another order: each person's own events keep theirs,
-// and figures typed, « Recompter » and the study date moved stay where they
-// are, the others shuffled between them.
-std::vector<Evenement> melange(const std::vector<Evenement>& v, unsigned graine)
+// and « Recompter » stays where it is; unless `tout`, figures typed and the
+// study date moved stay where they are too, the others shuffled between them.
+std::vector<Evenement> melange(const std::vector<Evenement>& v, unsigned graine, bool tout = false)
 {
     std::mt19937 g(graine);
     std::vector<Evenement> resultat;
     size_t debut = 0;
-    const auto fixe = [](const Evenement& e) {
-        return e.type == Type::Tape || e.type == Type::Recompte || e.type == Type::DateEtude;
+    const auto fixe = [tout](const Evenement& e) {
+        return e.type == Type::Recompte || (!tout && (e.type == Type::Tape || e.type == Type::DateEtude));
     };
     while (debut < v.size()) {
         size_t fin = debut;
@@ -492,7 +549,8 @@ std::vector<Evenement> melange(const std::vector<Evenement>& v, unsigned graine)
             c = static_cast<int>(g() % 1000);
         std::map<std::string, std::vector<size_t>> parPersonne;
         for (size_t i = 0; i < segment.size(); ++i)
-            if (segment[i].type != Type::Liste && segment[i].type != Type::Pyramide && segment[i].type != Type::Archive)
+            if (segment[i].type != Type::Liste && segment[i].type != Type::Pyramide && segment[i].type != Type::Archive
+                && segment[i].type != Type::Tape && segment[i].type != Type::DateEtude)
                 parPersonne[segment[i].personne].push_back(i);
         for (auto& [p, indices] : parPersonne) {
             std::vector<int> c;
@@ -516,9 +574,11 @@ std::vector<Evenement> melange(const std::vector<Evenement>& v, unsigned graine)
 }
 
 // Seeded random sequences of events on one company, each checked after
-// every event against the rules written above; the same events in another
-// order give the same staff wherever no person among the figures was deleted
-// or changed row.
+// every event against the rules written above, every row and band; the same
+// events in another order (figures typed moved across corrections,
+// deletions and the study date's move too) follow them as well, and, typing
+// kept in its place, give the same staff, every row and band, wherever no
+// person among the figures was deleted or changed row.
 TEST_F(EffectifsSuitesTest, TheStaffFollowsTheRulesAfterEveryEventAndInAnyOrder)
 {
     for (unsigned graine = 1; graine <= 12; ++graine) {
@@ -533,8 +593,12 @@ TEST_F(EffectifsSuitesTest, TheStaffFollowsTheRulesAfterEveryEventAndInAnyOrder)
         if (HasFailure())
             return;
         if (sansPlaceRetiree && autreSans) {
-            EXPECT_EQ(autre[5][0], staff[5][0]);
+            EXPECT_EQ(autre, staff);
         }
+        bool toutSans = true;
+        suite(melange(evenements, graine + 200, true), toutSans);
+        if (HasFailure())
+            return;
     }
 }
 

@@ -36,18 +36,21 @@ int compte(const SaisieRetenue* retenue, bool positionne)
     // Figures still not kept: those taken from the arrays before the writes.
     if (!tapes && suivie)
         tapes = retenue->tapes;
-    const std::string date = tapes ? tapes->date : DateDesTableaux(SOCIETE, travail);
+    // Figures not kept are taken from the arrays at their date.
+    const EffectifsTapes reference = tapes ? *tapes : EffectifsTapes::aLaDate(DateDesTableaux(SOCIETE, travail));
+    const std::string& date = reference.date;
     PersonnelCompte p;
     std::map<std::string, FichePersonne> fiches;
     ParcourtPersonnes(
         CodeSocieteCourante, suivie,
         [&](const FichePersonne& f) {
-            const PlacePersonne place = f.place(date);
+            const PlacePersonne place = PlaceTapee(reference, f);
             Compte(p.aTapes, place);
             if (!tapes)
                 Compte(p.entrees, f.inscrite(date));
-            Compte(p.aTravail, travail == date ? place : f.place(travail));
-            if (suivie && retenue->places.count(f.code))
+            Compte(p.aTravail, place.ligne >= 0 && travail == reference.dateDe(static_cast<size_t>(place.ligne)) ? place : f.place(travail));
+            // A code the unit deleted and gave again is a new person.
+            if (suivie && retenue->places.count(f.code) && !retenue->supprimes.count(f.code))
                 fiches.emplace(f.code, f);
         },
         positionne);
@@ -61,7 +64,11 @@ int compte(const SaisieRetenue* retenue, bool positionne)
         // take theirs away (a person deleted otherwise took his already).
         ComptesPersonnes avant = p.aTapes;
         ComptesPersonnes supprimes{};
-        std::vector<std::pair<PlacePersonne, PlacePersonne>> deplaces, bandes;
+        struct Deplace {
+            PlacePersonne avant, apres;
+            bool salarie;
+        };
+        std::vector<Deplace> deplaces, bandes;
         for (const auto& [code, place] : retenue->places) {
             const auto f = fiches.find(code);
             if (f == fiches.end()) {
@@ -71,22 +78,28 @@ int compte(const SaisieRetenue* retenue, bool positionne)
                 }
                 continue;
             }
-            const PlacePersonne rang = f->second.rang(date);
+            const int ligne = f->second.ligne();
+            const std::string& dateLigne = ligne >= 0 ? p.tapes.dateDe(static_cast<size_t>(ligne)) : date;
+            const PlacePersonne rang = f->second.rang(dateLigne);
             if (rang == place)
                 continue;
-            Compte(avant, f->second.place(date), -1);
+            const PlacePersonne maintenant = f->second.place(dateLigne);
+            Compte(avant, maintenant, -1);
             Compte(avant, place);
-            (rang.ligne == place.ligne ? bandes : deplaces).emplace_back(place, rang);
+            if (rang.ligne == place.ligne)
+                bandes.push_back({place, rang, true});
+            else
+                deplaces.push_back({place, maintenant, rang.ligne > 0});
         }
         // A birth date corrected carries a band's place, then a change of
         // row carries a row's.
-        for (const auto& [ancienne, nouvelle] : bandes) {
-            DeplaceBande(p.tapes, ancienne, nouvelle, avant);
-            Compte(avant, ancienne, -1);
-            Compte(avant, nouvelle);
+        for (const Deplace& d : bandes) {
+            DeplaceBande(p.tapes, d.avant, d.apres, avant);
+            Compte(avant, d.avant, -1);
+            Compte(avant, d.apres);
         }
-        for (const auto& [ancienne, nouvelle] : deplaces)
-            DeplacePlace(p.tapes, ancienne, nouvelle, avant);
+        for (const Deplace& d : deplaces)
+            DeplacePlace(p.tapes, d.avant, d.apres, avant, d.salarie);
         RetireSupprimes(p.tapes, supprimes, p.aTapes);
         TableauEffectifs saisis{};
         Effectifs(p.tapes, p.aTapes, p.aTapes, p.autres, &saisis);
@@ -123,17 +136,18 @@ void RetientEffectifsSaisis(EffectifsEcrits& e)
     if (!RienDeTape(SOCIETE)) {
         r.lue = true;
         const std::optional<EffectifsTapes> stockes = EffectifsTapesStockes(SOCIETE);
-        const std::string date = stockes ? stockes->date : DateDesTableaux(SOCIETE, DateDuJour(0));
+        const EffectifsTapes reference
+            = stockes ? *stockes : EffectifsTapes::aLaDate(DateDesTableaux(SOCIETE, DateDuJour(0)));
         ComptesPersonnes aTapes{}, entrees{};
         ParcourtPersonnes(code, true, [&](const FichePersonne& f) {
-            const PlacePersonne place = f.place(date);
+            const PlacePersonne place = PlaceTapee(reference, f);
             Compte(aTapes, place);
             if (!stockes)
-                Compte(entrees, f.inscrite(date));
+                Compte(entrees, f.inscrite(reference.date));
             if (place.ligne >= 0)
                 r.places.emplace(f.code, place);
         });
-        r.tapes = stockes ? *stockes : EffectifsDesTableaux(SOCIETE, date, aTapes, entrees);
+        r.tapes = stockes ? *stockes : EffectifsDesTableaux(SOCIETE, reference.date, aTapes, entrees);
         std::array<int16_t, 7> autres{};
         for (int n = 1; n <= 7; ++n)
             autres[static_cast<size_t>(n - 1)] = SOCIETE.integer(societe::NBAUT, n);

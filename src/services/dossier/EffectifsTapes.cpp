@@ -34,20 +34,25 @@ bool dateComplete(std::string_view date)
 }
 
 // The record, SOCIETE fields 71 (its length byte 0, so that it reads as a
-// blank text, then 29 bytes) and 82 (32 bytes): 61 bytes of bits, in order
-// the layout's version (4), the date (year - 1900: 8, month: 4, day: 5), the
-// 28 figures (15 each), the total typed alone (15), then a check (32) of all
-// that, of the arrays and of their date: arrays written since by a program
-// that does not keep the record no longer match it.
-constexpr int kVersion = 1;
+// blank text, then 29 bytes) and 82 (32 bytes): 61 bytes of bits, the last 32
+// a check of the others, of the arrays and of their date (arrays written since
+// by a program that does not keep the record no longer match it). Version 1:
+// the date (year - 1900: 8, month: 4, day: 5), the 28 figures (15 each), the
+// total typed alone (15). Version 2: the dates (their count less one: 3, then
+// each as above), when more than one the index of each row's date and of the
+// total typed alone's (1 to 3 bits each), then the five rows (the four rows of
+// persons and the total typed alone with its bands): the width of the row's
+// figures (4), then its 7 figures in that width.
 constexpr size_t kOctets = 61;
 constexpr size_t kOctetsDonnees = 57;
+constexpr size_t kBitsDonnees = kOctetsDonnees * 8;
 constexpr int32_t kMaximum = (1 << 15) - 1;
 
 class Bits {
 public:
-    explicit Bits(std::array<uint8_t, kOctets>& octets)
+    explicit Bits(std::array<uint8_t, kOctets>& octets, size_t position = 0)
         : octets_(octets)
+        , position_(position)
     {
     }
     void ecrit(uint32_t valeur, int largeur)
@@ -60,10 +65,11 @@ public:
     {
         uint32_t valeur = 0;
         for (int i = 0; i < largeur; ++i, ++position_)
-            if (octets_[position_ / 8] >> (position_ % 8) & 1u)
+            if (position_ < kOctets * 8 && octets_[position_ / 8] >> (position_ % 8) & 1u)
                 valeur |= 1u << i;
         return valeur;
     }
+    size_t position() const { return position_; }
 
 private:
     std::array<uint8_t, kOctets>& octets_;
@@ -100,7 +106,91 @@ std::array<uint8_t, kOctets> octetsStockes(const RecordBuffer& societe)
     return octets;
 }
 
+std::optional<std::string> litDate(Bits& bits)
+{
+    const uint32_t annee = bits.lit(8) + 1900, mois = bits.lit(4), jour = bits.lit(5);
+    if (mois < 1 || mois > 12 || jour < 1 || jour > 31)
+        return std::nullopt;
+    return EntierEnChaine(static_cast<int32_t>(annee), 4) + EntierEnChaine(static_cast<int32_t>(mois), 2)
+        + EntierEnChaine(static_cast<int32_t>(jour), 2);
+}
+
+void ecritDate(Bits& bits, const std::string& d)
+{
+    bits.ecrit(static_cast<uint32_t>(std::clamp(ChaineEnEntier(d.substr(0, 4)) - 1900, 0, 255)), 8);
+    bits.ecrit(static_cast<uint32_t>(ChaineEnEntier(d.substr(4, 2))), 4);
+    bits.ecrit(static_cast<uint32_t>(ChaineEnEntier(d.substr(6, 2))), 5);
+}
+
+int largeurIndex(size_t dates)
+{
+    return dates <= 1 ? 0 : dates == 2 ? 1
+        : dates <= 4                   ? 2
+                                       : 3;
+}
+
+// The five rows the record keeps: the four rows of persons, then the total
+// typed alone with its bands.
+std::array<EffectifsTapes::Ligne, 5> lignesGardees(const EffectifsTapes& t)
+{
+    std::array<EffectifsTapes::Ligne, 5> l{};
+    std::copy(t.lignes.begin(), t.lignes.end(), l.begin());
+    l[4] = t.bandesSeul;
+    l[4][0] = t.auDela;
+    return l;
+}
+
+int largeur(const EffectifsTapes::Ligne& l)
+{
+    int n = 0;
+    for (int32_t v : l)
+        while (n < 15 && std::clamp(v, 0, kMaximum) >> n)
+            ++n;
+    return n;
+}
+
+// The bits of version 2 for `t` whose dates are `dates` (row i at
+// dates[index[i]]); none when they do not fit.
+std::optional<std::array<uint8_t, kOctets>> version2(const EffectifsTapes& t, const std::vector<std::string>& dates,
+                                                     const std::array<size_t, 5>& index)
+{
+    const auto lignes = lignesGardees(t);
+    size_t taille = 4 + 3 + 17 * dates.size() + 5 * static_cast<size_t>(largeurIndex(dates.size()));
+    for (const auto& l : lignes)
+        taille += 4 + 7 * static_cast<size_t>(largeur(l));
+    if (taille > kBitsDonnees || dates.empty() || dates.size() > 5)
+        return std::nullopt;
+    std::array<uint8_t, kOctets> octets{};
+    Bits bits(octets);
+    bits.ecrit(2, 4);
+    bits.ecrit(static_cast<uint32_t>(dates.size() - 1), 3);
+    for (const std::string& d : dates)
+        ecritDate(bits, d);
+    for (size_t i : index)
+        bits.ecrit(static_cast<uint32_t>(i), largeurIndex(dates.size()));
+    for (const auto& l : lignes) {
+        const int w = largeur(l);
+        bits.ecrit(static_cast<uint32_t>(w), 4);
+        for (int32_t v : l)
+            bits.ecrit(static_cast<uint32_t>(std::clamp(v, 0, kMaximum)), w);
+    }
+    return octets;
+}
+
 } // namespace
+
+EffectifsTapes EffectifsTapes::aLaDate(const std::string& date)
+{
+    EffectifsTapes t;
+    t.date = date;
+    t.dates.fill(date);
+    return t;
+}
+
+const std::string& EffectifsTapes::dateDe(size_t ligne) const
+{
+    return ligne < dates.size() && !dates[ligne].empty() ? dates[ligne] : date;
+}
 
 bool EffectifsTapes::rien() const
 {
@@ -119,16 +209,21 @@ FichePersonne FichePersonne::de(const RecordBuffer& personne)
             personne.text(clisoc::DateEntreprise), personne.text(clisoc::DateNaiss)};
 }
 
-PlacePersonne FichePersonne::rang(std::string_view date) const
+int FichePersonne::ligne() const
 {
     // The director's field read only for category "1".
     const int champ = ChampEffectifs(categorie);
     if (champ == 0)
+        return -1;
+    return categorie == "1" ? LigneEffectifs(categorie, dirigeant) : champ - societe::NBDIR;
+}
+
+PlacePersonne FichePersonne::rang(std::string_view date) const
+{
+    const int l = ligne();
+    if (l < 0)
         return {};
-    const int ligne = categorie == "1" ? LigneEffectifs(categorie, dirigeant) : champ - societe::NBDIR;
-    if (ligne < 0)
-        return {};
-    return {ligne, ElementTrancheAge(naissance, date) - 1};
+    return {l, ElementTrancheAge(naissance, date) - 1};
 }
 
 PlacePersonne FichePersonne::place(std::string_view date) const
@@ -155,47 +250,150 @@ void Compte(ComptesPersonnes& comptes, const PlacePersonne& place, int sens)
     l[static_cast<size_t>(place.bande)] += sens;
 }
 
+PlacePersonne PlaceTapee(const EffectifsTapes& tapes, const FichePersonne& f)
+{
+    const int l = f.ligne();
+    if (l < 0)
+        return {};
+    return f.place(tapes.dateDe(static_cast<size_t>(l)));
+}
+
+namespace {
+
+int32_t sommeBandes(const EffectifsTapes::Ligne& l)
+{
+    int32_t n = 0;
+    for (size_t e = 1; e < kElements; ++e)
+        n += l[e];
+    return n;
+}
+
+// The band with the most places left beyond its persons (the younger first);
+// 0 when none is left.
+size_t plusPleine(const EffectifsTapes::Ligne& places, const EffectifsTapes::Ligne& personnes)
+{
+    size_t pleine = 0;
+    for (size_t e = 1; e < kElements; ++e)
+        if (places[e] > 0 && (pleine == 0 || places[e] - personnes[e] > places[pleine] - personnes[pleine]))
+            pleine = e;
+    return pleine;
+}
+
+// One person of band `bande` leaves the row `tape` whose persons present at
+// its date are `personnes` (him included; updated): among its figures when
+// they are not more than it, he takes away one place of the row and one of
+// its bands, his own where it has one, else none when the row has places
+// typed without a band, else the one with the most places left.
+void retire(EffectifsTapes::Ligne& tape, EffectifsTapes::Ligne& personnes, size_t bande)
+{
+    if (tape[0] > 0 && personnes[0] <= tape[0]) {
+        const bool sansBande = sommeBandes(tape) < tape[0];
+        --tape[0];
+        if (tape[bande] > 0)
+            --tape[bande];
+        else if (!sansBande)
+            if (const size_t pleine = plusPleine(tape, personnes))
+                --tape[pleine];
+    }
+    --personnes[0];
+    --personnes[bande];
+}
+
+EffectifsTapes::Ligne ligneSeul(const EffectifsTapes& t)
+{
+    EffectifsTapes::Ligne l = t.bandesSeul;
+    l[0] = t.auDela;
+    return l;
+}
+
+void fixeSeul(EffectifsTapes& t, const EffectifsTapes::Ligne& l)
+{
+    t.auDela = l[0];
+    t.bandesSeul = l;
+    t.bandesSeul[0] = 0;
+}
+
+} // namespace
+
+EffectifsTapes::Ligne AuDelaDesLignes(const EffectifsTapes& tapes, const ComptesPersonnes& personnes)
+{
+    EffectifsTapes::Ligne au{};
+    for (size_t l = 1; l < tapes.lignes.size(); ++l) {
+        const Repartition r = Repartit(tapes.lignes[l], personnes[l]);
+        for (size_t e = 0; e < kElements; ++e)
+            au[e] += std::max(0, personnes[l][e] - r.parmi[e]);
+    }
+    return au;
+}
+
+Repartition Repartit(const EffectifsTapes::Ligne& tape, const EffectifsTapes::Ligne& personnes)
+{
+    Repartition r;
+    const int32_t figure = std::max(0, tape[0]);
+    const int32_t parmi = std::clamp(personnes[0], 0, figure);
+    r.parmi[0] = parmi;
+    r.reste[0] = figure - parmi;
+    int32_t bandes = 0;
+    for (size_t e = 1; e < kElements; ++e) {
+        r.reste[e] = std::max(0, tape[e]);
+        bandes += r.reste[e];
+    }
+    // Each in a place of his own band first.
+    int32_t libres = parmi;
+    for (size_t e = 1; e < kElements; ++e) {
+        const int32_t n = std::min({std::max(0, personnes[e]), r.reste[e], libres});
+        r.parmi[e] += n;
+        r.reste[e] -= n;
+        libres -= n;
+    }
+    // The others of them, the younger first.
+    for (size_t e = 1; e < kElements && libres > 0; ++e) {
+        const int32_t n = std::min(std::max(0, personnes[e]) - r.parmi[e], libres);
+        r.parmi[e] += n;
+        libres -= n;
+    }
+    // Their places: those typed without a band, then the other bands'.
+    int32_t sansPlace = parmi;
+    for (size_t e = 1; e < kElements; ++e)
+        sansPlace -= std::min(std::max(0, personnes[e]), std::max(0, tape[e]));
+    sansPlace = std::max(0, sansPlace);
+    sansPlace -= std::min(sansPlace, std::max(0, figure - bandes));
+    for (; sansPlace > 0; --sansPlace) {
+        size_t pleine = 0;
+        for (size_t e = 1; e < kElements; ++e)
+            if (r.reste[e] > 0 && (pleine == 0 || r.reste[e] > r.reste[pleine]))
+                pleine = e;
+        if (pleine == 0)
+            break;
+        --r.reste[pleine];
+    }
+    return r;
+}
+
 TableauEffectifs Effectifs(const EffectifsTapes& tapes, const ComptesPersonnes& aTapes,
                            const ComptesPersonnes& aDate, const std::array<int16_t, 7>& autres,
                            TableauEffectifs* saisis)
 {
     TableauEffectifs t{};
     TableauEffectifs part{};
-    int32_t auDela = 0;
+    EffectifsTapes::Ligne auDela{};
     for (size_t l = 0; l < aTapes.size(); ++l) {
-        EffectifsTapes::Ligne reste{};
-        int32_t bandes = 0, tapees = 0;
+        const Repartition r = Repartit(tapes.lignes[l], aTapes[l]);
         for (size_t e = 0; e < kElements; ++e) {
-            reste[e] = std::max(0, tapes.lignes[l][e] - aTapes[l][e]);
-            bandes += e > 0 ? reste[e] : 0;
-            tapees += e > 0 ? tapes.lignes[l][e] : 0;
+            part[l][e] = borne(r.reste[e]);
+            t[l][e] = borne(r.reste[e] + aDate[l][e]);
+            if (l > 0)
+                auDela[e] += std::max(0, aTapes[l][e] - r.parmi[e]);
         }
-        // Bands typed to the row's figure: a person of a band whose places
-        // are all filled fills one of another band, so that they never say
-        // more than the row; places taken from the fullest (the younger
-        // first).
-        for (; tapees == tapes.lignes[l][0] && bandes > reste[0]; --bandes) {
-            size_t pleine = 1;
-            for (size_t e = 2; e < kElements; ++e)
-                if (reste[e] > reste[pleine])
-                    pleine = e;
-            --reste[pleine];
-        }
-        for (size_t e = 0; e < kElements; ++e) {
-            part[l][e] = borne(reste[e]);
-            t[l][e] = borne(reste[e] + aDate[l][e]);
-        }
-        if (l > 0)
-            auDela += std::max(0, aTapes[l][0] - tapes.lignes[l][0]);
     }
     part[kAutres] = autres;
     t[kAutres] = autres;
-    const int32_t seul = std::max(0, tapes.auDela - auDela);
-    part[kTotal][0] = borne(seul);
-    for (size_t e = 1; e < kElements; ++e)
-        part[kTotal][e] = borne(tapes.bandesSeul[e]);
+    // The total typed alone counts the persons beyond their rows' figures
+    // as a row counts its persons.
+    const Repartition seul = Repartit(ligneSeul(tapes), auDela);
     for (size_t e = 0; e < kElements; ++e) {
-        int32_t total = e == 0 ? seul : tapes.bandesSeul[e];
+        part[kTotal][e] = borne(seul.reste[e]);
+        int32_t total = seul.reste[e];
         for (size_t l = 1; l <= kAutres; ++l)
             total += t[l][e];
         t[kTotal][e] = borne(total);
@@ -212,19 +410,49 @@ std::optional<EffectifsTapes> EffectifsTapesStockes(const RecordBuffer& societe)
         return std::nullopt;
     std::array<uint8_t, kOctets> octets = octetsStockes(societe);
     Bits bits(octets);
-    if (bits.lit(4) != kVersion)
-        return std::nullopt;
+    const uint32_t version = bits.lit(4);
     EffectifsTapes t;
-    const uint32_t annee = bits.lit(8) + 1900, mois = bits.lit(4), jour = bits.lit(5);
-    if (mois < 1 || mois > 12 || jour < 1 || jour > 31)
+    if (version == 1) {
+        const std::optional<std::string> date = litDate(bits);
+        if (!date)
+            return std::nullopt;
+        t = EffectifsTapes::aLaDate(*date);
+        for (auto& l : t.lignes)
+            for (int32_t& n : l)
+                n = static_cast<int32_t>(bits.lit(15));
+        t.auDela = static_cast<int32_t>(bits.lit(15));
+    } else if (version == 2) {
+        std::vector<std::string> dates(bits.lit(3) + 1);
+        for (std::string& d : dates) {
+            const std::optional<std::string> lue = litDate(bits);
+            if (!lue)
+                return std::nullopt;
+            d = *lue;
+        }
+        std::array<size_t, 5> index{};
+        for (size_t& i : index) {
+            i = bits.lit(largeurIndex(dates.size()));
+            if (i >= dates.size())
+                return std::nullopt;
+        }
+        std::array<EffectifsTapes::Ligne, 5> lignes{};
+        for (auto& l : lignes) {
+            const int w = static_cast<int>(bits.lit(4));
+            for (int32_t& n : l)
+                n = static_cast<int32_t>(bits.lit(w));
+        }
+        if (bits.position() > kBitsDonnees)
+            return std::nullopt;
+        std::copy(lignes.begin(), lignes.begin() + 4, t.lignes.begin());
+        fixeSeul(t, lignes[4]);
+        for (size_t l = 0; l < t.dates.size(); ++l)
+            t.dates[l] = dates[index[l]];
+        t.date = dates[index[4]];
+    } else {
         return std::nullopt;
-    t.date = EntierEnChaine(static_cast<int32_t>(annee), 4) + EntierEnChaine(static_cast<int32_t>(mois), 2)
-        + EntierEnChaine(static_cast<int32_t>(jour), 2);
-    for (auto& l : t.lignes)
-        for (int32_t& n : l)
-            n = static_cast<int32_t>(bits.lit(15));
-    t.auDela = static_cast<int32_t>(bits.lit(15));
-    if (bits.lit(32) != controle(octets, societe))
+    }
+    Bits check(octets, kBitsDonnees);
+    if (check.lit(32) != controle(octets, societe))
         return std::nullopt;
     return t;
 }
@@ -242,15 +470,25 @@ std::string DateDesTableaux(const RecordBuffer& societe, const std::string& date
 EffectifsTapes EffectifsDesTableaux(const RecordBuffer& societe, const std::string& date,
                                     const ComptesPersonnes& presentes, const ComptesPersonnes& entrees)
 {
-    EffectifsTapes t;
-    t.date = date;
+    EffectifsTapes t = EffectifsTapes::aLaDate(date);
     int32_t lignes = 0, auDela = 0;
     for (size_t l = 0; l < t.lignes.size(); ++l) {
-        for (size_t e = 0; e < kElements; ++e) {
-            const int32_t stocke = societe.integer(kLignes[l], static_cast<int>(e) + 1);
-            const int32_t part = stocke - entrees[l][e];
-            t.lignes[l][e] = part > 0 ? part + presentes[l][e] : 0;
-        }
+        EffectifsTapes::Ligne parts{};
+        for (size_t e = 0; e < kElements; ++e)
+            parts[e] = societe.integer(kLignes[l], static_cast<int>(e) + 1) - entrees[l][e];
+        // Persons banded at another date than the arrays: a band's part
+        // below 0 is another's above it (the nearest younger first).
+        for (size_t e = kElements - 1; e >= 1; --e)
+            for (size_t k = 1; parts[e] < 0 && k < kElements; ++k) {
+                const size_t autre = k < e ? e - k : k;
+                if (autre == e || autre < 1 || autre >= kElements)
+                    continue;
+                const int32_t n = std::min(-parts[e], std::max(0, parts[autre]));
+                parts[autre] -= n;
+                parts[e] += n;
+            }
+        for (size_t e = 0; e < kElements; ++e)
+            t.lignes[l][e] = parts[e] > 0 ? parts[e] + presentes[l][e] : 0;
         if (l > 0) {
             const int32_t stocke = societe.integer(kLignes[l], 1);
             lignes += stocke;
@@ -268,10 +506,12 @@ EffectifsTapes EffectifsDesTableaux(const RecordBuffer& societe, const std::stri
         t.bandesSeul[e] = std::max(0, bande);
     }
     if (seul > 0) {
-        // It counts the persons beyond their rows' figures on top.
-        t.auDela = seul;
-        for (size_t l = 1; l < t.lignes.size(); ++l)
-            t.auDela += std::max(0, presentes[l][0] - t.lignes[l][0]);
+        // It counts the persons beyond their rows' figures on top, in their
+        // bands where it has some.
+        const EffectifsTapes::Ligne au = AuDelaDesLignes(t, presentes);
+        t.auDela = seul + au[0];
+        for (size_t e = 1; e < kElements; ++e)
+            t.bandesSeul[e] += t.bandesSeul[e] > 0 ? au[e] : 0;
     }
     return t;
 }
@@ -302,27 +542,32 @@ void EcritEffectifs(RecordBuffer& societe, const EffectifsTapes& tapes, const Ta
     auto b = societe.fieldBytes(societe::EffectifsTapesSuite);
     if (a.size() != 30 || b.size() != 32)
         return;
-    if (std::any_of(tapes.bandesSeul.begin(), tapes.bandesSeul.end(), [](int32_t n) { return n > 0; })) {
-        std::fill(a.begin(), a.end(), uint8_t{0});
-        std::fill(b.begin(), b.end(), uint8_t{0});
-        return;
-    }
+    std::fill(a.begin(), a.end(), uint8_t{0});
+    std::fill(b.begin(), b.end(), uint8_t{0});
 
-    std::array<uint8_t, kOctets> octets{};
-    Bits bits(octets);
-    bits.ecrit(kVersion, 4);
-    const std::string d = dateComplete(tapes.date) ? tapes.date : date;
-    bits.ecrit(static_cast<uint32_t>(std::clamp(ChaineEnEntier(d.substr(0, 4)) - 1900, 0, 255)), 8);
-    bits.ecrit(static_cast<uint32_t>(ChaineEnEntier(d.substr(4, 2))), 4);
-    bits.ecrit(static_cast<uint32_t>(ChaineEnEntier(d.substr(6, 2))), 5);
-    for (const auto& l : tapes.lignes)
-        for (int32_t n : l)
-            bits.ecrit(static_cast<uint32_t>(std::clamp(n, 0, kMaximum)), 15);
-    bits.ecrit(static_cast<uint32_t>(std::clamp(tapes.auDela, 0, kMaximum)), 15);
-    bits.ecrit(controle(octets, societe), 32);
-    a[0] = 0;
-    std::copy(octets.begin(), octets.begin() + 29, a.begin() + 1);
-    std::copy(octets.begin() + 29, octets.end(), b.begin());
+    // Each distinct date once.
+    const auto complete = [&date](const std::string& d) { return dateComplete(d) ? d.substr(0, 8) : date; };
+    std::vector<std::string> dates;
+    std::array<size_t, 5> index{};
+    for (size_t i = 0; i < index.size(); ++i) {
+        const std::string d = complete(i < 4 ? tapes.dateDe(i) : tapes.date);
+        const auto trouvee = std::find(dates.begin(), dates.end(), d);
+        index[i] = static_cast<size_t>(trouvee - dates.begin());
+        if (trouvee == dates.end())
+            dates.push_back(d);
+    }
+    std::optional<std::array<uint8_t, kOctets>> octets = version2(tapes, dates, index);
+    if (!octets) {
+        // No room for several dates: all at the latest.
+        const std::string derniere = *std::max_element(dates.begin(), dates.end());
+        octets = version2(tapes, {derniere}, {});
+    }
+    if (!octets)
+        return;
+    Bits bits(*octets, kBitsDonnees);
+    bits.ecrit(controle(*octets, societe), 32);
+    std::copy(octets->begin(), octets->begin() + 29, a.begin() + 1);
+    std::copy(octets->begin() + 29, octets->end(), b.begin());
 }
 
 void ParcourtPersonnes(const std::string& code, bool codes, const std::function<void(const FichePersonne&)>& lis,
@@ -360,90 +605,55 @@ void ParcourtPersonnes(const std::string& code, bool codes, const std::function<
     CLISOC.restore(garde);
 }
 
-namespace {
-
-int32_t sommeBandes(const EffectifsTapes::Ligne& l)
-{
-    int32_t n = 0;
-    for (size_t e = 1; e < kElements; ++e)
-        n += l[e];
-    return n;
-}
-
-// A row whose bands were typed to its figure stays so once it lost places:
-// the bands give back what they hold beyond it, from those with the most
-// places left beyond their persons (`presentes`; the younger first), as
-// Effectifs() fills them.
-void rameneBandes(EffectifsTapes::Ligne& ligne, const EffectifsTapes::Ligne& presentes, bool coherente)
-{
-    for (int32_t bandes = sommeBandes(ligne); coherente && bandes > ligne[0]; --bandes) {
-        size_t pleine = 0;
-        for (size_t e = 1; e < kElements; ++e)
-            if (ligne[e] > 0
-                && (pleine == 0 || ligne[e] - presentes[e] > ligne[pleine] - presentes[pleine]))
-                pleine = e;
-        if (pleine == 0)
-            return;
-        --ligne[pleine];
-    }
-}
-
-} // namespace
-
 void RetireSupprimes(EffectifsTapes& tapes, const ComptesPersonnes& supprimes, const ComptesPersonnes& restantes)
 {
-    int32_t auDelaAvant = 0, auDelaApres = 0;
+    ComptesPersonnes avant = restantes;
+    for (size_t l = 0; l < avant.size(); ++l)
+        for (size_t e = 0; e < kElements; ++e)
+            avant[l][e] += supprimes[l][e];
+    const EffectifsTapes::Ligne auDelaAvant = AuDelaDesLignes(tapes, avant);
     for (size_t l = 0; l < tapes.lignes.size(); ++l) {
-        const int32_t avant = tapes.lignes[l][0];
-        const bool coherente = sommeBandes(tapes.lignes[l]) == avant;
-        for (size_t e = 0; e < kElements; ++e) {
-            // One by one, a person deleted is among the figure once the
-            // persons left are not more than it.
-            const int32_t k = supprimes[l][e];
-            const int32_t presentes = restantes[l][e] + k;
-            int32_t& figure = tapes.lignes[l][e];
-            figure = std::max(0, figure - std::max(0, k - std::max(0, presentes - figure)));
-        }
-        rameneBandes(tapes.lignes[l], restantes[l], coherente);
-        if (l > 0) {
-            auDelaAvant += std::max(0, restantes[l][0] + supprimes[l][0] - avant);
-            auDelaApres += std::max(0, restantes[l][0] - tapes.lignes[l][0]);
-        }
+        EffectifsTapes::Ligne personnes = avant[l];
+        for (size_t e = 1; e < kElements; ++e)
+            for (int32_t n = 0; n < supprimes[l][e]; ++n)
+                retire(tapes.lignes[l], personnes, e);
     }
-    const int32_t k = auDelaAvant - auDelaApres;
-    tapes.auDela = std::max(0, tapes.auDela - std::max(0, k - std::max(0, auDelaAvant - tapes.auDela)));
+    // Those beyond their rows the deletions took away, from the total typed
+    // alone.
+    const EffectifsTapes::Ligne auDelaApres = AuDelaDesLignes(tapes, restantes);
+    EffectifsTapes::Ligne seul = ligneSeul(tapes), personnes = auDelaAvant;
+    for (size_t e = 1; e < kElements; ++e)
+        for (int32_t n = auDelaApres[e]; n < auDelaAvant[e]; ++n)
+            retire(seul, personnes, e);
+    fixeSeul(tapes, seul);
 }
 
 void DeplacePlace(EffectifsTapes& tapes, const PlacePersonne& avant, const PlacePersonne& apres,
-                  ComptesPersonnes& presentes)
+                  ComptesPersonnes& presentes, bool salarieApres)
 {
     if (avant.ligne < 0 || avant.ligne == apres.ligne)
         return;
-    int32_t auDela = 0;
-    for (size_t l = 1; l < tapes.lignes.size(); ++l)
-        auDela += std::max(0, presentes[l][0] - tapes.lignes[l][0]);
+    const EffectifsTapes::Ligne auDela = AuDelaDesLignes(tapes, presentes);
     auto& ancienne = tapes.lignes[static_cast<size_t>(avant.ligne)];
-    const auto& comptees = presentes[static_cast<size_t>(avant.ligne)];
-    const bool auDelaDeSaLigne = avant.ligne > 0 && comptees[0] > ancienne[0];
-    const bool coherente = sommeBandes(ancienne) == ancienne[0];
+    auto& comptees = presentes[static_cast<size_t>(avant.ligne)];
     const auto bande = static_cast<size_t>(avant.bande);
-    if (comptees[bande] <= ancienne[bande])
-        --ancienne[bande];
-    if (comptees[0] <= ancienne[0]) {
-        // Among his row's figure: he carries the place, banded where the new
-        // row's bands were typed to its figure.
-        --ancienne[0];
-        if (apres.ligne >= 0) {
-            auto& nouvelle = tapes.lignes[static_cast<size_t>(apres.ligne)];
-            if (sommeBandes(nouvelle) == nouvelle[0])
-                ++nouvelle[static_cast<size_t>(apres.bande)];
-            ++nouvelle[0];
-        }
+    const bool parmi = ancienne[0] > 0 && comptees[0] <= ancienne[0];
+    retire(ancienne, comptees, bande);
+    if (apres.ligne >= 0) {
+        // He comes with his place, banded where the new row's bands add up
+        // to its figure: what the new row leaves beyond its persons stays,
+        // as his old row's does, so that moving back and forth changes
+        // nothing.
+        auto& nouvelle = tapes.lignes[static_cast<size_t>(apres.ligne)];
+        if (sommeBandes(nouvelle) == nouvelle[0])
+            ++nouvelle[static_cast<size_t>(apres.bande)];
+        ++nouvelle[0];
     }
-    Compte(presentes, avant, -1);
-    rameneBandes(ancienne, presentes[static_cast<size_t>(avant.ligne)], coherente);
-    if (auDelaDeSaLigne && auDela <= tapes.auDela && apres.ligne <= 0)
-        tapes.auDela = std::max(0, tapes.auDela - 1);
+    if (!parmi && avant.ligne > 0 && !salarieApres) {
+        EffectifsTapes::Ligne seul = ligneSeul(tapes), personnes = auDela;
+        retire(seul, personnes, bande);
+        fixeSeul(tapes, seul);
+    }
     Compte(presentes, apres);
 }
 
@@ -454,7 +664,7 @@ void DeplaceBande(EffectifsTapes& tapes, const PlacePersonne& avant, const Place
         return;
     auto& ligne = tapes.lignes[static_cast<size_t>(avant.ligne)];
     const auto ancienne = static_cast<size_t>(avant.bande);
-    if (ligne[ancienne] <= 0 || presentes[static_cast<size_t>(avant.ligne)][ancienne] > ligne[ancienne])
+    if (ligne[ancienne] <= 0 || ligne[0] <= 0 || presentes[static_cast<size_t>(avant.ligne)][0] > ligne[0])
         return;
     --ligne[ancienne];
     ++ligne[static_cast<size_t>(apres.bande)];
@@ -511,9 +721,11 @@ bool SuppressionsEffectifs::applique(const std::string& routine)
                 if (l > 0)
                     t[kTotal][e] = borne(std::max(0, t[kTotal][e] - moins[l][e]));
             }
-        EcritEffectifs(SOCIETE, tapes ? *tapes : EffectifsTapes{{}, 0, date}, t, date);
+        EcritEffectifs(SOCIETE, tapes ? *tapes : EffectifsTapes::aLaDate(date), t, date);
     } else {
-        const std::string date = tapes ? tapes->date : DateDesTableaux(SOCIETE, travail);
+        // Figures not kept are taken from the arrays at their date.
+        const EffectifsTapes reference = tapes ? *tapes : EffectifsTapes::aLaDate(DateDesTableaux(SOCIETE, travail));
+        const std::string& date = reference.date;
         ComptesPersonnes aTapes{}, aTravail{}, supprimes{}, entrees{};
         // A person noted who is still there is counted as gone.
         std::set<std::string> codes;
@@ -525,14 +737,15 @@ bool SuppressionsEffectifs::applique(const std::string& routine)
                 return;
             if (!tapes)
                 Compte(entrees, f.inscrite(date));
-            const PlacePersonne place = f.place(date);
+            const PlacePersonne place = PlaceTapee(reference, f);
             Compte(aTapes, place);
-            Compte(aTravail, travail == date ? place : f.place(travail));
+            Compte(aTravail, place.ligne >= 0 && travail == reference.dateDe(static_cast<size_t>(place.ligne)) ? place : f.place(travail));
         });
         ComptesPersonnes avant = aTapes;
         for (const FichePersonne& f : personnes_) {
-            Compte(supprimes, f.place(date));
-            Compte(avant, f.place(date));
+            const PlacePersonne place = PlaceTapee(reference, f);
+            Compte(supprimes, place);
+            Compte(avant, place);
             Compte(entrees, f.inscrite(date));
         }
         if (!tapes)

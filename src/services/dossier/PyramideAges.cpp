@@ -74,20 +74,24 @@ PersonnelCompte ComptePersonnel(const RecordBuffer& societe, const std::string& 
     PersonnelCompte p;
     const std::optional<EffectifsTapes> stockes = EffectifsTapesStockes(societe);
     p.stockes = stockes.has_value();
-    const std::string dateTapes = stockes ? stockes->date : DateDesTableaux(societe, DateDuJour(0));
+    // Figures not kept are taken from the arrays at their date.
+    const EffectifsTapes reference
+        = stockes ? *stockes : EffectifsTapes::aLaDate(DateDesTableaux(societe, DateDuJour(0)));
     ParcourtPersonnes(
         code, false,
         [&](const FichePersonne& f) {
-            const PlacePersonne aTapes = f.place(dateTapes);
+            const PlacePersonne aTapes = PlaceTapee(reference, f);
             Compte(p.aTapes, aTapes);
             if (!stockes)
-                Compte(p.entrees, f.inscrite(dateTapes));
-            Compte(p.aDate, date == dateTapes ? aTapes : f.place(date));
+                Compte(p.entrees, f.inscrite(reference.date));
+            const bool memeDate = aTapes.ligne >= 0 && date == reference.dateDe(static_cast<size_t>(aTapes.ligne));
+            const PlacePersonne aDate = memeDate ? aTapes : f.place(date);
+            Compte(p.aDate, aDate);
             if (!travail.empty())
-                Compte(p.aTravail, travail == date ? f.place(date) : f.place(travail));
+                Compte(p.aTravail, travail == date ? aDate : f.place(travail));
         },
         positionne);
-    p.tapes = stockes ? *stockes : EffectifsDesTableaux(societe, dateTapes, p.aTapes, p.entrees);
+    p.tapes = stockes ? *stockes : EffectifsDesTableaux(societe, reference.date, p.aTapes, p.entrees);
     p.autres = autresDe(societe);
     return p;
 }
@@ -145,7 +149,7 @@ bool LitEffectifs()
         return false;
     const std::string aujourdhui = DateDuJour(0);
     PersonnelCompte p = ComptePersonnel(SOCIETE, CodeSocieteCourante, aujourdhui, aujourdhui, true);
-    p.tapes = EffectifsTapes{{}, 0, aujourdhui};
+    p.tapes = EffectifsTapes::aLaDate(aujourdhui);
     RecompteTableaux(SOCIETE, p, aujourdhui);
     return true;
 }
@@ -218,6 +222,9 @@ std::string FixeEffectifSalarie(RecordBuffer& societe, int effectif, const std::
     for (size_t l = 1; l < p.aTapes.size(); ++l)
         auDela += std::max(0, p.aTapes[l][0] - p.tapes.lignes[l][0]);
     p.tapes.auDela = effectif > lignes ? effectif - lignes + auDela : 0;
+    // Typed without bands, at its date.
+    p.tapes.bandesSeul = {};
+    p.tapes.date = date;
     RecompteTableaux(societe, p, travail);
     return {};
 }
@@ -250,28 +257,31 @@ bool Ecrit_Pyramide()
             tapes[l][static_cast<size_t>(n - 1)] = borne(ChaineEnEntier(NettoieChaine(valeur, 3)));
         }
     }
-    // Saved as the window showed them, the figures keep the date they were
-    // typed for.
-    bool change = false;
-    for (size_t l = 0; l < std::size(kSaisis); ++l)
-        change = change || tapes[l] != montres[l];
-    if (change) {
-        // The window's totals are not read back: they are the sums of what it
-        // showed. The total typed alone is no field of the window: it stays.
-        EffectifsTapes figures;
-        figures.date = aujourdhui;
-        for (size_t l = 0; l < figures.lignes.size(); ++l)
-            for (size_t e = 0; e < kElements; ++e)
-                figures.lignes[l][e] = tapes[l][e];
-        if (saisis[kLigneTotal][0] > 0) {
-            figures.auDela = saisis[kLigneTotal][0];
-            for (size_t l = 1; l < p.aDate.size(); ++l)
-                figures.auDela += std::max(0, p.aDate[l][0] - figures.lignes[l][0]);
-        }
+    // A row saved as the window showed it keeps its figures and the date
+    // they describe; a row changed is typed at the working date. The
+    // window's totals are not read back: they are the sums of what it showed.
+    bool change = tapes[kLigneAutres] != montres[kLigneAutres];
+    EffectifsTapes figures = p.tapes;
+    for (size_t l = 0; l < figures.lignes.size(); ++l) {
+        if (tapes[l] == montres[l])
+            continue;
+        change = true;
+        for (size_t e = 0; e < kElements; ++e)
+            figures.lignes[l][e] = tapes[l][e];
+        figures.dates[l] = aujourdhui;
+        p.aTapes[l] = p.aDate[l];
+    }
+    // Figures taken from arrays written without them are kept from now on.
+    if (change || !p.stockes) {
+        // The total typed alone is no field of the window: what it left
+        // beyond the persons stays.
+        const EffectifsTapes::Ligne auDela = AuDelaDesLignes(figures, p.aTapes);
+        figures.auDela = saisis[kLigneTotal][0] > 0 ? saisis[kLigneTotal][0] + auDela[0] : 0;
+        for (size_t e = 1; e < kElements; ++e)
+            figures.bandesSeul[e] = saisis[kLigneTotal][e] > 0 ? saisis[kLigneTotal][e] + auDela[e] : 0;
         for (int n = 1; n <= kElements; ++n)
             SOCIETE.setInteger(societe::NBAUT, tapes[kLigneAutres][static_cast<size_t>(n - 1)], n);
         p.tapes = figures;
-        p.aTapes = p.aDate;
         p.autres = tapes[kLigneAutres];
         RecompteTableaux(SOCIETE, p, aujourdhui);
     }

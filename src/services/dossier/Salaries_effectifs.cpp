@@ -112,7 +112,7 @@ void changeEffectifs(const FichePersonne* avant, const FichePersonne* apres, con
                     plus(5);
             }
         const std::optional<EffectifsTapes> tapes = EffectifsTapesStockes(SOCIETE);
-        EcritEffectifs(SOCIETE, tapes ? *tapes : EffectifsTapes{{}, 0, date}, t, date);
+        EcritEffectifs(SOCIETE, tapes ? *tapes : EffectifsTapes::aLaDate(date), t, date);
     } else {
         PersonnelCompte p = ComptePersonnel(SOCIETE, CodeSocieteCourante, travail, travail);
         // The persons as they were before him.
@@ -122,13 +122,13 @@ void changeEffectifs(const FichePersonne* avant, const FichePersonne* apres, con
             if (!f)
                 continue;
             const int sens = f == apres ? -1 : 1;
-            Compte(avantLui, f->place(date), sens);
+            Compte(avantLui, PlaceTapee(p.tapes, *f), sens);
             Compte(entrees, f->inscrite(date), sens);
         }
         if (!p.stockes && (nouvelle || avant))
             p.tapes = EffectifsDesTableaux(SOCIETE, date, avantLui, entrees);
         if (avant && apres)
-            DeplaceBande(p.tapes, avant->place(date), apres->place(date), avantLui);
+            DeplaceBande(p.tapes, PlaceTapee(p.tapes, *avant), PlaceTapee(p.tapes, *apres), avantLui);
         RecompteTableaux(SOCIETE, p, travail);
     }
     SOCIETE.setText(societe::ETATFICHE, "E");

@@ -6,6 +6,7 @@
 #include "services/WinDev.h"
 #include "services/tables/KeptRecord.h"
 #include "services/dossier/MessagesErreur.h"
+#include "services/dossier/PyramideAges.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/HF.h"
 #include "services/tables/Champs.h"
@@ -51,13 +52,21 @@ std::string champFenetre(const std::string& champ, int longueur)
 
 bool VerifieTranchesAge()
 {
-    for (const CategorieEffectif& c : kCategories) {
+    // A row as the window showed it is the program's, saved as it is: only
+    // the rows the user changed are checked.
+    const TableauEffectifs montres = EffectifsALaDate(DateDuJour(0));
+    for (size_t l = 0; l < std::size(kCategories); ++l) {
+        const CategorieEffectif& c = kCategories[l];
         const std::string prefixe = std::string(c.tableau) + ",";
         int32_t tranches = 0;
-        for (int n = 2; n <= 7; ++n)
-            tranches += entierFenetre(prefixe + std::to_string(n));
+        bool change = false;
+        for (int n = 1; n <= 7; ++n) {
+            const int32_t valeur = entierFenetre(prefixe + std::to_string(n));
+            tranches += n > 1 ? valeur : 0;
+            change = change || valeur != montres[l][static_cast<size_t>(n - 1)];
+        }
         const int32_t total = entierFenetre(prefixe + "1");
-        if (tranches == 0 || tranches == total)
+        if (!change || tranches == 0 || tranches == total)
             continue;
         ExecuteWinDev(std::string("OuiNon,") + c.question);
         if (ValeurRetourWinDev == 1)
