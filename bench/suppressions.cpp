@@ -187,11 +187,20 @@ double supprimeAbsents(const fs::path& dossier, int n)
     return duree;
 }
 
-// The persons of the one company of the data folder.
+// The one company of the data folder.
 std::string societeImportee()
 {
     HLitPremier("SOCIETE", "CODSOC");
     return HEnDehors() ? std::string() : SOCIETE.keyText(1);
+}
+
+int personnesDe(const std::string& societe)
+{
+    int n = 0;
+    for (HLitRecherche("CLISOC", "CODSOC", societe); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == societe;
+         HLitSuivant("CLISOC", "CODSOC"))
+        ++n;
+    return n;
 }
 
 // Imports `fichier` into a data folder whose company (if any) it declares;
@@ -243,7 +252,7 @@ double partantsNon(const fs::path& dossier, int n, bool tapes)
     }
     importe(dossier, dossier / "avant.txt", "session1.txt");
     CodeSocieteCourante = societeImportee();
-    const int avant = static_cast<int>(personnes(false).size());
+    const int avant = personnesDe(CodeSocieteCourante);
     HLitRecherche("SOCIETE", "CODSOC", CodeSocieteCourante);
     SOCIETE.setText(societe::DATESIT, "20250630");
     HModifie("SOCIETE");
@@ -263,7 +272,7 @@ double partantsNon(const fs::path& dossier, int n, bool tapes)
     const double duree = importe(dossier, dossier / "apres.txt", "session2.txt");
     CodeSocieteCourante = societeImportee();
     DateTravail = "20250630";
-    const int apres = static_cast<int>(personnes(false).size());
+    const int apres = personnesDe(CodeSocieteCourante);
     HLitRecherche("SOCIETE", "CODSOC", CodeSocieteCourante);
     const PersonnelALaDate staff(DateDuJour(0));
     const int typees = staff.saisis()[3][0];

@@ -464,7 +464,8 @@ public:
         v.insert(std::upper_bound(v.begin(), v.end(), rang, [](long r, const Entree& x) { return r < x.rang; }),
                  std::move(e));
         rangs_[code] = {rang, std::move(cle)};
-        plusHaut_ = std::max(plusHaut_, ChaineEnEntier(Milieu(code, 3, 6)));
+        numeros_.insert(ChaineEnEntier(Milieu(code, 3, 6)));
+        liberes_.erase(ChaineEnEntier(Milieu(code, 3, 6)));
     }
 
     void oublie(const std::string& code)
@@ -475,6 +476,8 @@ public:
         std::vector<Entree>& v = parIdentite_[connu->second.second];
         v.erase(std::remove_if(v.begin(), v.end(), [&](const Entree& e) { return e.rang == connu->second.first; }),
                 v.end());
+        numeros_.erase(numeros_.find(ChaineEnEntier(Milieu(code, 3, 6))));
+        liberes_.insert(ChaineEnEntier(Milieu(code, 3, 6)));
         rangs_.erase(connu);
     }
 
@@ -494,8 +497,15 @@ public:
     // As NouveauCodeClient for the open company.
     std::string nouvelleCle() const
     {
-        // A code freed within the unit is never given again.
-        return CleClientApres(CodeSocieteCourante, plusHaut_);
+        // A code freed within the unit is never given again: the unit
+        // follows its persons by their codes.
+        int32_t plusHaut = numeros_.empty() ? 0 : std::max(0, *numeros_.rbegin());
+        if (!liberes_.empty())
+            plusHaut = std::max(plusHaut, *liberes_.rbegin());
+        for (int32_t n = 1; plusHaut >= 999999 && n <= 999999; ++n)
+            if (!numeros_.count(n) && !liberes_.count(n))
+                return CleClientApres(CodeSocieteCourante, n - 1);
+        return CleClientApres(CodeSocieteCourante, plusHaut);
     }
 
 private:
@@ -505,7 +515,8 @@ private:
     };
     std::unordered_map<std::string, std::vector<Entree>> parIdentite_;
     std::unordered_map<std::string, std::pair<long, std::string>> rangs_; // code -> rank, identity
-    int32_t plusHaut_ = 0;
+    std::multiset<int32_t> numeros_;
+    std::set<int32_t> liberes_; // the numbers of the codes freed
     long suivant_ = 0;
 };
 

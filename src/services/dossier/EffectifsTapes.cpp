@@ -12,6 +12,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
 #include <set>
 
 namespace {
@@ -42,7 +46,7 @@ bool dateComplete(std::string_view date)
 // each as above), when more than one the index of each row's date and of the
 // total typed alone's (1 to 3 bits each), then the five rows (the four rows of
 // persons and the total typed alone with its bands): the width of the row's
-// figures (4), then its 7 figures in that width.
+// figure (4), the figure, the width of its bands (4), then its 6 bands.
 constexpr size_t kOctets = 61;
 constexpr size_t kOctetsDonnees = 57;
 constexpr size_t kBitsDonnees = kOctetsDonnees * 8;
@@ -140,11 +144,12 @@ std::array<EffectifsTapes::Ligne, 5> lignesGardees(const EffectifsTapes& t)
     return l;
 }
 
-int largeur(const EffectifsTapes::Ligne& l)
+// The bits of the largest of elements [debut, fin) of `l`.
+int largeur(const EffectifsTapes::Ligne& l, size_t debut, size_t fin)
 {
     int n = 0;
-    for (int32_t v : l)
-        while (n < 15 && std::clamp(v, 0, kMaximum) >> n)
+    for (size_t e = debut; e < fin; ++e)
+        while (n < 15 && std::clamp(l[e], 0, kMaximum) >> n)
             ++n;
     return n;
 }
@@ -157,7 +162,7 @@ std::optional<std::array<uint8_t, kOctets>> version2(const EffectifsTapes& t, co
     const auto lignes = lignesGardees(t);
     size_t taille = 4 + 3 + 17 * dates.size() + 5 * static_cast<size_t>(largeurIndex(dates.size()));
     for (const auto& l : lignes)
-        taille += 4 + 7 * static_cast<size_t>(largeur(l));
+        taille += 8 + static_cast<size_t>(largeur(l, 0, 1)) + 6 * static_cast<size_t>(largeur(l, 1, kElements));
     if (taille > kBitsDonnees || dates.empty() || dates.size() > 5)
         return std::nullopt;
     std::array<uint8_t, kOctets> octets{};
@@ -168,12 +173,13 @@ std::optional<std::array<uint8_t, kOctets>> version2(const EffectifsTapes& t, co
         ecritDate(bits, d);
     for (size_t i : index)
         bits.ecrit(static_cast<uint32_t>(i), largeurIndex(dates.size()));
-    for (const auto& l : lignes) {
-        const int w = largeur(l);
-        bits.ecrit(static_cast<uint32_t>(w), 4);
-        for (int32_t v : l)
-            bits.ecrit(static_cast<uint32_t>(std::clamp(v, 0, kMaximum)), w);
-    }
+    for (const auto& l : lignes)
+        for (const auto& [debut, fin] : {std::pair<size_t, size_t>{0, 1}, {1, kElements}}) {
+            const int w = largeur(l, debut, fin);
+            bits.ecrit(static_cast<uint32_t>(w), 4);
+            for (size_t e = debut; e < fin; ++e)
+                bits.ecrit(static_cast<uint32_t>(std::clamp(l[e], 0, kMaximum)), w);
+        }
     return octets;
 }
 
@@ -436,11 +442,12 @@ std::optional<EffectifsTapes> EffectifsTapesStockes(const RecordBuffer& societe)
                 return std::nullopt;
         }
         std::array<EffectifsTapes::Ligne, 5> lignes{};
-        for (auto& l : lignes) {
-            const int w = static_cast<int>(bits.lit(4));
-            for (int32_t& n : l)
-                n = static_cast<int32_t>(bits.lit(w));
-        }
+        for (auto& l : lignes)
+            for (const auto& [debut, fin] : {std::pair<size_t, size_t>{0, 1}, {1, kElements}}) {
+                const int w = static_cast<int>(bits.lit(4));
+                for (size_t e = debut; e < fin; ++e)
+                    l[e] = static_cast<int32_t>(bits.lit(w));
+            }
         if (bits.position() > kBitsDonnees)
             return std::nullopt;
         std::copy(lignes.begin(), lignes.begin() + 4, t.lignes.begin());

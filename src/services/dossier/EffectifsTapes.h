@@ -126,8 +126,9 @@ bool RienDeTape(const RecordBuffer& societe);
 
 // The arrays of `societe` set to `effectifs` (the staff at `date`, which
 // becomes their date, field 89; NBAUT left as it is), and the figures kept
-// with them. Figures too large for the record's room (hundreds of persons in
-// most bands, typed at several dates) are kept at one date, the latest.
+// with them. Figures too large for the record's room at several dates (more
+// than a thousand persons in most bands of every row) are kept at one date,
+// the latest.
 void EcritEffectifs(RecordBuffer& societe, const EffectifsTapes& tapes, const TableauEffectifs& effectifs,
                     const std::string& date);
 

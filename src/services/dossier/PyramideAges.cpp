@@ -271,8 +271,7 @@ bool Ecrit_Pyramide()
         figures.dates[l] = aujourdhui;
         p.aTapes[l] = p.aDate[l];
     }
-    // Figures taken from arrays written without them are kept from now on.
-    if (change || !p.stockes) {
+    if (change) {
         // The total typed alone is no field of the window: what it left
         // beyond the persons stays.
         const EffectifsTapes::Ligne auDela = AuDelaDesLignes(figures, p.aTapes);
