@@ -628,3 +628,35 @@ TEST_F(EffectifsSaisisDADSUTest, ATotalTypedAloneInArraysWithoutRecordIsKeptFrom
         enregistreListe();
     }
 }
+
+// A total typed without bands, then a person entered who fills one of its
+// places: the pyramid shows a row whose bands do not add up to it, and saved
+// as shown asks nothing; a row the user changes so is asked about.
+TEST_F(EffectifsSaisisDADSUTest, ThePyramidsCheckAsksOnlyAboutTheRowsTheUserChanged)
+{
+    ajouteSociete("01000501", "NEGOCE DU RHONE");
+    CodeSocieteCourante = "01000501";
+    DateTravail = "20251231";
+    ScriptedRuntime& t = session("set NBNCAD,1=3\nanswer TF0\n");
+    AffichePyramide("HP");
+    EXPECT_NO_THROW(t.finish());
+    embauche("NOUVEAU", "20100101");
+    ASSERT_EQ(effectifs()[3][0], 3);
+    ASSERT_EQ(effectifs()[3][3], 1);
+
+    ScriptedRuntime& r = session("answer TF0\n");
+    AffichePyramide("HP");
+    EXPECT_NO_THROW(r.finish());
+    for (const std::string& l : r.log())
+        EXPECT_EQ(l.find("répartition par tranche d'âge"), std::string::npos) << l;
+    EXPECT_EQ(effectifs()[3][0], 3);
+
+    ScriptedRuntime& s = session("set NBNCAD,1=4\nanswer TF0\nyes\nanswer ESC\n");
+    AffichePyramide("HP");
+    EXPECT_NO_THROW(s.finish());
+    bool demande = false;
+    for (const std::string& l : s.log())
+        demande = demande || l.find("Le total des non cadres n'est pas égal") != std::string::npos;
+    EXPECT_TRUE(demande);
+    EXPECT_EQ(effectifs()[3][0], 3);
+}
