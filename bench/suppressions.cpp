@@ -13,6 +13,10 @@
 //   import timed whole: the goal is the first at most 3 times the second (the
 //   headcounts walk the persons once for the import, not once per leaver).
 // Each runs five times; the medians of the processor times are printed.
+// The leavers' « Non » deleted one by one, each a batch of its own walking
+// the persons (as before they joined the import's batch), measured beside
+// this one on this machine (8 processors, load 5): typed 6.83 s, not typed
+// 0.21 s (32x); in the import's batch: 0.18 s and 0.18 s.
 // The same deletions at commit 36e6d73b (one walk-free count per person, no
 // batch), measured beside this one on this machine (8 processors, load 4 to
 // 11): « Supprimer tous » 0.130 s and 0.363 s, 5,000 absents 0.380 s.
