@@ -150,15 +150,18 @@ std::string personnes(size_t n)
 }
 
 // The question replacing the local company `code` by the archive's, which
-// brings `archive` persons (unknown below 0): how many each has.
-std::string remplacementLocal(const std::string& qui, const std::string& code, long archive, bool lectureSeule)
+// brings `archive` persons (unknown below 0): how many each has, and what
+// each answer does (`ajoute`: « Non » adds the archive's as another
+// company, else imports nothing).
+std::string remplacementLocal(const std::string& qui, const std::string& code, long archive, bool lectureSeule, bool ajoute)
 {
     std::string t = lectureSeule ? "l'entreprise " + qui + " qui est déjà présente en local est en lecture seule"
                                  : "Une entreprise " + qui + " est déjà présente en local";
     t += ", avec " + personnes(personnesLocales(code));
     if (archive >= 0)
         t += " ; l'archive en apporte " + std::to_string(archive);
-    return t + ". Voulez-vous la remplacer ? « Oui » la remplace par celle de l'archive ; « Non » la garde et n'importe rien.";
+    return t + ". Voulez-vous la remplacer ? « Oui » la remplace par celle de l'archive ; « Non » la garde"
+        + (ajoute ? " et ajoute celle de l'archive comme une autre entreprise." : " et n'importe rien.");
 }
 
 // The rows of the import, in one unit of work: the target's old rows go, the
@@ -419,7 +422,7 @@ bool ImporteSociete(int32_t mode, const std::string& archiveDonnee, const Limite
         if (cible.code.empty() && ModeReseau != 1) {
             const std::string locale = societeLocale(nom, siret);
             if (!locale.empty()) {
-                QuestionQuiGarde(remplacementLocal(entreprise(nom, siret), locale, static_cast<long>(lecture.personnes()), false));
+                QuestionQuiGarde(remplacementLocal(entreprise(nom, siret), locale, static_cast<long>(lecture.personnes()), false, true));
                 if (ValeurRetourWinDev == 1) {
                     cible.code = locale;
                     cible.remplace = true;
@@ -471,7 +474,7 @@ int32_t DemandeRemplacementSociete(const std::string& nom, const std::string& si
     const std::string qui = entreprise(nom, siret);
     const std::string locale = societeLocale(nom, siret);
     if (!locale.empty()) {
-        QuestionQuiGarde(remplacementLocal(qui, locale, personnesArchive, verrou == "O"));
+        QuestionQuiGarde(remplacementLocal(qui, locale, personnesArchive, verrou == "O", false));
         if (ValeurRetourWinDev != 1)
             return -1;
         code = locale;

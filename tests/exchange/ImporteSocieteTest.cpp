@@ -192,7 +192,8 @@ TEST_F(ImporteSocieteTest, ALocalCompanyOfTheSameNameIsReplacedOnlyWhenTheUserSa
     // The question says how many persons each company has.
     EXPECT_TRUE(envoye(r.log(), "OUINON,Une entreprise [ATELIERS DUPONT (N° Siret :12345678900011) ] est déjà présente "
                                 "en local, avec 2 personnes ; l'archive en apporte 2. Voulez-vous la remplacer ? « Oui » la "
-                                "remplace par celle de l'archive ; « Non » la garde et n'importe rien."))
+                                "remplace par celle de l'archive ; « Non » la garde et ajoute celle de l'archive comme une "
+                                "autre entreprise."))
         << ::testing::PrintToString(r.log());
     EXPECT_EQ(CodeSocieteCourante, kCode);
     EXPECT_EQ(lignesDe(kTablesSocieteArchive[0], kCode),
@@ -321,7 +322,8 @@ TEST_F(ImporteSocieteTest, TheConfirmedSiretIsCheckedAndFindsTheLocalCompanyBlan
     EXPECT_NO_THROW(r.finish());
     EXPECT_TRUE(envoye(r.log(), "OUINON,Une entreprise [ATELIERS DUPONT (N° Siret :123 456 789 00011) ] est déjà présente "
                                 "en local, avec 2 personnes ; l'archive en apporte 2. Voulez-vous la remplacer ? « Oui » la "
-                                "remplace par celle de l'archive ; « Non » la garde et n'importe rien."))
+                                "remplace par celle de l'archive ; « Non » la garde et ajoute celle de l'archive comme une "
+                                "autre entreprise."))
         << ::testing::PrintToString(r.log());
     EXPECT_EQ(CodeSocieteCourante, kCode);
 }
