@@ -3028,6 +3028,8 @@ TEST_F(ImporteDADSUTest, OneIdentityRuleTellsTwinsAndSpellingsApart)
         std::map<std::string, Attendu> changes_; // a card's name and first name -> what it holds after
         std::vector<Attendu> ajoutes;
         bool caronPart = false; // CARON Marc leaves: « Non » deletes him
+        int reponse = 1; // to the « même personne » question
+        std::string absent = {}; // then offered for deletion, answered « Non »
     };
     const Cas cas[] = {
         {"twins under two NIRs", "", {{43, jumeau}}, "", {}, {}, {{"CARON Marc Antoine", 20000}}},
@@ -3058,6 +3060,16 @@ TEST_F(ImporteDADSUTest, OneIdentityRuleTellsTwinsAndSpellingsApart)
          {orthographe("JOLY Camille (DADS-U : « JOLY CaRille »)")},
          {},
          {}},
+        {"a damaged byte: CaRille for Camille, « Non »",
+         "",
+         {{106, "S30.G01.00.003,'CaRille'"}},
+         "« JOLY CaRille », née le ",
+         {},
+         {},
+         {{"JOLY CaRille", 33400}},
+         false,
+         2,
+         "JOLY Camille"},
         {"two twins the card may be",
          "",
          {{31, "S30.G01.00.003,'Marc Antoine'"}, {43, "S40.G28.05.029.001,'28900.00'" + bloc("1710269101299", "Marc Pierre", "01012025", "20000.00")}},
@@ -3100,15 +3112,17 @@ TEST_F(ImporteDADSUTest, OneIdentityRuleTellsTwinsAndSpellingsApart)
                 ASSERT_EQ(avant.size(), 20u);
                 boutonSansScript = 0;
                 ScriptedRuntime& r = importe(ecrit("identite.txt", exempleLignes(c.changes, fin)),
-                                             std::string("select TABLE2=~CANUTS\nanswer TF0\n") + (c.question.empty() ? "" : "box 1\n")
-                                                 + (oui ? "box 3\n" : "box 4\n"));
+                                             std::string("select TABLE2=~CANUTS\nanswer TF0\n")
+                                                 + (c.question.empty() ? "" : "box " + std::to_string(c.reponse) + "\n")
+                                                 + (c.absent.empty() ? "" : "no\n") + (oui ? "box 3\n" : "box 4\n"));
                 EXPECT_NO_THROW(r.finish());
                 for (const std::string& m : c.messages)
                     EXPECT_TRUE(contient(r.log(), m)) << m << "\n"
                                                       << ::testing::PrintToString(r.log());
-                // Nobody offered for deletion; the one question asked when
-                // first names differ otherwise.
-                EXPECT_TRUE(questions(r).empty()) << ::testing::PrintToString(r.log());
+                // Nobody offered for deletion but after the question asked
+                // when first names differ otherwise.
+                EXPECT_EQ(questions(r), c.absent.empty() ? std::vector<std::string>{} : std::vector<std::string>{questionAbsent(c.absent)})
+                    << ::testing::PrintToString(r.log());
                 const auto memePersonne = std::count_if(boites.begin(), boites.end(), [](const std::string& b) {
                     return b.find("est-ce la même personne ?") != std::string::npos;
                 });
