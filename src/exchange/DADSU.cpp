@@ -6,6 +6,7 @@
 #include "platform/process/NativePath.h"
 #include "platform/text/DateCalendaire.h"
 #include "platform/text/Encodage.h"
+#include "platform/text/Nombres.h"
 #include "services/BoiteMessage.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
@@ -44,9 +45,14 @@ std::string droite(const std::string& t)
     return NettoieChaine(t, 2);
 }
 
+// A name or first names folded: upper case, without accents (those of
+// capitals too: lower-cased first), a hyphen read as a blank, blanks
+// trimmed and single; its words kept apart.
 std::string norme(const std::string& t)
 {
-    return MajusculeSansAccent(NettoieChaine(t, 3));
+    std::string m = MajusculeSansAccent(Minuscule(t));
+    std::replace(m.begin(), m.end(), '-', ' ');
+    return NettoieChaine(m, 3);
 }
 
 // A name or first names of the file as a person's card keeps them (their
@@ -54,6 +60,14 @@ std::string norme(const std::string& t)
 std::string normeFiche(const std::string& t)
 {
     return t.size() <= kLongueurNomFiche ? norme(t) : norme(CoupeCaracteres(t, kLongueurNomFiche));
+}
+
+// A folded name or first names without their blanks: "Jean-Pierre", "JEAN
+// PIERRE" and "JeanPierre" are one.
+std::string serre(std::string t)
+{
+    std::erase(t, ' ');
+    return t;
 }
 
 bool ascii(std::string_view t)
@@ -879,6 +893,44 @@ private:
         v.erase(v.begin() + static_cast<std::ptrdiff_t>(gardees), v.end());
     }
 
+    // The year the company's block declares: its end's, else its start's
+    // (DDMMYYYY), else that of the latest end of a period.
+    static std::string anneeDeclaree(const XSociete& s)
+    {
+        for (const std::string* date : {&s.fin, &s.debut}) {
+            const std::string d = SupprimeEspaces(*date);
+            if (d.size() == 8 && QueDesChiffres(d))
+                return d.substr(4);
+        }
+        std::string fin;
+        for (const XSalarie& x : s.salaries)
+            for (const PeriodeDADSU& p : x.periodes)
+                if (p.fin.size() == 8)
+                    fin = std::max(fin, p.fin);
+        return fin.substr(0, 4);
+    }
+
+    // The employee's periods wholly outside the year declared, beside
+    // periods of that year, are left out, each kept in `periodesHorsAnnee`:
+    // their amount is another year's salary. An employee of no period of
+    // the year keeps his (a later hire, a leaver of before).
+    static void horsAnnee(XSociete& s, size_t i)
+    {
+        if (s.annee.size() != 4)
+            return;
+        const std::string premier = s.annee + "0101", dernier = s.annee + "1231";
+        std::vector<PeriodeDADSU>& v = s.salaries[i].periodes;
+        const auto dehors = [&](const PeriodeDADSU& p) {
+            return (p.fin.size() == 8 && p.fin < premier) || (p.debut.size() == 8 && p.debut > dernier && p.fin > dernier);
+        };
+        if (std::all_of(v.begin(), v.end(), dehors))
+            return;
+        for (const PeriodeDADSU& p : v)
+            if (dehors(p))
+                s.periodesHorsAnnee.push_back({i, p.ligne, p.debut, p.fin});
+        std::erase_if(v, dehors);
+    }
+
     // A company's block and its employees, named for the file's refusal.
     static std::string blocSociete(const XSociete& s)
     {
@@ -921,6 +973,7 @@ private:
         // salary of the year, every period of the employee taken together, is
         // bound as each amount is.
         s.ReunitIdentites();
+        s.annee = anneeDeclaree(s);
         for (size_t i = 0; i < s.salaries.size(); ++i) {
             XSalarie& x = s.salaries[i];
             uneFoisChaquePeriode(s, i);
@@ -931,6 +984,10 @@ private:
                     + " » (" + std::string(codeDe(Montant1)) + ")";
             if (x.anomalie.empty())
                 x.anomalie = refusFiche(x);
+            // An employee the file gives right keeps his periods of the
+            // year only.
+            if (x.anomalie.empty())
+                horsAnnee(s, i);
         }
         if (nommeSociete_) {
             d_.ligneCoupee += " ; " + blocSociete(s);
@@ -1191,7 +1248,7 @@ bool prenomsCompatibles(const std::string& a, const std::string& b)
 {
     const std::string& court = a.size() <= b.size() ? a : b;
     const std::string& entier = a.size() <= b.size() ? b : a;
-    return court == entier || (entier.compare(0, court.size(), court) == 0 && entier[court.size()] == ' ');
+    return serre(court) == serre(entier) || (entier.compare(0, court.size(), court) == 0 && entier[court.size()] == ' ');
 }
 
 // Where two blocks of one NIR part: "" when they are one person's (a name
@@ -1201,8 +1258,8 @@ std::string identitesDifferentes(const XSalarie& a, const XSalarie& b)
 {
     const std::string na = NettoieChaine(a.naissance, 3), nb = NettoieChaine(b.naissance, 3);
     const bool dates = !na.empty() && !nb.empty() && na != nb;
-    const std::string nomsA[] = {norme(a.nomNaissance), norme(a.nomUsage)};
-    const std::string nomsB[] = {norme(b.nomNaissance), norme(b.nomUsage)};
+    const std::string nomsA[] = {serre(norme(a.nomNaissance)), serre(norme(a.nomUsage))};
+    const std::string nomsB[] = {serre(norme(b.nomNaissance)), serre(norme(b.nomUsage))};
     const auto aucun = [](const std::string(&n)[2]) { return n[0].empty() && n[1].empty(); };
     bool commun = false;
     for (const std::string& x : nomsA)
@@ -1261,7 +1318,7 @@ void XSociete::AjouteSalarie(XSalarie x)
         // is compared with the first only.
         std::string ecart = identitesDifferentes(*deja, x);
         const bool complete = identiteComplete(x);
-        const std::string noms[] = {norme(x.nomNaissance), norme(x.nomUsage)};
+        const std::string noms[] = {serre(norme(x.nomNaissance)), serre(norme(x.nomUsage))};
         for (const std::string& nom : noms) {
             if (ecart.empty() || !complete || nom.empty())
                 continue;
@@ -1368,7 +1425,7 @@ void XSociete::ReunitIdentites()
             continue;
         // The name a card keeps: the usage name, else the birth name.
         const std::string& nom = normeFiche(x.nomUsage).empty() ? x.nomNaissance : x.nomUsage;
-        const auto [connu, nouveau] = premiers.emplace(CleIdentiteDADSU(nom, x.naissance) + '\n' + normeFiche(x.prenoms), i);
+        const auto [connu, nouveau] = premiers.emplace(CleIdentiteDADSU(nom, x.naissance) + '\n' + serre(normeFiche(x.prenoms)), i);
         XSalarie& p = salaries[connu->second];
         if (nouveau || p.nir == x.nir || std::find(p.autresNIR.begin(), p.autresNIR.end(), x.nir) != p.autresNIR.end())
             continue;
@@ -1457,25 +1514,48 @@ const XSalarie* XSociete::SalarieParNIR(const std::string& nir) const
 
 std::string CleIdentiteDADSU(const std::string& nom, const std::string& naissance)
 {
-    return normeFiche(nom) + '\n' + NettoieChaine(naissance, 3);
+    return serre(normeFiche(nom)) + '\n' + NettoieChaine(naissance, 3);
+}
+
+AccordIdentite AccordPrenomsDADSU(const std::string& prenomStocke, const std::string& prenoms)
+{
+    const std::string p = norme(prenomStocke), f = normeFiche(prenoms);
+    if (serre(p) == serre(f))
+        return AccordIdentite::Exact;
+    return !p.empty() && f.compare(0, p.size() + 1, p + " ") == 0 ? AccordIdentite::PremiersPrenoms : AccordIdentite::Aucun;
+}
+
+AccordIdentite AccordIdentiteDADSU(const std::string& nomStocke, const std::string& prenomStocke,
+                                   const std::string& naissanceStockee, const std::string& nom, const std::string& prenoms,
+                                   const std::string& naissance)
+{
+    const std::string n = serre(norme(nomStocke));
+    if (n.empty() || n != serre(normeFiche(nom)) || NettoieChaine(naissanceStockee, 3) != NettoieChaine(naissance, 3))
+        return AccordIdentite::Aucun;
+    return AccordPrenomsDADSU(prenomStocke, prenoms);
 }
 
 bool MemePersonneDADSU(const std::string& nomStocke, const std::string& prenomStocke, const std::string& naissanceStockee,
                        const std::string& nom, const std::string& prenoms, const std::string& naissance)
 {
-    const std::string p = norme(prenomStocke), f = normeFiche(prenoms);
-    const std::string n = norme(nomStocke);
-    return !n.empty() && n == normeFiche(nom)
-        && (p == f || (!p.empty() && f.compare(0, p.size() + 1, p + " ") == 0))
-        && NettoieChaine(naissanceStockee, 3) == NettoieChaine(naissance, 3);
+    return AccordIdentiteDADSU(nomStocke, prenomStocke, naissanceStockee, nom, prenoms, naissance) != AccordIdentite::Aucun;
 }
 
-bool XSociete::SalariePresent(const std::string& nom, const std::string& prenom, const std::string& naissance) const
+bool EcritAutrementDADSU(const std::string& stocke, const std::string& fichier)
+{
+    const std::string f = CoupeCaracteres(fichier, kLongueurNomFiche);
+    return NettoieChaine(stocke, 3) != NettoieChaine(f, 3) && serre(norme(stocke)) == serre(norme(f));
+}
+
+bool XSociete::SalariePresent(const std::string& nom, const std::string& prenom, const std::string& naissance,
+                              bool refuses) const
 {
     indexeIdentites();
     const auto [debut, fin] = parIdentite_.equal_range(CleIdentiteDADSU(nom, naissance));
     for (auto it = debut; it != fin; ++it) {
         const XSalarie& x = salaries[it->second];
+        if (refuses && x.EstValide())
+            continue;
         if (MemePersonneDADSU(nom, prenom, naissance, x.nomUsage, x.prenoms, x.naissance)
             || MemePersonneDADSU(nom, prenom, naissance, x.nomNaissance, x.prenoms, x.naissance))
             return true;

@@ -170,7 +170,9 @@ public:
     // An employee of that name (usage or birth name), first name (equal, or
     // the first words of its first names) and birth date; texts compared
     // without accents, in upper case, trimmed.
-    bool SalariePresent(const std::string& nom, const std::string& prenom, const std::string& naissance) const;
+    // `refuses`: among the employees refused for impossible data only.
+    bool SalariePresent(const std::string& nom, const std::string& prenom, const std::string& naissance,
+                        bool refuses = false) const;
     // An employee refused for impossible data who may be that person: two
     // of his name, first names and birth date, given right, agree (the third
     // may be the block's fault); or all agree where the file gives them
@@ -183,6 +185,17 @@ public:
     // The periods given again (same dates and amount) and counted once: the
     // employee's place in `salaries` and the line the period begins at.
     std::vector<std::pair<size_t, size_t>> periodesRepetees;
+    // The year the file declares for the company (YYYY): its declaration's
+    // end, else its start, else the latest end of a period; "" when none.
+    std::string annee;
+    // The periods lying wholly outside that year, left out: the employee's
+    // place in `salaries`, the line the period begins at, its start and end.
+    struct PeriodeHorsAnnee {
+        size_t salarie;
+        uint32_t ligne;
+        std::string debut, fin;
+    };
+    std::vector<PeriodeHorsAnnee> periodesHorsAnnee;
     // The blocks repeating one of an employee's line for line, counted once:
     // his place in `salaries` and the line the block begins at, in the
     // file's order.
@@ -324,12 +337,27 @@ void ControleDADSU(TDADSU& d);
 // The characters of a name or of first names a person's card keeps.
 inline constexpr size_t kLongueurNomFiche = 20;
 // What two identities must share for MemePersonneDADSU: the folded name (as
-// the card keeps it) and the trimmed birth date, as one text.
+// the card keeps it, without its blanks) and the trimmed birth date, as one
+// text.
 std::string CleIdentiteDADSU(const std::string& nom, const std::string& naissance);
-// One person: the file's name and first names taken as the card keeps them
-// (their first kLongueurNomFiche characters); names equal, first names
-// equal or the stored first name equal to the file's first words, birth
-// dates equal; accents folded, upper case, blanks trimmed.
+// The one rule telling a card's person from the file's employees, and one
+// employee's blocks under two NIRs: names and first names folded (case,
+// accents, a hyphen a blank, blanks apart), the file's taken as the card
+// keeps them (their first kLongueurNomFiche characters). The names and birth
+// dates equal, the first names equal (Exact) or the card's the first words
+// of the file's (PremiersPrenoms: "Jean" for "Jean Pierre"); else Aucun.
+enum class AccordIdentite { Aucun,
+                            PremiersPrenoms,
+                            Exact };
+AccordIdentite AccordIdentiteDADSU(const std::string& nomStocke, const std::string& prenomStocke,
+                                   const std::string& naissanceStockee, const std::string& nom, const std::string& prenoms,
+                                   const std::string& naissance);
+// The first names alone, as AccordIdentiteDADSU compares them.
+AccordIdentite AccordPrenomsDADSU(const std::string& prenomStocke, const std::string& prenoms);
+// AccordIdentiteDADSU is not Aucun.
 bool MemePersonneDADSU(const std::string& nomStocke, const std::string& prenomStocke,
                        const std::string& naissanceStockee, const std::string& nom, const std::string& prenoms,
                        const std::string& naissance);
+// The file's name or first names (as the card keeps them) are the card's
+// written otherwise: by case, accents, hyphens or blanks only.
+bool EcritAutrementDADSU(const std::string& stocke, const std::string& fichier);

@@ -203,6 +203,25 @@ std::string dateCourte(const std::string& date)
     return DateAvecSeparateur(date, "-", false);
 }
 
+// The periods outside the year the file declares, left out, each employee
+// named with their lines and dates; "" when none.
+std::string periodesHorsAnnee(const XSociete& s)
+{
+    const auto& v = s.periodesHorsAnnee;
+    if (v.empty())
+        return {};
+    std::string qui;
+    for (size_t i = 0; i < v.size() && i < kNomsMax; ++i)
+        qui += (i ? " ; " : "") + s.salaries[v[i].salarie].Designation() + ", ligne " + std::to_string(v[i].ligne) + ", du "
+            + (v[i].debut.empty() ? "?" : dateCourte(v[i].debut)) + " au " + (v[i].fin.empty() ? "?" : dateCourte(v[i].fin));
+    if (v.size() > kNomsMax)
+        qui += " et " + std::to_string(v.size() - kNomsMax) + " autres";
+    const bool un = v.size() == 1;
+    return (un ? std::string("1 période d'emploi est hors de l'année ") : std::to_string(v.size()) + " périodes d'emploi sont hors de l'année ")
+        + s.annee + " que déclare la DADS-U : " + (un ? "son montant n'est pas compté" : "leurs montants ne sont pas comptés")
+        + " dans le salaire de l'année. " + qui + ".";
+}
+
 // The open company's study date: its card's, else the working date; and its
 // agreement code.
 void etudeSociete(BilanDADSU& bilan)
@@ -508,6 +527,36 @@ public:
         return CleClientApres(CodeSocieteCourante, plusHaut);
     }
 
+    struct Candidat {
+        std::string code;
+        AccordIdentite accord;
+    };
+    // The persons the employee may be by the identity rule (his usage or
+    // birth name, first names, birth date), each once with his best accord,
+    // in their order.
+    std::vector<Candidat> candidats(const XSalarie& x) const
+    {
+        std::vector<Candidat> v;
+        for (const std::string* nom : {&x.nomUsage, &x.nomNaissance}) {
+            if (NettoieChaine(*nom, 3).empty())
+                continue;
+            const auto it = parIdentite_.find(CleIdentiteDADSU(*nom, x.naissance));
+            if (it == parIdentite_.end())
+                continue;
+            for (const Entree& e : it->second) {
+                const AccordIdentite a = AccordIdentiteDADSU(e.nom, e.prenom, e.naissance, *nom, x.prenoms, x.naissance);
+                if (a == AccordIdentite::Aucun)
+                    continue;
+                const auto deja = std::find_if(v.begin(), v.end(), [&](const Candidat& c) { return c.code == e.code; });
+                if (deja == v.end())
+                    v.push_back({e.code, a});
+                else
+                    deja->accord = std::max(deja->accord, a);
+            }
+        }
+        return v;
+    }
+
 private:
     struct Entree {
         long rang;
@@ -534,6 +583,15 @@ struct Passe {
     // Notes a person deleted for the headcounts of the unit, counted at its
     // end; without it, each deletion is a batch of its own.
     std::function<void(const RecordBuffer&)> noteSuppression;
+    // The person each employee of the file company is (apparie), when the
+    // whole file was matched at once; the persons so given; the employees
+    // who may be either of several persons (or a person either of them),
+    // not imported, and those persons, kept as they are.
+    bool apparie = false;
+    std::unordered_map<const XSalarie*, std::string> fiches;
+    std::set<std::string> fichesPrises;
+    std::set<const XSalarie*> jumeaux;
+    std::set<std::string> fichesGardees;
 
     explicit Passe(const TDADSU& d)
         : societe(societeDuFichier(d))
@@ -601,6 +659,60 @@ void nommeNIRsReunis(const XSociete& s, BilanDADSU& bilan)
             return t + ")";
         });
     }
+}
+
+// Which person of the dossier each employee of the file company is, the
+// whole file at once by the identity rule: first the pairs whose first names
+// agree wholly, then those where the person's are the first words of the
+// employee's, each pair taken when neither has another of its level left. An
+// employee who may be either of several persons, or a person either of
+// several employees, is no one's: those employees are left out and named,
+// those persons kept as they are.
+void apparie(Passe& passe, const PersonnesSociete& connus, BilanDADSU& bilan)
+{
+    passe.apparie = true;
+    struct Lien {
+        const XSalarie* x;
+        std::string code;
+        AccordIdentite accord;
+    };
+    std::vector<Lien> liens;
+    for (const XSalarie& x : passe.societe->salaries)
+        if (x.EstValide())
+            for (PersonnesSociete::Candidat& c : connus.candidats(x))
+                liens.push_back({&x, std::move(c.code), c.accord});
+    if (liens.empty())
+        return;
+    for (const AccordIdentite niveau : {AccordIdentite::Exact, AccordIdentite::PremiersPrenoms}) {
+        std::unordered_map<const XSalarie*, std::vector<const Lien*>> parSalarie;
+        std::unordered_map<std::string, std::vector<const Lien*>> parFiche;
+        for (const Lien& l : liens)
+            if (l.accord == niveau && !passe.fiches.count(l.x) && !passe.jumeaux.count(l.x) && !passe.fichesPrises.count(l.code)
+                && !passe.fichesGardees.count(l.code)) {
+                parSalarie[l.x].push_back(&l);
+                parFiche[l.code].push_back(&l);
+            }
+        for (const auto& [x, v] : parSalarie)
+            if (v.size() == 1 && parFiche[v.front()->code].size() == 1) {
+                passe.fiches.emplace(x, v.front()->code);
+                passe.fichesPrises.insert(v.front()->code);
+            }
+        const auto doute = [&](const std::vector<const Lien*>& v) {
+            for (const Lien* l : v) {
+                passe.jumeaux.insert(l->x);
+                passe.fichesGardees.insert(l->code);
+            }
+        };
+        for (const auto& [x, v] : parSalarie)
+            if (v.size() > 1)
+                doute(v);
+        for (const auto& [code, v] : parFiche)
+            if (v.size() > 1)
+                doute(v);
+    }
+    for (const XSalarie& x : passe.societe->salaries)
+        if (passe.jumeaux.count(&x))
+            bilan.jumeaux.ajoute([&x] { return nomDuSalarie(x); });
 }
 
 } // namespace
@@ -840,14 +952,20 @@ bool salaireSaisiGarde(const XSalarie& x, int64_t centimes, BilanDADSU& bilan)
 
 void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete& connus, BilanDADSU& bilan, Passe& passe)
 {
-    if (passe.ecartes.count(&x)) {
+    if (passe.ecartes.count(&x) || passe.jumeaux.count(&x)) {
         ++bilan.nonImportes;
         bilan.nonImportesNommes.push_back(nomDuSalarie(x));
         return;
     }
-    std::string code = connus.cherche(x.nomUsage, x.prenoms, x.naissance);
-    if (code.empty())
-        code = connus.cherche(x.nomNaissance, x.prenoms, x.naissance);
+    std::string code;
+    if (passe.apparie) {
+        if (const auto f = passe.fiches.find(&x); f != passe.fiches.end())
+            code = f->second;
+    } else {
+        code = connus.cherche(x.nomUsage, x.prenoms, x.naissance);
+        if (code.empty())
+            code = connus.cherche(x.nomNaissance, x.prenoms, x.naissance);
+    }
     const auto meme = passe.memes.find(&x);
     const bool pris = code.empty() && meme != passe.memes.end();
     if (pris)
@@ -929,8 +1047,23 @@ void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete&
         HLitRecherche("CLISOC", "CODCLISOC", CompleteChaine(code, 9) + CodeSocieteCourante);
     }
     CodePersonneCourante = CLISOC.text(clisoc::CODCLI);
-    CLISOC.setText(clisoc::NOM, CoupeCaracteres(x.nomUsage.empty() ? x.nomNaissance : x.nomUsage, 20));
-    CLISOC.setText(clisoc::PRENOM, CoupeCaracteres(x.prenoms, 20));
+    // A name or first names the file writes otherwise only by case, accents,
+    // hyphens or blanks, or first names the user took for the card's, stay
+    // as the card writes them; the file's named.
+    const std::string nomFichier = x.nomUsage.empty() ? x.nomNaissance : x.nomUsage;
+    const bool nomGarde = !nouveau && EcritAutrementDADSU(CLISOC.text(clisoc::NOM), nomFichier);
+    const bool prenomsGardes = !nouveau
+        && (EcritAutrementDADSU(CLISOC.text(clisoc::PRENOM), x.prenoms)
+            || (pris && AccordPrenomsDADSU(CLISOC.text(clisoc::PRENOM), x.prenoms) == AccordIdentite::Aucun));
+    if (nomGarde || prenomsGardes)
+        bilan.orthographes.ajoute([&] {
+            return NettoieChaine(NettoieChaine(CLISOC.text(clisoc::NOM), 3) + " " + NettoieChaine(CLISOC.text(clisoc::PRENOM), 3), 3)
+                + " (DADS-U : « " + nomDuSalarie(x) + " »)";
+        });
+    if (!nomGarde)
+        CLISOC.setText(clisoc::NOM, CoupeCaracteres(nomFichier, 20));
+    if (!prenomsGardes)
+        CLISOC.setText(clisoc::PRENOM, CoupeCaracteres(x.prenoms, 20));
     if (pris)
         naissanceGardee(x, bilan);
     else
@@ -1008,18 +1141,22 @@ void importeSalarie(TDADSU& d, const XSalarie& x, int& depart, PersonnesSociete&
 }
 
 // Whether the file's employee `x` is the dossier's person `nom`, born on
-// `naissance` (YYYYMMDD): 1 « Oui », 2 « Non », 0 the question closed.
-int32_t questionMemePersonne(const XSalarie& x, const std::string& nom, const std::string& naissance)
+// `naissance` (YYYYMMDD), of another birth date or (`prenoms`) of other
+// first names: 1 « Oui », 2 « Non », 3 « Ne rien changer » (the default
+// button) or 0 the question closed.
+int32_t questionMemePersonne(const XSalarie& x, const std::string& nom, const std::string& naissance, bool prenoms)
 {
     const std::string ne = x.sexe.empty() ? "né(e)" : "n" + AccordGenre(x.sexe, "é");
     return BoiteMessage("Question",
                         "La DADS-U déclare « " + nomDuSalarie(x) + " », " + ne + " le " + dateCourte(x.naissance)
                             + ", et le dossier a « " + nom + " », " + ne + " le " + dateCourte(naissance)
                             + " : est-ce la même personne ? « Oui » met à jour celle du dossier avec la DADS-U en gardant "
-                              "son code, sa date de naissance et ce qui a été saisi sur sa fiche ; « Non » importe le "
-                              "salarié de la DADS-U comme une autre personne ; fermer cette question garde la personne "
-                              "du dossier telle quelle et n'importe rien de ce salarié.",
-                        BoutonsOuiNon);
+                              "son code, "
+                            + (prenoms ? "ses prénoms" : "sa date de naissance")
+                            + " et ce qui a été saisi sur sa fiche ; « Non » importe le salarié de la DADS-U comme une autre "
+                              "personne ; « Ne rien changer » garde la personne du dossier telle quelle et n'importe rien "
+                              "de ce salarié.",
+                        BoutonsOuiNonRienChanger, 3);
 }
 
 // The question offering the persons absent from the file (code, name) for
@@ -1077,6 +1214,8 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule, BilanDADSU* bilanDemande)
     }
     if (const std::string repetes = blocsRepetes(*s); !repetes.empty())
         ExecuteWinDev("INFO," + repetes);
+    if (const std::string hors = periodesHorsAnnee(*s); !hors.empty())
+        ExecuteWinDev("INFO," + hors);
     nommeNIRsReunis(*s, bilan);
     // Persons no longer declared in any establishment of the SIREN in the
     // file. Directors are not declared in a DADS-U. A person the card says
@@ -1090,6 +1229,7 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule, BilanDADSU* bilanDemande)
     Passe passe(d);
     passe.noteSuppression = noteSuppression;
     PersonnesSociete connus;
+    apparie(passe, connus, bilan);
     const std::string siretFiche = siretDeLaFiche();
     std::vector<std::string> siretsFichier;
     for (const XSociete* e : passe.etablissements)
@@ -1111,10 +1251,18 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule, BilanDADSU* bilanDemande)
             if (CLISOC.text(clisoc::CATEGORIE) == "0")
                 return true;
             const std::string nom = CLISOC.text(clisoc::NOM), prenom = CLISOC.text(clisoc::PRENOM),
-                              naissance = CLISOC.text(clisoc::DateNaiss);
-            const auto declare = [&](const XSociete* e) { return e->SalariePresent(nom, prenom, naissance); };
-            if (std::any_of(passe.etablissements.begin(), passe.etablissements.end(), declare))
+                              naissance = CLISOC.text(clisoc::DateNaiss), code = CLISOC.text(clisoc::CODCLI);
+            // The file company declares the persons its employees are, and
+            // those of its refused employees; another establishment, those
+            // of an employee of it.
+            const auto declare = [&](const XSociete* e) { return e->SalariePresent(nom, prenom, naissance, e == passe.societe); };
+            if (passe.fichesPrises.count(code) || std::any_of(passe.etablissements.begin(), passe.etablissements.end(), declare))
                 return true;
+            const auto nomme = [&] { return NettoieChaine(NettoieChaine(nom, 3) + " " + NettoieChaine(prenom, 3), 3); };
+            if (passe.fichesGardees.count(code)) {
+                bilan.gardesAVerifier.ajoute(nomme);
+                return true;
+            }
             const std::string siret = siretDeclarant(CLISOC);
             // A salaried director may be declared by no file.
             const bool absent = !DirigeantSalarie(CLISOC.text(clisoc::CATEGORIE), CLISOC.text(clisoc::Dirigeant))
@@ -1135,26 +1283,61 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule, BilanDADSU* bilanDemande)
     std::unordered_multimap<std::string, const XSalarie*> parNom;
     if (!nonDeclares.empty())
         for (const XSalarie& x : passe.societe->salaries)
-            if (x.EstValide() && connus.cherche(x.nomUsage, x.prenoms, x.naissance).empty()
-                && connus.cherche(x.nomNaissance, x.prenoms, x.naissance).empty()) {
+            if (x.EstValide() && !passe.fiches.count(&x) && !passe.jumeaux.count(&x)) {
                 parNom.emplace(CleIdentiteDADSU(x.nomUsage, ""), &x);
                 if (CleIdentiteDADSU(x.nomNaissance, "") != CleIdentiteDADSU(x.nomUsage, ""))
                     parNom.emplace(CleIdentiteDADSU(x.nomNaissance, ""), &x);
             }
+    // The employees of the name and birth date of a person not declared, of
+    // other first names: each such person asked about, unless one of them
+    // may be either of several persons, or he either of several of them.
+    std::vector<std::vector<const XSalarie*>> autresPrenoms(nonDeclares.size());
+    std::unordered_map<const XSalarie*, size_t> personnesDe;
+    for (size_t i = 0; i < nonDeclares.size(); ++i) {
+        const NonDeclare& p = nonDeclares[i];
+        const auto [debut, finNom] = parNom.equal_range(CleIdentiteDADSU(p.nom, ""));
+        for (auto it = debut; it != finNom; ++it) {
+            const XSalarie& x = *it->second;
+            if (NettoieChaine(x.naissance, 3) == NettoieChaine(p.naissance, 3)
+                && std::find(autresPrenoms[i].begin(), autresPrenoms[i].end(), &x) == autresPrenoms[i].end()) {
+                autresPrenoms[i].push_back(&x);
+                ++personnesDe[&x];
+            }
+        }
+    }
+    std::set<const XSalarie*> douteux;
+    for (size_t i = 0; i < nonDeclares.size(); ++i)
+        for (const XSalarie* x : autresPrenoms[i])
+            if (autresPrenoms[i].size() > 1 || personnesDe[x] > 1)
+                douteux.insert(x);
+    for (const XSalarie& x : passe.societe->salaries)
+        if (douteux.count(&x)) {
+            passe.jumeaux.insert(&x);
+            bilan.jumeaux.ajoute([&x] { return nomDuSalarie(x); });
+        }
     std::vector<std::pair<std::string, std::string>> absents;
-    for (const NonDeclare& p : nonDeclares) {
+    for (size_t i = 0; i < nonDeclares.size(); ++i) {
+        const NonDeclare& p = nonDeclares[i];
         const XSalarie* meme = nullptr;
         const auto [debut, finNom] = parNom.equal_range(CleIdentiteDADSU(p.nom, ""));
         for (auto it = debut; it != finNom && !meme; ++it) {
             const XSalarie& x = *it->second;
-            if (!passe.memes.count(&x) && !passe.ecartes.count(&x)
+            if (!passe.memes.count(&x) && !passe.ecartes.count(&x) && !passe.jumeaux.count(&x)
                 && (MemePersonneDADSU(p.nom, p.prenom, x.naissance, x.nomUsage, x.prenoms, x.naissance)
                     || MemePersonneDADSU(p.nom, p.prenom, x.naissance, x.nomNaissance, x.prenoms, x.naissance)))
                 meme = &x;
         }
         const std::string nom = NettoieChaine(NettoieChaine(p.nom, 3) + " " + NettoieChaine(p.prenom, 3), 3);
+        const bool prenoms = !meme && autresPrenoms[i].size() == 1 && !douteux.count(autresPrenoms[i].front())
+            && !passe.memes.count(autresPrenoms[i].front()) && !passe.ecartes.count(autresPrenoms[i].front());
+        if (prenoms)
+            meme = autresPrenoms[i].front();
+        if (!meme && std::any_of(autresPrenoms[i].begin(), autresPrenoms[i].end(), [&](const XSalarie* x) { return douteux.count(x) > 0; })) {
+            bilan.gardesAVerifier.ajoute([&nom] { return nom; });
+            continue;
+        }
         if (meme) {
-            const int32_t reponse = questionMemePersonne(*meme, nom, SupprimeEspaces(p.naissance));
+            const int32_t reponse = questionMemePersonne(*meme, nom, SupprimeEspaces(p.naissance), prenoms);
             if (reponse == 1) {
                 passe.memes.emplace(meme, p.code);
                 continue;
@@ -1169,7 +1352,7 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule, BilanDADSU* bilanDemande)
             absents.emplace_back(p.code, nom);
     }
     if (!absents.empty()) {
-        ExecuteWinDev("OUINON," + questionAbsents(absents));
+        QuestionQuiGarde(questionAbsents(absents));
         if (ValeurRetourWinDev == 1)
             for (const auto& a : absents) {
                 if (!SupprimeSalarie(a.first, CodeSocieteCourante, noteSuppression)) {
@@ -1195,15 +1378,14 @@ void InsereSalariesDADSU(TDADSU& d, bool societeSeule, BilanDADSU* bilanDemande)
         for (const auto& p : bilan.partisDossier)
             qui.push_back(p.second);
         const bool un = qui.size() == 1;
-        ExecuteWinDev("OUINON,"
-                      + (un ? std::string("1 salarié du dossier a quitté la société avant la date de l'étude (")
-                            : std::to_string(qui.size()) + " salariés du dossier ont quitté la société avant la date de l'étude (")
-                      + dateCourte(bilan.dateEtude) + (un ? ") et n'en fait plus partie : " : ") et n'en font plus partie : ")
-                      + noms(qui)
-                      + (un ? ". Voulez-vous le supprimer du dossier ? « Oui » le supprime ; « Non » le garde, compté dans "
-                              "les effectifs et évalué comme présent à la date de l'étude."
-                            : ". Voulez-vous les supprimer du dossier ? « Oui » les supprime ; « Non » les garde, comptés "
-                              "dans les effectifs et évalués comme présents à la date de l'étude."));
+        QuestionQuiGarde((un ? std::string("1 salarié du dossier a quitté la société avant la date de l'étude (")
+                             : std::to_string(qui.size()) + " salariés du dossier ont quitté la société avant la date de l'étude (")
+                         + dateCourte(bilan.dateEtude) + (un ? ") et n'en fait plus partie : " : ") et n'en font plus partie : ")
+                         + noms(qui)
+                         + (un ? ". Voulez-vous le supprimer du dossier ? « Oui » le supprime ; « Non » le garde, compté dans "
+                                 "les effectifs et évalué comme présent à la date de l'étude."
+                               : ". Voulez-vous les supprimer du dossier ? « Oui » les supprime ; « Non » les garde, comptés "
+                                 "dans les effectifs et évalués comme présents à la date de l'étude."));
         if (ValeurRetourWinDev == 1)
             for (const auto& p : bilan.partisDossier) {
                 if (!SupprimeSalarie(p.first, CodeSocieteCourante, noteSuppression)) {
@@ -1422,9 +1604,9 @@ std::string ceQuiEstGarde(const BilanDADSU& b)
     std::string t;
     if (!b.questionsFermees.empty()) {
         const size_t n = b.questionsFermees.size();
-        t += n == 1 ? std::string(" La question « est-ce la même personne ? » ayant été fermée sans réponse, 1 salarié du "
-                                  "dossier est gardé tel quel et rien n'est importé du salarié de la DADS-U qui pourrait être lui : ")
-                    : " Les questions « est-ce la même personne ? » ayant été fermées sans réponse, " + std::to_string(n)
+        t += n == 1 ? std::string(" À la question « est-ce la même personne ? » répondue « Ne rien changer » ou fermée, 1 salarié "
+                                  "du dossier est gardé tel quel et rien n'est importé du salarié de la DADS-U qui pourrait être lui : ")
+                    : " Aux questions « est-ce la même personne ? » répondues « Ne rien changer » ou fermées, " + std::to_string(n)
                 + " salariés du dossier sont gardés tels quels et rien n'est importé des salariés de la DADS-U qui pourraient "
                   "être eux : ";
         t += noms(b.questionsFermees) + ".";
@@ -1557,6 +1739,21 @@ std::string identitesDADSU(const BilanDADSU& b)
                             : " Déclarés sous deux NIR dans l'année, " + std::to_string(b.nirsReunis.size())
                                  + " salariés sont comptés chacun comme une seule personne, leurs")
             + " périodes et " + (un ? "ses" : "leurs") + " montants réunis : " + noms(b.nirsReunis) + ".";
+    }
+    if (!b.orthographes.empty()) {
+        const bool un = b.orthographes.size() == 1;
+        t += " " + compte(b.orthographes.size(), "salarié du dossier", "salariés du dossier")
+            + (un ? ", que la DADS-U écrit autrement, est mis à jour en gardant le nom et les prénoms de sa fiche : "
+                  : ", que la DADS-U écrit autrement, sont mis à jour en gardant le nom et les prénoms de leur fiche : ")
+            + noms(b.orthographes) + ".";
+    }
+    if (!b.jumeaux.empty()) {
+        const bool un = b.jumeaux.size() == 1;
+        t += std::string(un ? " 1 salarié de la DADS-U n'est pas importé : il peut être l'une ou l'autre de plusieurs personnes"
+                            : " " + std::to_string(b.jumeaux.size())
+                                 + " salariés de la DADS-U ne sont pas importés : chacun peut être l'une ou l'autre de plusieurs "
+                                   "personnes")
+            + " de mêmes nom et date de naissance (des jumeaux ?), dans le dossier ou dans la DADS-U : " + noms(b.jumeaux) + ".";
     }
     if (!b.gardesAVerifier.empty()) {
         const bool un = b.gardesAVerifier.size() == 1;

@@ -98,7 +98,8 @@ struct BilanDADSU {
     };
     ListeCitee<NaissanceGardee> naissancesGardees;
     // Persons kept as they are, the question whether an employee of the file
-    // was them having been closed without an answer (nothing of him imported).
+    // was them answered « Ne rien changer » or closed (nothing of him
+    // imported).
     ListeCitee<std::string> questionsFermees;
     // Employees who left the imported establishment for another of the
     // company: not imported with it nor deleted; each named with where.
@@ -117,6 +118,15 @@ struct BilanDADSU {
     // (XSociete::SalariePeutEtre, or the same NIR): kept as they are,
     // neither updated nor offered for deletion.
     ListeCitee<std::string> gardesAVerifier;
+    // Persons the file declares with their name or first names written
+    // otherwise (case, accents, hyphens, blanks), or the user took for an
+    // employee of other first names: updated, their card's spelling kept;
+    // each named with the file's.
+    ListeCitee<std::string> orthographes;
+    // Employees who may be either of several persons of the dossier of their
+    // name and birth date (twins), or whom a person may be as well as another
+    // employee: not imported, named; those persons are kept to be checked.
+    ListeCitee<std::string> jumeaux;
 };
 
 // Loads and analyses the file of the reader and chooses its company

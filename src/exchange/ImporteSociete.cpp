@@ -131,6 +131,39 @@ std::string societeLocale(const std::string& nom, const std::string& siret)
     return {};
 }
 
+// The persons of the local company `code`.
+size_t personnesLocales(const std::string& code)
+{
+    const std::vector<uint8_t> garde = CLISOC.save();
+    size_t n = 0;
+    for (HLitRecherche("CLISOC", "CODSOC", code); !HEnDehors() && CLISOC.text(clisoc::CODSOC) == code;
+         HLitSuivant("CLISOC", "CODSOC"))
+        ++n;
+    CLISOC.restore(garde);
+    return n;
+}
+
+// "1 personne", "18 personnes", "0 personne".
+std::string personnes(size_t n)
+{
+    return std::to_string(n) + (n > 1 ? " personnes" : " personne");
+}
+
+// The question replacing the local company `code` by the archive's, which
+// brings `archive` persons (unknown below 0): how many each has, and what
+// each answer does (`ajoute`: « Non » adds the archive's as another
+// company, else imports nothing).
+std::string remplacementLocal(const std::string& qui, const std::string& code, long archive, bool lectureSeule, bool ajoute)
+{
+    std::string t = lectureSeule ? "l'entreprise " + qui + " qui est déjà présente en local est en lecture seule"
+                                 : "Une entreprise " + qui + " est déjà présente en local";
+    t += ", avec " + personnes(personnesLocales(code));
+    if (archive >= 0)
+        t += " ; l'archive en apporte " + std::to_string(archive);
+    return t + ". Voulez-vous la remplacer ? « Oui » la remplace par celle de l'archive ; « Non » la garde"
+        + (ajoute ? " et ajoute celle de l'archive comme une autre entreprise." : " et n'importe rien.");
+}
+
 // The rows of the import, in one unit of work: the target's old rows go, the
 // archive's come in under the target's code (a fresh one when it has none,
 // given back in `cible`). False, with everything rolled back, at the first
@@ -360,7 +393,7 @@ bool ImporteSociete(int32_t mode, const std::string& archiveDonnee, const Limite
     } else if (ModeReseau == 1 && !RepertoireServeur.empty() && fs::is_directory(nativePath(RepertoireServeur))) {
         ExecuteWinDev("Message,Test de l'existence de la société.");
         std::string code;
-        const int32_t r = DemandeRemplacementSociete(nom, siret, verrou, code);
+        const int32_t r = DemandeRemplacementSociete(nom, siret, verrou, code, static_cast<long>(lecture.personnes()));
         if (r < 0)
             return fin(false);
         if (r == 1 || r == 2) {
@@ -389,8 +422,7 @@ bool ImporteSociete(int32_t mode, const std::string& archiveDonnee, const Limite
         if (cible.code.empty() && ModeReseau != 1) {
             const std::string locale = societeLocale(nom, siret);
             if (!locale.empty()) {
-                ExecuteWinDev("OUINON,Une entreprise " + entreprise(nom, siret)
-                              + " est déjà présente en local. Voulez-vous la remplacer ?");
+                QuestionQuiGarde(remplacementLocal(entreprise(nom, siret), locale, static_cast<long>(lecture.personnes()), false, true));
                 if (ValeurRetourWinDev == 1) {
                     cible.code = locale;
                     cible.remplace = true;
@@ -436,17 +468,13 @@ bool ImporteSociete(int32_t mode, const std::string& archiveDonnee, const Limite
 }
 
 int32_t DemandeRemplacementSociete(const std::string& nom, const std::string& siret, const std::string& verrou,
-                                   std::string& code)
+                                   std::string& code, long personnesArchive)
 {
     code.clear();
     const std::string qui = entreprise(nom, siret);
     const std::string locale = societeLocale(nom, siret);
     if (!locale.empty()) {
-        if (verrou != "O")
-            ExecuteWinDev("OUINON,Une entreprise " + qui + " est déjà présente en local. Voulez-vous la remplacer ?");
-        else
-            ExecuteWinDev("OUINON,l'entreprise " + qui
-                          + " qui est déjà présente en local est en lecture seule. Voulez-vous la remplacer ?");
+        QuestionQuiGarde(remplacementLocal(qui, locale, personnesArchive, verrou == "O", false));
         if (ValeurRetourWinDev != 1)
             return -1;
         code = locale;
@@ -480,14 +508,17 @@ int32_t DemandeRemplacementSociete(const std::string& nom, const std::string& si
         ExecuteWinDev("INFO,L'entreprise " + qui + " est utilisée sur un autre poste : import annulé.");
         return -1;
     }
+    const std::string apporte = personnesArchive >= 0 ? " ; l'archive apporte " + personnes(static_cast<size_t>(personnesArchive)) : "";
     if (verrou != "O") {
-        ExecuteWinDev("OUINON,Une entreprise " + qui + " est déjà présente sur le serveur. Voulez-vous la remplacer ?");
+        QuestionQuiGarde("Une entreprise " + qui + " est déjà présente sur le serveur" + apporte
+                         + ". Voulez-vous la remplacer ? « Oui » la remplace par celle de l'archive ; « Non » la garde et "
+                           "n'importe rien.");
         if (ValeurRetourWinDev != 1)
             return -1;
         code = codeServeur;
         return 2;
     }
-    ExecuteWinDev("OUINON,l'entreprise " + qui + " est en lecture seule. Voulez-vous quand même l'importer ?");
+    QuestionQuiGarde("l'entreprise " + qui + " est en lecture seule" + apporte + ". Voulez-vous quand même l'importer ?");
     if (ValeurRetourWinDev != 1)
         return -1;
     code = codeServeur;

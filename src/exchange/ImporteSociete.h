@@ -13,9 +13,11 @@ class RecordBuffer;
 // 2: replace the server company, `code` the server's code; 3: present
 // nowhere, `code` empty; -1: refused (by the user, or the company is held by
 // another station), `code` empty. Closes every table on the way to the
-// server folder and back.
+// server folder and back. A question that replaces says how many persons
+// the archive brings (`personnesArchive`, when known) against the local
+// company's, and « Non » (which keeps) is its default button.
 int32_t DemandeRemplacementSociete(const std::string& nom, const std::string& siret, const std::string& verrou,
-                                   std::string& code);
+                                   std::string& code, long personnesArchive = -1);
 
 // Merges an archived person row (883 bytes) into the existing row held by
 // `courant` (the CLISOC buffer): the archived row keeps its own values except

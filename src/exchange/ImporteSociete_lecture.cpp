@@ -3,13 +3,18 @@
 #include "exchange/ArchiveDossier.h"
 #include "platform/process/NativePath.h"
 #include "services/Conversions.h"
+#include "services/FormatFrancais.h"
 #include "services/WinDev.h"
+#include "services/dossier/EffectifsTapes.h"
 #include "services/dossier/FichierEXT.h"
+#include "services/tables/Champs.h"
 #include "services/tables/Enregistrement.h"
 #include "services/tables/TraiteEnreg.h"
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <optional>
 #include <set>
 
 namespace import_societe {
@@ -83,6 +88,25 @@ bool refuse(std::string_view table, size_t rang, const std::string& quoi)
     return false;
 }
 
+// The persons the company row of an archive counts at least: in each of its
+// rows of persons (directors, cadres, articles 36, non cadres), its total
+// beyond the figure typed by hand. None when the row keeps no figures typed
+// (its arrays may be typed whole).
+size_t personnesComptees(const std::vector<uint8_t>& enreg)
+{
+    const std::vector<uint8_t> garde = SOCIETE.save();
+    SOCIETE.clear();
+    std::copy_n(enreg.begin(), std::min(enreg.size(), static_cast<size_t>(std::max(0, TailleEnreg("SOCIETE")))), SOCIETE.data());
+    size_t n = 0;
+    if (const std::optional<EffectifsTapes> tapes = EffectifsTapesStockes(SOCIETE)) {
+        const int lignes[] = {societe::NBDIR, societe::NBCAD, societe::NBART36, societe::NBNCAD};
+        for (size_t i = 0; i < std::size(lignes); ++i)
+            n += static_cast<size_t>(std::max<int32_t>(0, SOCIETE.integer(lignes[i], 1) - tapes->lignes[i][0]));
+    }
+    SOCIETE.restore(garde);
+    return n;
+}
+
 std::string sansNom(const std::string& personne)
 {
     return (EstVide(personne) ? std::string() : " (personne " + NettoieChaine(personne, 3) + ")") + " n'a pas de nom";
@@ -100,7 +124,75 @@ bool LectureArchive::verifie(bool nommees)
         }
         nombres_[table] = n;
     }
-    return longueursValides() && (!nommees || personnesNommees()) && ConventionsArchiveValides(*this);
+    return tablesCompletes() && longueursValides() && personnesDeLaSociete() && (!nommees || personnesNommees())
+        && ConventionsArchiveValides(*this);
+}
+
+size_t LectureArchive::personnes() const
+{
+    if (!ancienne())
+        return nombre("CLISOC");
+    size_t n = 0;
+    parcourt("CLIENT", [&](std::vector<uint8_t>& rec) {
+        n += litTexte(rec.data(), kOffsetTypeClient, 1) == "1";
+        return true;
+    });
+    return n;
+}
+
+// A table file the export always writes, missing, would leave its rows of
+// the dossier replaced by none. An archive without its company is said
+// apart; an older archive, with CLIENT.EXT, has other files.
+bool LectureArchive::tablesCompletes() const
+{
+    if (!present("SOCIETE") || present("CLIENT"))
+        return true;
+    std::vector<std::string> manquants;
+    for (const TableArchive& t : kTablesSocieteArchive)
+        if (!present(t.table))
+            manquants.push_back(fichierTable(t.table));
+    if (!present(kTableClisocArchive.table))
+        manquants.push_back(fichierTable(kTableClisocArchive.table));
+    if (manquants.empty())
+        return true;
+    ExecuteWinDev("ERREUR,L'archive est incomplète : il lui manque " + std::string(manquants.size() > 1 ? "les fichiers " : "le fichier ")
+                  + EnumerationFrancaise(manquants) + ", que l'export écrit toujours : import annulé.");
+    return false;
+}
+
+// A person row of another company would be left out, and the dossier
+// replaced by fewer persons than the archive's; so would an archive that
+// has lost some: the company's headcount, beyond what was typed by hand,
+// counts persons of its file.
+bool LectureArchive::personnesDeLaSociete() const
+{
+    if (ancienne() || nombre("SOCIETE") != 1)
+        return true;
+    std::vector<uint8_t> societe;
+    parcourt("SOCIETE", [&](std::vector<uint8_t>& rec) {
+        societe = rec;
+        return true;
+    });
+    const std::string numero = litTexte(societe.data(), kOffsetNumeroSociete, 6);
+    size_t rang = 0;
+    const bool valide = parcourt("CLISOC", [&](std::vector<uint8_t>& rec) {
+        ++rang;
+        const std::string code = litTexte(rec.data(), kTableClisocArchive.offsetSociete, kLongueurCodeSociete);
+        if (Milieu(code, 3, 6) == numero)
+            return true;
+        const std::string personne = NettoieChaine(litTexte(rec.data(), 0, kLongueurCodePersonne), 3);
+        return refuse("CLISOC", rang,
+                      (personne.empty() ? std::string() : " (personne " + personne + ")") + " est de l'entreprise « "
+                          + NettoieChaine(code, 3) + " », pas de celle de l'archive (numéro " + NettoieChaine(numero, 3) + ")");
+    });
+    if (!valide)
+        return false;
+    const size_t compte = personnesComptees(societe);
+    if (nombre("CLISOC") >= compte)
+        return true;
+    ExecuteWinDev("ERREUR,L'archive est incomplète : son entreprise compte au moins " + std::to_string(compte)
+                  + " personnes et le fichier CLISOC.EXT n'en a que " + std::to_string(nombre("CLISOC")) + " : import annulé.");
+    return false;
 }
 
 // A record cut or grown would come in as a row emptied of what the archive
@@ -108,12 +200,13 @@ bool LectureArchive::verifie(bool nommees)
 bool LectureArchive::longueursValides() const
 {
     // Older versions wrote shorter records, which read with their newer
-    // fields zero; no version wrote longer ones.
-    const bool ancienne = present("CLIENT");
+    // fields zero; no version wrote longer ones. Shorter person records
+    // come only beside the persons of CLIENT.EXT.
     for (const auto& [table, membre] : fichiers_) {
         LecteurEXT lecteur;
         if (nombre(table) == 0 || !lecteur.ouvre(dossier_ / membre, 0, true))
             continue;
+        const bool ancienne = table == kTableClisocArchive.table ? this->ancienne() : present("CLIENT");
         const int32_t taille = TailleEnreg(tableDesEnregistrements(table));
         const int32_t lue = lecteur.longueur() - 1;
         if (lue > taille || (lue < taille && !ancienne))

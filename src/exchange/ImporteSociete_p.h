@@ -46,12 +46,21 @@ public:
     LectureArchive(std::filesystem::path dossier, const std::vector<std::string>& ecrits);
 
     bool present(std::string_view table) const;
-    // Checks every file: a header of 8 digits giving a length of 2 to 8,192,
-    // whole records each behind a blank, of its table's size (an older
-    // archive, with CLIENT.EXT, may hold shorter ones), and with `nommees`
-    // every person named. False after "ERREUR,Fichier <TABLE>.EXT invalide :
-    // ...import annulé." (naming the record refused), or after the refusal of
-    // ConventionsArchiveValides.
+    // The archive is of the older layout: its persons are CLIENT records.
+    bool ancienne() const { return present("CLIENT") && nombre("CLIENT") > 0; }
+    // The persons the archive brings: its CLIENT persons (type "1") in the
+    // older layout, else its CLISOC records.
+    size_t personnes() const;
+    // Checks the archive whole: every table file the export always writes
+    // (SOCIETE, the company tables, CLISOC; an older archive, with
+    // CLIENT.EXT, has others); in every file a header of 8 digits giving a
+    // length of 2 to 8,192, whole records each behind a blank, of its table's
+    // size (an older archive may hold shorter ones, its persons only beside
+    // CLIENT persons); every person row of the archive's company; as many
+    // persons as the company's headcount says at least; and with `nommees`
+    // every person named. False after "ERREUR,..." saying what is wrong
+    // ("Fichier <TABLE>.EXT invalide : ..." naming the record refused), or
+    // after the refusal of ConventionsArchiveValides.
     bool verifie(bool nommees);
     // Records of a checked table (0 when its file is absent).
     size_t nombre(std::string_view table) const;
@@ -61,6 +70,8 @@ public:
 
 private:
     bool longueursValides() const;
+    bool tablesCompletes() const;
+    bool personnesDeLaSociete() const;
     bool personnesNommees() const;
 
     std::filesystem::path dossier_;
@@ -95,7 +106,7 @@ public:
     bool participations();
     bool revenus();
 
-    bool ancien() const { return lecture_.present("CLIENT"); }
+    bool ancien() const { return lecture_.ancienne(); }
     int ignorees() const { return ignorees_; }
     // The persons imported with a salary growth rate beyond what a person
     // means (TauxEvolutionPlausible), each "NAME First name : 130,00 %":

@@ -1,8 +1,8 @@
 #include "services/BoiteMessage.h"
 
-int32_t BoiteMessage(const std::string& titre, const std::string& message, uint16_t boutons)
+int32_t BoiteMessage(const std::string& titre, const std::string& message, uint16_t boutons, int32_t defaut)
 {
-    return showMessageBox(titre, message, boutons);
+    return showMessageBox(titre, message, boutons, defaut);
 }
 
 int32_t MessageInformation(const std::string& message)

@@ -12,7 +12,8 @@
 // runtime fits (platform/windows/MessageBox.h). Answers: the button number (1
 // to 4), 0 when the box was closed without a button.
 
-int32_t BoiteMessage(const std::string& titre, const std::string& message, uint16_t boutons);
+// `defaut`: the button Return answers (from 1).
+int32_t BoiteMessage(const std::string& titre, const std::string& message, uint16_t boutons, int32_t defaut = 1);
 // Title "Information", button "Ok".
 int32_t MessageInformation(const std::string& message);
 // Title "Information".

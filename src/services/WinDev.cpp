@@ -174,6 +174,13 @@ void ExecuteWinDev(std::string commande)
     retiensReponse(runtime.execute(envoyee), saisie);
 }
 
+void QuestionQuiGarde(const std::string& texte)
+{
+    const std::string envoyee = ReecritCommandeWinDev("OUINON," + texte);
+    WindowRuntime& runtime = runtimeDemarre();
+    retiensReponse(runtime.askKeeping(envoyee), false);
+}
+
 namespace {
 
 // Hands the runtime the row command `commande` (cut and rewritten as

@@ -22,6 +22,10 @@ extern uint64_t CommandesWinDev; // commands sent so far: a run that sent none h
 // command, and refreshes the answer variables. Taken by
 // value: a command built for the call is moved through, not copied.
 void ExecuteWinDev(std::string commande);
+// ExecuteWinDev of the question "OUINON,<texte>" whose « Non » keeps what
+// « Oui » would delete or replace: the box's default button (Return) is
+// « Non ». The same command text and answer variables.
+void QuestionQuiGarde(const std::string& texte);
 
 // ExecuteWinDev of a "Table,Ajoute,<table>=<line>" command (its verbs in any
 // case): the same command text reaches the runtime, cut and rewritten the

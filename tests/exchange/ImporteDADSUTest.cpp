@@ -31,6 +31,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -317,6 +318,39 @@ TEST(DADSULecture, OneNirInTwoBlocksIsOneEmployeeWithAllItsPeriods)
     vieux.lignes = LignesDADSU(deuxSocietes("V01X05"));
     AnalyseLignesDADSU(vieux);
     EXPECT_TRUE(vieux.societes[0].siret.empty());
+}
+
+// One identity rule: names and first names folded (case, accents, a hyphen
+// a blank, blanks apart), the card's first names the file's or their first
+// words, one birth date.
+TEST(DADSUIdentite, NamesAndFirstNamesAreComparedFolded)
+{
+    struct Cas {
+        const char *nomFiche, *prenomFiche, *nom, *prenoms, *naissance;
+        AccordIdentite accord;
+    };
+    const Cas cas[] = {
+        {"CARON", "Jean-Pierre", "CARON", "JEAN PIERRE", "19660202", AccordIdentite::Exact},
+        {"CARON", "Jean-Pierre", "CARON", "Jean  Pierre ", "19660202", AccordIdentite::Exact},
+        {"CARON", "JeanPierre", "CARON", "Jean-Pierre", "19660202", AccordIdentite::Exact},
+        {"CARON", "Hélène", "CARON", "HELENE", "19660202", AccordIdentite::Exact},
+        {"DELMAS", "Sophie", "DÉLMAS", "Sophie", "19660202", AccordIdentite::Exact},
+        {"LE GALL", "Yann", "LE-GALL", "Yann", "19660202", AccordIdentite::Exact},
+        {"CARON", "Jean", "CARON", "Jean-Pierre", "19660202", AccordIdentite::PremiersPrenoms},
+        {"CARON", "Marc", "CARON", "Marc Antoine", "19660202", AccordIdentite::PremiersPrenoms},
+        {"CARON", "Marc Antoine", "CARON", "Marc", "19660202", AccordIdentite::Aucun},
+        {"CARON", "Jean-Pierre", "CARON", "Jean", "19660202", AccordIdentite::Aucun},
+        {"JOLY", "Camille", "JOLY", "CaRille", "19660202", AccordIdentite::Aucun},
+        {"CARON", "Marc", "CARON", "Marc", "19660203", AccordIdentite::Aucun},
+        {"CARON", "Marc", "CARRON", "Marc", "19660202", AccordIdentite::Aucun},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.prenomFiche) + " / " + c.prenoms);
+        EXPECT_EQ(AccordIdentiteDADSU(c.nomFiche, c.prenomFiche, "19660202", c.nom, c.prenoms, c.naissance), c.accord);
+    }
+    EXPECT_TRUE(EcritAutrementDADSU("Jean-Pierre", "JEAN PIERRE"));
+    EXPECT_FALSE(EcritAutrementDADSU("Jean-Pierre", "Jean-Pierre "));
+    EXPECT_FALSE(EcritAutrementDADSU("Jean", "Jean Pierre"));
 }
 
 // Blocks of one NIR join when they name one person (a name in common, birth
@@ -2953,6 +2987,200 @@ TEST_F(ImporteDADSUTest, ANameLongerThanTheCardKeepsIsFoundAgainAsStored)
     }
 }
 
+// One identity rule tells the file's persons from the dossier's: twins under
+// two NIRs (one's first name the first word of the other's) are two
+// persons, whether the dossier holds one of them or neither and whoever
+// leaves or joins; a name or first names written otherwise only by case,
+// accents, hyphens or blanks are the card's person, updated and named, his
+// card's spelling kept; first names differing otherwise are asked about
+// (« Oui »); a block that may be either of two twins is refused by name and
+// the card kept; a period of the previous year is named and left out. In
+// each line end, with « Oui » then « Non » to the leavers, nobody is lost,
+// merged, doubled or offered for deletion.
+TEST_F(ImporteDADSUTest, OneIdentityRuleTellsTwinsAndSpellingsApart)
+{
+    const std::string code = exempleImporte();
+    ASSERT_FALSE(code.empty());
+    // CARON Marc's block: lines 29 (NIR) to 43 (his amount); his first
+    // names at line 31, his period's end at 40. DELMAS's name at line 45,
+    // JOLY Camille's first name at line 106.
+    const auto bloc = [](const std::string& nir, const std::string& prenom, const std::string& debut, const std::string& montant) {
+        return "\nS30.G01.00.001,'" + nir + "'\nS30.G01.00.002,'CARON'\nS30.G01.00.003,'" + prenom
+            + "'\nS30.G01.00.007,'1'\nS30.G01.00.009,'02021966'\nS40.G01.00.001,'" + debut
+            + "'\nS40.G01.00.003,'31122025'\nS40.G28.05.029.001,'" + montant + "'";
+    };
+    const std::string jumeau = "S40.G28.05.029.001,'28900.00'" + bloc("1710269101299", "Marc Antoine", "01012025", "20000.00");
+    const auto orthographe = [](const std::string& qui) {
+        return "1 salarié du dossier, que la DADS-U écrit autrement, est mis à jour en gardant le nom et les prénoms de sa "
+               "fiche : "
+            + qui + ".";
+    };
+    struct Attendu {
+        std::string nom;
+        double salaire;
+    };
+    struct Cas {
+        const char* nom;
+        std::string prenomCaron; // typed on CARON Marc's card before the import ("" none)
+        std::map<size_t, std::string> changes;
+        std::string question; // in the one « même personne » question, answered « Oui » ("" none asked)
+        std::vector<std::string> messages;
+        std::map<std::string, Attendu> changes_; // a card's name and first name -> what it holds after
+        std::vector<Attendu> ajoutes;
+        bool caronPart = false; // CARON Marc leaves: « Non » deletes him
+        int reponse = 1; // to the « même personne » question
+        std::string absent = {}; // then offered for deletion, answered « Non »
+    };
+    const Cas cas[] = {
+        {"twins under two NIRs", "", {{43, jumeau}}, "", {}, {}, {{"CARON Marc Antoine", 20000}}},
+        {"twins, one leaving on 30 June, the other joining on 1 July",
+         "",
+         {{40, "S40.G01.00.003,'30062025'"}, {43, "S40.G28.05.029.001,'14000.00'" + bloc("1710269101299", "Marc Antoine", "01072025", "15000.00")}},
+         "",
+         {},
+         {{"CARON Marc", {"CARON Marc", 14000}}},
+         {{"CARON Marc Antoine", 15000}},
+         true},
+        {"JEAN PIERRE for Jean-Pierre", "Jean-Pierre", {{31, "S30.G01.00.003,'JEAN PIERRE'"}}, "", {orthographe("CARON Jean-Pierre (DADS-U : « CARON JEAN PIERRE »)")}, {}, {}},
+        {"Jean Pierre for Jean-Pierre", "Jean-Pierre", {{31, "S30.G01.00.003,'Jean Pierre'"}}, "", {orthographe("CARON Jean-Pierre (DADS-U : « CARON Jean Pierre »)")}, {}, {}},
+        {"Jean for Jean-Pierre",
+         "Jean-Pierre",
+         {{31, "S30.G01.00.003,'Jean'"}},
+         "La DADS-U déclare « CARON Jean », né le 02-02-1966, et le dossier a « CARON Jean-Pierre », né le 02-02-1966 : est-ce la "
+         "même personne ? « Oui » met à jour celle du dossier avec la DADS-U en gardant son code, ses prénoms et ce qui a été "
+         "saisi sur sa fiche",
+         {orthographe("CARON Jean-Pierre (DADS-U : « CARON Jean »)")},
+         {},
+         {}},
+        {"DÉLMAS for DELMAS", "", {{45, "S30.G01.00.002,'DÉLMAS'"}}, "", {orthographe("DELMAS Sophie (DADS-U : « DÉLMAS Sophie »)")}, {}, {}},
+        {"a damaged byte: CaRille for Camille",
+         "",
+         {{106, "S30.G01.00.003,'CaRille'"}},
+         "« JOLY CaRille », née le ",
+         {orthographe("JOLY Camille (DADS-U : « JOLY CaRille »)")},
+         {},
+         {}},
+        {"a damaged byte: CaRille for Camille, « Non »",
+         "",
+         {{106, "S30.G01.00.003,'CaRille'"}},
+         "« JOLY CaRille », née le ",
+         {},
+         {},
+         {{"JOLY CaRille", 33400}},
+         false,
+         2,
+         "JOLY Camille"},
+        {"two twins the card may be",
+         "",
+         {{31, "S30.G01.00.003,'Marc Antoine'"}, {43, "S40.G28.05.029.001,'28900.00'" + bloc("1710269101299", "Marc Pierre", "01012025", "20000.00")}},
+         "",
+         {"2 salariés de la DADS-U ne sont pas importés : chacun peut être l'une ou l'autre de plusieurs personnes de mêmes nom et "
+          "date de naissance (des jumeaux ?), dans le dossier ou dans la DADS-U : CARON Marc Antoine, CARON Marc Pierre.",
+          "À vérifier : 1 salarié du dossier, qu'un bloc refusé de la DADS-U peut déclarer, est gardé tel quel, ni mis à jour ni "
+          "supprimé : CARON Marc."},
+         {},
+         {}},
+        {"a period of the previous year",
+         "",
+         {{43, "S40.G28.05.029.001,'28900.00'\nS40.G01.00.001,'01122024'\nS40.G01.00.003,'31122024'\nS40.G28.05.029.001,'2400.00'"}},
+         "",
+         {"INFO,1 période d'emploi est hors de l'année 2025 que déclare la DADS-U : son montant n'est pas compté dans le salaire "
+          "de l'année. CARON Marc (NIR 1710269101201), ligne 44, du 01-12-2024 au 31-12-2024."},
+         {},
+         {}},
+    };
+    const std::set<std::string> partis = {"HUET", "ROUX"};
+    const auto nomDe = [](const Personne& p) { return p.nom + " " + p.prenom; };
+    const auto ligne = [](const std::string& qui, double salaire) { return qui + " " + std::to_string(salaire); };
+    for (const Cas& c : cas)
+        for (const char* fin : {"\n", "\r\n", "\r"})
+            for (const bool oui : {true, false}) {
+                SCOPED_TRACE(std::string(c.nom) + (fin[0] == '\n' ? ", LF" : fin[1] ? ", CR LF"
+                                                                                    : ", CR")
+                             + (oui ? ", « Oui »" : ", « Non »"));
+                std::string caron;
+                for (const Personne& p : personnes(code))
+                    if (nomDe(p) == "CARON Marc")
+                        caron = p.code;
+                ASSERT_FALSE(caron.empty());
+                if (!c.prenomCaron.empty()) {
+                    HLitRecherche("CLISOC", "CODCLISOC", caron + code);
+                    CLISOC.setText(clisoc::PRENOM, c.prenomCaron);
+                    HModifie("CLISOC");
+                }
+                const std::vector<Personne> avant = personnes(code);
+                ASSERT_EQ(avant.size(), 20u);
+                boutonSansScript = 0;
+                ScriptedRuntime& r = importe(ecrit("identite.txt", exempleLignes(c.changes, fin)),
+                                             std::string("select TABLE2=~CANUTS\nanswer TF0\n")
+                                                 + (c.question.empty() ? "" : "box " + std::to_string(c.reponse) + "\n")
+                                                 + (c.absent.empty() ? "" : "no\n") + (oui ? "box 3\n" : "box 4\n"));
+                EXPECT_NO_THROW(r.finish());
+                for (const std::string& m : c.messages)
+                    EXPECT_TRUE(contient(r.log(), m)) << m << "\n"
+                                                      << ::testing::PrintToString(r.log());
+                // Nobody offered for deletion but after the question asked
+                // when first names differ otherwise.
+                EXPECT_EQ(questions(r), c.absent.empty() ? std::vector<std::string>{} : std::vector<std::string>{questionAbsent(c.absent)})
+                    << ::testing::PrintToString(r.log());
+                const auto memePersonne = std::count_if(boites.begin(), boites.end(), [](const std::string& b) {
+                    return b.find("est-ce la même personne ?") != std::string::npos;
+                });
+                EXPECT_EQ(memePersonne, c.question.empty() ? 0 : 1) << ::testing::PrintToString(boites);
+                if (!c.question.empty()) {
+                    EXPECT_TRUE(std::any_of(boites.begin(), boites.end(), [&](const std::string& b) { return b.find(c.question) != std::string::npos; }))
+                        << ::testing::PrintToString(boites);
+                }
+                // The persons as before, each under his code, but what the
+                // file changes and the leavers « Non » refuses; the persons
+                // added under new codes.
+                std::multiset<std::string> attendus, obtenus;
+                std::set<std::string> codes;
+                for (const Personne& p : avant) {
+                    codes.insert(p.code);
+                    if (!oui && (partis.count(p.nom) || (c.caronPart && p.code == caron)))
+                        continue;
+                    const auto change = c.changes_.find(nomDe(p));
+                    attendus.insert(p.code + " " + (change == c.changes_.end() ? ligne(nomDe(p), p.salaire) : ligne(change->second.nom, change->second.salaire)));
+                }
+                for (const Attendu& a : c.ajoutes)
+                    attendus.insert("nouveau " + ligne(a.nom, a.salaire));
+                const std::vector<Personne> apres = personnes(code);
+                for (const Personne& p : apres)
+                    obtenus.insert((codes.count(p.code) ? p.code : std::string("nouveau")) + " " + ligne(nomDe(p), p.salaire));
+                EXPECT_EQ(obtenus, attendus);
+                // The dossier back as the example makes it: the persons
+                // added gone, CARON's first name, the leavers and salaries.
+                for (const Personne& p : apres) {
+                    if (!codes.count(p.code)) {
+                        EXPECT_TRUE(SupprimeSalarie(p.code, code));
+                    }
+                }
+                if (!c.prenomCaron.empty()) {
+                    HLitRecherche("CLISOC", "CODCLISOC", caron + code);
+                    CLISOC.setText(clisoc::PRENOM, "Marc");
+                    HModifie("CLISOC");
+                }
+                if (!oui || !c.changes_.empty()) {
+                    ScriptedRuntime& r2 = importe(kExemple, "select TABLE2=~CANUTS\nanswer TF0\nbox 3\n");
+                    EXPECT_NO_THROW(r2.finish());
+                }
+            }
+    // Into an empty root, the twins are two new persons.
+    for (const char* fin : {"\n", "\r\n", "\r"}) {
+        videDossier();
+        ScriptedRuntime& r = importe(ecrit("jumeaux.txt", exempleLignes({{43, jumeau}}, fin)), "select TABLE2=~CANUTS\nanswer TF0\nbox 3\n");
+        EXPECT_NO_THROW(r.finish());
+        ASSERT_EQ(societes().size(), 1u);
+        std::multiset<std::string> caron;
+        for (const Personne& p : personnes(societes()[0]))
+            if (p.nom == "CARON")
+                caron.insert(ligne(nomDe(p), p.salaire));
+        EXPECT_EQ(caron, (std::multiset<std::string>{ligne("CARON Marc", 28900), ligne("CARON Marc Antoine", 20000)}));
+        EXPECT_TRUE(contient(r.log(), "salariés : 21 importés, 0 mis à jour")) << ::testing::PrintToString(r.log());
+    }
+}
+
 // Closes the next box the program shows as a person does, by its close
 // button (×) or by Escape; its text is kept.
 void fermeLaProchaineBoite(bool echap, std::string& texte)
@@ -2974,13 +3202,33 @@ void fermeLaProchaineBoite(bool echap, std::string& texte)
     });
 }
 
+// Answers the next box the program shows by Return, as a person does; its
+// text and its buttons' captions are kept.
+void entreeSurLaProchaineBoite(std::string& texte, std::vector<std::string>& boutons)
+{
+    QTimer::singleShot(0, [&texte, &boutons] {
+        auto* boite = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(boite, nullptr);
+        texte = boite->findChild<QLabel*>("message")->text().toStdString();
+        for (const QPushButton* b : boite->findChildren<QPushButton*>())
+            boutons.push_back(b->text().toStdString());
+        QKeyEvent touche(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(boite->focusWidget() ? boite->focusWidget() : boite, &touche);
+        if (QApplication::activeModalWidget() == boite) {
+            ADD_FAILURE() << "the box is still open";
+            boite->reject();
+        }
+    });
+}
+
 // A birth date corrected on the card: the file's person of that name and
 // first name is asked about once. « Oui » updates the card's person with
 // the file, his code, what was typed and the card's birth date kept, the
 // file's named; « Non » imports the file's as another person, and the
 // card's is only offered for deletion, the question saying what each answer
-// does; the question closed (×, Escape) keeps the card's person as he is,
-// imports nothing of that employee and names him.
+// does; « Ne rien changer », its default button (Return), or the question
+// closed (×, Escape) keeps the card's person as he is, imports nothing of
+// that employee and names him.
 TEST_F(ImporteDADSUTest, ABirthDateCorrectedOnTheCardIsAskedAboutOnce)
 {
     const auto fichier = [this](const char* nom, const char* montant) {
@@ -2993,15 +3241,20 @@ TEST_F(ImporteDADSUTest, ABirthDateCorrectedOnTheCardIsAskedAboutOnce)
     const std::string question = "La DADS-U déclare « BERTHIER Anne », né le 01-01-1965, et le dossier a « BERTHIER Anne », "
                                  "né le 01-01-1966 : est-ce la même personne ? « Oui » met à jour celle du dossier avec la "
                                  "DADS-U en gardant son code, sa date de naissance et ce qui a été saisi sur sa fiche ; « Non » "
-                                 "importe le salarié de la DADS-U comme une autre personne ; fermer cette question garde la "
+                                 "importe le salarié de la DADS-U comme une autre personne ; « Ne rien changer » garde la "
                                  "personne du dossier telle quelle et n'importe rien de ce salarié.";
     enum class Reponse { Oui,
                          Non,
+                         RienChanger,
+                         Entree,
                          Croix,
                          Echap };
-    for (const Reponse reponse : {Reponse::Oui, Reponse::Non, Reponse::Croix, Reponse::Echap}) {
-        const bool fermee = reponse == Reponse::Croix || reponse == Reponse::Echap;
+    for (const Reponse reponse : {Reponse::Oui, Reponse::Non, Reponse::RienChanger, Reponse::Entree, Reponse::Croix, Reponse::Echap}) {
+        const bool fenetre = reponse == Reponse::Croix || reponse == Reponse::Echap || reponse == Reponse::Entree;
+        const bool fermee = fenetre || reponse == Reponse::RienChanger;
         SCOPED_TRACE(reponse == Reponse::Oui ? "Oui" : reponse == Reponse::Non ? "Non"
+                         : reponse == Reponse::RienChanger                     ? "Ne rien changer"
+                         : reponse == Reponse::Entree                          ? "Return"
                          : reponse == Reponse::Croix                           ? "×"
                                                                                : "Escape");
         videDossier();
@@ -3017,14 +3270,22 @@ TEST_F(ImporteDADSUTest, ABirthDateCorrectedOnTheCardIsAskedAboutOnce)
 
         std::vector<std::string> textes;
         ScriptedRuntime* r2 = nullptr;
-        if (fermee) {
+        if (fenetre) {
             r2 = &script("expect window DADSU_IFC\nset directori2=" + second.string() + "\nanswer TF0\n");
             std::string texte;
-            fermeLaProchaineBoite(reponse == Reponse::Echap, texte);
+            std::vector<std::string> boutons;
+            if (reponse == Reponse::Entree)
+                entreeSurLaProchaineBoite(texte, boutons);
+            else
+                fermeLaProchaineBoite(reponse == Reponse::Echap, texte);
             ImporteDADSU(false);
             textes.push_back(texte);
+            if (reponse == Reponse::Entree) {
+                EXPECT_EQ(boutons, (std::vector<std::string>{"Oui", "Non", "Ne rien changer"}));
+            }
         } else {
-            r2 = &importe(second, reponse == Reponse::Oui ? "box 1\n" : "box 2\nno\n");
+            r2 = &importe(second, reponse == Reponse::Oui ? "box 1\n" : reponse == Reponse::Non ? "box 2\nno\n"
+                                                                                                : "box 3\n");
             textes = boites;
         }
         EXPECT_NO_THROW(r2->finish());
@@ -3053,8 +3314,8 @@ TEST_F(ImporteDADSUTest, ABirthDateCorrectedOnTheCardIsAskedAboutOnce)
         EXPECT_DOUBLE_EQ(SalaireExact(CLISOC), fermee ? 28000 : 29000);
         if (fermee) {
             EXPECT_NE(fin.find("salariés : 0 importé, 1 mis à jour, 1 non importé (BERTHIER Anne)."), std::string::npos) << fin;
-            EXPECT_NE(fin.find(" La question « est-ce la même personne ? » ayant été fermée sans réponse, 1 salarié du dossier "
-                               "est gardé tel quel et rien n'est importé du salarié de la DADS-U qui pourrait être lui : "
+            EXPECT_NE(fin.find(" À la question « est-ce la même personne ? » répondue « Ne rien changer » ou fermée, 1 salarié du "
+                               "dossier est gardé tel quel et rien n'est importé du salarié de la DADS-U qui pourrait être lui : "
                                "BERTHIER Anne."),
                       std::string::npos)
                 << fin;

@@ -7,6 +7,7 @@
 #include "platform/process/NativePath.h"
 #include "platform/windows/MessageBox.h"
 #include "services/Dates.h"
+#include "services/dossier/EffectifsTapes.h"
 #include "services/dossier/SalaireExact.h"
 #include "services/tables/Champs.h"
 #include "services/dossier/Reseau.h"
@@ -188,8 +189,12 @@ TEST_F(ImporteSocieteTest, ALocalCompanyOfTheSameNameIsReplacedOnlyWhenTheUserSa
                 EXPECT_EQ(c.find(t.table), std::string::npos) << c;
         }
     EXPECT_EQ(texteEtat(r.log()), "");
+    // The question says how many persons each company has.
     EXPECT_TRUE(envoye(r.log(), "OUINON,Une entreprise [ATELIERS DUPONT (N° Siret :12345678900011) ] est déjà présente "
-                                "en local. Voulez-vous la remplacer ?"));
+                                "en local, avec 2 personnes ; l'archive en apporte 2. Voulez-vous la remplacer ? « Oui » la "
+                                "remplace par celle de l'archive ; « Non » la garde et ajoute celle de l'archive comme une "
+                                "autre entreprise."))
+        << ::testing::PrintToString(r.log());
     EXPECT_EQ(CodeSocieteCourante, kCode);
     EXPECT_EQ(lignesDe(kTablesSocieteArchive[0], kCode),
               rekeye(kTablesSocieteArchive[0], archivees, kCode, "01", {}));
@@ -316,7 +321,10 @@ TEST_F(ImporteSocieteTest, TheConfirmedSiretIsCheckedAndFindsTheLocalCompanyBlan
     ASSERT_TRUE(ImporteSociete(-1, ""));
     EXPECT_NO_THROW(r.finish());
     EXPECT_TRUE(envoye(r.log(), "OUINON,Une entreprise [ATELIERS DUPONT (N° Siret :123 456 789 00011) ] est déjà présente "
-                                "en local. Voulez-vous la remplacer ?"));
+                                "en local, avec 2 personnes ; l'archive en apporte 2. Voulez-vous la remplacer ? « Oui » la "
+                                "remplace par celle de l'archive ; « Non » la garde et ajoute celle de l'archive comme une "
+                                "autre entreprise."))
+        << ::testing::PrintToString(r.log());
     EXPECT_EQ(CodeSocieteCourante, kCode);
 }
 
@@ -581,13 +589,53 @@ TEST_F(ImporteSocieteTest, ACutOrNamelessArchiveIsRefusedBeforeItReplacesTheDoss
     };
     std::string sansNom = bon.at("CLISOC.EXT");
     sansNom[8 + std::stoul(sansNom.substr(0, 8)) + 1 + 282] = '\0'; // the second person's name, emptied
+    // The second person of another company.
+    std::string autreSociete = bon.at("CLISOC.EXT");
+    const size_t longueur = std::stoul(autreSociete.substr(0, 8));
+    autreSociete[8 + longueur + 1 + kTableClisocArchive.offsetSociete + 1 + 6] = '9';
+    autreSociete[8 + longueur + 1 + kTableClisocArchive.offsetSociete + 1 + 7] = '9';
+    // Its first person only.
+    const std::string unePersonne = bon.at("CLISOC.EXT").substr(0, 8 + longueur);
+    // The company whose headcount, none of it typed, counts 3 persons.
+    std::string troisSalaries;
+    {
+        const std::string societe = bon.at("SOCIETE.EXT");
+        const std::vector<uint8_t> garde = SOCIETE.save();
+        SOCIETE.clear();
+        std::memcpy(SOCIETE.data(), societe.data() + 9, static_cast<size_t>(TailleEnreg("SOCIETE")));
+        TableauEffectifs effectifs{};
+        effectifs[3][0] = 3;
+        effectifs[5][0] = 3;
+        EffectifsTapes tapes;
+        tapes.date = "20250101";
+        EcritEffectifs(SOCIETE, tapes, effectifs, "20250101");
+        troisSalaries = fichierAttendu("SOCIETE", donneesDe("SOCIETE"));
+        SOCIETE.restore(garde);
+    }
     struct Cas {
         const char* nom;
         const char* membre;
         std::string octets;
         std::string message;
+        std::vector<std::string> retires = {}; // members left out
+        std::vector<Membre> ajouts = {};
     };
     const Cas cas[] = {
+        {"without its persons' file", "", "", "ERREUR,L'archive est incomplète : il lui manque le fichier CLISOC.EXT, que l'export écrit toujours : import annulé.", {"CLISOC.EXT"}},
+        {"without two company tables", "", "", "ERREUR,L'archive est incomplète : il lui manque les fichiers DIVSOC.EXT et EVASOC.EXT, que l'export écrit toujours : "
+                                               "import annulé.",
+         {"DIVSOC.EXT", "EVASOC.EXT"}},
+        {"persons a byte short beside an empty CLIENT.EXT", "CLISOC.EXT", recoupe(bon.at("CLISOC.EXT"), 688), "ERREUR,Fichier CLISOC.EXT invalide : son enregistrement 1 a 687 octets au lieu des 688 de la table CLISOC : "
+                                                                                                              "import annulé.",
+         {},
+         {{"CLIENT.EXT", "00000887"}}},
+        {"a person of another company", "CLISOC.EXT", autreSociete,
+         "ERREUR,Fichier CLISOC.EXT invalide : son enregistrement 2 (personne 010000021) est de l'entreprise « 01000099 », pas de "
+         "celle de l'archive (numéro 000001) : import annulé."},
+        {"fewer persons than its company counts", "CLISOC.EXT", unePersonne, "ERREUR,L'archive est incomplète : son entreprise compte au moins 3 personnes et le fichier CLISOC.EXT n'en a que 1 : "
+                                                                             "import annulé.",
+         {},
+         {}},
         {"persons cut to 169 bytes", "CLISOC.EXT", recoupe(bon.at("CLISOC.EXT"), 170),
          "ERREUR,Fichier CLISOC.EXT invalide : son enregistrement 1 a 169 octets au lieu des 688 de la table CLISOC : "
          "import annulé."},
@@ -604,9 +652,15 @@ TEST_F(ImporteSocieteTest, ACutOrNamelessArchiveIsRefusedBeforeItReplacesTheDoss
     const std::string avant = contenuBase(donnees.path() / HFFichierBase);
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
-        std::vector<Membre> m;
+        std::vector<Membre> m = c.ajouts;
         for (const auto& [nom, octets] : bon)
-            m.push_back({nom, nom == c.membre ? c.octets : octets});
+            if (std::find(c.retires.begin(), c.retires.end(), nom) == c.retires.end())
+                m.push_back({nom, nom == c.membre ? c.octets : octets});
+        // The persons fewer than the company's own count.
+        if (std::string(c.membre) == "CLISOC.EXT" && c.octets == unePersonne)
+            for (Membre& x : m)
+                if (x.nom == "SOCIETE.EXT")
+                    x.octets = troisSalaries;
         const fs::path archive = sorties.path() / "coupee.zip";
         archiveBrute(archive, m);
         // The user would confirm the company and say « Oui » to replacing
@@ -799,7 +853,9 @@ TEST_F(ImporteSocieteTest, InNetworkModeTheServerIndexIsAskedFirst)
     EXPECT_TRUE(ImporteSociete(-1, ""));
     EXPECT_NO_THROW(r2.finish());
     EXPECT_TRUE(envoye(r2.log(), "OUINON,Une entreprise [ATELIERS DUPONT (N° Siret :12345678900011) ] est déjà présente "
-                                 "sur le serveur. Voulez-vous la remplacer ?"));
+                                 "sur le serveur ; l'archive apporte 2 personnes. Voulez-vous la remplacer ? « Oui » la "
+                                 "remplace par celle de l'archive ; « Non » la garde et n'importe rien."))
+        << ::testing::PrintToString(r2.log());
     EXPECT_TRUE(fs::exists(serveur / "01" / "01000001.CXT"));
     EXPECT_TRUE(instantane()["SOCIETE"].empty()); // checked in: no longer local
 }

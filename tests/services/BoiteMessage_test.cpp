@@ -114,7 +114,8 @@ TEST(MessageBoxLayout, ButtonsAreCentredOnTheBoxThatFitsTheText)
         // Wide enough for its four buttons.
         {"for all", 779, 281, 17, 440, 137, {{"Oui", 1, 20}, {"Non", 2, 120}, {"Oui pour tous", 3, 240}, {"Non pour tous", 4, 340}}},
         {"for all, long message", 779, 401, 17, 501, 137, {{"Oui", 1, 50}, {"Non", 2, 150}, {"Oui pour tous", 3, 270}, {"Non pour tous", 4, 370}}},
-        {"unknown set", 3, 100, 17, 380, 137, {}},
+        {"yes, no and nothing changed", 3, 100, 17, 380, 137, {{"Oui", 1, 40}, {"Non", 2, 140}, {"Ne rien changer", 3, 240}}},
+        {"unknown set", 99, 100, 17, 380, 137, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -317,6 +318,7 @@ TEST_F(MessageBoxTest, TheWindowAnswersTheButtonClickedAndZeroWhenClosed)
         {"Annuler", 12, "Annuler", 2},
         {"Oui pour tous", 779, "Oui pour tous", 3},
         {"Non pour tous", 779, "Non pour tous", 4},
+        {"Ne rien changer", 3, "Ne rien changer", 3},
         {"no button, closed", 99, "", 0},
     };
     for (const Case& c : cases) {
@@ -328,13 +330,16 @@ TEST_F(MessageBoxTest, TheWindowAnswersTheButtonClickedAndZeroWhenClosed)
     }
 }
 
-TEST_F(MessageBoxTest, EnterAnswersWithTheButtonInFocusAtFirstTheFirstOne)
+// A question that can delete or replace makes the answer that keeps its
+// default: Enter answers it.
+TEST_F(MessageBoxTest, EnterAnswersWithTheButtonInFocusAtFirstTheDefaultOne)
 {
     struct Case {
         const char* name;
         uint16_t set;
         std::vector<Key> keys;
         int32_t answer;
+        int32_t defaut = 1;
     };
     const Case cases[] = {
         {"question, Enter: Oui", 11, {{Qt::Key_Return}}, 1},
@@ -344,11 +349,14 @@ TEST_F(MessageBoxTest, EnterAnswersWithTheButtonInFocusAtFirstTheFirstOne)
         {"information, Enter: Ok", 4, {{Qt::Key_Return}}, 1},
         {"Escape still closes", 12, {{Qt::Key_Escape}}, 0},
         {"no button: Enter answers nothing", 99, {{Qt::Key_Return}}, 0},
+        {"a question that keeps, Enter: Non", 11, {{Qt::Key_Return}}, 2, 2},
+        {"a question that keeps, Tab then Enter: Oui", 11, {{Qt::Key_Tab}, {Qt::Key_Return}}, 1, 2},
+        {"the same person?, Enter: Ne rien changer", 3, {{Qt::Key_Return}}, 3, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         pressOnBox(c.keys);
-        EXPECT_EQ(MessageInformationChoix("Voulez-vous importer ce salarié ?", c.set), c.answer);
+        EXPECT_EQ(BoiteMessage("Information", "Voulez-vous importer ce salarié ?", c.set, c.defaut), c.answer);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +19,7 @@
 #include <QWheelEvent>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -586,6 +588,30 @@ TEST_F(InteractiveSession, QuestionsAndMessagesGoThroughTheMessageBox)
                           "Erreur|Vous n'avez pas s\xC3\xA9lectionn\xC3\xA9"
                           "e d'entreprise !|4",
                       }));
+}
+
+// A question whose « Non » keeps what « Oui » would delete or replace:
+// Return answers « Non »; the plain question's Return still answers « Oui ».
+TEST_F(InteractiveSession, ReturnOnAQuestionThatKeepsAnswersNon)
+{
+    interactive();
+    setMessageBoxResponder({});
+    const auto entree = [] {
+        QTimer::singleShot(0, [] {
+            QWidget* boite = QApplication::activeModalWidget();
+            ASSERT_NE(boite, nullptr);
+            QKeyEvent touche(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(boite->focusWidget() ? boite->focusWidget() : boite, &touche);
+            if (QApplication::activeModalWidget() == boite)
+                static_cast<QDialog*>(boite)->reject();
+        });
+    };
+    entree();
+    QuestionQuiGarde("Voulez-vous les supprimer du dossier ?");
+    EXPECT_EQ(ValeurRetourWinDev, 0);
+    entree();
+    ExecuteWinDev("OUINON,Voulez-vous continuer ?");
+    EXPECT_EQ(ValeurRetourWinDev, 1);
 }
 
 TEST_F(InteractiveSession, EveryDescriptionBuildsItsForm)

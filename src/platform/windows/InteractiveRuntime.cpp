@@ -236,6 +236,14 @@ bool InteractiveRuntime::askYesNo(const std::string& question)
     return showMessageBox("Question", question, BoutonsOuiNon) == 1;
 }
 
+bool InteractiveRuntime::askYesNoKeeping(const std::string& question)
+{
+    if (ending_)
+        return false;
+    refreshCurrent();
+    return showMessageBox("Question", question, BoutonsOuiNon, 2) == 1;
+}
+
 void InteractiveRuntime::showMessage(const WindowMessage& message)
 {
     if (ending_)

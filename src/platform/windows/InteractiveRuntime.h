@@ -42,6 +42,7 @@ public:
 protected:
     std::string entryWait() override;
     bool askYesNo(const std::string& question) override;
+    bool askYesNoKeeping(const std::string& question) override;
     void showMessage(const WindowMessage& message) override;
     void showStatus(const std::string& texte) override;
     void processPending() override;

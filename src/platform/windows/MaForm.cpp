@@ -17,12 +17,13 @@
 namespace {
 
 // Enter answers the box with the button that has the focus, else with its
-// first button; Escape still closes it (answer 0).
+// default one; Escape still closes it (answer 0).
 class ClavierBoite : public QObject {
 public:
-    explicit ClavierBoite(QDialog& boite)
+    ClavierBoite(QDialog& boite, QPushButton* defaut)
         : QObject(&boite)
         , boutons_(boite.findChildren<QPushButton*>()) // in the order they were made: button 1 first
+        , defaut_(defaut)
     {
         boite.installEventFilter(this);
     }
@@ -37,7 +38,7 @@ protected:
             || (touche->modifiers() & ~Qt::KeypadModifier))
             return false;
         const QWidget* focus = static_cast<QDialog*>(parent())->focusWidget();
-        QPushButton* cible = boutons_.front();
+        QPushButton* cible = defaut_ ? defaut_ : boutons_.front();
         for (QPushButton* b : boutons_)
             if (b == focus)
                 cible = b;
@@ -47,6 +48,7 @@ protected:
 
 private:
     QList<QPushButton*> boutons_;
+    QPushButton* defaut_;
 };
 
 } // namespace
@@ -69,7 +71,7 @@ void TMaForm::Bouton2Click() { choisit(2); }
 void TMaForm::Bouton3Click() { choisit(3); }
 void TMaForm::Bouton4Click() { choisit(4); }
 
-int32_t afficheBoiteMessage(const std::string& titre, const std::string& message, uint16_t boutons)
+int32_t afficheBoiteMessage(const std::string& titre, const std::string& message, uint16_t boutons, int32_t defaut)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
         std::fprintf(stderr, "%s : %s\n", titre.c_str(), message.c_str());
@@ -124,8 +126,11 @@ int32_t afficheBoiteMessage(const std::string& titre, const std::string& message
     }
 
     void (TMaForm::*const clicks[])() = {&TMaForm::Bouton1Click, &TMaForm::Bouton2Click, &TMaForm::Bouton3Click, &TMaForm::Bouton4Click};
+    QPushButton* boutonDefaut = nullptr;
     for (const MessageBoxButton& b : layout.boutons) {
         auto* button = new QPushButton(QString::fromStdString(b.libelle), &window);
+        if (b.choix == defaut)
+            boutonDefaut = button;
         button->setAutoDefault(false);
         // Standard size; a caption too long for it widens the button, never
         // onto its neighbour 100 pixels further.
@@ -134,7 +139,10 @@ int32_t afficheBoiteMessage(const std::string& titre, const std::string& message
         QObject::connect(button, &QPushButton::clicked, &window, [&form, click = clicks[b.choix - 1]] { (form.*click)(); });
     }
 
-    new ClavierBoite(window);
+    new ClavierBoite(window, boutonDefaut);
+    // The default button has the focus, as the keyboard shows it.
+    if (boutonDefaut)
+        boutonDefaut->setFocus();
 
     // Above the window that asked, which the window manager never puts over it.
     tiensAuDessus(window, fenetreQuiDemande());

@@ -29,5 +29,6 @@ private:
 
 // Builds the box on a TMaForm, shows it modally and returns its answer.
 // Without a Qt application (a run with no display), the message goes to the
-// error output and the answer is 0.
-int32_t afficheBoiteMessage(const std::string& titre, const std::string& message, uint16_t boutons);
+// error output and the answer is 0. `defaut`: the button Return answers
+// (from 1) while no other has the focus.
+int32_t afficheBoiteMessage(const std::string& titre, const std::string& message, uint16_t boutons, int32_t defaut = 1);

@@ -40,6 +40,9 @@ void placeBoutons(MessageBoxLayout& layout, uint16_t boutons)
     case BoutonsIgnorerAnnuler:
         layout.boutons = {{"Ignorer", 1, w - 70}, {"Annuler", 2, w + 20}};
         break;
+    case BoutonsOuiNonRienChanger:
+        layout.boutons = {{"Oui", 1, w - 150}, {"Non", 2, w - 50}, {"Ne rien changer", 3, w + 50}};
+        break;
     case BoutonsOuiNonPourTous:
         layout.boutons = {{"Oui", 1, w - 200}, {"Non", 2, w - 100}, {"Oui pour tous", 3, w + 20}, {"Non pour tous", 4, w + 120}};
         break;
@@ -325,9 +328,9 @@ std::string messageAffiche(const std::string& message)
     return affiche;
 }
 
-int32_t showMessageBox(const std::string& titre, const std::string& message, uint16_t boutons)
+int32_t showMessageBox(const std::string& titre, const std::string& message, uint16_t boutons, int32_t defaut)
 {
     if (responder())
         return responder()(titre, message, boutons);
-    return afficheBoiteMessage(titre, message, boutons);
+    return afficheBoiteMessage(titre, message, boutons, defaut);
 }

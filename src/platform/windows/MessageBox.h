@@ -18,8 +18,12 @@ constexpr uint16_t BoutonsOkAnnuler = 12; // "Ok", "Annuler"
 constexpr uint16_t BoutonsOuiNon = 11; // "Oui", "Non"
 constexpr uint16_t BoutonsIgnorerAnnuler = 80; // "Ignorer", "Annuler"
 constexpr uint16_t BoutonsOuiNonPourTous = 779; // "Oui", "Non", "Oui pour tous", "Non pour tous"
+// "Oui", "Non", "Ne rien changer" (the yes/no/cancel set, its third button
+// saying what it does).
+constexpr uint16_t BoutonsOuiNonRienChanger = 3;
 
-int32_t showMessageBox(const std::string& titre, const std::string& message, uint16_t boutons);
+// `defaut`: the button Return answers (from 1), unless another has the focus.
+int32_t showMessageBox(const std::string& titre, const std::string& message, uint16_t boutons, int32_t defaut = 1);
 
 // Answers the box instead of a window: the scripted runtime (its "box N"
 // instruction) and tests set one. An empty function puts the window back.

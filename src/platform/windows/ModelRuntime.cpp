@@ -45,6 +45,18 @@ void ModelRuntime::noteBox(const std::string& titre, const std::string& message)
     model_.addMessage(titre, message);
 }
 
+RuntimeAnswer ModelRuntime::askKeeping(const std::string& commande)
+{
+    if (!commenceParNom(commande, "OUINON,") && !memeNom(commande, "OUINON"))
+        return execute(commande);
+    logCommand(commande);
+    const CommandParts p = splitCommand(commande, 1);
+    RuntimeAnswer a = model_.apply("ECRAN,COURANT");
+    flushLog();
+    a.valeur = askYesNoKeeping(p.rest) ? 1 : 0;
+    return a;
+}
+
 RuntimeAnswer ModelRuntime::execute(const std::string& commande)
 {
     logCommand(commande);

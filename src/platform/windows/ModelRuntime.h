@@ -18,6 +18,7 @@ public:
     explicit ModelRuntime(std::filesystem::path descriptions);
 
     RuntimeAnswer execute(const std::string& commande) override;
+    RuntimeAnswer askKeeping(const std::string& commande) override;
     // Logged as execute logs it; the line goes into the model's table.
     RuntimeAnswer addTableRow(const std::string& commande, std::string_view table, std::string_view ligne) override;
 
@@ -46,6 +47,9 @@ protected:
     virtual std::string entryWait() = 0;
     // The user answers a yes/no question.
     virtual bool askYesNo(const std::string& question) = 0;
+    // The same, « Non » being the default button (askKeeping); as askYesNo
+    // unless the runtime shows buttons.
+    virtual bool askYesNoKeeping(const std::string& question) { return askYesNo(question); }
     // An information or error message ("INFO", "ERREUR") was shown.
     virtual void showMessage(const WindowMessage&) { }
     // A status-line text ("MESSAGE,") was shown.

@@ -33,6 +33,10 @@ public:
     {
         return execute(commande);
     }
+    // A yes/no question "OUINON,<text>" whose « Non » keeps what « Oui » would
+    // delete or replace: its default button (Return) is « Non ». The default
+    // asks as execute does.
+    virtual RuntimeAnswer askKeeping(const std::string& commande) { return execute(commande); }
     virtual void stop() { }
     // A line for the command log from the system's own windows (the wait
     // window): it needs no answer and is not a window command.
