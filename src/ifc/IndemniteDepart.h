@@ -260,6 +260,15 @@ bool ValorisePasses(size_t nombre, const std::function<int(size_t rang)>& passe,
 // The ceiling of the study year (AnneeParametres) that the agreement rules
 // use, read from PLAFSECU (ContexteValorisationIFC::plafondEtude in a run).
 double PlafondEtudeIFC();
+// The year whose ceiling PLAFSECU gives for `annee`: that year when it holds
+// its row, else the last year it holds.
+int AnneePlafondSecuIFC(int annee);
+// Said wherever the IFC figures of the study year `annee` are printed: empty
+// when that year has rules of its own (the statements' rules, which give the
+// charges, and its ceiling, on which the exemption of an indemnity and the
+// agreements' rules are reckoned), else « règles de AAAA appliquées »
+// naming the year applied (each, when they differ).
+std::string MentionReglesIFC(int annee);
 
 // Sends `avertissements` (if any: the warnings of a valuation, each naming a
 // person) in one "INFO," message and empties them.

@@ -801,6 +801,17 @@ std::string PhraseIndemnitesCalculeesIFC(const std::array<bool, 4>& retenues)
     return PhraseIndemnitesCalculeesIFC(retenues, NonEvaluesIFC::lus());
 }
 
+std::string AvecReglesAppliqueesIFC(std::string phrase)
+{
+    const std::string mention = MentionReglesIFC(ChaineEnEntier(AnneeParametres));
+    if (mention.empty())
+        return phrase;
+    const bool point = !phrase.empty() && phrase.back() == '.';
+    if (point)
+        phrase.pop_back();
+    return phrase + " (" + mention + ")" + (point ? "." : "");
+}
+
 std::vector<int32_t> OrdreSalariesIFC(std::span<const EntreeIFC> entrees)
 {
     const size_t n = entrees.size();

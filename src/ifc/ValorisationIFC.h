@@ -174,6 +174,10 @@ std::string ExclusValorisationIFC(const std::array<bool, 4>& retenues);
 // alone and nobody is entered in those categories.
 std::string PhraseIndemnitesCalculeesIFC(const std::array<bool, 4>& retenues, const NonEvaluesIFC& nonEvalues);
 std::string PhraseIndemnitesCalculeesIFC(const std::array<bool, 4>& retenues);
+// The sentence `phrase` of an IFC table with, before its final full stop,
+// which year's rules it applies when the study year (AnneeParametres) has
+// none of its own (MentionReglesIFC): « … (règles de 2026 appliquées). ».
+std::string AvecReglesAppliqueesIFC(std::string phrase);
 
 // Sorts entries 1 to NbSalariesIFC: by AnneeDepart when AffichageSyntheseIFC
 // is set, else by Nom, compared by their Windows-1252 character codes, equal

@@ -619,7 +619,7 @@ TEST(EtudeExemple, AStudyWhoseValuationGaveNoFigureIsNotPrinted)
     IFC_REQUIRE_TOOL("pdftotext");
     const Sortie t = execute("pdftotext", {"-layout", q(pdf), "-"}, 60000);
     ASSERT_EQ(t.status, 0) << t.err;
-    EXPECT_TRUE(imprime(t.out, "258335"));
+    EXPECT_TRUE(imprime(t.out, "278206"));
 }
 
 // The study date typed in the main menu (30/06/2026): on the writable
@@ -659,10 +659,10 @@ TEST(EtudeExemple, AStudyDateTypedOnAReadOnlyCompanyIsSaidAndTheValuationIsAtThe
     const Vu lectureSeule = joueCopie("lectureseule", "UPDATE SOCIETE SET LECTSEULE = 'O'");
     EXPECT_EQ(ecriture.messages, 0);
     EXPECT_EQ(ecriture.date, "20260630");
-    EXPECT_NE(ecriture.passif, "258335");
+    EXPECT_NE(ecriture.passif, "278206");
     EXPECT_EQ(lectureSeule.messages, 1);
     EXPECT_EQ(lectureSeule.date, "20251231");
-    EXPECT_EQ(lectureSeule.passif, "258335");
+    EXPECT_EQ(lectureSeule.passif, "278206");
 }
 
 // The example's root on a disk with room to open its data but not to write:
@@ -1328,7 +1328,7 @@ TEST(EtudeExemple, EachTotalAddsTheRoundedAmountsOfItsColumn)
     EXPECT_EQ(solution.at(1), somme("IFC_SOL_IFC", 1));
     EXPECT_EQ(solution.at(2), somme("IFC_SOL_IFC", 2));
     EXPECT_EQ(solution.at(3), solution.at(0) + somme("IFC_SOL_IFC", 4));
-    EXPECT_EQ(solution.at(1), 678760);
+    EXPECT_EQ(solution.at(1), 730971);
 
     // The study's plan: its « Coût » row prints the window's totals.
     const Sortie t = execute("pdftotext", {"-layout", q(dir.path() / "etude-ifc.pdf"), "-"}, 60000);
@@ -1819,7 +1819,7 @@ TEST(EtudeExemple, TheSameDADSUAgainKeepsTheAgreementCopyAndTheLiability)
     const std::vector<std::string> avant(log.begin(), import), apres(import, log.end());
     const std::string passifCopie = montre(avant, "IFC2_IFC", "TOTAL,3");
     ASSERT_FALSE(passifCopie.empty());
-    EXPECT_NE(passifCopie, "258335");
+    EXPECT_NE(passifCopie, "278206");
     EXPECT_EQ(montre(apres, "IFC2_IFC", "TOTAL,3"), passifCopie);
     const auto fin = std::find_if(apres.begin(), apres.end(),
                                   [](const std::string& l) { return l.rfind("INFO,Import de la DADS-U terminé", 0) == 0; });
