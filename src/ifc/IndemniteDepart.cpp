@@ -113,6 +113,7 @@ void PrepareSalarieIFC(SalarieIFC& s, const std::string& personne, double rubriq
                        std::vector<std::string>* avertissements)
 {
     s.modifie = false;
+    s.completionSignalee = false;
     const bool trouve = s.trouve;
     s.rubrique82001 = static_cast<float>(rubrique82001);
     // The name is for the warnings only: built when one is added.
@@ -160,6 +161,7 @@ void PrepareSalarieIFC(SalarieIFC& s, const std::string& personne, double rubriq
             avertit(nom() + " : aucun âge de départ ni âge de retraite prévu, l'option de départ de "
                             "l'entreprise est retenue ("
                     + EntierEnTexte(s.ageDepart()) + " ans).");
+            s.completionSignalee = avertissements != nullptr;
         }
         s.modifie = true;
     }

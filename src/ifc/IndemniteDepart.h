@@ -48,6 +48,10 @@ struct SalarieIFC {
     std::string anneeRetraite; // full-pension year and age
     int16_t ageRetraite = 0;
     bool modifie = false; // columns completed: the row is to be written
+    // A warning was given of a completion (the company's option taken for a
+    // person without any age): the next preparation, the row written, gives
+    // no such warning.
+    bool completionSignalee = false;
     // Set by a run that knows it: whether the row the person's code finds
     // (the statement of the charges reads it) is an executive director's.
     std::optional<bool> dirigeantEtat;

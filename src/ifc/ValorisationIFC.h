@@ -35,6 +35,9 @@ struct ResultatValorisationIFC {
     EntreesIFC entrees;
     // The warnings of the run, each naming a person, in the same order.
     std::vector<std::string> avertissements;
+    // Some warn of a completion of a person's row, which the next run, the
+    // rows written, does not give again.
+    bool completionsSignalees = false;
     // Whether the agreement of the last person valued in that order cannot
     // be processed automatically; nothing when nobody was valued.
     std::optional<bool> conventionNonTraitee;

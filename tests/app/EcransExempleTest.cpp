@@ -337,7 +337,7 @@ TEST(EcransExemple, APersonAddedAfterTheOptionsPrintsTheSameWhateverTheScreensBe
     EXPECT_NE(siennes.find("* 13,35                42 000                 46 711"), std::string::npos) << siennes;
     EXPECT_NE(siennes.find("61                  2049               * 13,35         46 711"), std::string::npos) << siennes;
     EXPECT_EQ(siennes.find("2053"), std::string::npos) << siennes;
-    EXPECT_NE(textes[0].find("272 479"), std::string::npos);
+    EXPECT_NE(textes[0].find("292 350"), std::string::npos);
     EXPECT_EQ(textes[0].find("260 329"), std::string::npos);
 }
 

@@ -1,4 +1,5 @@
 #include "app/LignesBase.h"
+#include "services/ConstantesAnnuelles.h"
 #include "support/TestSupport.h"
 
 #include <QProcess>
@@ -21,6 +22,15 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// What the IFC tables of a study year add when the year's payroll rules are
+// another year's (the shipped ceilings run to 2026): « (règles de 2025
+// appliquées aux charges sociales) ».
+std::string reglesAppliquees(int annee)
+{
+    const std::string mention = MentionReglesAppliquees(annee);
+    return annee > 2026 || mention.empty() ? std::string() : " (" + mention + " aux charges sociales)";
+}
 
 const fs::path kExemples = fs::path(IFC_SOURCE_DIR) / "examples";
 
@@ -430,7 +440,7 @@ TEST(EtudeExemple, AReadOnlyCompanyPrintsTheStudyOfTheWritableOne)
         EXPECT_EQ(t.status, 0) << t.err;
         return std::pair{montre(journal, "IFC2_IFC", "TOTAL,3"), t.out};
     };
-    for (const auto& [origine, passif] : {std::pair{racine, std::string("271765")}, std::pair{importee, std::string()}}) {
+    for (const auto& [origine, passif] : {std::pair{racine, std::string("291636")}, std::pair{importee, std::string()}}) {
         SCOPED_TRACE(origine.filename().string());
         const auto reference = imprimeCopie(origine, origine.filename().string() + "-ecriture", "");
         ASSERT_GT(std::count(reference.second.begin(), reference.second.end(), '\f'), 30);
@@ -1316,7 +1326,7 @@ TEST(EtudeExemple, EachTotalAddsTheRoundedAmountsOfItsColumn)
         if (c[0] == "BERTHIERAnne") {
             berthier = true;
             EXPECT_EQ(c[4], "19059");
-            EXPECT_EQ(c[5], "5718");
+            EXPECT_EQ(c[5], "7623"); // 40 % of contribution
         }
     EXPECT_TRUE(berthier);
 
@@ -1566,7 +1576,8 @@ TEST(EtudeExemple, ADirectorIsNamedAndAPersonPastHisDepartureLeavesAtTheStudyDat
             if (!std::isspace(static_cast<unsigned char>(c)) || (!texte.empty() && texte.back() != ' '))
                 texte += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
         EXPECT_NE(texte.find("Indemnités calculées pour tout le personnel, sauf le dirigeant DURAND Paul, qui n'est "
-                             "pas évalué."),
+                             "pas évalué"
+                             + reglesAppliquees(std::stoi(std::string(e.date).substr(0, 4))) + "."),
                   std::string::npos)
             << texte;
         // The workforce page counts him in no row: a salaried director is
@@ -1648,10 +1659,10 @@ TEST(EtudeExemple, ADirectorIsNamedAndAPersonPastHisDepartureLeavesAtTheStudyDat
         if (d < "20260101")
             continue;
         // A later year: 68 in 2026, the legal months of his seniority at the
-        // study date, 30 % of contribution, nothing weighed.
+        // study date, 40 % of contribution, nothing weighed.
         const bool juin = d == "20260630";
         const std::string mois = juin ? "* 6,33" : "* 6,5", indemnite = juin ? "26 383" : "27 083";
-        const std::string charges = juin ? "7 915" : "8 125", total = juin ? "34 298" : "35 208";
+        const std::string charges = juin ? "10 553" : "10 833", total = juin ? "36 937" : "37 917";
         const std::string anciennete = juin ? "21,50/21,50" : "22,00/22,00";
         for (const std::string& attendue :
              {"AUBERT Paule 68 2026 " + mois + " " + indemnite + " " + charges + " " + total,

@@ -4,6 +4,7 @@
 #include "ifc/ValorisationIFC.h"
 #include "payroll/EtatSalarie.h"
 #include "payroll/TableSalariesEtat.h"
+#include "services/ConstantesAnnuelles.h"
 #include "services/DonneesReference.h"
 #include "services/dossier/Cotisations.h"
 #include "services/dossier/PlafondSecu.h"
@@ -332,6 +333,36 @@ TEST_F(ValorisationIFCTest, ExclusionsAndPersonsAlreadyGone)
 // category 1 present at the working date; not the non-salaried managers
 // (category 0), nor a director hired later, nor a director of another
 // category, who is valued.
+// The IFC tables of a study year name the year whose rules they apply when
+// the year has none of its own: its ceiling (PLAFSECU holds 2025 and 2026
+// here) and the payroll rules of the statements that give the charges.
+TEST_F(ValorisationIFCTest, TheTablesOfAYearWithoutRulesNameTheYearApplied)
+{
+    ajoutePlafond("2026", 48060);
+    EXPECT_EQ(AnneePlafondSecuIFC(2025), 2025);
+    EXPECT_EQ(AnneePlafondSecuIFC(2026), 2026);
+    EXPECT_EQ(AnneePlafondSecuIFC(2027), 2026);
+    EXPECT_EQ(MentionReglesIFC(2025), "");
+    // 2027: neither the ceiling nor the payroll rules are its own.
+    const int sociales = AnneeReglesSociales(2027);
+    EXPECT_EQ(MentionReglesIFC(2027),
+              sociales == 2026 ? std::string("règles de 2026 appliquées")
+                               : "règles de " + std::to_string(sociales)
+                      + " appliquées aux charges sociales, plafond de la Sécurité sociale de 2026 appliqué");
+    // 2026: its own ceiling; its payroll rules as the statements have them.
+    EXPECT_EQ(MentionReglesIFC(2026),
+              AnneeReglesSociales(2026) == 2026 ? std::string()
+                                                : MentionReglesAppliquees(2026) + " aux charges sociales");
+
+    const std::string phrase = "Indemnités calculées pour tout le personnel.";
+    AnneeParametres = "2025";
+    EXPECT_EQ(AvecReglesAppliqueesIFC(phrase), phrase);
+    AnneeParametres = "2027";
+    EXPECT_EQ(AvecReglesAppliqueesIFC(phrase),
+              "Indemnités calculées pour tout le personnel (" + MentionReglesIFC(2027) + ").");
+    AnneeParametres = "2025";
+}
+
 TEST_F(ValorisationIFCTest, TheSentenceOfWhomTheValuationValuesNamesTheDirectors)
 {
     societe(0.04f);

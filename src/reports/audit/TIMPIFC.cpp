@@ -57,12 +57,12 @@ std::string policeFiscale(Timp_rtf_document& doc)
     return "S::POLICE:02";
 }
 
-// « (règles de AAAA appliquées) » after a year's amount when the year has no
+// « , règles de AAAA appliquées » after a year's amount when the year has no
 // rules of its own; nothing otherwise.
 std::string reglesAppliquees(const std::string& annee)
 {
     const std::string mention = MentionReglesAppliquees(ChaineEnEntier(annee));
-    return mention.empty() ? std::string() : " (" + mention + ")";
+    return mention.empty() ? std::string() : ", " + mention;
 }
 
 // The day before `date` (YYYYMMDD).

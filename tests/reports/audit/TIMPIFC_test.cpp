@@ -284,7 +284,7 @@ TEST_F(TIMPIFCTest, TheFiscalPagesTellADismissalByTheFullRateAgeAndNameTheRulesA
             EXPECT_EQ(texte.find("appliquées"), std::string::npos);
         } else {
             ASSERT_FALSE(mention.empty());
-            std::string sansBlancs = "en2027(" + mention + ")";
+            std::string sansBlancs = "en2027," + mention;
             sansBlancs.erase(std::remove(sansBlancs.begin(), sansBlancs.end(), ' '), sansBlancs.end());
             // On the employee's ceilings and the employer's.
             EXPECT_EQ(occurrences(texte, sansBlancs), 2u) << b.toutLeTexte();
