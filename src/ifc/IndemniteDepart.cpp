@@ -2,6 +2,7 @@
 
 #include "ifc/TableauxIFC.h"
 #include "pensions/CarriereClient.h"
+#include "services/ConstantesAnnuelles.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
@@ -112,6 +113,7 @@ void PrepareSalarieIFC(SalarieIFC& s, const std::string& personne, double rubriq
                        std::vector<std::string>* avertissements)
 {
     s.modifie = false;
+    s.completionSignalee = false;
     const bool trouve = s.trouve;
     s.rubrique82001 = static_cast<float>(rubrique82001);
     // The name is for the warnings only: built when one is added.
@@ -159,6 +161,7 @@ void PrepareSalarieIFC(SalarieIFC& s, const std::string& personne, double rubriq
             avertit(nom() + " : aucun âge de départ ni âge de retraite prévu, l'option de départ de "
                             "l'entreprise est retenue ("
                     + EntierEnTexte(s.ageDepart()) + " ans).");
+            s.completionSignalee = avertissements != nullptr;
         }
         s.modifie = true;
     }
@@ -175,6 +178,18 @@ void PrepareSalarieIFC(SalarieIFC& s, const std::string& personne, double rubriq
             avertit(nom() + " : âge de départ de " + EntierEnTexte(depart) + " ans, hors de la plage de "
                     + EntierEnTexte(kAgeDepartPlausibleMinimum) + " à "
                     + EntierEnTexte(kAgeDepartPlausibleMaximum) + " ans.");
+        // A departure age already reached: the person is valued as leaving
+        // at the working date, at his age then.
+        const std::string aujourdhui = DateDuJour(0);
+        const int anneeNaissance = ChaineEnEntier(Gauche(s.naissance, 4));
+        const std::string moisJour = Milieu(s.naissance, 5, 4);
+        if (depart > 0 && anneeNaissance > 0 && EntierEnChaine(anneeNaissance + depart, 4) + moisJour <= aujourdhui) {
+            const int age = ChaineEnEntier(Gauche(aujourdhui, 4)) - anneeNaissance
+                - (moisJour > Milieu(aujourdhui, 5, 4) ? 1 : 0);
+            avertit(nom() + " : l'âge de départ (" + EntierEnTexte(depart)
+                    + " ans) est déjà atteint à la date de l'étude (" + DateImprimee(aujourdhui, true)
+                    + "), le départ est évalué à cette date, à " + EntierEnTexte(age) + " ans.");
+        }
         if (static_cast<float>(s.salaire) < s.rubrique82001)
             avertit(nom() + " : la rubrique " + kRubriqueArticle82
                     + " dépasse le salaire, le salaire retenu est ramené à 0.");
@@ -213,6 +228,32 @@ std::string ErreurMontantIFC(const std::string& calcul, const std::string& perso
 double PlafondEtudeIFC()
 {
     return LitPlafondSecu(AnneeParametres);
+}
+
+int AnneePlafondSecuIFC(int annee)
+{
+    // As LitPlafondSecu reads it: the year's row, else the last one.
+    HLitRecherche("PLAFSECU", "ANNEE", EntierEnChaine(annee, 4));
+    if (HEnDehors())
+        HLitDernier("PLAFSECU", "ANNEE");
+    return HEnDehors() ? annee : ChaineEnEntier(PLAFSECU.text(plafsecu::ANNEE));
+}
+
+std::string MentionReglesIFC(int annee)
+{
+    const int sociales = AnneeReglesSociales(annee);
+    const int plafond = AnneePlafondSecuIFC(annee);
+    if (sociales == annee && plafond == annee)
+        return {};
+    if (sociales == plafond)
+        return MentionReglesAppliquees(annee);
+    std::string mention;
+    if (sociales != annee)
+        mention = MentionReglesAppliquees(annee) + " aux charges sociales";
+    if (plafond != annee)
+        mention += std::string(mention.empty() ? "" : ", ") + "plafond de la Sécurité sociale de "
+            + std::to_string(plafond) + " appliqué";
+    return mention;
 }
 
 SalarieIFC SalarieIFCDuTampon(bool trouve)

@@ -48,6 +48,10 @@ struct SalarieIFC {
     std::string anneeRetraite; // full-pension year and age
     int16_t ageRetraite = 0;
     bool modifie = false; // columns completed: the row is to be written
+    // A warning was given of a completion (the company's option taken for a
+    // person without any age): the next preparation, the row written, gives
+    // no such warning.
+    bool completionSignalee = false;
     // Set by a run that knows it: whether the row the person's code finds
     // (the statement of the charges reads it) is an executive director's.
     std::optional<bool> dirigeantEtat;
@@ -260,6 +264,15 @@ bool ValorisePasses(size_t nombre, const std::function<int(size_t rang)>& passe,
 // The ceiling of the study year (AnneeParametres) that the agreement rules
 // use, read from PLAFSECU (ContexteValorisationIFC::plafondEtude in a run).
 double PlafondEtudeIFC();
+// The year whose ceiling PLAFSECU gives for `annee`: that year when it holds
+// its row, else the last year it holds.
+int AnneePlafondSecuIFC(int annee);
+// Said wherever the IFC figures of the study year `annee` are printed: empty
+// when that year has rules of its own (the statements' rules, which give the
+// charges, and its ceiling, on which the exemption of an indemnity and the
+// agreements' rules are reckoned), else « règles de AAAA appliquées »
+// naming the year applied (each, when they differ).
+std::string MentionReglesIFC(int annee);
 
 // Sends `avertissements` (if any: the warnings of a valuation, each naming a
 // person) in one "INFO," message and empties them.

@@ -8,6 +8,7 @@
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/Dates.h"
+#include "services/LoiIndemnitesRupture.h"
 #include "services/dossier/Conventions.h"
 #include "services/dossier/Cotisations.h"
 #include "services/dossier/EtudeSociete.h"
@@ -34,29 +35,6 @@ const std::string kAnneeLicenciementAvantTauxPlein = "2010";
 // departure comes before the full-rate age.
 const std::string kConventionMajoreeAvantTauxPlein = "00047";
 constexpr double kMajorationParAnneeAvantTauxPlein = 0.2;
-// The employer's contribution on a retirement indemnity at the employer's
-// initiative (Code de la sécurité sociale L137-12), by departure date: each
-// rate holds from its date (YYYYMMDD) to the next one's; none before the
-// first. 30 % from 1 September 2023: loi 2023-270 du 14 avril 2023, art. 4.
-struct TauxContribution {
-    const char* depuis;
-    long double taux;
-};
-constexpr TauxContribution kContributionMiseALaRetraite[] = {
-    {"20071011", 0.25L},
-    {"20090101", 0.5L},
-    {"20230901", 0.3L},
-};
-
-long double tauxContribution(const std::string& dateDepart)
-{
-    long double taux = 0;
-    for (const TauxContribution& t : kContributionMiseALaRetraite)
-        if (dateDepart >= t.depuis)
-            taux = t.taux;
-    return taux;
-}
-
 // Executives entered before 3 November 1977: 3 months instead of 2.
 const std::string kEntreeCadresAvant1977 = "19771103";
 constexpr double kMoisCadresAvant1977Avant = 2;
@@ -67,6 +45,9 @@ constexpr int kAgeFinDepartVolontaire60a65 = 65;
 // The working values of one computation.
 struct Calcul {
     int16_t depart = 0; // d
+    // The age the person leaves at: d, or for a departure already past his
+    // age at the working date. Whether he has the full-rate age is told by it.
+    int16_t ageEffectif = 0;
     int16_t tauxPlein = 0; // T
     int anneeNaissance = 0;
     std::string moisJourNaissance; // MMDD
@@ -190,7 +171,8 @@ void cadresAvant1977(Calcul& calcul, const ReglesConventionIFC& regles, const Sa
 // for the seniority at departure of the current pass. A retirement by the
 // employer ("1") from 2010 before the full-rate age, or one that no row
 // covers before that age, falls back on the dismissal rows ("3") and sets
-// `marque` to "O". `indexees`: only the rows of the kind and the person's
+// `marque` to "O"; the age is the one the person leaves at, whatever age
+// was typed. `indexees`: only the rows of the kind and the person's
 // qualification are looked at, in the same order.
 void cumuleMois(Calcul& calcul, const ReglesConventionIFC& regles, bool indexees, const std::string& code,
                 const std::string& type, std::string& marque)
@@ -214,12 +196,12 @@ void cumuleMois(Calcul& calcul, const ReglesConventionIFC& regles, bool indexees
     };
     if (type == "1") {
         bool trouve = false;
-        if (calcul.anneeDepart < kAnneeLicenciementAvantTauxPlein || calcul.tauxPlein <= calcul.depart)
+        if (calcul.anneeDepart < kAnneeLicenciementAvantTauxPlein || calcul.tauxPlein <= calcul.ageEffectif)
             parcourt(type, [&](const RegleIFC& r, const std::string* convention) {
                 return !(trouve = regleApplicable(calcul, r, code, type, convention));
             });
         if (!trouve) {
-            if (calcul.tauxPlein > calcul.depart) {
+            if (calcul.tauxPlein > calcul.ageEffectif) {
                 marque = "O";
                 sorte = &kTypeLicenciement;
             } else {
@@ -314,6 +296,7 @@ TResultatIndemnite IndemniteIFC(const SalarieIFC& s, int16_t d, const ReglesConv
     while (partantMaintenant && calcul.anniversaire(ageDepart + 1) <= aujourdhui)
         ++ageDepart;
     calcul.anneeDepart = partantMaintenant ? Gauche(aujourdhui, 4) : EntierEnChaine(calcul.anneeNaissance + d, 4);
+    calcul.ageEffectif = ageDepart;
 
     TResultatIndemnite res;
     res.AgeDepart = ageDepart;
@@ -424,7 +407,7 @@ TResultatIndemnite IndemniteIFC(const SalarieIFC& s, int16_t d, const ReglesConv
         }
         fixeAnciennete(calcul, res, actuelle, depart);
         if (passe == 1) {
-            if (d >= R) {
+            if (ageDepart >= R) {
                 cumule(convention, "1", marqueConvention);
             } else {
                 marqueConvention = "O";
@@ -436,8 +419,9 @@ TResultatIndemnite IndemniteIFC(const SalarieIFC& s, int16_t d, const ReglesConv
             cumule(kConventionLegale, "1", marqueLegale);
         }
     }
-    if (convention == kConventionMajoreeAvantTauxPlein && T > d)
-        calcul.totalConvention = reel48(calcul.totalConvention * (1 + kMajorationParAnneeAvantTauxPlein * (T - d)));
+    if (convention == kConventionMajoreeAvantTauxPlein && T > ageDepart)
+        calcul.totalConvention
+            = reel48(calcul.totalConvention * (1 + kMajorationParAnneeAvantTauxPlein * (T - ageDepart)));
     cadresAvant1977(calcul, regles, s);
     W = salaireAuDepart;
     A = calcul.totalConvention;
@@ -458,12 +442,23 @@ TResultatIndemnite IndemniteIFC(const SalarieIFC& s, int16_t d, const ReglesConv
         retraite.MarqueMinimum = (surPlafond ? A * P / 12 < L * W / 12 : A < L) ? "*" : " ";
         res.MarqueLicenciement = marqueLegale;
     }
-    // The departure of the year valued: the working date for a departure
-    // already past. A retirement by the employer valued on the dismissal
-    // rows is a dismissal (Code du travail L1237-8): no contribution.
+    // A retirement by the employer valued on the dismissal rows is a
+    // dismissal (Code du travail L1237-8). Both indemnities are excluded from
+    // the contributions' base up to 2 ceilings (none above 10): the part
+    // above bears the employer contributions of the person's statement, as
+    // pay added to his year's; a retirement bears the contribution of its
+    // date (the working date for a departure already past) as well.
     const bool licenciement = res.MarqueLicenciement == "O";
-    const long double charges
-        = licenciement ? 0 : montant * tauxContribution(partantMaintenant ? aujourdhui : anniversaireDepart);
+    const long double exoneree = PartExonereeIndemniteRupture(montant, P);
+    long double charges = 0;
+    if (!licenciement)
+        if (const ContributionMiseRetraite* c
+            = ContributionMiseRetraiteAu(partantMaintenant ? aujourdhui : anniversaireDepart))
+            charges = c->taux * (c->surPartExoneree ? exoneree : montant);
+    if (const long double soumise = montant - exoneree; soumise > 0) {
+        const double annee = static_cast<double>(salaireAuDepart);
+        charges += base.chargesPatronales(static_cast<double>(annee + soumise)) - base.chargesPatronales(annee);
+    }
     retraite.NbMois.fixe(mois);
     retraite.Montant.fixe(static_cast<double>(montant + charges));
     retraite.Salaire.fixe(static_cast<double>(assiette));

@@ -235,7 +235,7 @@ void PrepareIFCIndemnites(std::span<const EntreeIFC> entrees, const NonEvaluesIF
     const std::string& prefixe = a.prefixe;
     EcritVariable(prefixe, "NOMSOCIETE", NettoieChaine(SOCIETE.text(societe::NOMSOCIETE), 2));
     regleDrapeaux(a);
-    EcritVariable(prefixe, "IFCINDLG3", PhraseIndemnitesCalculeesIFC(retenues(a), nonEvalues));
+    EcritVariable(prefixe, "IFCINDLG3", AvecReglesAppliqueesIFC(PhraseIndemnitesCalculeesIFC(retenues(a), nonEvalues)));
 
     // Rows of each category in array order, then sorted by name with the
     // later of equal names first.
@@ -387,10 +387,11 @@ void ecritTableEngagements(const std::string& prefixe, const Argument& a, const 
     }
     if (regle.empty())
         regle = "L'application du minimum légal";
+    const std::string mention = MentionReglesIFC(ChaineEnEntier(AnneeParametres));
     EcritVariable(prefixe, "IFCLIGNE1",
                   regle + " permet l'évaluation des indemnités de fin de carrière du personnel " + "de la société "
                       + NettoieChaine(nomSociete, 3) + ExclusValorisationIFC(retenues(a), nonEvalues)
-                      + ", comme suit :");
+                      + (mention.empty() ? std::string() : " (" + mention + ")") + ", comme suit :");
     std::array<int32_t, 4> compteurs = {0, 1, 1, 1};
     NomsPersonnes noms(nomTrimme);
     for (const std::string& texte : lignes) {

@@ -218,7 +218,7 @@ void ImpIFCPersonnel(const std::string&)
         RecupereChamp("QUALITE," + std::to_string(c), -1, valeur);
         cochees[c] = coche(valeur);
     }
-    EcritVariable(prefixe, "IFCPLG3", PhraseIndemnitesCalculeesIFC(cochees));
+    EcritVariable(prefixe, "IFCPLG3", AvecReglesAppliqueesIFC(PhraseIndemnitesCalculeesIFC(cochees)));
 
     // The short layout prints its own columns and totals.
     const bool synthese = AffichageSyntheseIFC;

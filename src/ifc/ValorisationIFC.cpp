@@ -358,6 +358,8 @@ ResultatValorisationIFC ValoriseIFC(const PersonnelALaDate& personnel)
     }
     if (derniere)
         resultat.conventionNonTraitee = derniere->option(OptionConvention::NonTraitee);
+    for (size_t rang = 0; rang < personnes.size() && !resultat.completionsSignalees; ++rang)
+        resultat.completionsSignalees = personnes[rang].salarie.completionSignalee;
     resultat.reussi = reussi && transaction.valide();
     if (!resultat.reussi) {
         transaction.annule();
@@ -457,13 +459,13 @@ ResultatValorisationIFC SuiviValorisationIFC::calcule()
     if (resultat.reussi && CommandesWinDev == commandes && EntreesValorisationIFC::lues(personnel) == entrees) {
         // A run that wrote nothing is kept as of its start. One that only
         // completed rows gives the same entries when run again, and the same
-        // warnings but those of its completions: kept when it warned of
-        // nothing, as of after its writes. No other connection may have
+        // warnings but those of its completions: kept when it warned of no
+        // completion, as of after its writes. No other connection may have
         // committed during the run.
         std::optional<MarqueDossierHF> dossier;
         if (HDossierInchange(avant))
             dossier = avant;
-        else if (resultat.avertissements.empty() && HDossierInchangeHormisEcritures(avant))
+        else if (!resultat.completionsSignalees && HDossierInchangeHormisEcritures(avant))
             dossier = HMarqueDossier();
         if (dossier) {
             gardee_ = resultat;
@@ -799,6 +801,17 @@ std::string PhraseIndemnitesCalculeesIFC(const std::array<bool, 4>& retenues, co
 std::string PhraseIndemnitesCalculeesIFC(const std::array<bool, 4>& retenues)
 {
     return PhraseIndemnitesCalculeesIFC(retenues, NonEvaluesIFC::lus());
+}
+
+std::string AvecReglesAppliqueesIFC(std::string phrase)
+{
+    const std::string mention = MentionReglesIFC(ChaineEnEntier(AnneeParametres));
+    if (mention.empty())
+        return phrase;
+    const bool point = !phrase.empty() && phrase.back() == '.';
+    if (point)
+        phrase.pop_back();
+    return phrase + " (" + mention + ")" + (point ? "." : "");
 }
 
 std::vector<int32_t> OrdreSalariesIFC(std::span<const EntreeIFC> entrees)

@@ -35,6 +35,9 @@ struct ResultatValorisationIFC {
     EntreesIFC entrees;
     // The warnings of the run, each naming a person, in the same order.
     std::vector<std::string> avertissements;
+    // Some warn of a completion of a person's row, which the next run, the
+    // rows written, does not give again.
+    bool completionsSignalees = false;
     // Whether the agreement of the last person valued in that order cannot
     // be processed automatically; nothing when nobody was valued.
     std::optional<bool> conventionNonTraitee;
@@ -174,6 +177,10 @@ std::string ExclusValorisationIFC(const std::array<bool, 4>& retenues);
 // alone and nobody is entered in those categories.
 std::string PhraseIndemnitesCalculeesIFC(const std::array<bool, 4>& retenues, const NonEvaluesIFC& nonEvalues);
 std::string PhraseIndemnitesCalculeesIFC(const std::array<bool, 4>& retenues);
+// The sentence `phrase` of an IFC table with, before its final full stop,
+// which year's rules it applies when the study year (AnneeParametres) has
+// none of its own (MentionReglesIFC): « … (règles de 2026 appliquées). ».
+std::string AvecReglesAppliqueesIFC(std::string phrase);
 
 // Sorts entries 1 to NbSalariesIFC: by AnneeDepart when AffichageSyntheseIFC
 // is set, else by Nom, compared by their Windows-1252 character codes, equal

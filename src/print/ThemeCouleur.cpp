@@ -19,7 +19,7 @@ std::array<Rcouleur, 15> couleursRTFInitiales()
                                   ";\\red0\\green0\\blue0", ";\\red255\\green255\\blue0", ";\\red0\\green255\\blue0",
                                   ";\\red0\\green0\\blue255", ";\\red255\\green0\\blue255", ";\\red255\\green102\\blue0",
                                   ";\\red255\\green255\\blue255", ";\\red79\\green52\\blue104", ";\\red255\\green102\\blue0",
-                                  ";\\red000\\green000\\blue000", ";\\red86\\green93\\blue103", ";\\red155\\green0\\blue87",
+                                  ";\\red255\\green0\\blue0", ";\\red86\\green93\\blue103", ";\\red155\\green0\\blue87",
                                   ";\\red138\\green121\\blue103", ";\\red86\\green93\\blue103"};
     std::array<Rcouleur, 15> t;
     for (int i = 1; i <= 14; ++i) {
@@ -167,6 +167,10 @@ void ConstruitTableCouleursRTF()
     CouleursStandard[12] = couleurIndexee(e[3].Couleur.Couleur, "11");
     CouleursRTF[11] = CouleursStandard[12];
     CouleursRTF[9] = CouleursStandard[12];
+    // The theme takes the slots 9 to 13; red (the dismissal lines) keeps one
+    // of its own, the last, which no theme colour names.
+    CouleursStandard[10].Index = "14";
+    CouleursRTF[14] = CouleursStandard[10];
 }
 
 void ChargeCouleursImpression()

@@ -93,7 +93,7 @@ TEST(EcransExemple, ShortLayoutPrintsTheLiabilityAndLeadsToTheMedals)
     const Sortie r = joueSurLExemple(dir.path(), "expect window MENUPI\n"
                                                  "answer S12\n"
                                                  "expect window IFC1_IFC\n"
-                                                 "expect field TOTAL,3=   258335\n"
+                                                 "expect field TOTAL,3=   278206\n"
                                                  "select TABLE1=~ARNAUD\n"
                                                  "answer IMP\n"
                                                  "preview pdf court.pdf\n"
@@ -103,7 +103,7 @@ TEST(EcransExemple, ShortLayoutPrintsTheLiabilityAndLeadsToTheMedals)
                                                  "expect window PASSIFMEDAILLE_IFC\n"
                                                  "answer RET\n"
                                                  "expect window RECAPIFC_IFC\n"
-                                                 "expect field TOTAL,1=258335\n"
+                                                 "expect field TOTAL,1=278206\n"
                                                  "answer RET\n"
                                                  "expect window MENUPI\n"
                                                  "answer ESC\n"
@@ -114,21 +114,21 @@ TEST(EcransExemple, ShortLayoutPrintsTheLiabilityAndLeadsToTheMedals)
     const Sortie t = execute("pdftotext", {"-layout", q(dir.path() / "court.pdf"), "-"}, 60000);
     ASSERT_EQ(t.status, 0) << t.err;
     // The liability of ARNAUD and of the company ends its line, after the
-    // window's probable indemnity (56 077); the probable indemnities total
+    // window's probable indemnity (60 391); the probable indemnities total
     // the sum of their rounded cells, as the financing plan's payouts do
-    // (678 760).
+    // (730 971).
     const std::string arnaud = ligneDe(t.out, "ARNAUD");
-    const size_t passif = arnaud.rfind("18 628");
+    const size_t passif = arnaud.rfind("20 061");
     ASSERT_NE(passif, std::string::npos) << arnaud;
     EXPECT_EQ(arnaud.find_first_not_of(' ', passif + 6), std::string::npos) << arnaud;
-    EXPECT_LT(arnaud.find("56 077"), passif) << arnaud;
-    EXPECT_NE(t.out.find("258 335"), std::string::npos);
-    EXPECT_NE(t.out.find("678 760"), std::string::npos);
+    EXPECT_LT(arnaud.find("60 391"), passif) << arnaud;
+    EXPECT_NE(t.out.find("278 206"), std::string::npos);
+    EXPECT_NE(t.out.find("730 971"), std::string::npos);
 }
 
 // A person saved with an entry date after the study date and no salary leaves
 // the example's financing plan as it is: the same liability, payouts and
-// premiums (25 139 a year to 2051), whichever window opens it, the results
+// premiums (27 073 a year to 2051), whichever window opens it, the results
 // window's showing the liability as the menu's does; its print reads no "-0".
 // Each valuation tells the categories without rates in one notice.
 TEST(EcransExemple, AFutureHireLeavesTheFinancingPlanAlone)
@@ -136,11 +136,11 @@ TEST(EcransExemple, AFutureHireLeavesTheFinancingPlanAlone)
     const std::string impression = impressionExemple();
     ASSERT_FALSE(impression.empty());
     const std::string plan = "expect window IFC_SOL_IFC\n"
-                             "expect field PASSIF=  258335\n"
-                             "expect field TOTAL,1=   678760\n"
-                             "expect field TOTAL,2=   678753\n"
-                             "expect field TOTAL,3=   678754\n"
-                             "expect field TOTAL,4=   678760\n"
+                             "expect field PASSIF=  278206\n"
+                             "expect field TOTAL,1=   730971\n"
+                             "expect field TOTAL,2=   730971\n"
+                             "expect field TOTAL,3=   730987\n"
+                             "expect field TOTAL,4=   730971\n"
                              "expect lines SOL_IFC=27\n"
                              "expect line SOL_IFC,27=~2051\n"
                              "answer ESC\n";
@@ -180,7 +180,7 @@ TEST(EcransExemple, AFutureHireLeavesTheFinancingPlanAlone)
     IFC_REQUIRE_TOOL("pdftotext");
     const Sortie t = execute("pdftotext", {"-layout", q(dir.path() / "etude.pdf"), "-"}, 60000);
     ASSERT_EQ(t.status, 0) << t.err;
-    EXPECT_NE(t.out.find("25 139"), std::string::npos);
+    EXPECT_NE(t.out.find("27 073"), std::string::npos);
     std::istringstream in(t.out);
     for (std::string mot; in >> mot;)
         EXPECT_NE(mot, "-0");
@@ -337,7 +337,7 @@ TEST(EcransExemple, APersonAddedAfterTheOptionsPrintsTheSameWhateverTheScreensBe
     EXPECT_NE(siennes.find("* 13,35                42 000                 46 711"), std::string::npos) << siennes;
     EXPECT_NE(siennes.find("61                  2049               * 13,35         46 711"), std::string::npos) << siennes;
     EXPECT_EQ(siennes.find("2053"), std::string::npos) << siennes;
-    EXPECT_NE(textes[0].find("272 479"), std::string::npos);
+    EXPECT_NE(textes[0].find("292 350"), std::string::npos);
     EXPECT_EQ(textes[0].find("260 329"), std::string::npos);
 }
 

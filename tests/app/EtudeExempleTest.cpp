@@ -1,4 +1,5 @@
 #include "app/LignesBase.h"
+#include "services/ConstantesAnnuelles.h"
 #include "support/TestSupport.h"
 
 #include <QProcess>
@@ -21,6 +22,15 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// What the IFC tables of a study year add when the year's payroll rules are
+// another year's (the shipped ceilings run to 2026): « (règles de 2025
+// appliquées aux charges sociales) ».
+std::string reglesAppliquees(int annee)
+{
+    const std::string mention = MentionReglesAppliquees(annee);
+    return annee > 2026 || mention.empty() ? std::string() : " (" + mention + " aux charges sociales)";
+}
 
 const fs::path kExemples = fs::path(IFC_SOURCE_DIR) / "examples";
 
@@ -430,7 +440,7 @@ TEST(EtudeExemple, AReadOnlyCompanyPrintsTheStudyOfTheWritableOne)
         EXPECT_EQ(t.status, 0) << t.err;
         return std::pair{montre(journal, "IFC2_IFC", "TOTAL,3"), t.out};
     };
-    for (const auto& [origine, passif] : {std::pair{racine, std::string("271765")}, std::pair{importee, std::string()}}) {
+    for (const auto& [origine, passif] : {std::pair{racine, std::string("291636")}, std::pair{importee, std::string()}}) {
         SCOPED_TRACE(origine.filename().string());
         const auto reference = imprimeCopie(origine, origine.filename().string() + "-ecriture", "");
         ASSERT_GT(std::count(reference.second.begin(), reference.second.end(), '\f'), 30);
@@ -619,7 +629,7 @@ TEST(EtudeExemple, AStudyWhoseValuationGaveNoFigureIsNotPrinted)
     IFC_REQUIRE_TOOL("pdftotext");
     const Sortie t = execute("pdftotext", {"-layout", q(pdf), "-"}, 60000);
     ASSERT_EQ(t.status, 0) << t.err;
-    EXPECT_TRUE(imprime(t.out, "258335"));
+    EXPECT_TRUE(imprime(t.out, "278206"));
 }
 
 // The study date typed in the main menu (30/06/2026): on the writable
@@ -659,10 +669,10 @@ TEST(EtudeExemple, AStudyDateTypedOnAReadOnlyCompanyIsSaidAndTheValuationIsAtThe
     const Vu lectureSeule = joueCopie("lectureseule", "UPDATE SOCIETE SET LECTSEULE = 'O'");
     EXPECT_EQ(ecriture.messages, 0);
     EXPECT_EQ(ecriture.date, "20260630");
-    EXPECT_NE(ecriture.passif, "258335");
+    EXPECT_NE(ecriture.passif, "278206");
     EXPECT_EQ(lectureSeule.messages, 1);
     EXPECT_EQ(lectureSeule.date, "20251231");
-    EXPECT_EQ(lectureSeule.passif, "258335");
+    EXPECT_EQ(lectureSeule.passif, "278206");
 }
 
 // The example's root on a disk with room to open its data but not to write:
@@ -1316,7 +1326,7 @@ TEST(EtudeExemple, EachTotalAddsTheRoundedAmountsOfItsColumn)
         if (c[0] == "BERTHIERAnne") {
             berthier = true;
             EXPECT_EQ(c[4], "19059");
-            EXPECT_EQ(c[5], "5718");
+            EXPECT_EQ(c[5], "7623"); // 40 % of contribution
         }
     EXPECT_TRUE(berthier);
 
@@ -1328,7 +1338,7 @@ TEST(EtudeExemple, EachTotalAddsTheRoundedAmountsOfItsColumn)
     EXPECT_EQ(solution.at(1), somme("IFC_SOL_IFC", 1));
     EXPECT_EQ(solution.at(2), somme("IFC_SOL_IFC", 2));
     EXPECT_EQ(solution.at(3), solution.at(0) + somme("IFC_SOL_IFC", 4));
-    EXPECT_EQ(solution.at(1), 678760);
+    EXPECT_EQ(solution.at(1), 730971);
 
     // The study's plan: its « Coût » row prints the window's totals.
     const Sortie t = execute("pdftotext", {"-layout", q(dir.path() / "etude-ifc.pdf"), "-"}, 60000);
@@ -1566,7 +1576,8 @@ TEST(EtudeExemple, ADirectorIsNamedAndAPersonPastHisDepartureLeavesAtTheStudyDat
             if (!std::isspace(static_cast<unsigned char>(c)) || (!texte.empty() && texte.back() != ' '))
                 texte += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
         EXPECT_NE(texte.find("Indemnités calculées pour tout le personnel, sauf le dirigeant DURAND Paul, qui n'est "
-                             "pas évalué."),
+                             "pas évalué"
+                             + reglesAppliquees(std::stoi(std::string(e.date).substr(0, 4))) + "."),
                   std::string::npos)
             << texte;
         // The workforce page counts him in no row: a salaried director is
@@ -1648,10 +1659,10 @@ TEST(EtudeExemple, ADirectorIsNamedAndAPersonPastHisDepartureLeavesAtTheStudyDat
         if (d < "20260101")
             continue;
         // A later year: 68 in 2026, the legal months of his seniority at the
-        // study date, 30 % of contribution, nothing weighed.
+        // study date, 40 % of contribution, nothing weighed.
         const bool juin = d == "20260630";
         const std::string mois = juin ? "* 6,33" : "* 6,5", indemnite = juin ? "26 383" : "27 083";
-        const std::string charges = juin ? "7 915" : "8 125", total = juin ? "34 298" : "35 208";
+        const std::string charges = juin ? "10 553" : "10 833", total = juin ? "36 937" : "37 917";
         const std::string anciennete = juin ? "21,50/21,50" : "22,00/22,00";
         for (const std::string& attendue :
              {"AUBERT Paule 68 2026 " + mois + " " + indemnite + " " + charges + " " + total,
@@ -1819,7 +1830,7 @@ TEST(EtudeExemple, TheSameDADSUAgainKeepsTheAgreementCopyAndTheLiability)
     const std::vector<std::string> avant(log.begin(), import), apres(import, log.end());
     const std::string passifCopie = montre(avant, "IFC2_IFC", "TOTAL,3");
     ASSERT_FALSE(passifCopie.empty());
-    EXPECT_NE(passifCopie, "258335");
+    EXPECT_NE(passifCopie, "278206");
     EXPECT_EQ(montre(apres, "IFC2_IFC", "TOTAL,3"), passifCopie);
     const auto fin = std::find_if(apres.begin(), apres.end(),
                                   [](const std::string& l) { return l.rfind("INFO,Import de la DADS-U terminé", 0) == 0; });

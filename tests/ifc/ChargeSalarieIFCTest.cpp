@@ -149,6 +149,9 @@ TEST_F(ChargeSalarieIFCTest, DecisionsOnDepartureAgesAndSalaryAreValuedWithAWarn
               "MARTIN Paul : deux âges de départ saisis (62 et 65 ans), la mise à la retraite à 65 ans est retenue.|"
               "DURAND Anne : aucun âge de départ ni âge de retraite prévu, l'option de départ de l'entreprise est "
               "retenue (62 ans).|"
+              // Born on 1 January 1963: 62 on the working date.
+              "DURAND Anne : l'âge de départ (62 ans) est déjà atteint à la date de l'étude (01-01-2025), le départ "
+              "est évalué à cette date, à 62 ans.|"
               "PETIT Luc : âge de départ de 80 ans, hors de la plage de 45 à 75 ans.|"
               "PETIT Luc : la rubrique 82001 dépasse le salaire, le salaire retenu est ramené à 0.|");
     AfficheAvertissementsIFC(avertissements_);

@@ -216,7 +216,8 @@ TEST_F(EcransCalculIFCTest, TheDetailOfAPersonWithoutAgreementShowsTheLegalMinim
          "expect window IFC3_IFC\n"
          "expect field NOM=FUTUR Emile\n"
          "expect line TABLE1,1=60\t2030\t25.00\t 2.000\t     5000\t      195\t 6.251\t    15627\t         \n"
-         "expect line TABLE1,8=~67\t2037\t32.00\t 2.000\t     5000\t      195\t 2.000\t     5000\t     1500\n"
+         // 40 % of contribution on a retirement in 2037; a dismissal at 60 bears none.
+         "expect line TABLE1,8=~67\t2037\t32.00\t 2.000\t     5000\t      195\t 2.000\t     5000\t     2000\n"
          "answer ESC\n"
          "expect window IFC2_IFC\n"
          "answer ESC\n",

@@ -7,6 +7,8 @@
 #include "services/dossier/Cotisations.h"
 #include "services/tables/Champs.h"
 
+#include <algorithm>
+#include <array>
 #include <stdexcept>
 
 namespace {
@@ -77,8 +79,8 @@ TEST_F(IndemniteDepartTest, ExecutiveRetiredByTheEmployerAtTheFullRateAge)
     EXPECT_EQ(AgeRetraiteSalarie, 67);
     EXPECT_EQ(ResultatIndemnite.AgeDepart, 67);
     EXPECT_EQ(ResultatIndemnite.AnneeDepart, "2037");
-    // 36,600 x 1.02^12; 4 months; 30 % contribution in 2037.
-    verifie(2, {4, 15472.55 + 4641.765, 46417.65, 4641.765, " "});
+    // 36,600 x 1.02^12; 4 months; 40 % contribution in 2037.
+    verifie(2, {4, 15472.55 + 6189.02, 46417.65, 6189.02, " "});
     EXPECT_EQ(ResultatIndemnite.MarqueLicenciement, "");
     // The seniorities of the last legal pass: 20 and 32 years.
     EXPECT_NEAR(ResultatIndemnite.AncienneteActuelle, 7301.0 / 365, 1e-5);
@@ -158,13 +160,13 @@ TEST_F(IndemniteDepartTest, EdgeCases)
     // 5,183 days, 14.2 years.
     const Personne quatorze{.code = "E", .naissance = "19700101", .entree = "20221021", .miseRetraite = 67, .salaire = 12000};
     const Cas cas[] = {
-        {"4.6 months for 14.2 years", quatorze, {r("01234", "1", 2, 0.5f, 10)}, 2, {4.6, 4600 * 1.3, 12000, 1380, " "}},
-        {"capped by MAX", quatorze, {r("01234", "1", 2, 0.5f, 10, 4)}, 2, {4, 4000 * 1.3, 12000, 1200, " "}},
-        {"no agreement rows: the legal months", quatorze, {r("00000", "1", 1), r("00000", "2", 1.5f)}, 2, {1, 1300, 12000, 300, "*"}},
+        {"4.6 months for 14.2 years", quatorze, {r("01234", "1", 2, 0.5f, 10)}, 2, {4.6, 4600 * 1.4, 12000, 1840, " "}},
+        {"capped by MAX", quatorze, {r("01234", "1", 2, 0.5f, 10, 4)}, 2, {4, 4000 * 1.4, 12000, 1600, " "}},
+        {"no agreement rows: the legal months", quatorze, {r("00000", "1", 1), r("00000", "2", 1.5f)}, 2, {1, 1400, 12000, 400, "*"}},
         // Employer total of the statement on 80,000: 1393.37.
         {"no agreement rows, voluntary column", {.code = "V", .naissance = "19700101", .entree = "20221021", .miseRetraite = 67, .salaire = 80000}, {r("00000", "1", 1), r("00000", "2", 1.5f)}, 1, {1.5, 10174.17125, 80000, 174.17125, "*"}},
         // The mark tells a legal minimum strictly more favourable.
-        {"equal totals: the legal minimum, unmarked", quatorze, {r("01234", "1", 2), r("00000", "1", 2)}, 2, {2, 2600, 12000, 600, " "}},
+        {"equal totals: the legal minimum, unmarked", quatorze, {r("01234", "1", 2), r("00000", "1", 2)}, 2, {2, 2800, 12000, 800, " "}},
         // 2 months x (1 + 0.2 x (67 - 62)) against 3; a dismissal, without
         // contribution.
         {"agreement 00047 five years before the full-rate age",
@@ -196,9 +198,9 @@ TEST_F(IndemniteDepartTest, EdgeCases)
 
 // The employer's contribution on a retirement by the employer follows the
 // departure date: none before 11 October 2007, 25 % to the end of 2008, 50 %
-// to 31 August 2023, 30 % from 1 September 2023. Before the full-rate age the
-// retirement is a dismissal, valued on the dismissal rows: no contribution,
-// whatever the date. Two months on 12,000 a year (2,000); a departure date
+// to 31 August 2023, 30 % from 1 September 2023, 40 % from 31 December 2025.
+// Before the full-rate age the retirement is a dismissal, valued on the
+// dismissal rows: no contribution, whatever the date. Two months on 12,000 a year (2,000); a departure date
 // already past is the working date's.
 TEST_F(IndemniteDepartTest, TheRetirementContributionFollowsTheDepartureDate)
 {
@@ -216,14 +218,20 @@ TEST_F(IndemniteDepartTest, TheRetirementContributionFollowsTheDepartureDate)
         {"19440101", 65, "20050101", 0.5, ""},
         {"19560831", 67, "20200101", 0.5, ""},
         {"19560901", 67, "20200101", 0.3, ""},
-        {"19630615", 67, "20200101", 0.3, ""},
+        {"19630615", 67, "20200101", 0.4, ""},
+        {"19581230", 67, "20200101", 0.3, ""},
+        {"19581231", 67, "20200101", 0.4, ""},
+        {"19590101", 67, "20251231", 0.4, ""},
+        {"19590615", 67, "20261231", 0.4, ""},
         // Before the full-rate age (67 from the births of 1953).
         {"19580901", 65, "20200101", 0, "O"},
         {"19630615", 66, "20200101", 0, "O"},
         // Leaving at the working date.
         {"19500101", 65, "20230831", 0.5, ""},
         {"19500101", 65, "20230901", 0.3, ""},
-        {"19500101", 65, "20260315", 0.3, ""},
+        {"19500101", 65, "20251230", 0.3, ""},
+        {"19500101", 65, "20251231", 0.4, ""},
+        {"19500101", 65, "20260315", 0.4, ""},
     };
     int n = 0;
     for (const Cas& c : cas) {
@@ -238,6 +246,104 @@ TEST_F(IndemniteDepartTest, TheRetirementContributionFollowsTheDepartureDate)
         verifie(2, {2, 2000 * (1 + c.taux), 12000, 2000 * c.taux, "*"});
         EXPECT_EQ(ResultatIndemnite.MarqueLicenciement, c.licenciement);
     }
+}
+
+// The indemnity of a retirement by the employer or of a dismissal is exempt
+// from contributions up to 2 ceilings of the study year (2 x 47,100 = 94,200
+// in 2025), wholly subject above 10 (471,000): the retirement bears its
+// contribution on the exempt part (on the whole indemnity before
+// 1 September 2023), and the part subject bears the employer charges of the
+// person's statement as pay added to his year's. Here the statement charges
+// 45 % of the yearly pay above 20,000, so the subject part added to a pay of
+// 60,000 costs 45 % of it. Months of the legal rows on 60,000 a year.
+TEST_F(IndemniteDepartTest, TheExemptPartAndThePartSubjectToContributions)
+{
+    struct Cas {
+        const char* nom;
+        const char* naissance;
+        int16_t age; // of departure
+        float mois;
+        const char* date; // the working date
+        double charges;
+        const char* licenciement;
+        double plafond = 47100;
+    };
+    const double plafonds2 = 2 * 47100.0;
+    const Cas cas[] = {
+        {"retirement at 67 within 2 ceilings", "19700101", 67, 18, "20251231", 0.4 * 90000, ""},
+        {"retirement at 67 above 2 ceilings", "19700101", 67, 30, "20251231", 0.4 * plafonds2 + 0.45 * (150000 - plafonds2), ""},
+        {"the same in a study of 2026 (2 ceilings: 96,120)", "19700101", 67, 30, "20261231", 0.4 * 96120 + 0.45 * (150000 - 96120), "", 48060},
+        {"retirement at 67 above 10 ceilings", "19700101", 67, 100, "20251231", 0.45 * 500000, ""},
+        {"retirement at 67 in 2025 above 2 ceilings", "19580601", 67, 30, "20200101", 0.3 * plafonds2 + 0.45 * (150000 - plafonds2), ""},
+        {"retirement in 2022: on the whole indemnity", "19550601", 67, 30, "20200101", 0.5 * 150000 + 0.45 * (150000 - plafonds2), ""},
+        {"dismissal within 2 ceilings", "19700101", 62, 18, "20251231", 0, "O"},
+        {"dismissal above 2 ceilings", "19700101", 62, 30, "20251231", 0.45 * (150000 - plafonds2), "O"},
+        {"dismissal above 10 ceilings", "19700101", 62, 100, "20251231", 0.45 * 500000, "O"},
+    };
+    int n = 0;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        DateTravail = c.date;
+        const std::string code = "P" + std::to_string(++n);
+        ajoutePersonne({.code = code, .naissance = c.naissance, .entree = "19900101", .miseRetraite = c.age, .salaire = 60000});
+        NbReglesIFC = 0;
+        regle("00000", "4", "1", 0, 99, 0, 99, c.mois);
+        regle("00000", "4", "3", 0, 99, 0, 99, c.mois);
+        CodePersonneCourante = code;
+        ChargeSalarieIFC();
+        const SalarieIFC s = SalariePrepareIFC();
+        BaseIndemniteIFC base;
+        base.aujourdhui = DateTravail;
+        base.plafondEtude = c.plafond;
+        base.chargesPatronales = [](double salaire) { return 0.45L * std::max(0.0, salaire - 20000); };
+        const TResultatIndemnite r = IndemniteIFC(s, s.ageDepart(), ReglesConventionIFC::chargees(), base);
+        const ColonneIndemnite& retraite = r.Colonne[2];
+        const double montant = c.mois * 60000.0 / 12;
+        EXPECT_NEAR(retraite.Charges.valeur(), c.charges, 5e-3);
+        EXPECT_NEAR(retraite.Montant.valeur(), montant + c.charges, 5e-3);
+        EXPECT_EQ(r.MarqueLicenciement, c.licenciement);
+    }
+}
+
+// A departure age already past leaves at the working date, at the age the
+// person has then: past the full-rate age, never on the dismissal basis,
+// whatever age was typed. Aged 68 on 31 December 2025 (born 1957, full rate
+// at 67), typed at 61: the indemnity and charges of the same departure typed
+// at 68; the user is told that the typed age is past.
+TEST_F(IndemniteDepartTest, ADepartureAtTheFullRateAgeIsNeverADismissalWhateverAgeWasTyped)
+{
+    DateTravail = "20251231";
+    regle("00000", "4", "1", 0, 99, 0, 99, 0, 0.25f, 0);
+    regle("00000", "4", "3", 0, 99, 0, 99, 0, 0.25f, 0);
+    std::array<TResultatIndemnite, 2> resultats;
+    const int16_t ages[] = {61, 68};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(ages[i]);
+        const std::string code = "V" + std::to_string(ages[i]);
+        ajoutePersonne({.code = code, .nom = "VIEUX", .prenom = "Victor", .naissance = "19570601", .entree = "19850101", .miseRetraite = ages[i], .salaire = 36000});
+        avertissements_.clear();
+        calcule(code);
+        resultats[i] = ResultatIndemnite;
+        EXPECT_EQ(ResultatIndemnite.AgeDepart, 68);
+        EXPECT_EQ(ResultatIndemnite.MarqueLicenciement, "");
+        const std::string attendu = "VIEUX Victor : l'âge de départ (" + std::to_string(ages[i])
+            + " ans) est déjà atteint à la date de l'étude (31-12-2025), le départ est évalué à cette date, à 68 ans.";
+        EXPECT_NE(std::find(avertissements_.begin(), avertissements_.end(), attendu), avertissements_.end())
+            << (avertissements_.empty() ? std::string() : avertissements_.front());
+    }
+    // 41 years (of 365 days) of a quarter of a month: 10.25 months; 40 % of
+    // contribution.
+    const double montant = 10.25 * 36000 / 12;
+    for (const TResultatIndemnite& r : resultats) {
+        EXPECT_NEAR(r.Colonne[2].Montant.valeur(), montant * 1.4, 5e-3);
+        EXPECT_NEAR(r.Colonne[2].Charges.valeur(), montant * 0.4, 5e-3);
+    }
+
+    // A departure to come is no news.
+    ajoutePersonne({.code = "J", .naissance = "19700101", .entree = "20050101", .miseRetraite = 67});
+    avertissements_.clear();
+    calcule("J");
+    EXPECT_TRUE(avertissements_.empty());
 }
 
 // « À partir de » (ANDEB) is the first year a row's months per year count

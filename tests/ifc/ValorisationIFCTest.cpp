@@ -4,6 +4,7 @@
 #include "ifc/ValorisationIFC.h"
 #include "payroll/EtatSalarie.h"
 #include "payroll/TableSalariesEtat.h"
+#include "services/ConstantesAnnuelles.h"
 #include "services/DonneesReference.h"
 #include "services/dossier/Cotisations.h"
 #include "services/dossier/PlafondSecu.h"
@@ -112,8 +113,9 @@ TEST_F(ValorisationIFCTest, ExecutiveRetiredByTheEmployer)
     EXPECT_EQ(e.AgeDepart, 67);
     EXPECT_EQ(e.AnneeDepart, "2037");
     EXPECT_FLOAT_EQ(e.NbMois, 4);
-    verifie(1, {20114, 4642, 46418, 11711, 7320, " ", ""});
-    // 15,472.55 without charges: rounded once, not 20,114 - 4,642.
+    // 40 % of contribution on 15,472.55 in 2037.
+    verifie(1, {21662, 6189, 46418, 12612, 7883, " ", ""});
+    // 15,472.55 without charges: rounded once, not 21,662 - 6,189.
     EXPECT_EQ(e.HorsCharges, 15473);
     EXPECT_NEAR(e.AncienneteActuelle, 7301.0 / 365, 1e-5);
     EXPECT_NEAR(e.AncienneteDepart, 11681.0 / 365, 1e-5);
@@ -246,6 +248,48 @@ TEST_F(ValorisationIFCTest, RetirementValuedOnTheDismissalBasis)
     verifie(1, {23752, 0, 30000, 14448, 12040, " ", "O"});
 }
 
+// HAUTAIN, paid 150,000, retired by the employer at 62, before the full-rate
+// age: a dismissal, 12 months of the legal dismissal row, 150,000. Within 2
+// ceilings (94,200 in 2025) it bears nothing; the 55,800 above bear the
+// employer charges of his statement (the 2025 general rates), as pay added to
+// his year's. Retired at 67 the same indemnity also bears 40 % on the 94,200.
+TEST_F(ValorisationIFCTest, TheIndemnityAboveTwoCeilingsBearsTheStatementsCharges)
+{
+    societe(0.0f);
+    tauxGenerauxEtEffectif(20);
+    regleStockee("00000", "001", "4", "1", 0, 12);
+    regleStockee("00000", "002", "4", "3", 0, 12);
+    const double dessus = 150000 - 2 * 47100.0;
+    // The employer total of his statement on a year's pay.
+    const auto patronal = [](double salaire) {
+        CategorieCourante = "3";
+        VerifieTauxCotisations();
+        EtatSimule = false;
+        CalculeEtatRemuneration("H", "", "", salaire, 0, 0);
+        return TableSalariesEtat[LigneTotaux].MontantPatronal.valeur();
+    };
+    for (const int16_t age : {62, 67}) {
+        SCOPED_TRACE(age);
+        ajoutePersonne({.code = "H", .nom = "HAUTAIN", .prenom = "Cyril", .naissance = "19640101", .entree = "19850101", .miseRetraite = age, .salaire = 150000});
+        AlloueTableauxIFC();
+        CalculeIFCSalaries();
+        ASSERT_EQ(NbSalariesIFC, 1);
+        const EntreeIFC& e = TableauxIFC[1];
+        EXPECT_EQ(e.HorsCharges, 150000);
+        const double charges = patronal(150000 + dessus) - patronal(150000);
+        EXPECT_GT(charges, 0.1 * dessus);
+        if (age == 62) {
+            EXPECT_EQ(e.MarqueLicenciement, "O");
+            EXPECT_NEAR(e.Charges, charges, 1);
+        } else {
+            EXPECT_EQ(e.MarqueLicenciement, "");
+            EXPECT_NEAR(e.Charges, 0.4 * 2 * 47100 + charges, 1);
+        }
+        ASSERT_TRUE(relitPersonne("H"));
+        HSupprime("CLISOC");
+    }
+}
+
 TEST_F(ValorisationIFCTest, ExclusionsAndPersonsAlreadyGone)
 {
     societe(0.04f, 3, 7, 0.05f);
@@ -289,6 +333,36 @@ TEST_F(ValorisationIFCTest, ExclusionsAndPersonsAlreadyGone)
 // category 1 present at the working date; not the non-salaried managers
 // (category 0), nor a director hired later, nor a director of another
 // category, who is valued.
+// The IFC tables of a study year name the year whose rules they apply when
+// the year has none of its own: its ceiling (PLAFSECU holds 2025 and 2026
+// here) and the payroll rules of the statements that give the charges.
+TEST_F(ValorisationIFCTest, TheTablesOfAYearWithoutRulesNameTheYearApplied)
+{
+    ajoutePlafond("2026", 48060);
+    EXPECT_EQ(AnneePlafondSecuIFC(2025), 2025);
+    EXPECT_EQ(AnneePlafondSecuIFC(2026), 2026);
+    EXPECT_EQ(AnneePlafondSecuIFC(2027), 2026);
+    EXPECT_EQ(MentionReglesIFC(2025), "");
+    // 2027: neither the ceiling nor the payroll rules are its own.
+    const int sociales = AnneeReglesSociales(2027);
+    EXPECT_EQ(MentionReglesIFC(2027),
+              sociales == 2026 ? std::string("règles de 2026 appliquées")
+                               : "règles de " + std::to_string(sociales)
+                      + " appliquées aux charges sociales, plafond de la Sécurité sociale de 2026 appliqué");
+    // 2026: its own ceiling; its payroll rules as the statements have them.
+    EXPECT_EQ(MentionReglesIFC(2026),
+              AnneeReglesSociales(2026) == 2026 ? std::string()
+                                                : MentionReglesAppliquees(2026) + " aux charges sociales");
+
+    const std::string phrase = "Indemnités calculées pour tout le personnel.";
+    AnneeParametres = "2025";
+    EXPECT_EQ(AvecReglesAppliqueesIFC(phrase), phrase);
+    AnneeParametres = "2027";
+    EXPECT_EQ(AvecReglesAppliqueesIFC(phrase),
+              "Indemnités calculées pour tout le personnel (" + MentionReglesIFC(2027) + ").");
+    AnneeParametres = "2025";
+}
+
 TEST_F(ValorisationIFCTest, TheSentenceOfWhomTheValuationValuesNamesTheDirectors)
 {
     societe(0.04f);
@@ -467,12 +541,13 @@ TEST_F(ValorisationIFCTest, APersonPastHisDepartureAgeLeavesAtTheStudyDateInItsY
         int16_t age, ageDepart;
         int actuelle, depart; // days of seniority, on the 365-day calendar
         const char* survie;
+        float contribution; // of the departure date: 40 % from 31 December 2025
     };
     const Cas cas[] = {
-        {"20250331", "2025", 66, 67, 7209, 7301, "79000/80000"},
-        {"20251231", "2025", 67, 67, 7484, 7484, "79000/79000"},
-        {"20260630", "2026", 67, 67, 7665, 7665, "79000/79000"},
-        {"20261231", "2026", 68, 68, 7849, 7849, "78000/78000"},
+        {"20250331", "2025", 66, 67, 7209, 7301, "79000/80000", 0.3f},
+        {"20251231", "2025", 67, 67, 7484, 7484, "79000/79000", 0.4f},
+        {"20260630", "2026", 67, 67, 7665, 7665, "79000/79000", 0.4f},
+        {"20261231", "2026", 68, 68, 7849, 7849, "78000/78000", 0.4f},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.date);
@@ -486,9 +561,9 @@ TEST_F(ValorisationIFCTest, APersonPastHisDepartureAgeLeavesAtTheStudyDateInItsY
         EXPECT_EQ(e.AgeDepart, c.ageDepart);
         EXPECT_NEAR(e.AncienneteActuelle, c.actuelle / 365.0, 1e-5);
         EXPECT_NEAR(e.AncienneteDepart, c.depart / 365.0, 1e-5);
-        // A quarter of a month a year, on 36,000, with 30 % of contribution.
+        // A quarter of a month a year, on 36,000, with the contribution.
         EXPECT_NEAR(e.NbMois, c.depart / 365.0 / 4, 1e-3);
-        EXPECT_EQ(e.Indemnite, std::nearbyint(e.NbMois * 3000 * 1.3f));
+        EXPECT_EQ(e.Indemnite, std::nearbyint(e.NbMois * 3000 * (1 + c.contribution)));
         EXPECT_EQ(e.MarqueMinimum, "*");
         std::string texte;
         TexteSurvie(1, texte);
@@ -687,7 +762,7 @@ TEST_F(ValorisationIFCTest, AnAmountPastWhatTheFiguresHoldIsAnErrorNotAFigure)
         HSupprime("CLISOC");
         if (!c.erreur) {
             EXPECT_TRUE(erreurs.empty()) << ::testing::PrintToString(erreurs);
-            EXPECT_EQ(TableauxIFC[1].Passif, 7320);
+            EXPECT_EQ(TableauxIFC[1].Passif, 7883); // as ExecutiveRetiredByTheEmployer
             continue;
         }
         ASSERT_EQ(erreurs.size(), 1u) << ::testing::PrintToString(gateway.log());

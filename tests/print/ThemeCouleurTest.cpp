@@ -40,6 +40,29 @@ protected:
 
 } // namespace
 
+// Every standard colour a table row names is, in the document's colour table,
+// the colour the page draws: red above all (the dismissal lines, whose note
+// says they are red), in both styles and whatever the theme.
+TEST_F(ThemeCouleurTest, EachStandardColourIsItsOwnInTheDocumentsTable)
+{
+    for (const bool style2015 : {false, true})
+        for (const char* distributeur : {"", "PELTA", "MAISONLESTRANGE"}) {
+            SCOPED_TRACE(std::string(distributeur) + (style2015 ? ", 2015" : ", classic"));
+            ReinitialiseThemeCouleurs();
+            demarre(distributeur, style2015, reglages);
+            const int index = std::stoi(RTF_ROUGE.Index);
+            ASSERT_GE(index, 1);
+            ASSERT_LE(index, 14);
+            EXPECT_EQ(CouleursRTF[static_cast<size_t>(index)].DefRTF, ";\\red255\\green0\\blue0");
+            // No other standard colour of a row shares its slot.
+            for (size_t c = 1; c <= 14; ++c) {
+                if (c != 10 && c != 5) {
+                    EXPECT_NE(CouleursStandard[c].Index, RTF_ROUGE.Index) << c;
+                }
+            }
+        }
+}
+
 TEST_F(ThemeCouleurTest, DistributorDefaultsWithoutSettings)
 {
     struct Case {

@@ -187,7 +187,7 @@ TEST(Trtf_parseur, SavesAGoldenDocumentAndKeepsTheBody)
         = "{\\rtf\\ansi\\ansicpg1252\\deff0\\deflang1036\\deflangfe1036\\deftab708{\\fonttbl"
           "{\\f1\\fswiss\\fprq2\\fcharset0 Arial;}}{\\colortbl;\\red0\\green0\\blue0;\\red255\\green255\\blue0;"
           "\\red0\\green255\\blue0;\\red0\\green0\\blue255;\\red255\\green0\\blue255;\\red255\\green102\\blue0;"
-          "\\red255\\green255\\blue255;\\red79\\green52\\blue104;\\red255\\green102\\blue0;\\red000\\green000\\blue000;"
+          "\\red255\\green255\\blue255;\\red79\\green52\\blue104;\\red255\\green102\\blue0;\\red255\\green0\\blue0;"
           "\\red86\\green93\\blue103;\\red155\\green0\\blue87;\\red138\\green121\\blue103;\\red86\\green93\\blue103;}\r\n"
           "\\paperw16840\\paperh11907\\margl1134\\margr567\\margt850\\margb850\r\n"
           " \\fet0\\sectd \r\n"

@@ -13,9 +13,13 @@
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
 #include "services/FormatFrancais.h"
+#include "services/LoiIndemnitesRupture.h"
 #include "services/RowNumber.h"
 
 #include <array>
+#include <chrono>
+#include <cmath>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,6 +55,48 @@ std::string policeFiscale(Timp_rtf_document& doc)
         return "S::POLICE:05";
     }
     return "S::POLICE:02";
+}
+
+// « , règles de AAAA appliquées » after a year's amount when the year has no
+// rules of its own; nothing otherwise.
+std::string reglesAppliquees(const std::string& annee)
+{
+    const std::string mention = MentionReglesAppliquees(ChaineEnEntier(annee));
+    return mention.empty() ? std::string() : ", " + mention;
+}
+
+// The day before `date` (YYYYMMDD).
+std::string veille(std::string_view date)
+{
+    using namespace std::chrono;
+    const year_month_day jour{year{ChaineEnEntier(std::string(date.substr(0, 4)))},
+                              month{static_cast<unsigned>(ChaineEnEntier(std::string(date.substr(4, 2))))},
+                              day{static_cast<unsigned>(ChaineEnEntier(std::string(date.substr(6, 2))))}};
+    const year_month_day avant{sys_days{jour} - days{1}};
+    return EntierEnChaine(static_cast<int>(avant.year()), 4) + EntierEnChaine(static_cast<int>(unsigned(avant.month())), 2)
+        + EntierEnChaine(static_cast<int>(unsigned(avant.day())), 2);
+}
+
+// The rates of the contribution on a retirement by the employer, period by
+// period, each with the law that set it.
+std::vector<std::string> periodesContribution()
+{
+    const std::span<const ContributionMiseRetraite> lignes = ContributionsMiseRetraite();
+    std::vector<std::string> textes;
+    for (size_t i = 0; i < lignes.size(); ++i) {
+        const ContributionMiseRetraite& c = lignes[i];
+        std::string texte = "        - " + EntierEnTexte(static_cast<int32_t>(std::lround(c.taux * 100)))
+            + " % pour les indemnités versées ";
+        const bool derniere = i + 1 == lignes.size();
+        if (!derniere)
+            texte += "du " + DateEnToutesLettres(c.depuis) + " au " + DateEnToutesLettres(veille(lignes[i + 1].depuis));
+        else
+            texte += "à compter du " + DateEnToutesLettres(c.depuis);
+        if (!c.loi.empty())
+            texte += " (" + std::string(c.loi) + ")";
+        textes.push_back(texte + (derniere ? "." : ","));
+    }
+    return textes;
 }
 
 const std::string kMortLargeurs = "15,25,15,25,15,25";
@@ -175,8 +221,8 @@ void TIMPIFC::ChapitreFiscaliteSalarie()
                  "à la retraite est à l'initiative de l'employeur (mise à la retraite) ou du salarié (départ volontaire)."});
     intertitre("Départ à l'initiative de l'employeur : mise à la retraite du salarié");
     paragraphes(*this, impression,
-                {"La mise à la retraite d'un salarié qui ne peut pas bénéficier d'une pension à taux plein s'analyse en un "
-                 "licenciement.",
+                {"La mise à la retraite d'un salarié qui n'a pas atteint l'âge du taux plein s'analyse en un licenciement "
+                 "(article L1237-8 du Code du travail).",
                  "Dans les deux cas, l'indemnité suit le régime fiscal et social des indemnités de licenciement. Les "
                  "indemnités versées dans le cadre d'un plan de sauvegarde de l'emploi ne sont pas imposables (article "
                  "80 quindecies du CGI, depuis le 1er janvier 2006)."});
@@ -198,8 +244,8 @@ void TIMPIFC::ChapitreFiscaliteSalarie()
           {"        - du montant légal ou conventionnel,",
            "        - de 50 % du montant total de l'indemnité ou de deux fois la rémunération annuelle brute de "
            "l'année précédant le",
-           "          versement de l'indemnité, soit " + plafonds + " € en " + annee
-               + " (6 PASS pour les indemnités de licenciement)."});
+           "          versement de l'indemnité, dans la limite de 5 PASS, soit " + plafonds + " € en " + annee
+               + reglesAppliquees(annee) + " (6 PASS pour les indemnités de licenciement)."});
     impression.EcritTexte("Exonération ");
     souligne("des cotisations de Sécurité Sociale");
     impression.EcritTexte(" dans la limite du plus élevé de 50 % de l'indemnité et de deux fois la rémunération "
@@ -242,25 +288,33 @@ void TIMPIFC::ChapitreFiscaliteEntreprise()
     };
     corps();
     SautLignes(4);
-    intertitre("Nouvelle contribution patronale sur les indemnités de mise à la retraite");
+    intertitre("Contribution patronale sur les indemnités de mise à la retraite");
     paragraphes(*this, impression,
                 {"La loi de financement de la Sécurité Sociale pour 2008 a créé une contribution à la charge de l'employeur "
                  "sur les indemnités versées lors d'une mise à la retraite à l'initiative de l'employeur (article L137-12 "
                  "du Code de la sécurité sociale).",
                  "Le taux de cette contribution est de :"});
-    liste(*this, impression,
-          {"        - 25 % pour les indemnités versées du 11 octobre 2007 au 31 décembre 2008,",
-           "        - 50 % pour les indemnités versées du 1er janvier 2009 au 31 août 2023,",
-           "        - 30 % pour les indemnités versées à compter du 1er septembre 2023 (loi n° 2023-270 du 14 avril "
-           "2023, article 4)."});
+    liste(*this, impression, periodesContribution());
+    const std::string annee = DateTravail.size() >= 4 ? DateTravail.substr(0, 4) : std::string();
+    const auto plafonds = [&](double n) {
+        return FormatMilliers(ReelEnChaine(1, 0, n * static_cast<double>(PlafondSecuAnnuel())));
+    };
     paragraphes(*this, impression,
-                {"Elle est recouvrée par les organismes de recouvrement des cotisations de Sécurité Sociale.",
+                {"Depuis le 1er septembre 2023, elle porte sur la part de l'indemnité exclue de l'assiette des cotisations "
+                 "de Sécurité Sociale, dans la limite de 2 PASS ("
+                     + plafonds(kPlafondsExoneresIndemniteRupture) + " € en "
+                     + annee + reglesAppliquees(annee)
+                     + ") ; au-delà, l'indemnité est soumise aux cotisations patronales comme un salaire, et en totalité "
+                       "au-delà de 10 PASS ("
+                     + plafonds(kPlafondsAssujettissementTotalIndemniteRupture) + " €).",
+                 "Elle est recouvrée par les organismes de recouvrement des cotisations de Sécurité Sociale.",
                  "L'employeur déclare chaque année à l'URSSAF, avant le 31 janvier, les départs en préretraite, les "
                  "mises à la retraite et les licenciements de salariés âgés de 60 ans ou plus.",
                  "Les entreprises qui déposent la DADS-U sont dispensées de cette déclaration.",
                  "Lorsque le salarié n'a pas atteint l'âge du taux plein, sa mise à la retraite par l'employeur "
                  "constitue un licenciement (article L1237-8 du Code du travail) : l'indemnité, calculée alors sur la "
-                 "base d'une indemnité de licenciement, n'est pas soumise à cette contribution."});
+                 "base d'une indemnité de licenciement, n'est pas soumise à cette contribution ; la part qui dépasse "
+                 "2 PASS est soumise aux cotisations patronales comme un salaire."});
     intertitre("Charges sociales patronales pour indemnité de départ volontaire");
     impression.EcritTexte("L'accord national interprofessionnel de 1977 prévoit une indemnité de départ volontaire ");
     impression.DefinitStyle(police, ",TAILLE:09,GRAS");

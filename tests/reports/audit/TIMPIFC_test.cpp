@@ -3,6 +3,8 @@
 #include "print/PageGarde.h"
 #include "print/Tsimpression.h"
 #include "reports/ReportBench.h"
+#include "services/ConstantesAnnuelles.h"
+#include "services/ContexteDossier.h"
 #include "services/RowNumber.h"
 
 #include <gtest/gtest.h>
@@ -240,15 +242,53 @@ TEST_F(TIMPIFCTest, EmployerContributionRatesByPeriodWithTheirSource)
              {"article L137-12 du Code de la sécurité sociale",
               "- 25 % pour les indemnités versées du 11 octobre 2007 au 31 décembre 2008,",
               "- 50 % pour les indemnités versées du 1er janvier 2009 au 31 août 2023,",
-              "- 30 % pour les indemnités versées à compter du 1er septembre 2023 (loi n° 2023-270 du 14 avril 2023, "
-              "article 4).",
+              "- 30 % pour les indemnités versées du 1er septembre 2023 au 30 décembre 2025 (loi n° 2023-270 du 14 "
+              "avril 2023, article 4),",
+              "- 40 % pour les indemnités versées à compter du 31 décembre 2025 (loi n° 2025-1403 du 30 décembre "
+              "2025, article 15).",
+              // Its base: the exempt part, within 2 ceilings of the year (47,100 in 2025).
+              "elle porte sur la part de l'indemnité exclue de l'assiette des cotisations de Sécurité Sociale, dans la "
+              "limite de 2 PASS (94 200 € en 2025) ; au-delà, l'indemnité est soumise aux cotisations patronales "
+              "comme un salaire, et en totalité au-delà de 10 PASS (471 000 €).",
               // Before the full-rate age, a dismissal: no contribution.
-              "sa mise à la retraite par l'employeur constitue un licenciement (article L1237-8 du Code du travail) : "
-              "l'indemnité, calculée alors sur la base d'une indemnité de licenciement, n'est pas soumise à cette "
-              "contribution."})
+              "Lorsque le salarié n'a pas atteint l'âge du taux plein, sa mise à la retraite par l'employeur constitue "
+              "un licenciement (article L1237-8 du Code du travail) : l'indemnité, calculée alors sur la base d'une "
+              "indemnité de licenciement, n'est pas soumise à cette contribution ; la part qui dépasse 2 PASS est "
+              "soumise aux cotisations patronales comme un salaire."})
             EXPECT_NE(texte.find(sansBlancs(attendu)), std::string::npos) << attendu << "\n"
                                                                           << b.toutLeTexte();
         EXPECT_EQ(texte.find(sansBlancs("à compter du 1er janvier 2009")), std::string::npos);
+    }
+}
+
+// Both fiscal pages tell a dismissal by one test, the full-rate age the
+// valuation uses; a study year without rules of its own says which year's
+// amounts it prints.
+TEST_F(TIMPIFCTest, TheFiscalPagesTellADismissalByTheFullRateAgeAndNameTheRulesApplied)
+{
+    for (const char* date : {"20251231", "20271231"}) {
+        SCOPED_TRACE(date);
+        TIMPIFC::VideMemoire();
+        ReportBench b;
+        DateTravail = date; // the bench's own date put back when it ends
+        b.imprime<TIMPIFC>(kCode, "O,O,N,N,O,O");
+        std::string texte;
+        for (const char c : b.toutLeTexte())
+            if (c != ' ' && c != '\n')
+                texte += c;
+        EXPECT_EQ(occurrences(texte, "n'apasatteintl'âgedutauxplein"), 2u) << b.toutLeTexte();
+        EXPECT_EQ(texte.find("nepeutpasbénéficierd'unepensionàtauxplein"), std::string::npos);
+        const std::string mention = MentionReglesAppliquees(std::stoi(std::string(date).substr(0, 4)));
+        if (std::string(date) == "20251231") {
+            EXPECT_TRUE(mention.empty());
+            EXPECT_EQ(texte.find("appliquées"), std::string::npos);
+        } else {
+            ASSERT_FALSE(mention.empty());
+            std::string sansBlancs = "en2027," + mention;
+            sansBlancs.erase(std::remove(sansBlancs.begin(), sansBlancs.end(), ' '), sansBlancs.end());
+            // On the employee's ceilings and the employer's.
+            EXPECT_EQ(occurrences(texte, sansBlancs), 2u) << b.toutLeTexte();
+        }
     }
 }
 
