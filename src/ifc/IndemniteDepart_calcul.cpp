@@ -374,7 +374,8 @@ TResultatIndemnite IndemniteIFC(const SalarieIFC& s, int16_t d, const ReglesConv
         mois = L;
         marqueMinimum = A < L ? "*" : " ";
     }
-    const long double C = base.chargesPatronales(static_cast<double>(assiette));
+    const double assietteVolontaire = static_cast<double>(assiette);
+    const long double C = base.chargesPatronales(assietteVolontaire);
     ColonneIndemnite& volontaire = res.Colonne[1];
     volontaire.NbMois.fixe(mois);
     volontaire.Montant.fixe(static_cast<double>(mois * (assiette + C) / 12));
@@ -456,8 +457,11 @@ TResultatIndemnite IndemniteIFC(const SalarieIFC& s, int16_t d, const ReglesConv
             = ContributionMiseRetraiteAu(partantMaintenant ? aujourdhui : anniversaireDepart))
             charges = c->taux * (c->surPartExoneree ? exoneree : montant);
     if (const long double soumise = montant - exoneree; soumise > 0) {
+        // The year's pay is most often the voluntary column's base: its
+        // statement is not drawn up again.
         const double annee = static_cast<double>(salaireAuDepart);
-        charges += base.chargesPatronales(static_cast<double>(annee + soumise)) - base.chargesPatronales(annee);
+        const long double chargesAnnee = annee == assietteVolontaire ? C : base.chargesPatronales(annee);
+        charges += base.chargesPatronales(static_cast<double>(annee + soumise)) - chargesAnnee;
     }
     retraite.NbMois.fixe(mois);
     retraite.Montant.fixe(static_cast<double>(montant + charges));
