@@ -598,8 +598,10 @@ TEST_F(EffectifsSaisisDADSUTest, APersonDeletedByTheFirstImportLeavesNoTypedPlac
     salaries::AjusteEffectifs(1, CLISOC, "Saisie_Salarie");
     ASSERT_EQ(effectifs()[5][0], seule[5][0] + 1);
 
-    importe("yes\n");
+    const std::string fin = importe("yes\n");
     ASSERT_EQ(societe(), "01000001");
+    EXPECT_NE(fin.find(std::to_string(seule[5][0]) + " salariés importés prennent la place"), std::string::npos)
+        << fin;
     HLitRecherche("CLISOC", "CODCLISOC", code + "01000001");
     EXPECT_TRUE(HEnDehors() || CLISOC.text(clisoc::NOM) != "ABSENT");
     const TableauEffectifs apres = effectifs();
