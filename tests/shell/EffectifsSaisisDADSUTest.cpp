@@ -360,6 +360,14 @@ TEST_F(EffectifsSaisisDADSUTest, TheStaffIsTheDossiersWhateverTheOrderOfItsEvent
          0,
          2},
         {"« Autres » typed, the hire kept", {embaucheSeptembre, autres}, 1, 0, 2},
+        // Places moved between the non cadres' bands, their total kept: the
+        // row keeps its date.
+        {"bands edited, then the hire's entry corrected after the study date",
+         {embaucheSeptembre, bandes, corrigee2027},
+         0},
+        {"the hire's entry corrected after the study date, then bands edited",
+         {embaucheSeptembre, corrigee2027, bandes},
+         0},
         // A person beyond his row's figure carries no place, whatever his
         // band; the pyramid saved as shown asks nothing.
         {"four hires of 2003, the fourth beyond the figure, one made a cadre", quatrePuisCadre, 0, 1},
@@ -590,8 +598,10 @@ TEST_F(EffectifsSaisisDADSUTest, APersonDeletedByTheFirstImportLeavesNoTypedPlac
     salaries::AjusteEffectifs(1, CLISOC, "Saisie_Salarie");
     ASSERT_EQ(effectifs()[5][0], seule[5][0] + 1);
 
-    importe("yes\n");
+    const std::string fin = importe("yes\n");
     ASSERT_EQ(societe(), "01000001");
+    EXPECT_NE(fin.find(std::to_string(seule[5][0]) + " salariés importés prennent la place"), std::string::npos)
+        << fin;
     HLitRecherche("CLISOC", "CODCLISOC", code + "01000001");
     EXPECT_TRUE(HEnDehors() || CLISOC.text(clisoc::NOM) != "ABSENT");
     const TableauEffectifs apres = effectifs();

@@ -66,7 +66,6 @@ int compte(const SaisieRetenue* retenue, bool positionne)
         ComptesPersonnes supprimes{};
         struct Deplace {
             PlacePersonne avant, apres;
-            bool salarie;
         };
         std::vector<Deplace> deplaces, bandes;
         for (const auto& [code, place] : retenue->places) {
@@ -87,9 +86,9 @@ int compte(const SaisieRetenue* retenue, bool positionne)
             Compte(avant, maintenant, -1);
             Compte(avant, place);
             if (rang.ligne == place.ligne)
-                bandes.push_back({place, rang, true});
+                bandes.push_back({place, rang});
             else
-                deplaces.push_back({place, maintenant, rang.ligne > 0});
+                deplaces.push_back({place, maintenant});
         }
         // A birth date corrected carries a band's place, then a change of
         // row carries a row's.
@@ -99,7 +98,7 @@ int compte(const SaisieRetenue* retenue, bool positionne)
             Compte(avant, d.apres);
         }
         for (const Deplace& d : deplaces)
-            DeplacePlace(p.tapes, d.avant, d.apres, avant, d.salarie);
+            DeplacePlace(p.tapes, d.avant, d.apres, avant);
         RetireSupprimes(p.tapes, supprimes, p.aTapes);
         TableauEffectifs saisis{};
         Effectifs(p.tapes, p.aTapes, p.aTapes, p.autres, &saisis);

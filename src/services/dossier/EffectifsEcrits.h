@@ -11,7 +11,7 @@ class RecordBuffer;
 // What a unit of work that writes persons of a company keeps of its typed
 // headcount before its first person is written: nothing when nothing is
 // typed; else the figures (taken from the arrays when the row does not keep
-// them), the persons present at their date with their place, by code, the
+// them), the persons present at their row's date with their place, by code, the
 // persons the unit deletes, and the part beyond the persons then.
 struct SaisieRetenue {
     bool lue = false;

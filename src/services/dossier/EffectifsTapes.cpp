@@ -636,7 +636,7 @@ void RetireSupprimes(EffectifsTapes& tapes, const ComptesPersonnes& supprimes, c
 }
 
 void DeplacePlace(EffectifsTapes& tapes, const PlacePersonne& avant, const PlacePersonne& apres,
-                  ComptesPersonnes& presentes, bool salarieApres)
+                  ComptesPersonnes& presentes)
 {
     if (avant.ligne < 0 || avant.ligne == apres.ligne)
         return;
@@ -644,7 +644,6 @@ void DeplacePlace(EffectifsTapes& tapes, const PlacePersonne& avant, const Place
     auto& ancienne = tapes.lignes[static_cast<size_t>(avant.ligne)];
     auto& comptees = presentes[static_cast<size_t>(avant.ligne)];
     const auto bande = static_cast<size_t>(avant.bande);
-    const bool parmi = ancienne[0] > 0 && comptees[0] <= ancienne[0];
     retire(ancienne, comptees, bande);
     if (apres.ligne >= 0) {
         // He comes with his place, banded where the new row's bands add up
@@ -656,12 +655,26 @@ void DeplacePlace(EffectifsTapes& tapes, const PlacePersonne& avant, const Place
             ++nouvelle[static_cast<size_t>(apres.bande)];
         ++nouvelle[0];
     }
-    if (!parmi && avant.ligne > 0 && !salarieApres) {
-        EffectifsTapes::Ligne seul = ligneSeul(tapes), personnes = auDela;
-        retire(seul, personnes, bande);
-        fixeSeul(tapes, seul);
-    }
     Compte(presentes, apres);
+    // The total typed alone counts the persons beyond their rows' figures as
+    // a row counts its persons: one who is no longer beyond them leaves it as
+    // deleted, one who now is comes into it with a place.
+    const EffectifsTapes::Ligne auDelaApres = AuDelaDesLignes(tapes, presentes);
+    EffectifsTapes::Ligne seul = ligneSeul(tapes), personnes = auDela;
+    for (size_t e = 1; e < kElements; ++e) {
+        for (int32_t n = auDelaApres[e]; n < auDela[e]; ++n)
+            retire(seul, personnes, e);
+        for (int32_t n = auDela[e]; n < auDelaApres[e]; ++n) {
+            if (seul[0] > 0 && personnes[0] <= seul[0]) {
+                if (sommeBandes(seul) == seul[0])
+                    ++seul[e];
+                ++seul[0];
+            }
+            ++personnes[0];
+            ++personnes[e];
+        }
+    }
+    fixeSeul(tapes, seul);
 }
 
 void DeplaceBande(EffectifsTapes& tapes, const PlacePersonne& avant, const PlacePersonne& apres,

@@ -152,10 +152,10 @@ void RetireSupprimes(EffectifsTapes& tapes, const ComptesPersonnes& supprimes, c
 // return): among the figures of his row, that row loses a place and one of
 // its bands (RetireSupprimes); present at the new row's date, he comes into it
 // with a place, in his band there where its bands add up to its figure, so
-// that what each row leaves beyond its persons stays; among those of a total
-// typed alone and no longer salaried, that total loses him.
+// that what each row leaves beyond its persons stays; the total typed alone
+// so too, for the persons beyond their rows' figures it counts.
 void DeplacePlace(EffectifsTapes& tapes, const PlacePersonne& avant, const PlacePersonne& apres,
-                  ComptesPersonnes& presentes, bool salarieApres);
+                  ComptesPersonnes& presentes);
 
 // A person present at his row's date whose band changes (his birth date
 // corrected) from `avant` to `apres`, in one row, `presentes` counting him as

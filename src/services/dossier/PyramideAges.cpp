@@ -258,14 +258,29 @@ bool Ecrit_Pyramide()
         }
     }
     // A row saved as the window showed it keeps its figures and the date
-    // they describe; a row changed is typed at the working date. The
-    // window's totals are not read back: they are the sums of what it showed.
+    // they describe; a row whose bands alone changed keeps them too, the
+    // places the user moved between its bands moved in its figures, when
+    // that shows what he typed; another row changed is typed at the working
+    // date. The window's totals are not read back: they are the sums of what
+    // it showed.
     bool change = tapes[kLigneAutres] != montres[kLigneAutres];
     EffectifsTapes figures = p.tapes;
     for (size_t l = 0; l < figures.lignes.size(); ++l) {
         if (tapes[l] == montres[l])
             continue;
         change = true;
+        if (tapes[l][0] == montres[l][0]) {
+            EffectifsTapes deplacees = figures;
+            bool possible = true;
+            for (size_t e = 1; e < kElements; ++e) {
+                deplacees.lignes[l][e] += tapes[l][e] - montres[l][e];
+                possible = possible && deplacees.lignes[l][e] >= 0;
+            }
+            if (possible && Effectifs(deplacees, p.aTapes, p.aDate, tapes[kLigneAutres])[l] == tapes[l]) {
+                figures = deplacees;
+                continue;
+            }
+        }
         for (size_t e = 0; e < kElements; ++e)
             figures.lignes[l][e] = tapes[l][e];
         figures.dates[l] = aujourdhui;

@@ -138,10 +138,12 @@ std::string FixeEffectifSalarie(RecordBuffer& societe, int effectif, const std::
 // takes, a total typed alone included.
 void AfficheEffectifs();
 
-// Reads the window fields back as the staff of the working date. When one
-// differs from what the window showed (AfficheEffectifs), they become the
-// figures typed, dated the working date (a total typed alone kept); saved as
-// shown, the figures stay. Writes the company row, unless the buffer
-// no longer holds the open company: then the user is told and the company is
-// closed. True when written.
+// Reads the window fields back as the staff of the working date. A row that
+// differs from what the window showed (AfficheEffectifs) becomes that row's
+// figures typed, dated the working date; one whose bands alone changed, its
+// total kept, keeps its figures' date with the places moved between its bands
+// when that shows what was typed; the other rows keep their figures and date,
+// and a total typed alone what it left. Saved as shown, nothing changes.
+// Writes the company row, unless the buffer no longer holds the open company:
+// then the user is told and the company is closed. True when written.
 bool Ecrit_Pyramide();

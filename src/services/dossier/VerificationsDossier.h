@@ -5,9 +5,11 @@
 // Checks of what a window is about to save.
 
 // The age pyramid window: for each category (directors, executives, article
-// 36, non-executives, others), when its age bands are filled in and do not
-// add up to its total, the user is asked whether to correct them. True when
-// the figures may be saved; false as soon as the user chooses to correct.
+// 36, non-executives, others) the user changed from what the window showed
+// (the staff of the working date of the company in the SOCIETE buffer), when
+// its age bands are filled in and do not add up to its total, the user is
+// asked whether to correct them. True when the figures may be saved; false as
+// soon as the user chooses to correct.
 bool VerifieTranchesAge();
 
 // A career period being entered ("DATEDEB", "YES_NO" for a running period,

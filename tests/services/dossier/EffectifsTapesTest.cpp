@@ -161,3 +161,30 @@ TEST(EffectifsTapesTest, APersonIsAmongHisRowsFiguresWhateverHisBand)
         EXPECT_EQ(r.reste, c.reste);
     }
 }
+
+// A person changing row leaves what each row and the total typed alone leave
+// beyond their persons as it was: the staff of each row moves by him alone,
+// the total stays, whether he was among his row's figures or beyond them.
+TEST(EffectifsTapesTest, APersonChangingRowMovesTheStaffByHimAlone)
+{
+    struct Cas {
+        const char* nom;
+        int32_t figure; // the non cadres', in 40-49
+    };
+    const Cas cas[] = {{"among the non cadres' figure", 2}, {"beyond it, counted by the total typed alone", 1}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EffectifsTapes t = EffectifsTapes::aLaDate("20251231");
+        t.lignes[3] = {c.figure, 0, 0, 0, c.figure, 0, 0};
+        t.auDela = 3;
+        ComptesPersonnes personnes{};
+        personnes[3] = {2, 0, 0, 0, 2, 0, 0};
+        const TableauEffectifs avant = Effectifs(t, personnes, personnes, {});
+        DeplacePlace(t, {3, 4}, {1, 4}, personnes);
+        const TableauEffectifs apres = Effectifs(t, personnes, personnes, {});
+        EXPECT_EQ(apres[3][0], avant[3][0] - 1);
+        EXPECT_EQ(apres[1][0], avant[1][0] + 1);
+        EXPECT_EQ(apres[1][4], avant[1][4] + 1);
+        EXPECT_EQ(apres[5], avant[5]);
+    }
+}
