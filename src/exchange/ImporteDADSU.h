@@ -140,8 +140,12 @@ void ChoisitSocieteDADSU(TDADSU& d, std::string& reponse);
 // which keeps its card's: a card holding the SIREN alone is taken, each one
 // holding another establishment's SIRET is offered in turn.
 void RechercheSociete(TDADSU& d, BilanDADSU* bilan = nullptr);
-// The employees of the file's company, and the persons declared in no
-// establishment of its SIREN in the file, offered for deletion.
+// The employees of the file's company, each the dossier's person the
+// identity rule gives him over the whole file (AccordIdentiteDADSU: twins are
+// two persons, an employee who may be either of several persons is left
+// out), and the persons declared in no establishment of its SIREN in the
+// file, asked about when an employee of their name and birth date has other
+// first names, then offered for deletion.
 void InsereSalariesDADSU(TDADSU& d, bool societeSeule, BilanDADSU* bilan = nullptr);
 // One employee; `depart` is the run's answer to the departure question.
 void ImporteSalarieDADSU(TDADSU& d, const XSalarie& x, int& depart);

@@ -175,9 +175,11 @@ bool LectureArchive::personnesDeLaSociete() const
     });
     const std::string numero = litTexte(societe.data(), kOffsetNumeroSociete, 6);
     size_t rang = 0;
-    const bool valide = parcourt("CLISOC", [&](std::vector<uint8_t>& rec) {
+    std::set<std::string> numeros;
+    bool valide = parcourt("CLISOC", [&](std::vector<uint8_t>& rec) {
         ++rang;
         const std::string code = litTexte(rec.data(), kTableClisocArchive.offsetSociete, kLongueurCodeSociete);
+        numeros.insert(Milieu(litTexte(rec.data(), 0, kLongueurCodePersonne), 3, 6));
         if (Milieu(code, 3, 6) == numero)
             return true;
         const std::string personne = NettoieChaine(litTexte(rec.data(), 0, kLongueurCodePersonne), 3);
@@ -185,6 +187,17 @@ bool LectureArchive::personnesDeLaSociete() const
                       (personne.empty() ? std::string() : " (personne " + personne + ")") + " est de l'entreprise « "
                           + NettoieChaine(code, 3) + " », pas de celle de l'archive (numéro " + NettoieChaine(numero, 3) + ")");
     });
+    // The rows of a person of the company the persons' file lacks.
+    for (const TableArchive& t : kTablesPersonneArchive)
+        valide = valide && parcourt(t.table, [&](std::vector<uint8_t>& rec) {
+                     const std::string personne = litTexte(rec.data(), t.offsetPersonne, kLongueurCodePersonne);
+                     if (Milieu(litTexte(rec.data(), t.offsetSociete, kLongueurCodeSociete), 3, 6) != numero || EstVide(personne)
+                         || numeros.count(Milieu(personne, 3, 6)))
+                         return true;
+                     ExecuteWinDev("ERREUR,L'archive est incomplète : le fichier " + fichierTable(t.table) + " a des lignes de la personne "
+                                   + NettoieChaine(personne, 3) + ", que le fichier CLISOC.EXT n'a pas : import annulé.");
+                     return false;
+                 });
     if (!valide)
         return false;
     const size_t compte = personnesComptees(societe);

@@ -569,7 +569,7 @@ void GereListeSalaries(const std::string& fenetre)
         } else if (reponse == "SPT") {
             RecupereChamp("CODECLISOC", 0, cle);
             if (!EstVide(cle)) {
-                ExecuteWinDev("OUINON,ATTENTION ! Voulez-vous vraiment supprimer tous les salariés ?");
+                QuestionQuiGarde("ATTENTION ! Voulez-vous vraiment supprimer tous les salariés ?");
                 if (ValeurRetourWinDev == 1) {
                     ExecuteWinDev("OUINON,ATTENTION ! Tous les salariés seront supprimés, voulez-vous annuler ?");
                     if (ValeurRetourWinDev != 1) {
@@ -581,8 +581,8 @@ void GereListeSalaries(const std::string& fenetre)
         } else if (reponse == "SUP") {
             if (personneChoisie(cle)) {
                 // First name and name, one blank between, none left where one is empty.
-                ExecuteWinDev("OUINON,Voulez-vous vraiment supprimer "
-                              + NettoieChaine(CLISOC.text(clisoc::PRENOM) + " " + CLISOC.text(clisoc::NOM), 3) + " ?");
+                QuestionQuiGarde("Voulez-vous vraiment supprimer "
+                                 + NettoieChaine(CLISOC.text(clisoc::PRENOM) + " " + CLISOC.text(clisoc::NOM), 3) + " ?");
                 const std::string personne = CLISOC.text(clisoc::CODCLI), societe = CLISOC.text(clisoc::CODSOC);
                 // The cells typed in the other rows, kept before the list is
                 // filled again.

@@ -569,6 +569,12 @@ TEST_F(ImporteSocieteTest, AWriteFailingMidImportLeavesTheDossierAsItWasAndIsSai
 // person without a name, is refused whole, naming the file and the record,
 // before anything is asked or written: the question that would replace the
 // company of the same name is never reached, and that company is as it was.
+// An archive is checked whole before it may replace the dossier: every file
+// the export always writes, each record's length (a person's shorter only
+// beside the persons of CLIENT.EXT), each person row the archive company's,
+// a record for every person whose rows it carries, as many persons as its
+// company counts beyond what was typed, each person named. Refused, nothing
+// is asked nor changed.
 TEST_F(ImporteSocieteTest, ACutOrNamelessArchiveIsRefusedBeforeItReplacesTheDossier)
 {
     const fs::path source = archiveDuDossier("dossier.zip");
@@ -632,10 +638,12 @@ TEST_F(ImporteSocieteTest, ACutOrNamelessArchiveIsRefusedBeforeItReplacesTheDoss
         {"a person of another company", "CLISOC.EXT", autreSociete,
          "ERREUR,Fichier CLISOC.EXT invalide : son enregistrement 2 (personne 010000021) est de l'entreprise « 01000099 », pas de "
          "celle de l'archive (numéro 000001) : import annulé."},
-        {"fewer persons than its company counts", "CLISOC.EXT", unePersonne, "ERREUR,L'archive est incomplète : son entreprise compte au moins 3 personnes et le fichier CLISOC.EXT n'en a que 1 : "
-                                                                             "import annulé.",
-         {},
-         {}},
+        {"a person's record lost, his rows kept", "CLISOC.EXT", unePersonne,
+         "ERREUR,L'archive est incomplète : le fichier RETSURCO.EXT a des lignes de la personne 010000021, que le fichier "
+         "CLISOC.EXT n'a pas : import annulé."},
+        {"fewer persons than its company counts", "SOCIETE.EXT", troisSalaries,
+         "ERREUR,L'archive est incomplète : son entreprise compte au moins 3 personnes et le fichier CLISOC.EXT n'en a que 2 : "
+         "import annulé."},
         {"persons cut to 169 bytes", "CLISOC.EXT", recoupe(bon.at("CLISOC.EXT"), 170),
          "ERREUR,Fichier CLISOC.EXT invalide : son enregistrement 1 a 169 octets au lieu des 688 de la table CLISOC : "
          "import annulé."},
@@ -656,11 +664,6 @@ TEST_F(ImporteSocieteTest, ACutOrNamelessArchiveIsRefusedBeforeItReplacesTheDoss
         for (const auto& [nom, octets] : bon)
             if (std::find(c.retires.begin(), c.retires.end(), nom) == c.retires.end())
                 m.push_back({nom, nom == c.membre ? c.octets : octets});
-        // The persons fewer than the company's own count.
-        if (std::string(c.membre) == "CLISOC.EXT" && c.octets == unePersonne)
-            for (Membre& x : m)
-                if (x.nom == "SOCIETE.EXT")
-                    x.octets = troisSalaries;
         const fs::path archive = sorties.path() / "coupee.zip";
         archiveBrute(archive, m);
         // The user would confirm the company and say « Oui » to replacing
