@@ -65,9 +65,9 @@ struct Seuils {
 
 // One row a year from 2019, the first year of the reduced sickness rate: 2.5
 // and 3.5 times the year's SMIC (each month's) to 2023, the SMIC of
-// 31 December 2023 in 2024, 2.25 and 3.3 times that of 1 January 2025 from
-// 2025. A year after the last row takes it (no later year is known yet), a
-// year before the first the first.
+// 31 December 2023 in 2024, 2.25 and 3.3 times that of 1 January 2025 in
+// 2025, none from 2026. A year after the last row takes it, a year before the
+// first the first.
 constexpr Seuils seuils[] = {
     {"2019", {45636.5, 63891.1}},
     {"2020", {46182.5, 64655.5}},

@@ -954,13 +954,14 @@ void WindowForm::buildFields(QVBoxLayout& disposition)
             cible->addRow(titre, c.editor);
         }
     }
-    // Two frames across when two of the widest fit the screen, else one
-    // under the other: the form then scrolls down rather than across.
+    // Two frames across when two of the widest fit the screen with the
+    // window's margins, frame and scroll bar (120 pixels), else one under the
+    // other: the form then scrolls down rather than across.
     int largeurCadre = 0;
     for (const Cadre& b : boites)
         if (!b.large)
             largeurCadre = std::max(largeurCadre, b.boite->minimumSizeHint().width());
-    const int colonnes = cadres && 2 * largeurCadre + cadres->horizontalSpacing() + 80 > zoneEcran(this).largeur ? 1 : 2;
+    const int colonnes = cadres && 2 * largeurCadre + cadres->horizontalSpacing() + 120 > zoneEcran(this).largeur ? 1 : 2;
     int place = 0; // next cell of the frames' grid
     for (const Cadre& b : boites) {
         if (b.large && place % colonnes)
