@@ -139,6 +139,7 @@ ContexteEtats ContexteEtats::lu(const PersonnelALaDate& personnel)
     ChargePlafondSecu(AnneeParametres, "A");
     c.plafondSecu = PlafondSecu;
     c.seuilsTauxReduits = SeuilsTauxReduitsAnnee(AnneeParametres);
+    c.reduction = ReductionGeneraleAnnee(AnneeNumerique(AnneeParametres));
     c.plafondAnnuelSecu = PlafondAnnuelSecu();
     c.taux = TauxGenerauxEtat::lus();
     c.annee = Gauche(DateDuJour(0), 4);
@@ -167,10 +168,24 @@ SocieteEtat SocieteEtat::lue(int effectif)
 
 TauxGenerauxEtat TauxGenerauxEtat::lus()
 {
+    return lus(AnneeNumerique(AnneeParametres));
+}
+
+TauxGenerauxEtat TauxGenerauxEtat::lus(int annee)
+{
     TauxGenerauxEtat t;
     for (size_t entree = 1; entree < t.patronal.size(); ++entree) {
         t.patronal[entree] = TauxPatronalGeneral(static_cast<int>(entree));
         t.salarial[entree] = TauxSalarialGeneral(static_cast<int>(entree));
+    }
+    // A default rate the law changed takes its value for the year's pay; a
+    // rate typed otherwise stays.
+    for (const TauxGeneralParDefaut& d : TauxGenerauxParDefautAnnee(annee)) {
+        const auto i = static_cast<size_t>(d.entree);
+        if (EstTauxGeneralParDefaut(d.entree, static_cast<float>(t.patronal[i]), static_cast<float>(t.salarial[i]))) {
+            t.patronal[i] = d.patronal;
+            t.salarial[i] = d.salarial;
+        }
     }
     return t;
 }
@@ -269,6 +284,7 @@ public:
         , plafond8_(8.0 * plafond1_)
         , plafondAnnuel_(contexte.plafondAnnuelSecu)
         , seuils_(contexte.seuilsTauxReduits)
+        , reduction_(contexte.reduction)
     {
     }
 
@@ -320,6 +336,7 @@ private:
     const double plafond1_, plafond4_, plafond8_; // 1, 4 and 8 ceilings
     const double plafondAnnuel_; // the PASS of the legal margins
     const SeuilsTauxReduits seuils_;
+    const ReductionGenerale reduction_;
 };
 
 void PasseEtat::calcule(const RemunerationEtat& paie, bool simule, int Passe, float& Fiscal, float& Social)
@@ -357,7 +374,7 @@ void PasseEtat::calcule(const RemunerationEtat& paie, bool simule, int Passe, fl
     int ligneReduction = 0;
     if (!dirigeant) {
         const int avant = etat_.nombre();
-        etat_.ajouteMontants("06", L.reductionBasSalaire, -double(ReductionBasSalaire(B, societe_.effectif)), 0);
+        etat_.ajouteMontants("06", L.reductionBasSalaire, -double(ReductionBasSalaire(B, societe_.effectif, reduction_)), 0);
         if (etat_.nombre() > avant)
             ligneReduction = etat_.nombre();
     }

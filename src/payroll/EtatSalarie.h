@@ -64,7 +64,11 @@ struct LibellesEtatSalarie {
 struct TauxGenerauxEtat {
     std::array<double, 27> patronal{};
     std::array<double, 27> salarial{};
+    // The working block, each default rate the law changed at its value for
+    // the pay of the year whose rules apply to `annee` (AnneeReglesSociales),
+    // a rate typed otherwise as it is; without a year, that of AnneeParametres.
     static TauxGenerauxEtat lus();
+    static TauxGenerauxEtat lus(int annee);
     bool operator==(const TauxGenerauxEtat&) const = default;
 };
 
@@ -101,6 +105,8 @@ struct ContexteEtats {
     // The pay up to which the reduced sickness and family rates hold, those
     // of AnneeParametres.
     SeuilsTauxReduits seuilsTauxReduits{};
+    // The low-pay reduction of the year whose rules apply to AnneeParametres.
+    ReductionGenerale reduction = ReductionGeneraleAnnee(0);
     TauxGenerauxEtat taux;
     std::string annee; // the working date's year, 4 characters
     int effectif = 0; // the salaried staff at the working date (PersonnelALaDate)

@@ -2,6 +2,7 @@
 
 #include "payroll/EtatSalarie.h"
 #include "payroll/TableSalariesEtat.h"
+#include "services/ConstantesAnnuelles.h"
 #include "services/ContexteDossier.h"
 #include "services/Conversions.h"
 #include "services/DictionnaireImpression.h"
@@ -110,6 +111,16 @@ bool ligneSuivante(const std::string& motClef)
     return !HEnDehors() && INTERFA.text(interfa::CODE).empty() && INTERFA.text(interfa::MOTCLEF) == motClef;
 }
 
+// The rules of another year that the statements applied, said under the
+// table ("REGLES"); nothing when the study year has its own.
+void mentionRegles(const std::string& prefixe)
+{
+    const int annee = AnneeNumerique(AnneeParametres);
+    const std::string mention = MentionReglesAppliquees(annee);
+    if (!mention.empty())
+        EcritVariable(prefixe, "REGLES", "Charges de " + std::to_string(annee) + " : " + mention + ".");
+}
+
 bool contientCsgCrds(const std::string& libelle)
 {
     return libelle.find("CSG n") != std::string::npos || libelle.find("CRDS") != std::string::npos;
@@ -179,6 +190,7 @@ void ImpEtatCharges(const std::string& texte)
                                                                         : "* Charges URSSAF non prises en compte");
     }
     finDirigeant(prefixe, FormatMontantTextePhrase(chomage, true));
+    mentionRegles(prefixe);
 }
 
 void ImpEtatChargesBulletin(const std::string& texte)
@@ -225,6 +237,7 @@ void ImpEtatChargesBulletin(const std::string& texte)
     EcritVariable(prefixe, "TOT4", montant(NetImposableBulletin));
     finDirigeant(prefixe,
                  FormatMontantPhrase(true, CotisationsChomageTheoriques.Patronal + CotisationsChomageTheoriques.Salarial));
+    mentionRegles(prefixe);
 }
 
 void ImpEtatChargesSynthese(const std::string& texte)
@@ -282,6 +295,7 @@ void ImpEtatChargesSynthese(const std::string& texte)
     }
     if (!trouvee)
         return;
+    mentionRegles(prefixe);
 
     EcritVariable(prefixe, "ETCSTotal", "total");
     EcritVariable(prefixe, "4ETCSNOMBRE", "3");

@@ -31,20 +31,46 @@ double CalculeTaxeSalaires(double Salaire, float proportion)
     return taxe * proportion;
 }
 
-float ReductionBasSalaire(double Salaire, int effectif)
+namespace {
+
+// The coefficient from 2026: Tmin + T x [1/2 x (3 x SMIC / pay - 1)]^P, at
+// most Tmin + T, rounded to four decimals; 0 from 3 SMIC.
+double coefficientPuissance(double Salaire, double t, const ReductionGenerale& regles)
 {
-    const double t = CinquanteSalariesEtPlus(effectif) ? ReductionCoefficient50EtPlus : ReductionCoefficientMoins50;
+    // From 3 SMIC to the cent, nothing.
+    const double plafond = std::nearbyint(regles.plafondSmic * regles.smicAnnuel * 100) / 100;
+    if (Salaire >= plafond - 0.005)
+        return 0;
+    const double rapport = plafond / Salaire - 1;
+    const double c = std::min(regles.tMin + t * std::pow(rapport / 2, regles.exposant), regles.tMin + t);
+    return std::nearbyint(c * 10000) / 10000;
+}
+
+// The coefficient to 2025: (T / 0.6) x (1.6 x SMIC / pay - 1), held in single
+// precision, at most T.
+float coefficientLineaire(double Salaire, double t, const ReductionGenerale& regles)
+{
     const float plafond = static_cast<float>(t);
     const long double k = static_cast<long double>(t) / ReductionDiviseur;
-    // A pay that rounds to 0 gets no reduction.
-    float c = 0;
-    if (std::nearbyint(Salaire) != 0)
-        c = static_cast<float>((ReductionSalaireReference / static_cast<long double>(Salaire) - 1) * k);
+    const long double reference = static_cast<long double>(regles.plafondSmic) * regles.smicAnnuel;
+    const float c = static_cast<float>((reference / static_cast<long double>(Salaire) - 1) * k);
     if (c <= 0)
         return 0;
-    if (c > plafond)
-        c = plafond;
-    return static_cast<float>(std::nearbyint(Salaire * static_cast<double>(c) * 100) / 100.0);
+    return c > plafond ? plafond : c;
+}
+
+} // namespace
+
+float ReductionBasSalaire(double Salaire, int effectif, const ReductionGenerale& regles)
+{
+    // A pay that rounds to 0 gets no reduction.
+    if (std::nearbyint(Salaire) == 0 || Salaire < 0)
+        return 0;
+    const double t = effectif >= regles.seuilEffectif ? regles.tPlus : regles.tMoins;
+    const double c = regles.formule == ReductionGenerale::Formule::Puissance
+        ? coefficientPuissance(Salaire, t, regles)
+        : static_cast<double>(coefficientLineaire(Salaire, t, regles));
+    return static_cast<float>(std::nearbyint(Salaire * c * 100) / 100.0);
 }
 
 double ReductionPlafonnee(double reduction, double couvertes)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/ConstantesAnnuelles.h"
+
 #include <string_view>
 
 // Payroll tax, low-pay reduction and a yearly amount chosen by year.
@@ -17,8 +19,9 @@ double CalculeTaxeSalaires(double Salaire, float proportion);
 
 // General reduction of employer contributions on a yearly pay, to the cent
 // (0 or positive), for a company of `effectif` employees (its coefficient
-// changes at 50).
-float ReductionBasSalaire(double Salaire, int effectif);
+// changes at the year's headcount threshold), by the rules of a year
+// (ReductionGeneraleAnnee).
+float ReductionBasSalaire(double Salaire, int effectif, const ReductionGenerale& regles);
 // A reduction held to the employer contributions it covers, `couvertes`:
 // never more than them, to the cent below; otherwise `reduction` as it is.
 double ReductionPlafonnee(double reduction, double couvertes);

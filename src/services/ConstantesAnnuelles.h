@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Yearly social constants. Each comes in two forms: one takes a year (at most
 // 4 characters, longer texts are cut; an empty or blank year means the working
@@ -23,17 +24,60 @@ float TauxSocialB();
 
 // The yearly pay up to which the salaried statement takes the reduced
 // sickness and family-allowance employer rates, in euros, by year (the rows
-// of data/param/seuils-taux-reduits.csv, one a year from 2019).
+// of data/param/seuils-taux-reduits.csv, one a year from 2019); 0 from 2026,
+// when those rates were abolished.
 struct SeuilsTauxReduits {
     double maladie;
     double famille;
 };
 SeuilsTauxReduits SeuilsTauxReduitsAnnee(std::string_view annee);
 
+// The general reduction of employer contributions on low pay of a year (the
+// rows of data/param/reduction-generale.csv, one a year from 2019).
+struct ReductionGenerale {
+    enum class Formule {
+        // (T / 0.6) x (1.6 x SMIC / pay - 1), at most T (to 2025).
+        Lineaire,
+        // Tmin + T x [1/2 x (3 x SMIC / pay - 1)]^exposant, at most Tmin + T,
+        // rounded to four decimals, 0 from 3 SMIC (from 2026).
+        Puissance,
+    };
+    int annee;
+    Formule formule;
+    double smicAnnuel; // the year's SMIC for 1,820 hours, each month at its own rate
+    int seuilEffectif; // the headcount from which tPlus applies (higher FNAL rate)
+    double tMoins, tPlus; // T (from 2026 Tdelta) below and from seuilEffectif; a year's pay, each month at its own T
+    double tMin;
+    double exposant;
+    double plafondSmic; // the pay, in SMIC, from which nothing is reduced
+};
+// Those of the year whose rules apply to `annee` (AnneeReglesSociales).
+const ReductionGenerale& ReductionGeneraleAnnee(int annee);
+
+// A default general rate (entry of the PARAM block) that the law changed
+// between the years the program holds (data/param/param-AAAA.csv and the
+// changes within a year, data/param/taux-generaux-en-cours-d-annee.csv).
+struct TauxGeneralParDefaut {
+    int entree;
+    double total, patronal, salarial;
+};
+// Each such entry at its rate for a year's pay of `annee` (each month at the
+// rate in force on its first day; a year before the first date held takes the
+// rates of that date, a year after the last those in force then).
+std::vector<TauxGeneralParDefaut> TauxGenerauxParDefautAnnee(int annee);
+// Whether the employer and employee shares (as the block stores them, single
+// precision) of `entree` are those of a default of some date or year held: a
+// rate the user typed otherwise is his own.
+bool EstTauxGeneralParDefaut(int entree, float patronal, float salarial);
+
 // The year whose payroll rules (rates, thresholds, low-pay reduction) are
 // applied for `annee`: the year itself when the program holds its rules, else
-// the nearest year that it holds.
+// the nearest year that it holds (2019 to 2026; default rates before 2025 are
+// those of 1 January 2025).
 int AnneeReglesSociales(int annee);
+// A year given as text as a number: its first four characters, an empty or
+// blank year meaning the working date's; 0 when they are not a number.
+int AnneeNumerique(std::string_view annee);
 // Said wherever such rules are used: empty when `annee` has rules of its own,
 // else « règles de AAAA appliquées » naming the year applied.
 std::string MentionReglesAppliquees(int annee);
@@ -56,11 +100,9 @@ inline constexpr double TaxeSalairesFranchise = 1200; // year cannot be told
 inline constexpr double TaxeSalairesDecote = 2040; // year cannot be told
 inline constexpr double TaxeSalairesFacteurDecote = 0.75; // year cannot be told
 
-// Low-pay reduction (réduction générale), 1 January 2025.
-inline constexpr double ReductionSalaireReference = 34594.56; // 1.6 x the 2025 yearly SMIC (21,621.60)
-inline constexpr double ReductionCoefficientMoins50 = 0.3194; // 1 January 2025, under 50 employees
-inline constexpr double ReductionCoefficient50EtPlus = 0.3234; // 1 January 2025, 50 employees and over
-inline constexpr double ReductionDiviseur = 0.6; // 2025 formula
+// Low-pay reduction (réduction générale): the divisor of T in its formula
+// to 2025 (ReductionGenerale::Formule::Lineaire).
+inline constexpr double ReductionDiviseur = 0.6;
 
 // Yearly amounts chosen by year: up to 2007 and from 2008 (year cannot be told).
 inline constexpr double MontantAnnuelJusque2007 = 35666;
@@ -73,8 +115,8 @@ inline constexpr double AlsaceMoselleMaladieSalarie = 0.0225;
 inline constexpr double AlsaceMoselleApprentissage = 0.002;
 
 // Salaried statement.
-inline constexpr double MaladieTauxReduit = 0.07; // 2025
-inline constexpr double FamilleTauxReduit = 0.0345; // 2025
+inline constexpr double MaladieTauxReduit = 0.07; // 2019 to 2025 (SeuilsTauxReduitsAnnee)
+inline constexpr double FamilleTauxReduit = 0.0345; // 2015 to 2025 (SeuilsTauxReduitsAnnee)
 inline constexpr double SolidariteAutonomie = 0.003; // since 2004, unchanged in 2025
 inline constexpr double DialogueSocial = 0.00016; // since 2015, unchanged in 2025
 inline constexpr double CegTranche1Patronal = 0.0129; // since 2019, unchanged in 2025

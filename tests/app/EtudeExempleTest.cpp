@@ -818,8 +818,9 @@ TEST(EtudeExemple, TheStudyWithItsChargesAndPayStatementsCountsOnlyItsStaff)
     };
     const std::string etude = imprimeCopie("avec", "");
     EXPECT_EQ(etude.find("BLANCHARD"), std::string::npos);
-    // The "Non cadres" total, their cost and the three categories' total.
-    for (const char* total : {"489 100,00", "Coût pour l'entreprise : 489 100,00 + 135 941,05 = 625 041,05", "707 700,00"})
+    // The "Non cadres" total, their cost and the three categories' total (the
+    // 2025 unemployment at 4.05 % for four months, 4.00 % for eight).
+    for (const char* total : {"489 100,00", "Coût pour l'entreprise : 489 100,00 + 135 778,00 = 624 878,00", "707 700,00"})
         EXPECT_NE(etude.find(total), std::string::npos) << total;
     // The statements of the persons offered are printed.
     for (const char* etat : {"Existant - Mr", "Existant - Mme"})

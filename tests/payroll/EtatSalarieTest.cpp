@@ -164,11 +164,11 @@ TEST_F(EtatSalarie, NonExecutiveWithoutRates)
 //   07 famille 0.0345 (pay <= 71351.28)               1035
 //   08 0.003 = 90; 09 0.00016 = 4.80; 10 accident 0.01 = 300
 //   11 FNAL TA 0.001 = 30 (under 50 employees); 12 none (under 11)
-//   13 chômage TA 0.0405 = 1215; 14 none (no tranche B); 15 AGS 0.0025 = 75
+//   13 chômage TA 0.0405 for 4 months, 0.04 for 8 = 1205; 14 none (no tranche B); 15 AGS 0.0025 = 75
 //   16 T1 0.0472 / 0.0315 = 1416 / 945; 43 CEG 387 / 258
 //   31 apprentissage 0.0068 = 204; 32 formation (entry 18) 0.0055 = 165
 //   CSG/CRDS on 0.9825 x 30000 = 29475: 0.024 -> 707.40, 0.068 -> 2004.30, 0.005 -> 147.375
-// Employer 7746.96, employee 6252.075.
+// Employer 7736.96, employee 6252.075.
 TEST_F(EtatSalarie, DefaultRatesOf2025)
 {
     tauxParDefaut();
@@ -178,7 +178,7 @@ TEST_F(EtatSalarie, DefaultRatesOf2025)
     CharSocCourant.setReal(charsoc::AGI_TB, 0.1295, 2);
     CharSocCourant.setReal(charsoc::AGI_TB, 0.0864, 3);
     CalculeEtatRemuneration("000000001", "", "", 30000, 0, 0);
-    EXPECT_NEAR(patronal(), 7746.96, 0.01);
+    EXPECT_NEAR(patronal(), 7736.96, 0.01);
     EXPECT_NEAR(salarial(), 6252.075, 0.01);
     ASSERT_EQ(duCode("01").size(), 1u);
     EXPECT_EQ(duCode("01")[0].libelle, "CSG non d\xC3\xA9"
@@ -198,12 +198,13 @@ TEST_F(EtatSalarie, DefaultRatesOf2025)
 // them (a company read from a DADS-U) it has no accident and no tranche-1
 // retirement line, and the formula alone exceeds what it covers up to about
 // 22,500 of pay. By hand at 20,049 without category rates:
-//   cadre, 27,000 employees: covered 5445.3084 (02 0.07, 04 0.0855, 05 0.0202,
-//     07 0.0345, 08 0.003, 11 0.005, 13 0.0405, 43 0.0129), others 487.5917
-//     (09 0.00016, 15 0.0025, 19 0.00036, 30 0.0045, 31 0.0068, 32 0.01);
-//     formula 0.3234 x 20049 = 6483.85 held to 5445.30: total 487.60, not -550.95;
+//   cadre, 27,000 employees: covered 5438.6254 (02 0.07, 04 0.0855, 05 0.0202,
+//     07 0.0345, 08 0.003, 11 0.005, 13 0.0405 for 4 months and 0.04 for 8,
+//     43 0.0129), others 487.5917 (09 0.00016, 15 0.0025, 19 0.00036, 30
+//     0.0045, 31 0.0068, 32 0.01); formula 0.3234 x 20049 = 6483.85 held to
+//     5438.62: total 487.5971, not -557.63;
 //   article 36, 19 employees (FNAL 0.001 on tranche A, no APEC, no construction):
-//     covered 5365.1124, others 390.1535: reduction 5365.11, total 390.16.
+//     covered 5358.4294, others 390.1535: reduction 5358.42, total 390.163.
 TEST_F(EtatSalarie, TheLowPayReductionNeverExceedsTheContributionsItCovers)
 {
     tauxParDefaut();
@@ -219,12 +220,12 @@ TEST_F(EtatSalarie, TheLowPayReductionNeverExceedsTheContributionsItCovers)
     };
     const Cas cas[] = {
         {"cadre, no category rates", "1", 27000, false, 12000, true},
-        {"cadre, no category rates", "1", 27000, false, 20049, true, 5445.30, 487.6001},
+        {"cadre, no category rates", "1", 27000, false, 20049, true, 5438.62, 487.5971},
         {"cadre, no category rates", "1", 27000, false, 21622, true},
         {"cadre, no category rates", "1", 27000, false, 23000, true},
         {"cadre, no category rates", "1", 27000, false, 30000, false},
         {"article 36, no category rates", "2", 19, false, 12000, true},
-        {"article 36, no category rates", "2", 19, false, 20049, true, 5365.11, 390.1559},
+        {"article 36, no category rates", "2", 19, false, 20049, true, 5358.42, 390.163},
         {"article 36, no category rates", "2", 19, false, 21622, true},
         {"article 36, no category rates", "2", 19, false, 23000, true},
         {"article 36, no category rates", "2", 19, false, 30000, false},
@@ -268,7 +269,7 @@ TEST_F(EtatSalarie, TheLowPayReductionNeverExceedsTheContributionsItCovers)
         for (const Ligne& l : lignes())
             if (l.code != "06")
                 (couverts.count(l.code) ? couvertes : autres) += l.patronal;
-        const double formule = ReductionBasSalaire(c.salaire, c.effectif);
+        const double formule = ReductionBasSalaire(c.salaire, c.effectif, ReductionGeneraleAnnee(2025));
         if (c.plafonnee) {
             EXPECT_LT(reduction, formule);
             EXPECT_LE(reduction, couvertes);
@@ -340,8 +341,9 @@ TEST_F(EtatSalarie, EdgeCases)
             EXPECT_NEAR(duCode(code)[0].tauxPatronal, taux, 1e-9) << code;
         }
         if (std::string(c.nom) == "executive director") {
-            // 30000 x (0.0405 + 0.0025): the unemployment he would owe.
-            EXPECT_NEAR(CotisationsChomageTheoriques.Patronal, 1290, 0.001);
+            // 30000 x (0.0405 x 4/12 + 0.04 x 8/12 + 0.0025): the unemployment
+            // he would owe in 2025.
+            EXPECT_NEAR(CotisationsChomageTheoriques.Patronal, 1280, 0.001);
             EXPECT_EQ(CotisationsChomageTheoriques.Salarial, 0);
         } else {
             EXPECT_EQ(CotisationsChomageTheoriques.Patronal, 0);
@@ -353,9 +355,9 @@ TEST_F(EtatSalarie, EdgeCases)
 // hold up to the year's thresholds: 2.5 and 3.5 times the year's SMIC in
 // 2023 (52,036.83 and 72,851.56), that of 31 December 2023 in 2024 (52,416
 // and 73,382.40), 2.25 and 3.3 times that of 1 January 2025 from 2025
-// (48,648.60 and 71,351.28): the year of the yearly social values decides, a
-// later year taking 2025's. 53,000 is above every year's sickness threshold;
-// 52,200 is above 2023's alone of the three.
+// (48,648.60 and 71,351.28), none from 2026: the year of the yearly social
+// values decides, a later year taking 2026's. 53,000 is above every year's
+// sickness threshold; 52,200 is above 2023's alone of the three.
 TEST_F(EtatSalarie, ReducedSicknessAndFamilyRatesFollowTheYearsThresholds)
 {
     tauxParDefaut();
@@ -375,7 +377,8 @@ TEST_F(EtatSalarie, ReducedSicknessAndFamilyRatesFollowTheYearsThresholds)
         {"2019", 45636.51, 0.13f, 0.0345},
         {"2024", 52416, 0.07, 0.0345},
         {"2024", 52416.01, 0.13f, 0.0345},
-        {"2026", 50000, 0.13f, 0.0345},
+        {"2026", 30000, 0.13f, 0.0525f}, // abolished in 2026
+        {"2027", 30000, 0.13f, 0.0525f},
         {"2023", 72851.56, 0.13f, 0.0345},
         {"2023", 72851.57, 0.13f, 0.0525f},
         {"2024", 73382.4, 0.13f, 0.0345},
@@ -393,6 +396,64 @@ TEST_F(EtatSalarie, ReducedSicknessAndFamilyRatesFollowTheYearsThresholds)
         EXPECT_NEAR(duCode("07")[0].tauxPatronal, c.famille, 1e-9);
         EXPECT_EQ(duCode("07")[0].salarial, 0);
     }
+}
+
+// A statement applies the law of its year, the working block holding the
+// shipped default rates of 1 January 2025 (company of 5, non-executive). In
+// 2026: no reduced sickness or family rate (13 %, 5.25 %), old age 2.11 %,
+// unemployment 4.00 %, the reduction 0.02 + 0.3781 x [1/2 x (3 x 21,876.40 /
+// pay - 1)]^1.75 to four decimals: 0.1719 at 30,000, 0.0395 at 48,000, 0.0291
+// at 53,000, none from 3 SMIC; 2027 takes 2026's rules. In 2025 unemployment
+// counts 4.05 % for four months and 4.00 % for eight; 2023 and 2024 reduce on
+// their own SMIC and T (see the reduction's own test).
+TEST_F(EtatSalarie, AStatementAppliesTheLawOfItsYear)
+{
+    tauxParDefaut();
+    struct Cas {
+        const char* annee;
+        double salaire;
+        double maladie, famille, vieillesse, chomage, reduction;
+    };
+    const double chomage2025 = (4 * 0.0405 + 8 * 0.04) / 12;
+    const Cas cas[] = {
+        {"2026", 30000, 0.13, 0.0525, 0.0211, 0.04, 5157},
+        {"2026", 48000, 0.13, 0.0525, 0.0211, 0.04, 1896},
+        {"2026", 53000, 0.13, 0.0525, 0.0211, 0.04, 1542.30},
+        {"2026", 72000, 0.13, 0.0525, 0.0211, 0.04, 0},
+        {"2027", 48000, 0.13, 0.0525, 0.0211, 0.04, 1896},
+        {"2025", 30000, 0.07, 0.0345, 0.0202, chomage2025, 2445.84},
+        {"2024", 30000, 0.07, 0.0345, 0.0202, 0.0405, 2148.72},
+        {"2023", 30000, 0.07, 0.0345, 0.0202, 0.0405, 1756.95},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.annee) + " " + std::to_string(c.salaire));
+        AnneeParametres = c.annee;
+        CalculeEtatRemuneration("000000001", "", "", c.salaire, 0, 0);
+        ASSERT_EQ(duCode("02").size(), 1u);
+        EXPECT_NEAR(duCode("02")[0].tauxPatronal, c.maladie, 1e-7);
+        ASSERT_EQ(duCode("07").size(), 1u);
+        EXPECT_NEAR(duCode("07")[0].tauxPatronal, c.famille, 1e-7);
+        ASSERT_EQ(duCode("05").size(), 1u);
+        EXPECT_NEAR(duCode("05")[0].tauxPatronal, c.vieillesse, 1e-7);
+        EXPECT_NEAR(duCode("05")[0].patronal, c.salaire * c.vieillesse, 0.01);
+        ASSERT_EQ(duCode("13").size(), 1u);
+        EXPECT_NEAR(duCode("13")[0].tauxPatronal, c.chomage, 1e-7);
+        const std::vector<Ligne> reduction = duCode("06");
+        if (c.reduction == 0) {
+            EXPECT_TRUE(reduction.empty());
+        } else {
+            ASSERT_EQ(reduction.size(), 1u);
+            EXPECT_NEAR(reduction[0].patronal, -c.reduction, 0.005);
+        }
+    }
+
+    // A rate typed in the window stays, whatever the year.
+    PARAM.setReal(BlocTauxGeneraux::ChomageTrancheA, 0.042, TripletTaux::Patronal);
+    PARAM.setReal(BlocTauxGeneraux::VieillesseTotalite, 0.025, TripletTaux::Patronal);
+    AnneeParametres = "2026";
+    CalculeEtatRemuneration("000000001", "", "", 30000, 0, 0);
+    EXPECT_NEAR(duCode("13")[0].tauxPatronal, 0.042, 1e-7);
+    EXPECT_NEAR(duCode("05")[0].tauxPatronal, 0.025, 1e-7);
 }
 
 // From 50 employees the low-pay coefficient is 0.3234, the housing aid is

@@ -266,6 +266,26 @@ TEST_F(ImpEtatChargesTest, PayslipPrintFromTheStatementInMemory)
     EXPECT_EQ(TableSalariesEtat[1].Libelle(), "   . Ligne 1"); // blanks in the statement too
 }
 
+// A statement of a year without rules of its own says which year's it
+// applied, under the table; a year with its own says nothing.
+TEST_F(ImpEtatChargesTest, TheRulesOfAnotherYearAreSaid)
+{
+    personne("0");
+    lignesPersonne("E", 3, 0);
+    AjouteLigneInterfa("BZE3", "", 1, 0, "DUPONT Jean,30000,23400,23400,6600,12000.50,18600.50,");
+    EffaceEtat();
+    AjouteLigneEtat("02", ". Maladie", 30000, 0.13, 0);
+    const std::string mention = "Charges de 2027 : règles de 2026 appliquées.";
+    for (const char* annee : {"2026", "2027"}) {
+        SCOPED_TRACE(annee);
+        AnneeParametres = annee;
+        const std::string attendue = std::string(annee) == "2027" ? mention : "";
+        EXPECT_EQ(prepare(ImpEtatCharges, kCle + ",0,30000,0", {"REGLES"}).at("REGLES"), attendue);
+        EXPECT_EQ(prepare(ImpEtatChargesBulletin, kCle + ",0,30000.00,0", {"REGLES"}).at("REGLES"), attendue);
+        EXPECT_EQ(prepare(ImpEtatChargesSynthese, kCle + ",,E", {"REGLES"}).at("REGLES"), attendue);
+    }
+}
+
 TEST_F(ImpEtatChargesTest, SynthesisOfTheNonCadresOnly)
 {
     AjouteLigneInterfa("BZE3", "", 1, 0, "DUPONT Jean,30000,23400,23400,6600,12000.50,18600.50,");

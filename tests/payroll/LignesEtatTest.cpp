@@ -185,27 +185,49 @@ TEST_F(TaxeSalaires, BracketsExemptionAndRelief)
     EXPECT_EQ(CalculeTaxeSalaires(30000), 0);
 }
 
+// Each year's reduction, by hand from its own SMIC (1,820 hours) and T:
+//   to 2025, c = (T / 0.6) x (1.6 x SMIC / pay - 1), at most T;
+//   2026, c = 0.02 + T x [1/2 x (3 x 21,876.40 / pay - 1)]^1.75, at most
+//   0.02 + T, to four decimals, 0 from 3 SMIC (65,629.20).
 TEST_F(TaxeSalaires, LowPayReduction)
 {
     struct Cas {
+        int annee;
         double salaire;
         int effectif;
-        float reduction;
+        double reduction;
     };
     const Cas cas[] = {
-        {17297.28, 49, 5524.75f}, // half the reference: coefficient capped at T = 0.3194
-        {17297.28, 50, 5593.94f}, // from 50 employees: T = 0.3234
-        {17297.28, 51, 5593.94f},
-        {30000, 10, 2445.84f},
-        {34594.56, 10, 0},
-        {40000, 10, 0},
-        {0, 10, 0},
-        {0.4, 10, 0}, // rounds to 0 without being 0
-        {-100, 10, 0},
+        {2025, 17297.28, 49, 5524.75}, // half the reference: coefficient capped at T = 0.3194
+        {2025, 17297.28, 50, 5593.94}, // from 50 employees: T = 0.3234
+        {2025, 17297.28, 51, 5593.94},
+        {2025, 30000, 10, 2445.84}, // (34594.56 / 30000 - 1) x 0.3194 / 0.6
+        {2025, 34594.56, 10, 0},
+        {2025, 40000, 10, 0},
+        {2025, 0, 10, 0},
+        {2025, 0.4, 10, 0}, // rounds to 0 without being 0
+        {2025, -100, 10, 0},
+        {2024, 30000, 10, 2148.72}, // SMIC 11.65 for 10 months, 11.88 for 2: 21,272.76
+        {2023, 30000, 10, 1756.95}, // SMIC 11.27 for 4 months, 11.52 for 8: 20,814.73; T 0.3191
+        {2022, 30000, 60, 857.46}, // SMIC 19,743.96, T 0.3235
+        {2019, 20000, 19, 4465.95}, // SMIC 18,254.60; T 0.2809 + 0.0405 x 3/12 under 20
+        {2019, 20000, 20, 4527.34}, // 0.2849 + 0.0405 x 3/12 from 20
+        {2020, 20000, 20, 5104.92}, // from 2020 the threshold is 50: T 0.3205
+        {2026, 30000, 10, 5157}, // 0.1719
+        {2026, 48000, 10, 1896}, // 0.0395
+        {2026, 53000, 10, 1542.30}, // 0.0291
+        {2026, 72000, 10, 0}, // above 3 SMIC
+        {2026, 65629.20, 10, 0}, // 3 SMIC
+        {2026, 65000, 10, 1300}, // just under 3 SMIC: at least 0.02
+        {2026, 21876.40, 10, 8708.99}, // the SMIC: 0.3981
+        {2026, 15000, 10, 5971.50}, // below the SMIC: capped at 0.3981
+        {2026, 30000, 50, 5205}, // 0.02 + 0.3821 x ...: 0.1735
+        {2026, 0, 10, 0},
+        {2027, 30000, 10, 5157}, // the 2026 rules
     };
     for (const Cas& c : cas) {
-        SCOPED_TRACE(c.salaire);
-        EXPECT_FLOAT_EQ(ReductionBasSalaire(c.salaire, c.effectif), c.reduction);
+        SCOPED_TRACE(std::to_string(c.annee) + " " + std::to_string(c.salaire));
+        EXPECT_NEAR(ReductionBasSalaire(c.salaire, c.effectif, ReductionGeneraleAnnee(c.annee)), c.reduction, 0.005);
     }
 }
 

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -112,7 +114,7 @@ TEST_F(ConstantesAnnuelles, ReducedRateThresholdsAreTheReferenceRows)
         EXPECT_EQ(s.famille, nombre(6));
         annees.push_back(champs[0]);
     }
-    ASSERT_EQ(annees, (std::vector<std::string>{"2019", "2020", "2021", "2022", "2023", "2024", "2025"}));
+    ASSERT_EQ(annees, (std::vector<std::string>{"2019", "2020", "2021", "2022", "2023", "2024", "2025", "2026"}));
 
     struct Cas {
         const char* annee;
@@ -123,14 +125,194 @@ TEST_F(ConstantesAnnuelles, ReducedRateThresholdsAreTheReferenceRows)
         {"2023", 52036.83, 72851.56},
         {"2024", 52416, 73382.4}, // the SMIC of 31 December 2023
         {"2025", 48648.6, 71351.28},
-        {"2026", 48648.6, 71351.28},
-        {"", 48648.6, 71351.28}, // the clock's year
+        {"2026", 0, 0}, // abolished
+        {"2031", 0, 0},
+        {"", 0, 0}, // the clock's year
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.annee);
         EXPECT_EQ(SeuilsTauxReduitsAnnee(c.annee).maladie, c.maladie);
         EXPECT_EQ(SeuilsTauxReduitsAnnee(c.annee).famille, c.famille);
     }
+}
+
+// "10.25x9+10.48x3": a value of each month, as a year's average.
+double moyenneMensuelle(const std::string& texte, int* mois = nullptr)
+{
+    std::vector<std::string> periodes;
+    DecoupeSeparateur(texte, periodes, 12, "+");
+    double somme = 0;
+    int n = 0;
+    for (const std::string& p : periodes) {
+        if (p.empty())
+            continue;
+        const size_t x = p.find('x');
+        if (x == std::string::npos) {
+            somme += std::stod(p) * 12;
+            n += 12;
+            continue;
+        }
+        somme += std::stod(p.substr(0, x)) * std::stoi(p.substr(x + 1));
+        n += std::stoi(p.substr(x + 1));
+    }
+    if (mois)
+        *mois = n;
+    return somme / 12;
+}
+
+// The low-pay reduction of each year is the shipped reference row: its SMIC
+// for 1,820 hours, each month at its own rate, to the cent below; its T
+// (each month's); the year before the first takes the first, after the last
+// the last.
+TEST_F(ConstantesAnnuelles, LowPayReductionRowsAreTheReferenceRows)
+{
+    std::ifstream fichier(DossierDonneesReference() / "param" / "reduction-generale.csv");
+    ASSERT_TRUE(fichier.good());
+    std::string ligne;
+    std::getline(fichier, ligne);
+    EXPECT_EQ(ligne, "year;formula;smic_hourly_months;smic_yearly;headcount;t_under;t_over;t_min;exponent;smic_ceiling;"
+                     "source");
+    std::vector<int> annees;
+    while (std::getline(fichier, ligne)) {
+        if (ligne.empty())
+            continue;
+        std::vector<std::string> champs;
+        DecoupePointVirgule(ligne, champs, 12);
+        SCOPED_TRACE(champs[0]);
+        EXPECT_TRUE(champs[11].empty()) << "a twelfth field: " << ligne;
+        EXPECT_FALSE(champs[10].empty());
+        const int annee = std::stoi(champs[0]);
+        const ReductionGenerale& r = ReductionGeneraleAnnee(annee);
+        EXPECT_EQ(r.annee, annee);
+        EXPECT_EQ(r.formule, champs[1] == "rgdu" ? ReductionGenerale::Formule::Puissance : ReductionGenerale::Formule::Lineaire);
+        EXPECT_TRUE(champs[1] == "rgdu" || champs[1] == "rgcp") << champs[1];
+        int mois = 0;
+        const double smic = moyenneMensuelle(champs[2], &mois) * 1820;
+        EXPECT_EQ(mois, 12);
+        EXPECT_NEAR(std::stod(champs[3]), std::floor(smic * 100 + 1e-6) / 100, 1e-6);
+        EXPECT_EQ(r.smicAnnuel, std::stod(champs[3]));
+        EXPECT_EQ(r.seuilEffectif, std::stoi(champs[4]));
+        EXPECT_NEAR(r.tMoins, moyenneMensuelle(champs[5]), 1e-12);
+        EXPECT_NEAR(r.tPlus, moyenneMensuelle(champs[6]), 1e-12);
+        EXPECT_EQ(r.tMin, std::stod(champs[7]));
+        EXPECT_EQ(r.exposant, std::stod(champs[8]));
+        EXPECT_EQ(r.plafondSmic, std::stod(champs[9]));
+        annees.push_back(annee);
+    }
+    ASSERT_EQ(annees, (std::vector<int>{2019, 2020, 2021, 2022, 2023, 2024, 2025, 2026}));
+    // 2019: 9 months at 0.2809, 3 at 0.3214 (FNAL 0.10 %); at 20 employees.
+    EXPECT_NEAR(ReductionGeneraleAnnee(2019).tMoins, 0.291025, 1e-12);
+    EXPECT_EQ(ReductionGeneraleAnnee(2019).seuilEffectif, 20);
+    EXPECT_EQ(ReductionGeneraleAnnee(2010).annee, 2019);
+    EXPECT_EQ(ReductionGeneraleAnnee(2027).annee, 2026);
+    EXPECT_EQ(ReductionGeneraleAnnee(2026).smicAnnuel, 21876.40);
+}
+
+// The default general rates: the program holds those the law changed between
+// the shipped files (1 January 2025, the change of 1 May 2025, 1 January
+// 2026); every other entry is the same in both yearly files. A year's pay
+// takes each month at its rate: 2025's unemployment is 4.05 % for four
+// months, 4.00 % for eight.
+TEST_F(ConstantesAnnuelles, DefaultRatesByYearAreTheReferenceFiles)
+{
+    std::vector<LigneReference> l2025, l2026;
+    std::string erreur;
+    ASSERT_TRUE(LitTauxGeneraux(DossierDonneesReference() / "param" / "param-2025.csv", l2025, erreur)) << erreur;
+    ASSERT_TRUE(LitTauxGeneraux(DossierDonneesReference() / "param" / "param-2026.csv", l2026, erreur)) << erreur;
+    ASSERT_EQ(l2025.size(), 1u);
+    ASSERT_EQ(l2026.size(), 1u);
+    // The changes within 2025, entry: shares from 1 May.
+    std::map<int, std::array<double, 3>> mai;
+    std::ifstream fichier(DossierDonneesReference() / "param" / "taux-generaux-en-cours-d-annee.csv");
+    ASSERT_TRUE(fichier.good());
+    std::string ligne;
+    std::getline(fichier, ligne);
+    EXPECT_EQ(ligne, "date;entry;total;employer;employee;source");
+    while (std::getline(fichier, ligne)) {
+        if (ligne.empty())
+            continue;
+        std::vector<std::string> champs;
+        DecoupePointVirgule(ligne, champs, 7);
+        EXPECT_EQ(champs[0], "2025-05-01");
+        EXPECT_FALSE(champs[5].empty());
+        mai[std::stoi(champs[1])] = {std::stod(champs[2]), std::stod(champs[3]), std::stod(champs[4])};
+    }
+    EXPECT_EQ(mai.size(), 2u);
+
+    const auto du = [](const std::vector<TauxGeneralParDefaut>& v, int entree) -> const TauxGeneralParDefaut* {
+        for (const TauxGeneralParDefaut& t : v)
+            if (t.entree == entree)
+                return &t;
+        return nullptr;
+    };
+    const std::vector<TauxGeneralParDefaut> a2025 = TauxGenerauxParDefautAnnee(2025);
+    const std::vector<TauxGeneralParDefaut> a2026 = TauxGenerauxParDefautAnnee(2026);
+    for (int entree = 1; entree <= 26; ++entree) {
+        if (entree == 21 || entree == 22)
+            continue;
+        SCOPED_TRACE(entree);
+        const TauxGeneralParDefaut* t2025 = du(a2025, entree);
+        const TauxGeneralParDefaut* t2026 = du(a2026, entree);
+        ASSERT_EQ(t2025 == nullptr, t2026 == nullptr);
+        for (int i = 1; i <= 3; ++i) {
+            const double janvier2025 = l2025[0].nombre(entree, i);
+            const double an2026 = l2026[0].nombre(entree, i);
+            if (!t2025) {
+                EXPECT_EQ(janvier2025, an2026);
+                EXPECT_FALSE(mai.count(entree));
+                continue;
+            }
+            const double part2025[] = {t2025->total, t2025->patronal, t2025->salarial};
+            const double part2026[] = {t2026->total, t2026->patronal, t2026->salarial};
+            const double annee2025 = mai.count(entree) ? (4 * janvier2025 + 8 * mai[entree][i - 1]) / 12 : janvier2025;
+            EXPECT_NEAR(part2025[i - 1], annee2025, 1e-9);
+            EXPECT_NEAR(part2026[i - 1], an2026, 1e-9);
+        }
+    }
+    EXPECT_NEAR(du(a2025, 8)->patronal, 0.0401666667, 1e-9);
+    EXPECT_NEAR(du(a2026, 4)->patronal, 0.0211, 1e-9);
+    // Before the first date held, its rates; after the last, the last ones.
+    EXPECT_NEAR(du(TauxGenerauxParDefautAnnee(2023), 8)->patronal, 0.0405, 1e-9);
+    EXPECT_NEAR(du(TauxGenerauxParDefautAnnee(2030), 4)->patronal, 0.0211, 1e-9);
+
+    // A default of some date or year, as the block stores it; a typed rate is not.
+    EXPECT_TRUE(EstTauxGeneralParDefaut(8, 0.0405f, 0));
+    EXPECT_TRUE(EstTauxGeneralParDefaut(8, 0.04f, 0));
+    EXPECT_TRUE(EstTauxGeneralParDefaut(8, static_cast<float>(0.04 * 8 / 12 + 0.0405 * 4 / 12), 0));
+    EXPECT_TRUE(EstTauxGeneralParDefaut(4, 0.0202f, 0.004f));
+    EXPECT_TRUE(EstTauxGeneralParDefaut(4, 0.0211f, 0.004f));
+    EXPECT_FALSE(EstTauxGeneralParDefaut(4, 0.0211f, 0.005f));
+    EXPECT_FALSE(EstTauxGeneralParDefaut(8, 0.042f, 0));
+    EXPECT_FALSE(EstTauxGeneralParDefaut(8, 0, 0));
+    EXPECT_FALSE(EstTauxGeneralParDefaut(2, 0.13f, 0));
+}
+
+// The rules of a year the program does not hold are those of the nearest one,
+// and said.
+TEST_F(ConstantesAnnuelles, AYearWithoutRulesOfItsOwnIsSaid)
+{
+    struct Cas {
+        int annee, appliquee;
+        const char* mention;
+    };
+    const Cas cas[] = {
+        {2018, 2019, "règles de 2019 appliquées"},
+        {2019, 2019, ""},
+        {2023, 2023, ""},
+        {2025, 2025, ""},
+        {2026, 2026, ""},
+        {2027, 2026, "règles de 2026 appliquées"},
+        {2040, 2026, "règles de 2026 appliquées"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.annee);
+        EXPECT_EQ(AnneeReglesSociales(c.annee), c.appliquee);
+        EXPECT_EQ(MentionReglesAppliquees(c.annee), c.mention);
+    }
+    EXPECT_EQ(AnneeNumerique("2027"), 2027);
+    EXPECT_EQ(AnneeNumerique("20235"), 2023);
+    EXPECT_EQ(AnneeNumerique(""), 2026); // the clock's year
+    EXPECT_EQ(AnneeNumerique("20a5"), 0);
 }
 
 TEST(ContexteDossier, BlankCompanyCodeMeansNoCompany)

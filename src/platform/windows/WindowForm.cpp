@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTextBrowser>
@@ -863,7 +864,11 @@ void WindowForm::buildFields(QVBoxLayout& disposition)
     std::map<std::string, QFormLayout*> groupes;
     QGridLayout* grille = nullptr;
     QGridLayout* cadres = nullptr;
-    int place = 0; // next cell of the frames' grid
+    struct Cadre {
+        QGroupBox* boite;
+        bool large;
+    };
+    std::vector<Cadre> boites;
     for (const WindowField& f : description_->fields) {
         FormControl& c = controls_.emplace_back();
         c.name = f.name;
@@ -900,7 +905,8 @@ void WindowForm::buildFields(QVBoxLayout& disposition)
                 auto* boite = new QGroupBox(qs(f.group));
                 g = new QFormLayout(boite);
                 g->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-                // Frames two by two across the window.
+                // Frames two by two across the window (placed once all are
+                // filled).
                 if (!cadres) {
                     cadres = new QGridLayout;
                     disposition.addLayout(cadres);
@@ -912,10 +918,7 @@ void WindowForm::buildFields(QVBoxLayout& disposition)
                                                        && (autre.kind == "table" || autre.kind == "memo"
                                                            || autre.kind == "html");
                                                });
-                if (large && place % 2)
-                    ++place;
-                cadres->addWidget(boite, place / 2, place % 2, 1, large ? 2 : 1);
-                place += large ? 2 : 1;
+                boites.push_back({boite, large});
             }
             cible = g;
         }
@@ -939,8 +942,32 @@ void WindowForm::buildFields(QVBoxLayout& disposition)
             auto* titre = new QLabel(qs(f.label));
             titre->setBuddy(c.editor);
             c.caption = titre;
+            // Beside a long label in a narrow window a number kept room for
+            // its last three characters (a rate of 4,050 read « 050 »): it
+            // keeps room for a whole rate or amount, and a squeezed form
+            // scrolls instead.
+            if (c.kind == "number")
+                if (auto* e = qobject_cast<QLineEdit*>(c.editor)) {
+                    const int cadre = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e);
+                    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QString(9, QLatin1Char('0'))) + 2 * cadre + 8);
+                }
             cible->addRow(titre, c.editor);
         }
+    }
+    // Two frames across when two of the widest fit the screen with the
+    // window's margins, frame and scroll bar (120 pixels), else one under the
+    // other: the form then scrolls down rather than across.
+    int largeurCadre = 0;
+    for (const Cadre& b : boites)
+        if (!b.large)
+            largeurCadre = std::max(largeurCadre, b.boite->minimumSizeHint().width());
+    const int colonnes = cadres && 2 * largeurCadre + cadres->horizontalSpacing() + 120 > zoneEcran(this).largeur ? 1 : 2;
+    int place = 0; // next cell of the frames' grid
+    for (const Cadre& b : boites) {
+        if (b.large && place % colonnes)
+            place += colonnes - place % colonnes;
+        cadres->addWidget(b.boite, place / colonnes, place % colonnes, 1, b.large ? colonnes : 1);
+        place += b.large ? colonnes : 1;
     }
 }
 

@@ -21,11 +21,12 @@ const std::string kLibelleRecapitulatif = "État récapitulatif des salaires et 
 // new page 9 mm above it.
 constexpr float kLimiteRecapitulatif = 220;
 
-// The notes under the table, those that are not empty.
+// The notes under the table, those that are not empty; the last names the
+// year whose payroll rules were applied when not the study year's own.
 void ecritNotes(Timp_rtf_document& document, Tsimpression& impression)
 {
-    for (int i = 1; i <= 3; ++i) {
-        const std::string note = LitVariable("FINTAB" + std::to_string(i));
+    for (const std::string nom : {"FINTAB1", "FINTAB2", "FINTAB3", "REGLES"}) {
+        const std::string note = LitVariable(nom);
         if (note.empty())
             continue;
         impression.EcritTexte(note);

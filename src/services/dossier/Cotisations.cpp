@@ -178,6 +178,16 @@ void Lecture_cotisations(bool SansEnregistrer)
     const std::string origine = SupprimeEspaces(SOCIETE.text(societe::OrigineTaux));
     if (origine != "N") {
         HLit("PARAM", 1);
+        // The defaults the law changed, at their value for the pay of the
+        // study year.
+        for (const TauxGeneralParDefaut& d : TauxGenerauxParDefautAnnee(AnneeNumerique(AnneeParametres))) {
+            if (!EstTauxGeneralParDefaut(d.entree, static_cast<float>(PARAM.real(d.entree, 2)),
+                                         static_cast<float>(PARAM.real(d.entree, 3))))
+                continue;
+            PARAM.setReal(d.entree, d.total, 1);
+            PARAM.setReal(d.entree, d.patronal, 2);
+            PARAM.setReal(d.entree, d.salarial, 3);
+        }
         const std::string departement = Gauche(SOCIETE.text(societe::CODPTT), 2);
         if (departement == "57" || departement == "67" || departement == "68") {
             PARAM.setReal(param::MAL_ST, ConstantesPaie::AlsaceMoselleMaladieTotal, 1);
