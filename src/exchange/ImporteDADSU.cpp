@@ -429,12 +429,12 @@ bool dateEtudeDeLaDeclaration(TDADSU& d)
     if (fin.size() != 8 || etude.dateEtude.size() != 8 || fin.substr(0, 4) <= etude.dateEtude.substr(0, 4))
         return true;
     const std::string jusquau = dateCourte(fin);
-    std::string question = "OUINON,La DADS-U déclare l'année jusqu'au " + jusquau;
+    std::string question = "La DADS-U déclare l'année jusqu'au " + jusquau;
     question += ", après l'année de la date de l'étude de l'entreprise (" + dateCourte(etude.dateEtude) + ")";
     question += " : lue à cette date, ses sortants, ses salaires et ses catégories seraient faux. Voulez-vous porter la date ";
     question += "de l'étude au " + jusquau + " ? « Oui » la change sur la fiche de l'entreprise et importe la DADS-U ; ";
     question += "« Non » abandonne l'import, sans rien enregistrer.";
-    ExecuteWinDev(question);
+    QuestionQuiGarde(question);
     if (ValeurRetourWinDev != 1)
         return false;
     HLitRecherche("SOCIETE", "CODSOC", CodeSocieteCourante);

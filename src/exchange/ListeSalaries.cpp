@@ -517,8 +517,7 @@ bool quitteListe()
     if (lignes.empty())
         return true;
     if (const CelluleRefusee refus = celluleRefusee(lignes); refus.ligne > 0) {
-        ExecuteWinDev("OUINON," + refus.message
-                      + "\n\rLa liste des salariés n'a pas été enregistrée. Quitter sans enregistrer ?");
+        QuestionQuiGarde(refus.message + "\n\rLa liste des salariés n'a pas été enregistrée. Quitter sans enregistrer ?");
         if (ValeurRetourWinDev == 1)
             return true;
         montreLigne(refus.ligne);

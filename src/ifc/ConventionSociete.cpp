@@ -136,7 +136,8 @@ void ProposeCopieConvention(const std::string& origine, const std::string& copie
         question += p.autres == 1 ? " Le salarié relevant d'une autre convention conserve la sienne."
                                   : " Les " + std::to_string(p.autres)
                 + " salariés relevant d'une autre convention conservent la leur.";
-    ExecuteWinDev("OuiNon," + question);
+    // « Oui » replaces the agreement on the cards: « Non » keeps them.
+    QuestionQuiGarde(question, "OuiNon");
     if (ValeurRetourWinDev != 1)
         return;
     EnregistreFiche([&] { return appliqueConvention(entreprise, copie, p.cles); });

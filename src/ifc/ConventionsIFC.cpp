@@ -265,7 +265,7 @@ void SupprimeConventionIFC(const std::string& code)
                       + " est une convention standard : elle ne peut être supprimée qu'en mode de correction des conventions (CORRIGEIFC).");
         return;
     }
-    ExecuteWinDev("OuiNon," + questionSuppression(code));
+    QuestionQuiGarde(questionSuppression(code), "OuiNon");
     if (ValeurRetourWinDev != 1)
         return;
 

@@ -424,7 +424,7 @@ void SaisieDossierOptimisation(std::string& mode)
     for (;;) {
         AfficheDossierOptimisation(etat);
         if (etat.ModeDossierOptimisation == 2) {
-            ExecuteWinDev("OUINON,Souhaitez-vous supprimer ce dossier et toutes ses simulations ?");
+            QuestionQuiGarde("Souhaitez-vous supprimer ce dossier et toutes ses simulations ?");
             if (ValeurRetourWinDev == 1)
                 SupprimeDossierOptimisation(etat);
             reponse = "ESC";

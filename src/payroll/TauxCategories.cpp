@@ -187,8 +187,8 @@ void relitTaux(bool trancheC)
 // agreed.
 void tauxParDefaut(const Fenetre& f)
 {
-    ExecuteWinDev("OUINON,Tous les taux généraux de la société (et pas seulement ceux de cette fenêtre) vont "
-                  "reprendre les valeurs par défaut.\n\rVoulez-vous continuer ?");
+    QuestionQuiGarde("Tous les taux généraux de la société (et pas seulement ceux de cette fenêtre) vont "
+                     "reprendre les valeurs par défaut.\n\rVoulez-vous continuer ?");
     if (ValeurRetourWinDev != 1)
         return;
     SOCIETE.setText(societe::OrigineTaux, "O");

@@ -140,7 +140,8 @@ bool remplacementAccepte(const fs::path& chemin)
     std::error_code ec;
     if (!fs::exists(chemin, ec))
         return true;
-    return BoiteMessage("Confirmation", QuestionRemplacer, BoutonsOuiNon) == 1;
+    // « Non », which keeps the file, answers Return.
+    return BoiteMessage("Confirmation", QuestionRemplacer, BoutonsOuiNon, 2) == 1;
 }
 
 bool extensionOuvrable(const fs::path& chemin, bool& pdf)

@@ -31,7 +31,8 @@ ColorChoiceModel::Hooks complete(ColorChoiceModel::Hooks hooks)
     if (!hooks.information)
         hooks.information = [](const std::string& t) { MessageInformation(t); };
     if (!hooks.question)
-        hooks.question = [](const std::string& t) { return BoiteMessage("Confirmation", t, BoutonsOuiNon) == 1; };
+        // Leaving without the changes: « Non », which keeps them, answers Return.
+        hooks.question = [](const std::string& t) { return BoiteMessage("Confirmation", t, BoutonsOuiNon, 2) == 1; };
     return hooks;
 }
 

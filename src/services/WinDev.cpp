@@ -174,9 +174,9 @@ void ExecuteWinDev(std::string commande)
     retiensReponse(runtime.execute(envoyee), saisie);
 }
 
-void QuestionQuiGarde(const std::string& texte)
+void QuestionQuiGarde(const std::string& texte, std::string_view verbe)
 {
-    const std::string envoyee = ReecritCommandeWinDev("OUINON," + texte);
+    const std::string envoyee = ReecritCommandeWinDev(std::string(verbe) + "," + texte);
     WindowRuntime& runtime = runtimeDemarre();
     retiensReponse(runtime.askKeeping(envoyee), false);
 }

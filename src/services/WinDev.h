@@ -24,8 +24,9 @@ extern uint64_t CommandesWinDev; // commands sent so far: a run that sent none h
 void ExecuteWinDev(std::string commande);
 // ExecuteWinDev of the question "OUINON,<texte>" whose « Non » keeps what
 // « Oui » would delete or replace: the box's default button (Return) is
-// « Non ». The same command text and answer variables.
-void QuestionQuiGarde(const std::string& texte);
+// « Non ». The same command text and answer variables; `verbe`: the command's
+// name as the caller spells it, which the log shows.
+void QuestionQuiGarde(const std::string& texte, std::string_view verbe = "OUINON");
 
 // ExecuteWinDev of a "Table,Ajoute,<table>=<line>" command (its verbs in any
 // case): the same command text reaches the runtime, cut and rewritten the

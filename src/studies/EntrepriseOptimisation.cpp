@@ -315,7 +315,7 @@ void SaisieEntrepriseOptimisation(std::string& mode)
             if (reponse == "SUP") {
                 std::string nom;
                 NomPrenomPersonne(cle, nom);
-                ExecuteWinDev("OUINON,Confirmez-vous la suppression de " + nom + " ?");
+                QuestionQuiGarde("Confirmez-vous la suppression de " + nom + " ?");
                 if (ValeurRetourWinDev == 1)
                     SaisiePersonneOptimisation(etat, "SUP", cle);
             } else {

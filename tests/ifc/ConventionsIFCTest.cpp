@@ -163,11 +163,12 @@ protected:
         EXPECT_TRUE(!HEnDehors() && IFC.real(ifc::NBMOIS, 1) != 77) << "IFC is not on its standard file";
     }
 
-    // Runs `routine` under the script; the script must be used up.
+    // Runs `routine` under the script; the script must be used up. `entree`:
+    // the questions are answered by Return (installeScriptEntree).
     template <typename F>
-    ScriptedRuntime& joue(const std::string& texte, F&& routine)
+    ScriptedRuntime& joue(const std::string& texte, F&& routine, bool entree = false)
     {
-        ScriptedRuntime& r = script(texte);
+        ScriptedRuntime& r = entree ? installeScriptEntree(texte, data.path(), descriptions()) : script(texte);
         routine();
         EXPECT_EQ(r.pending(), nullptr);
         EXPECT_NO_THROW(r.finish());
@@ -180,10 +181,8 @@ protected:
         return std::find(r.log().begin(), r.log().end(), commande) != r.log().end();
     }
 
-    ScriptedRuntime& script(const std::string& texte)
-    {
-        return installeScript(texte, data.path(), std::filesystem::path(IFC_SOURCE_DIR) / "resources" / "windows");
-    }
+    static std::filesystem::path descriptions() { return std::filesystem::path(IFC_SOURCE_DIR) / "resources" / "windows"; }
+    ScriptedRuntime& script(const std::string& texte) { return installeScript(texte, data.path(), descriptions()); }
 };
 
 TEST_F(ConventionsIFCTest, LoadingAnAgreement)
@@ -444,11 +443,13 @@ TEST_F(ConventionsIFCTest, Deleting)
         const char* script;
         const char* message; // empty: no message
         bool supprimee;
+        bool entree = false; // the question answered by Return
     };
     const std::vector<Cas> cas = {
         {"standard, CORRIGEIFC off", false, "01486", "", "convention standard", false},
         {"legal minimum", true, "00000", "", "ne peut pas être supprimé", false},
         {"answered no", false, "10000", "no\n", "", false},
+        {"Return: Non, kept", false, "10000", "", "", false, true},
         {"user agreement", false, "10000", "yes\n", "", true},
         {"standard, CORRIGEIFC on", true, "01486", "yes\n", "", true},
     };
@@ -461,9 +462,10 @@ TEST_F(ConventionsIFCTest, Deleting)
         ChargeConventionIFC(c.code);
         const size_t ccn = conventions("CCN").size(), ccnU = conventions("CCN_U").size();
         const size_t ifc = regles("IFC").size(), ifcU = regles("IFC_U").size();
-        ScriptedRuntime& r = joue(c.script, [&] { SupprimeConventionIFC(c.code); });
+        ScriptedRuntime& r = joue(
+            c.script, [&] { SupprimeConventionIFC(c.code); }, c.entree);
         const bool question = journalContient(r, "OuiNon,Confirmez-vous la suppression ?");
-        EXPECT_EQ(question, *c.script != 0);
+        EXPECT_EQ(question, *c.script != 0 || c.entree);
         const bool message = std::any_of(r.log().begin(), r.log().end(), [&](const std::string& l) {
             return l.rfind("ERREUR,", 0) == 0 && l.find(c.message) != std::string::npos;
         });

@@ -10,8 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -175,6 +179,42 @@ TEST(Sorties, TemporaryFilesAreNumberedInTheWorkFolderOnly)
     // The next temporary output replaces it.
     ASSERT_TRUE(VisualiserWord(b.source));
     EXPECT_EQ(b.ouverts.back(), b.ouverts.front());
+}
+
+// On the box asking to replace an existing file, Return answers « Non » and
+// keeps the file; « Oui » must be chosen (Tab to it) to replace it.
+TEST(Sorties, ReturnOnTheReplacementQuestionKeepsTheFile)
+{
+    struct Cas {
+        const char* nom;
+        std::vector<Qt::Key> touches;
+        bool remplace;
+    };
+    const Cas cas[] = {
+        {"Return: Non, the file kept", {Qt::Key_Return}, false},
+        {"Escape: the file kept", {Qt::Key_Escape}, false},
+        {"Tab to Oui, Return: replaced", {Qt::Key_Tab, Qt::Key_Return}, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Banc b;
+        setMessageBoxResponder({}); // the box itself
+        const fs::path etude = b.dossier.path() / "etude.pdf";
+        std::ofstream(etude) << "à garder";
+        QTimer::singleShot(0, [&c] {
+            QWidget* boite = QApplication::activeModalWidget();
+            ASSERT_NE(boite, nullptr);
+            QApplication::setActiveWindow(boite);
+            for (const Qt::Key k : c.touches) {
+                QKeyEvent appui(QEvent::KeyPress, k, Qt::NoModifier);
+                QCoreApplication::sendEvent(boite->focusWidget() ? boite->focusWidget() : boite, &appui);
+            }
+            if (QApplication::activeModalWidget() == boite)
+                static_cast<QDialog*>(boite)->reject();
+        });
+        EXPECT_EQ(EnregistrerPdf(b.source, etude, false), c.remplace);
+        EXPECT_EQ(lit(etude) == "à garder", !c.remplace);
+    }
 }
 
 TEST(Sorties, RingOfTheLastThreeDocuments)

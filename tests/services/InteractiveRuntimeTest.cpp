@@ -3,6 +3,7 @@
 #include "services/BoiteMessage.h"
 #include "services/ChampsFenetre.h"
 #include "services/WinDev.h"
+#include "services/dossier/RoutinesFenetres.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -591,27 +592,56 @@ TEST_F(InteractiveSession, QuestionsAndMessagesGoThroughTheMessageBox)
 }
 
 // A question whose « Non » keeps what « Oui » would delete or replace:
-// Return answers « Non »; the plain question's Return still answers « Oui ».
+// Return answers « Non »; « Oui » is one Tab away; the plain question's
+// Return still answers « Oui ». The log reads the question as the caller
+// spells it.
 TEST_F(InteractiveSession, ReturnOnAQuestionThatKeepsAnswersNon)
 {
-    interactive();
+    struct Cas {
+        const char* nom;
+        std::function<bool()> question; // true for « Oui »
+        std::vector<Qt::Key> touches;
+        bool oui;
+        std::string journal;
+    };
+    const auto garde = [](const char* texte, const char* verbe) {
+        return [=] {
+            QuestionQuiGarde(texte, verbe);
+            return ValeurRetourWinDev == 1;
+        };
+    };
+    const Cas cas[] = {
+        {"the absents' deletion, Return: Non", garde("Voulez-vous les supprimer du dossier ?", "OUINON"), {Qt::Key_Return}, false, "OUINON,Voulez-vous les supprimer du dossier ?"},
+        {"a card's deletion, Return: Non", DemandeConfirmation, {Qt::Key_Return}, false, "OUINON,Voulez-vous vraiment supprimer cette fiche ?"},
+        {"a card's deletion, Tab then Return: Oui", DemandeConfirmation, {Qt::Key_Tab, Qt::Key_Return}, true, "OUINON,Voulez-vous vraiment supprimer cette fiche ?"},
+        {"the caller's spelling, Return: Non", garde("Confirmez-vous la suppression ?", "OuiNon"), {Qt::Key_Return}, false, "OuiNon,Confirmez-vous la suppression ?"},
+        {"a plain question, Return: Oui",
+         [] {
+             ExecuteWinDev("OUINON,Voulez-vous continuer ?");
+             return ValeurRetourWinDev == 1;
+         },
+         {Qt::Key_Return},
+         true,
+         "OUINON,Voulez-vous continuer ?"},
+    };
+    InteractiveRuntime& ir = interactive();
     setMessageBoxResponder({});
-    const auto entree = [] {
-        QTimer::singleShot(0, [] {
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        QTimer::singleShot(0, [&c] {
             QWidget* boite = QApplication::activeModalWidget();
             ASSERT_NE(boite, nullptr);
-            QKeyEvent touche(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-            QCoreApplication::sendEvent(boite->focusWidget() ? boite->focusWidget() : boite, &touche);
+            for (const Qt::Key k : c.touches) {
+                QKeyEvent appui(QEvent::KeyPress, k, Qt::NoModifier);
+                QCoreApplication::sendEvent(boite->focusWidget() ? boite->focusWidget() : boite, &appui);
+            }
             if (QApplication::activeModalWidget() == boite)
                 static_cast<QDialog*>(boite)->reject();
         });
-    };
-    entree();
-    QuestionQuiGarde("Voulez-vous les supprimer du dossier ?");
-    EXPECT_EQ(ValeurRetourWinDev, 0);
-    entree();
-    ExecuteWinDev("OUINON,Voulez-vous continuer ?");
-    EXPECT_EQ(ValeurRetourWinDev, 1);
+        EXPECT_EQ(c.question(), c.oui);
+        ASSERT_FALSE(ir.log().empty());
+        EXPECT_EQ(ir.log().back(), c.journal);
+    }
 }
 
 TEST_F(InteractiveSession, EveryDescriptionBuildsItsForm)

@@ -205,6 +205,35 @@ TEST_F(Societes, DeletingFromTheListRefreshesIt)
     EXPECT_EQ(SocieteBloquee(), "");
 }
 
+// Return on the deletion's question answers « Non »: the company stays,
+// whichever window asks.
+TEST_F(Societes, ReturnOnTheDeletionKeepsTheCompany)
+{
+    struct Cas {
+        const char* logiciel;
+        const char* question;
+    };
+    const Cas cas[] = {
+        {"IFC", "OUINON,Voulez-vous vraiment supprimer cette fiche ?"},
+        {"MERIDOCASTEL", "OUINON,Souhaitez-vous supprimer ce dossier et toutes ses simulations ?"},
+    };
+    const std::string garde = CodeLogiciel;
+    societe("01", "000001", "DUPONT SA");
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.logiciel);
+        CodeLogiciel = c.logiciel;
+        ScriptedRuntime& r = installeScriptEntree("select TABLE2=~DUPONT\n"
+                                                  "answer UPD\n",
+                                                  dir.path(), dir.path() / "windows");
+        std::string reponse;
+        ListeSocietes("DLT", reponse);
+        r.finish();
+        EXPECT_EQ(std::count(r.log().begin(), r.log().end(), c.question), 1);
+        EXPECT_EQ(lignes("SOCIETE", "CODSOC", 3, "DUPONT SA"), 1);
+    }
+    CodeLogiciel = garde;
+}
+
 TEST_F(Societes, TheRecentCompaniesTableShowsThoseStillThere)
 {
     setInstallationRoot(dir.path());

@@ -155,6 +155,11 @@ bool chargeTauxGeneraux2025(std::string& erreur);
 // answer code is cleared.
 ScriptedRuntime& installeScript(const std::string& texte, const std::filesystem::path& dossier,
                                 const std::filesystem::path& descriptions);
+// The same, but every yes/no question is answered as Return answers the box:
+// its default button, « Non » on a question that keeps (QuestionQuiGarde),
+// « Oui » on any other. The script holds no yes/no line.
+ScriptedRuntime& installeScriptEntree(const std::string& texte, const std::filesystem::path& dossier,
+                                      const std::filesystem::path& descriptions);
 
 // Writes the description of window `code` into the folder `descriptions`.
 void ecritDescription(const std::filesystem::path& descriptions, const std::string& code, const std::string& json);

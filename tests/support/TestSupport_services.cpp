@@ -56,15 +56,42 @@ DataFolder::~DataFolder()
     HSubstRep("D:\\DEDEVE", "?");
 }
 
-ScriptedRuntime& installeScript(const std::string& texte, const std::filesystem::path& dossier,
-                                const std::filesystem::path& descriptions)
+namespace {
+
+// Return on each question box: the default button.
+class ScriptEntree : public ScriptedRuntime {
+public:
+    using ScriptedRuntime::ScriptedRuntime;
+
+protected:
+    bool askYesNo(const std::string&) override { return true; }
+    bool askYesNoKeeping(const std::string&) override { return false; }
+};
+
+template <class Runtime>
+ScriptedRuntime& installe(const std::string& texte, const std::filesystem::path& dossier,
+                          const std::filesystem::path& descriptions)
 {
-    auto runtime = std::make_unique<ScriptedRuntime>(parseWindowScript(texte, dossier / "session.txt"), descriptions);
+    auto runtime = std::make_unique<Runtime>(parseWindowScript(texte, dossier / "session.txt"), descriptions);
     ScriptedRuntime& r = *runtime;
     installWindowRuntime(std::move(runtime));
     ModuleWinDevDemarre = false;
     ReponseWinDev.clear();
     return r;
+}
+
+} // namespace
+
+ScriptedRuntime& installeScript(const std::string& texte, const std::filesystem::path& dossier,
+                                const std::filesystem::path& descriptions)
+{
+    return installe<ScriptedRuntime>(texte, dossier, descriptions);
+}
+
+ScriptedRuntime& installeScriptEntree(const std::string& texte, const std::filesystem::path& dossier,
+                                      const std::filesystem::path& descriptions)
+{
+    return installe<ScriptEntree>(texte, dossier, descriptions);
 }
 
 bool chargeTauxGeneraux2025(std::string& erreur)

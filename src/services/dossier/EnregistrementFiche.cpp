@@ -128,7 +128,7 @@ bool EnregistreEnQuittant(const std::function<bool()>& ecrit, const std::string&
     bool refusee = false;
     if (enregistre(ecrit, DireLectureSeule::AvecQuestion, refusee) != IssueEnregistrement::Echec)
         return true;
-    ExecuteWinDev("OUINON," + (refusee ? std::string(MessageLectureSeule) : nonEnregistre)
-                  + "\n\rQuitter sans enregistrer ?");
+    // « Non » keeps what was typed in the window.
+    QuestionQuiGarde((refusee ? std::string(MessageLectureSeule) : nonEnregistre) + "\n\rQuitter sans enregistrer ?");
     return ValeurRetourWinDev == 1;
 }

@@ -37,7 +37,8 @@ IssueEnregistrement EnregistreFiche(const std::function<bool()>& ecrit);
 // EnregistreFiche; the user, told that `nonEnregistre` ("Les paramètres ...
 // n'ont pas été enregistrés.") and asked "Quitter sans enregistrer ?",
 // leaves without it (yes) or stays with what was typed, to leave again once
-// the cause is gone (no): a disk that cannot be freed never holds the window
-// open. On a read-only company one question says MessageLectureSeule and
-// asks "Quitter sans enregistrer ?". True when the window may close.
+// the cause is gone (no, which Return answers): a disk that cannot be freed
+// never holds the window open. On a read-only company one question says
+// MessageLectureSeule and asks "Quitter sans enregistrer ?". True when the
+// window may close.
 bool EnregistreEnQuittant(const std::function<bool()>& ecrit, const std::string& nonEnregistre);

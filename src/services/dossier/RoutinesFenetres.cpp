@@ -93,7 +93,7 @@ void RafraichitModule() { }
 
 bool DemandeConfirmation()
 {
-    ExecuteWinDev("OUINON,Voulez-vous vraiment supprimer cette fiche ?");
+    QuestionQuiGarde("Voulez-vous vraiment supprimer cette fiche ?");
     return ValeurRetourWinDev == 1;
 }
 

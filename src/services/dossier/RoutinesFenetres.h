@@ -38,7 +38,8 @@ void InitialiseModule();
 void TermineModule();
 void RafraichitModule();
 
-// "Voulez-vous vraiment supprimer cette fiche ?": true for yes.
+// "Voulez-vous vraiment supprimer cette fiche ?": true for yes; Return
+// answers « Non », which keeps the card.
 bool DemandeConfirmation();
 
 // Closes every table; the folder change it once made is no longer sent.

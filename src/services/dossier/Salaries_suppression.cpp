@@ -124,7 +124,7 @@ void Annule_Salarie(const std::string& personne, const std::string& societe)
         AfficheIdentiteClient();
         AfficheRemunerationSalarie();
         AfficheFicheSalarie();
-        ExecuteWinDev("OuiNon,Confirmez-vous la suppression ?");
+        QuestionQuiGarde("Confirmez-vous la suppression ?", "OuiNon");
         if (ValeurRetourWinDev == 1) {
             // As any save: a failure, or a read-only company, is said once.
             const std::string code = CLISOC.text(clisoc::CODCLI);
