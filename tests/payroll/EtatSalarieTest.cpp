@@ -470,13 +470,14 @@ TEST_F(EtatSalarie, AStatementAppliesTheLawOfItsYear)
 // switch together, at 50. Half the reference pay holds the coefficient at T
 // (its reduction is pay x T); a pay above the ceiling tells the housing aid's
 // bases apart.
-TEST_F(EtatSalarie, EveryThresholdOf50SwitchesAt50)
+TEST_F(EtatSalarie, EveryThresholdOf50SwitchesAt50AndOf20In2019)
 {
     tauxParDefaut();
     CharSocCourant.setReal(charsoc::ACT_ST, 0.01, 2);
     CharSocCourant.setReal(charsoc::ARR_TA, 0.0472, 2);
     CharSocCourant.setReal(charsoc::ARR_TA, 0.0315, 3);
     struct Cas {
+        const char* annee;
         int effectif;
         double reduction; // 17297.28 x T
         std::string logement;
@@ -485,13 +486,20 @@ TEST_F(EtatSalarie, EveryThresholdOf50SwitchesAt50)
     };
     const std::string trancheA = nbsp(3) + ". Aide au logement  Tranche A";
     const std::string totalite = nbsp(3) + ". Aide au logement  Totalit\xC3\xA9 du salaire ";
+    // In 2019 the threshold was 20 (loi n° 2019-486 moved it to 50 from
+    // 2020); T was (0.2809 x 9 + 0.3214 x 3) / 12 under it, (0.2849 x 9 +
+    // 0.3254 x 3) / 12 from it, the coefficient held to T at this pay.
     const Cas cas[] = {
-        {49, 5524.75, trancheA, 47100, 0.001, false},
-        {50, 5593.94, totalite, 60000, 0.005, true},
-        {51, 5593.94, totalite, 60000, 0.005, true},
+        {"2025", 49, 5524.75, trancheA, 47100, 0.001, false},
+        {"2025", 50, 5593.94, totalite, 60000, 0.005, true},
+        {"2025", 51, 5593.94, totalite, 60000, 0.005, true},
+        {"2020", 49, 17297.28 * 0.3205, trancheA, 47100, 0.001, false},
+        {"2019", 19, 5033.94, trancheA, 47100, 0.001, false},
+        {"2019", 20, 5103.13, totalite, 60000, 0.005, true},
     };
     for (const Cas& c : cas) {
-        SCOPED_TRACE(c.effectif);
+        SCOPED_TRACE(std::string(c.annee) + " " + std::to_string(c.effectif));
+        AnneeParametres = c.annee;
         societe(c.effectif);
         CalculeEtatRemuneration("000000001", "", "", 17297.28, 0, 0);
         ASSERT_EQ(duCode("06").size(), 1u);
