@@ -349,7 +349,9 @@ void PasseEtat::calcule(const RemunerationEtat& paie, bool simule, int Passe, fl
     const std::string& categorieCourante = personne_.categorie;
     const double PlafondSecu = plafond1_;
     const bool onzeEtPlus = OnzeSalariesEtPlus(societe_.effectif);
-    const bool cinquanteEtPlus = CinquanteSalariesEtPlus(societe_.effectif);
+    // The headcount from which FNAL is due on the whole pay and construction
+    // at all: 50 from 2020, 20 before (the year's reduction holds it).
+    const bool cinquanteEtPlus = societe_.effectif >= reduction_.seuilEffectif;
 
     // 2. 3. The running base; pass 2 adds the social excess and reports the fiscal one.
     const double E = Passe == 2 && arrondiPositif(Social) ? Social : 0.0;

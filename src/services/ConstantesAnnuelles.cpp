@@ -102,15 +102,21 @@ struct TauxDate {
 };
 
 // The default general rates that changed between the dates held, each from
-// its date (data/param/param-2025.csv, taux-generaux-en-cours-d-annee.csv,
-// param-2026.csv); the other entries are the same at every date.
+// its date (data/param/taux-generaux-en-cours-d-annee.csv, param-2025.csv,
+// param-2026.csv); the other entries are the same at every date from 2019.
 constexpr TauxDate tauxParDate[] = {
+    {"2017-01-01", {4, 0.023, 0.019, 0.004}},
+    {"2024-01-01", {4, 0.0242, 0.0202, 0.004}},
     {"2025-01-01", {4, 0.0242, 0.0202, 0.004}},
+    {"2026-01-01", {4, 0.0251, 0.0211, 0.004}},
+    {"2017-07-01", {12, 0.0015, 0.0015, 0}},
+    {"2024-01-01", {12, 0.002, 0.002, 0}},
+    {"2024-07-01", {12, 0.0025, 0.0025, 0}},
+    {"2025-01-01", {12, 0.0025, 0.0025, 0}},
     {"2025-01-01", {8, 0.0405, 0.0405, 0}},
     {"2025-01-01", {9, 0.0405, 0.0405, 0}},
     {"2025-05-01", {8, 0.04, 0.04, 0}},
     {"2025-05-01", {9, 0.04, 0.04, 0}},
-    {"2026-01-01", {4, 0.0251, 0.0211, 0.004}},
 };
 
 // The row of `entree` in force on `date`: the last one dated on or before

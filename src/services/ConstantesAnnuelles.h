@@ -56,14 +56,14 @@ const ReductionGenerale& ReductionGeneraleAnnee(int annee);
 
 // A default general rate (entry of the PARAM block) that the law changed
 // between the years the program holds (data/param/param-AAAA.csv and the
-// changes within a year, data/param/taux-generaux-en-cours-d-annee.csv).
+// dated changes, data/param/taux-generaux-en-cours-d-annee.csv).
 struct TauxGeneralParDefaut {
     int entree;
     double total, patronal, salarial;
 };
-// Each such entry at its rate for a year's pay of `annee` (each month at the
-// rate in force on its first day; a year before the first date held takes the
-// rates of that date, a year after the last those in force then).
+// Each such entry at its rate for a year's pay of the year whose rules apply
+// to `annee` (AnneeReglesSociales), each month at the rate in force on its
+// first day.
 std::vector<TauxGeneralParDefaut> TauxGenerauxParDefautAnnee(int annee);
 // Whether the employer and employee shares (as the block stores them, single
 // precision) of `entree` are those of a default of some date or year held: a
@@ -72,8 +72,7 @@ bool EstTauxGeneralParDefaut(int entree, float patronal, float salarial);
 
 // The year whose payroll rules (rates, thresholds, low-pay reduction) are
 // applied for `annee`: the year itself when the program holds its rules, else
-// the nearest year that it holds (2019 to 2026; default rates before 2025 are
-// those of 1 January 2025).
+// the nearest year that it holds (2019 to 2026).
 int AnneeReglesSociales(int annee);
 // A year given as text as a number: its first four characters, an empty or
 // blank year meaning the working date's; 0 when they are not a number.

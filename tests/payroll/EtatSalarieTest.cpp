@@ -405,25 +405,31 @@ TEST_F(EtatSalarie, ReducedSicknessAndFamilyRatesFollowTheYearsThresholds)
 // pay - 1)]^1.75 to four decimals: 0.1719 at 30,000, 0.0395 at 48,000, 0.0291
 // at 53,000, none from 3 SMIC; 2027 takes 2026's rules. In 2025 unemployment
 // counts 4.05 % for four months and 4.00 % for eight; 2023 and 2024 reduce on
-// their own SMIC and T (see the reduction's own test).
+// their own SMIC and T (see the reduction's own test). Old age is 1.90 % to
+// 2023, 2.02 % from 2024; AGS 0.15 % to 2023, in 2024 0.20 % for six months
+// and 0.25 % for six, 0.25 % after. 2019 has no reduction at 30,000 (1.6 x
+// 18,254.60 = 29,207.36); 2018 takes 2019's rules.
 TEST_F(EtatSalarie, AStatementAppliesTheLawOfItsYear)
 {
     tauxParDefaut();
     struct Cas {
         const char* annee;
         double salaire;
-        double maladie, famille, vieillesse, chomage, reduction;
+        double maladie, famille, vieillesse, chomage, ags, reduction;
     };
     const double chomage2025 = (4 * 0.0405 + 8 * 0.04) / 12;
+    const double ags2024 = (6 * 0.002 + 6 * 0.0025) / 12;
     const Cas cas[] = {
-        {"2026", 30000, 0.13, 0.0525, 0.0211, 0.04, 5157},
-        {"2026", 48000, 0.13, 0.0525, 0.0211, 0.04, 1896},
-        {"2026", 53000, 0.13, 0.0525, 0.0211, 0.04, 1542.30},
-        {"2026", 72000, 0.13, 0.0525, 0.0211, 0.04, 0},
-        {"2027", 48000, 0.13, 0.0525, 0.0211, 0.04, 1896},
-        {"2025", 30000, 0.07, 0.0345, 0.0202, chomage2025, 2445.84},
-        {"2024", 30000, 0.07, 0.0345, 0.0202, 0.0405, 2148.72},
-        {"2023", 30000, 0.07, 0.0345, 0.0202, 0.0405, 1756.95},
+        {"2026", 30000, 0.13, 0.0525, 0.0211, 0.04, 0.0025, 5157},
+        {"2026", 48000, 0.13, 0.0525, 0.0211, 0.04, 0.0025, 1896},
+        {"2026", 53000, 0.13, 0.0525, 0.0211, 0.04, 0.0025, 1542.30},
+        {"2026", 72000, 0.13, 0.0525, 0.0211, 0.04, 0.0025, 0},
+        {"2027", 48000, 0.13, 0.0525, 0.0211, 0.04, 0.0025, 1896},
+        {"2025", 30000, 0.07, 0.0345, 0.0202, chomage2025, 0.0025, 2445.84},
+        {"2024", 30000, 0.07, 0.0345, 0.0202, 0.0405, ags2024, 2148.72},
+        {"2023", 30000, 0.07, 0.0345, 0.019, 0.0405, 0.0015, 1756.95},
+        {"2019", 30000, 0.07, 0.0345, 0.019, 0.0405, 0.0015, 0},
+        {"2018", 30000, 0.07, 0.0345, 0.019, 0.0405, 0.0015, 0},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(std::string(c.annee) + " " + std::to_string(c.salaire));
@@ -438,6 +444,9 @@ TEST_F(EtatSalarie, AStatementAppliesTheLawOfItsYear)
         EXPECT_NEAR(duCode("05")[0].patronal, c.salaire * c.vieillesse, 0.01);
         ASSERT_EQ(duCode("13").size(), 1u);
         EXPECT_NEAR(duCode("13")[0].tauxPatronal, c.chomage, 1e-7);
+        ASSERT_EQ(duCode("15").size(), 1u);
+        EXPECT_NEAR(duCode("15")[0].tauxPatronal, c.ags, 1e-7);
+        EXPECT_NEAR(duCode("15")[0].patronal, c.salaire * c.ags, 0.01);
         const std::vector<Ligne> reduction = duCode("06");
         if (c.reduction == 0) {
             EXPECT_TRUE(reduction.empty());
@@ -461,13 +470,14 @@ TEST_F(EtatSalarie, AStatementAppliesTheLawOfItsYear)
 // switch together, at 50. Half the reference pay holds the coefficient at T
 // (its reduction is pay x T); a pay above the ceiling tells the housing aid's
 // bases apart.
-TEST_F(EtatSalarie, EveryThresholdOf50SwitchesAt50)
+TEST_F(EtatSalarie, EveryThresholdOf50SwitchesAt50AndOf20In2019)
 {
     tauxParDefaut();
     CharSocCourant.setReal(charsoc::ACT_ST, 0.01, 2);
     CharSocCourant.setReal(charsoc::ARR_TA, 0.0472, 2);
     CharSocCourant.setReal(charsoc::ARR_TA, 0.0315, 3);
     struct Cas {
+        const char* annee;
         int effectif;
         double reduction; // 17297.28 x T
         std::string logement;
@@ -476,13 +486,20 @@ TEST_F(EtatSalarie, EveryThresholdOf50SwitchesAt50)
     };
     const std::string trancheA = nbsp(3) + ". Aide au logement  Tranche A";
     const std::string totalite = nbsp(3) + ". Aide au logement  Totalit\xC3\xA9 du salaire ";
+    // In 2019 the threshold was 20 (loi n° 2019-486 moved it to 50 from
+    // 2020); T was (0.2809 x 9 + 0.3214 x 3) / 12 under it, (0.2849 x 9 +
+    // 0.3254 x 3) / 12 from it, the coefficient held to T at this pay.
     const Cas cas[] = {
-        {49, 5524.75, trancheA, 47100, 0.001, false},
-        {50, 5593.94, totalite, 60000, 0.005, true},
-        {51, 5593.94, totalite, 60000, 0.005, true},
+        {"2025", 49, 5524.75, trancheA, 47100, 0.001, false},
+        {"2025", 50, 5593.94, totalite, 60000, 0.005, true},
+        {"2025", 51, 5593.94, totalite, 60000, 0.005, true},
+        {"2020", 49, 17297.28 * 0.3205, trancheA, 47100, 0.001, false},
+        {"2019", 19, 5033.94, trancheA, 47100, 0.001, false},
+        {"2019", 20, 5103.13, totalite, 60000, 0.005, true},
     };
     for (const Cas& c : cas) {
-        SCOPED_TRACE(c.effectif);
+        SCOPED_TRACE(std::string(c.annee) + " " + std::to_string(c.effectif));
+        AnneeParametres = c.annee;
         societe(c.effectif);
         CalculeEtatRemuneration("000000001", "", "", 17297.28, 0, 0);
         ASSERT_EQ(duCode("06").size(), 1u);

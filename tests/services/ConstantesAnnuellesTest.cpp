@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <string>
@@ -208,11 +209,12 @@ TEST_F(ConstantesAnnuelles, LowPayReductionRowsAreTheReferenceRows)
     EXPECT_EQ(ReductionGeneraleAnnee(2026).smicAnnuel, 21876.40);
 }
 
-// The default general rates: the program holds those the law changed between
-// the shipped files (1 January 2025, the change of 1 May 2025, 1 January
-// 2026); every other entry is the same in both yearly files. A year's pay
-// takes each month at its rate: 2025's unemployment is 4.05 % for four
-// months, 4.00 % for eight.
+// The default general rates: the program holds those the law changed from
+// 2019 (the dated changes of taux-generaux-en-cours-d-annee.csv, 1 January
+// 2025, 1 January 2026); every other entry is the same in both yearly files
+// and has no dated change. A year's pay takes each month at the rate in force
+// on its first day: 2025's unemployment is 4.05 % for four months, 4.00 % for
+// eight; 2024's AGS 0.20 % for six, 0.25 % for six.
 TEST_F(ConstantesAnnuelles, DefaultRatesByYearAreTheReferenceFiles)
 {
     std::vector<LigneReference> l2025, l2026;
@@ -221,23 +223,42 @@ TEST_F(ConstantesAnnuelles, DefaultRatesByYearAreTheReferenceFiles)
     ASSERT_TRUE(LitTauxGeneraux(DossierDonneesReference() / "param" / "param-2026.csv", l2026, erreur)) << erreur;
     ASSERT_EQ(l2025.size(), 1u);
     ASSERT_EQ(l2026.size(), 1u);
-    // The changes within 2025, entry: shares from 1 May.
-    std::map<int, std::array<double, 3>> mai;
+    // Each entry's shares (total, employer, employee) by date.
+    using Parts = std::array<double, 3>;
+    std::map<int, std::map<std::string, Parts>> dates;
     std::ifstream fichier(DossierDonneesReference() / "param" / "taux-generaux-en-cours-d-annee.csv");
     ASSERT_TRUE(fichier.good());
     std::string ligne;
     std::getline(fichier, ligne);
     EXPECT_EQ(ligne, "date;entry;total;employer;employee;source");
+    std::string precedente;
     while (std::getline(fichier, ligne)) {
         if (ligne.empty())
             continue;
         std::vector<std::string> champs;
         DecoupePointVirgule(ligne, champs, 7);
-        EXPECT_EQ(champs[0], "2025-05-01");
+        SCOPED_TRACE(ligne.substr(0, 20));
+        EXPECT_EQ(champs[0].size(), 10u);
+        EXPECT_EQ(champs[0].substr(8), "01"); // the first day of a month
+        EXPECT_LE(precedente, champs[0]);
+        precedente = champs[0];
         EXPECT_FALSE(champs[5].empty());
-        mai[std::stoi(champs[1])] = {std::stod(champs[2]), std::stod(champs[3]), std::stod(champs[4])};
+        dates[std::stoi(champs[1])][champs[0]] = {std::stod(champs[2]), std::stod(champs[3]), std::stod(champs[4])};
     }
-    EXPECT_EQ(mai.size(), 2u);
+    EXPECT_EQ(dates.size(), 4u); // old age, AGS, unemployment A and B
+    for (int entree = 1; entree <= 26; ++entree)
+        for (int i = 1; i <= 3; ++i) {
+            dates[entree]["2025-01-01"][i - 1] = l2025[0].nombre(entree, i);
+            dates[entree]["2026-01-01"][i - 1] = l2026[0].nombre(entree, i);
+        }
+    // The rate of a month: the last date on or before its first day.
+    const auto duMois = [&](int entree, int annee, int mois) {
+        const std::map<std::string, Parts>& d = dates[entree];
+        char jour[11];
+        std::snprintf(jour, sizeof jour, "%04d-%02d-01", annee, mois);
+        auto apres = d.upper_bound(jour);
+        return apres == d.begin() ? apres->second : std::prev(apres)->second;
+    };
 
     const auto du = [](const std::vector<TauxGeneralParDefaut>& v, int entree) -> const TauxGeneralParDefaut* {
         for (const TauxGeneralParDefaut& t : v)
@@ -245,35 +266,58 @@ TEST_F(ConstantesAnnuelles, DefaultRatesByYearAreTheReferenceFiles)
                 return &t;
         return nullptr;
     };
-    const std::vector<TauxGeneralParDefaut> a2025 = TauxGenerauxParDefautAnnee(2025);
-    const std::vector<TauxGeneralParDefaut> a2026 = TauxGenerauxParDefautAnnee(2026);
-    for (int entree = 1; entree <= 26; ++entree) {
-        if (entree == 21 || entree == 22)
-            continue;
-        SCOPED_TRACE(entree);
-        const TauxGeneralParDefaut* t2025 = du(a2025, entree);
-        const TauxGeneralParDefaut* t2026 = du(a2026, entree);
-        ASSERT_EQ(t2025 == nullptr, t2026 == nullptr);
-        for (int i = 1; i <= 3; ++i) {
-            const double janvier2025 = l2025[0].nombre(entree, i);
-            const double an2026 = l2026[0].nombre(entree, i);
-            if (!t2025) {
-                EXPECT_EQ(janvier2025, an2026);
-                EXPECT_FALSE(mai.count(entree));
+    for (int annee = 2019; annee <= 2026; ++annee) {
+        const std::vector<TauxGeneralParDefaut> programme = TauxGenerauxParDefautAnnee(annee);
+        for (int entree = 1; entree <= 26; ++entree) {
+            if (entree == 21 || entree == 22)
+                continue;
+            SCOPED_TRACE(std::to_string(annee) + " entry " + std::to_string(entree));
+            Parts annuel{};
+            for (int mois = 1; mois <= 12; ++mois)
+                for (int i = 0; i < 3; ++i)
+                    annuel[i] += duMois(entree, annee, mois)[i] / 12;
+            const TauxGeneralParDefaut* t = du(programme, entree);
+            if (!t) {
+                // Not held by the program: the same at every date.
+                for (const auto& [date, parts] : dates[entree])
+                    EXPECT_EQ(parts, dates[entree]["2025-01-01"]) << date;
                 continue;
             }
-            const double part2025[] = {t2025->total, t2025->patronal, t2025->salarial};
-            const double part2026[] = {t2026->total, t2026->patronal, t2026->salarial};
-            const double annee2025 = mai.count(entree) ? (4 * janvier2025 + 8 * mai[entree][i - 1]) / 12 : janvier2025;
-            EXPECT_NEAR(part2025[i - 1], annee2025, 1e-9);
-            EXPECT_NEAR(part2026[i - 1], an2026, 1e-9);
+            EXPECT_NEAR(t->total, annuel[0], 1e-9);
+            EXPECT_NEAR(t->patronal, annuel[1], 1e-9);
+            EXPECT_NEAR(t->salarial, annuel[2], 1e-9);
         }
     }
-    EXPECT_NEAR(du(a2025, 8)->patronal, 0.0401666667, 1e-9);
-    EXPECT_NEAR(du(a2026, 4)->patronal, 0.0211, 1e-9);
-    // Before the first date held, its rates; after the last, the last ones.
-    EXPECT_NEAR(du(TauxGenerauxParDefautAnnee(2023), 8)->patronal, 0.0405, 1e-9);
-    EXPECT_NEAR(du(TauxGenerauxParDefautAnnee(2030), 4)->patronal, 0.0211, 1e-9);
+    // By the law: old age 1.90 % to 2023, 2.02 % in 2024 and 2025, 2.11 % in
+    // 2026; AGS 0.15 % to 2023, 0.20 % then 0.25 % from July 2024.
+    const struct {
+        int annee, entree;
+        double patronal, salarial;
+    } loi[] = {
+        {2019, 4, 0.019, 0.004},
+        {2023, 4, 0.019, 0.004},
+        {2024, 4, 0.0202, 0.004},
+        {2025, 4, 0.0202, 0.004},
+        {2026, 4, 0.0211, 0.004},
+        {2019, 12, 0.0015, 0},
+        {2023, 12, 0.0015, 0},
+        {2024, 12, 0.00225, 0},
+        {2025, 12, 0.0025, 0},
+        {2025, 8, 0.0401666667, 0},
+        {2024, 8, 0.0405, 0},
+        {2023, 8, 0.0405, 0},
+        // Before 2019 those of 2019, after 2026 those of 2026.
+        {2018, 4, 0.019, 0.004},
+        {2010, 12, 0.0015, 0},
+        {2030, 4, 0.0211, 0.004},
+    };
+    for (const auto& l : loi) {
+        SCOPED_TRACE(std::to_string(l.annee) + " entry " + std::to_string(l.entree));
+        const std::vector<TauxGeneralParDefaut> programme = TauxGenerauxParDefautAnnee(l.annee);
+        ASSERT_NE(du(programme, l.entree), nullptr);
+        EXPECT_NEAR(du(programme, l.entree)->patronal, l.patronal, 1e-9);
+        EXPECT_NEAR(du(programme, l.entree)->salarial, l.salarial, 1e-9);
+    }
 
     // A default of some date or year, as the block stores it; a typed rate is not.
     EXPECT_TRUE(EstTauxGeneralParDefaut(8, 0.0405f, 0));
@@ -281,6 +325,11 @@ TEST_F(ConstantesAnnuelles, DefaultRatesByYearAreTheReferenceFiles)
     EXPECT_TRUE(EstTauxGeneralParDefaut(8, static_cast<float>(0.04 * 8 / 12 + 0.0405 * 4 / 12), 0));
     EXPECT_TRUE(EstTauxGeneralParDefaut(4, 0.0202f, 0.004f));
     EXPECT_TRUE(EstTauxGeneralParDefaut(4, 0.0211f, 0.004f));
+    EXPECT_TRUE(EstTauxGeneralParDefaut(4, 0.019f, 0.004f));
+    EXPECT_TRUE(EstTauxGeneralParDefaut(12, 0.0015f, 0));
+    EXPECT_TRUE(EstTauxGeneralParDefaut(12, 0.0025f, 0));
+    EXPECT_TRUE(EstTauxGeneralParDefaut(12, static_cast<float>(0.002 * 6 / 12 + 0.0025 * 6 / 12), 0));
+    EXPECT_FALSE(EstTauxGeneralParDefaut(12, 0.003f, 0));
     EXPECT_FALSE(EstTauxGeneralParDefaut(4, 0.0211f, 0.005f));
     EXPECT_FALSE(EstTauxGeneralParDefaut(8, 0.042f, 0));
     EXPECT_FALSE(EstTauxGeneralParDefaut(8, 0, 0));
